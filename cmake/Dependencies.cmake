@@ -1,0 +1,38 @@
+# Every third-party include directory is added as SYSTEM so that compiler
+# warnings stay ours.
+find_package(Threads REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS thread filesystem program_options system)
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+if(TARVOK_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
+
+add_library(tarvok_boost INTERFACE)
+target_include_directories(tarvok_boost SYSTEM INTERFACE ${Boost_INCLUDE_DIRS})
+target_link_libraries(tarvok_boost INTERFACE Boost::thread Boost::filesystem
+                      Boost::program_options Boost::system Threads::Threads)
+# boost::bind placeholders in the global namespace are deprecated noise.
+target_compile_definitions(tarvok_boost INTERFACE BOOST_BIND_GLOBAL_PLACEHOLDERS
+                           BOOST_ALLOW_DEPRECATED_HEADERS)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(tarvok_bullet INTERFACE)
+target_include_directories(tarvok_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(tarvok_bullet INTERFACE ${BULLET_LINK_LIBRARIES})
+
+find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
+find_library(IRRLICHT_LIBRARY Irrlicht REQUIRED)
+add_library(tarvok_irrlicht INTERFACE)
+target_include_directories(tarvok_irrlicht SYSTEM INTERFACE ${IRRLICHT_INCLUDE_DIR})
+target_link_libraries(tarvok_irrlicht INTERFACE ${IRRLICHT_LIBRARY})
+
+pkg_check_modules(CEGUI REQUIRED IMPORTED_TARGET CEGUI-0 CEGUI-0-IRRLICHT CEGUI-0-NULL)
+add_library(tarvok_cegui INTERFACE)
+target_include_directories(tarvok_cegui SYSTEM INTERFACE ${CEGUI_INCLUDE_DIRS})
+target_link_libraries(tarvok_cegui INTERFACE ${CEGUI_LINK_LIBRARIES})
+
+pkg_check_modules(SFML_AUDIO REQUIRED IMPORTED_TARGET sfml-audio)
+add_library(tarvok_sfml INTERFACE)
+target_include_directories(tarvok_sfml SYSTEM INTERFACE ${SFML_AUDIO_INCLUDE_DIRS})
+target_link_libraries(tarvok_sfml INTERFACE ${SFML_AUDIO_LINK_LIBRARIES})

@@ -1,0 +1,11 @@
+add_library(tarvok_sanitize INTERFACE)
+if(TARVOK_SANITIZE STREQUAL "thread")
+  target_compile_options(tarvok_sanitize INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tarvok_sanitize INTERFACE -fsanitize=thread)
+elseif(TARVOK_SANITIZE STREQUAL "address")
+  target_compile_options(tarvok_sanitize INTERFACE -fsanitize=address,undefined
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tarvok_sanitize INTERFACE -fsanitize=address,undefined)
+elseif(NOT TARVOK_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TARVOK_SANITIZE must be empty, thread or address")
+endif()

@@ -1,0 +1,44 @@
+#include "framework/Clock.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "framework/platform/MonotonicClock.h"
+
+namespace framework {
+namespace {
+// Set at program load; written on the World thread, read everywhere.
+std::atomic<double>& startTime() {
+  static std::atomic<double> start{platform::monotonicSeconds()};
+  return start;
+}
+// Touch the start time while the program loads, before main runs.
+const bool g_StartTimeSet = (startTime().load(), true);
+}  // namespace
+
+double getElapsedSeconds() { return platform::monotonicSeconds() - startTime().load(); }
+double getElapsedKiloseconds() { return getElapsedSeconds() * 0.001; }
+float getElapsedKilosecondsFloat() { return static_cast<float>(getElapsedKiloseconds()); }
+void setElapsedTime(double t) { startTime().store(platform::monotonicSeconds() - t * 1000.0); }
+void resetClock() { startTime().store(platform::monotonicSeconds()); }
+
+double dayFactorAt(double elapsedSeconds) {
+  const double f = 0.5 * std::sin(0.001 * elapsedSeconds) + 0.7;
+  return f > 1.0 ? 1.0 : f;
+}
+double getDayFactor() { return dayFactorAt(getElapsedSeconds()); }
+float getDayFactorFloat() { return static_cast<float>(getDayFactor()); }
+
+std::string timeToString(std::time_t t) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%s-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec);
+  return text;
+}
+
+}  // namespace framework

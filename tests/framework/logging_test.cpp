@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+#include "framework/Clock.h"
+#include "framework/Logging.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Logging, LinesAreTimeLevelTextAndAppendAcrossOpens) {
+  const std::string path = "logging_test.log";
+  std::remove(path.c_str());
+  framework::initLogging(path);
+  GRELK_ERROR("first " << 42);
+  framework::logger().closeFile();
+  framework::initLogging(path);  // a second run appends
+  GRELK_INFO("second");
+  framework::logger().closeFile();
+
+  const std::string text = readAll(path);
+  std::regex lines(R"(^\d\d:\d\d:\d\d \[error\] first 42\n\d\d:\d\d:\d\d \[info \] second\n$)");
+  EXPECT_TRUE(std::regex_match(text, lines)) << text;
+  std::remove(path.c_str());
+}
+
+TEST(Logging, ThresholdSkipsLowerLevels) {
+  std::vector<std::string> seen;
+  int id = framework::logger().addListener([&](const std::string& l) { seen.push_back(l); });
+  framework::logLevel() = framework::LogWarn;
+  GRELK_INFO("hidden");
+  GRELK_WARN("shown");
+  framework::logLevel() = 0;
+  framework::logger().removeListener(id);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("[warn ] shown"), std::string::npos);
+}
+
+TEST(Clock, DayFactorFollowsTheSineAndIsCapped) {
+  const double pi = std::acos(-1.0);
+  EXPECT_DOUBLE_EQ(framework::dayFactorAt(0.0), 0.7);
+  EXPECT_DOUBLE_EQ(framework::dayFactorAt(500 * pi), 1.0);
+  EXPECT_NEAR(framework::dayFactorAt(1500 * pi), 0.2, 1e-12);
+}
+
+TEST(Clock, SetElapsedTimeContinuesTheGameTime) {
+  framework::setElapsedTime(12.5);
+  EXPECT_NEAR(framework::getElapsedKiloseconds(), 12.5, 1e-3);
+  framework::resetClock();
+  EXPECT_LT(framework::getElapsedSeconds(), 1.0);
+}
+
+TEST(Clock, TimeToStringUsesTheSimpleForm) {
+  const std::string text = framework::timeToString(std::time(nullptr));
+  EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-[A-Z][a-z]{2}-\d\d \d\d:\d\d:\d\d)")))
+      << text;
+}
+
+}  // namespace
