@@ -1,0 +1,199 @@
+#include "game/app/GameData.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "framework/Clock.h"
+#include "framework/Globals.h"
+#include "framework/Logging.h"
+#include "framework/data/DataMap.h"
+#include "game/app/WorldFolders.h"
+
+namespace grelk {
+
+using framework::data::DataMap;
+
+namespace {
+
+constexpr const char* kWorldNameKey = "WorldName";
+constexpr const char* kFullscreenKey = "Fullscreen";
+constexpr const char* kNumberWorldsKey = "NumberWorlds";
+constexpr const char* kWorldLastPlayedKey = "WorldLastPlayed";
+constexpr const char* kTimestampKey = "Timestamp";
+
+constexpr int kMaxFreeWorldNumber = 9999;
+constexpr const char* kLastResortWorldName = "Vault 101";
+
+std::int64_t secondsSince1970() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// A data map that did not decode is kept aside and forgotten, so the game
+// goes on with defaults and the next save writes a sound file.
+void dropIfDamaged(DataMap& map) {
+  if (map.getLoadResult() == DataMap::LoadResult::Damaged) {
+    map.setDamagedFileAside();
+    map.clear();
+  }
+}
+
+}  // namespace
+
+const std::string& GameData::defaultSavesFolder() { return framework::saveFolderName(); }
+
+GameData::GameData(const std::string& fileName, const std::string& savesFolder)
+    : m_DataMap(std::make_shared<DataMap>(fileName)), m_SavesFolder(savesFolder) {
+  dropIfDamaged(*m_DataMap);
+}
+
+void GameData::load() {
+  if (!m_DataMap->load()) {
+    // Missing, unreadable or damaged: every field takes its default.
+    dropIfDamaged(*m_DataMap);
+    m_DataMap->clear();
+  }
+  const DataMap& map = *m_DataMap;
+  const std::string& file = map.getFileName();
+
+  std::string worldName;
+  if (map.readOrDefault<std::string>("", kWorldNameKey, worldName, "")) {
+    const std::string problem = worldNameProblem(worldName);
+    if (problem.empty()) {
+      m_WorldName = worldName;
+    } else {
+      GRELK_WARN(file << ": skipping the world name \"" << worldName << "\": " << problem);
+    }
+  }
+
+  m_Fullscreen = map.getOr<bool>(kFullscreenKey, true);
+
+  // Each entry takes two keys, so no sound file counts more entries than
+  // half its keys; a larger count would only make the loop below spin.
+  std::uint32_t count = map.getOr<std::uint32_t>(kNumberWorldsKey, 0);
+  const std::uint32_t possible = static_cast<std::uint32_t>(std::min<std::size_t>(
+      map.size() / 2, std::numeric_limits<std::uint32_t>::max()));
+  if (count > possible) {
+    GRELK_WARN(file << ": " << kNumberWorldsKey << " " << count << " is more than the file holds; reading "
+                    << possible);
+    count = possible;
+  }
+
+  m_LastPlayed.clear();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const int index = static_cast<int>(i);
+    const std::string name = map.getOr<std::string>(
+        framework::data::makeIndexedKey("", kWorldLastPlayedKey, index), "");
+    const std::int64_t time = map.getOr<std::int64_t>(
+        framework::data::makeIndexedKey("", kTimestampKey, index), 0);
+    const std::string problem = worldNameProblem(name);
+    if (!problem.empty()) {
+      GRELK_WARN(file << ": skipping world entry " << index << " \"" << name << "\": " << problem);
+      continue;
+    }
+    m_LastPlayed[name] = time;
+  }
+}
+
+bool GameData::save() {
+  DataMap& map = *m_DataMap;
+  map.set(kWorldNameKey, m_WorldName);
+  map.set(kFullscreenKey, m_Fullscreen);
+  int index = 0;
+  for (const auto& [name, time] : m_LastPlayed) {
+    map.setIndexedKey("", kWorldLastPlayedKey, index, name);
+    map.setIndexedKey("", kTimestampKey, index, time);
+    ++index;
+  }
+  map.set(kNumberWorldsKey, static_cast<std::uint32_t>(m_LastPlayed.size()));
+  if (!map.save()) {
+    GRELK_ERROR("Could not save the game data to " << map.getFileName());
+    return false;
+  }
+  return true;
+}
+
+std::string GameData::findFreeWorldName() const {
+  for (int i = 1; i <= kMaxFreeWorldNumber; ++i) {
+    const std::string name = "World " + std::to_string(i);
+    std::error_code error;
+    const auto status = std::filesystem::status(m_SavesFolder + "/" + name, error);
+    // A path whose status cannot be told counts as free, like a missing one.
+    if (error || status.type() == std::filesystem::file_type::not_found) return name;
+  }
+  return kLastResortWorldName;
+}
+
+std::list<WorldListEntry> GameData::listWorlds() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  if (std::filesystem::is_directory(m_SavesFolder, error)) {
+    for (std::filesystem::directory_iterator it(m_SavesFolder, error), end; !error && it != end;
+         it.increment(error)) {
+      std::error_code typeError;
+      if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+    }
+  }
+
+  std::vector<WorldListEntry> entries;
+  for (const std::string& name : names) {
+    const std::int64_t now = secondsSince1970();
+    const std::int64_t time = getLastPlayed(name);
+    WorldListEntry entry;
+    entry.m_SecondsSincePlayed = now - time;
+    entry.m_Name = name;
+    entry.m_Label = time != 0
+                        ? name + " - (Last played: " +
+                              framework::timeToString(static_cast<std::time_t>(time)) + ")"
+                        : name + " - (Last played: never)";
+    entries.push_back(entry);
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const WorldListEntry& a, const WorldListEntry& b) {
+                     return a.m_SecondsSincePlayed < b.m_SecondsSincePlayed;
+                   });
+  return {entries.begin(), entries.end()};
+}
+
+bool GameData::setWorldName(const std::string& name) {
+  const std::string problem = worldNameProblem(name);
+  if (!problem.empty()) {
+    GRELK_ERROR("Refusing the world name \"" << name << "\": " << problem);
+    return false;
+  }
+  m_WorldName = name;
+  return true;
+}
+
+std::string GameData::getWorldFolder() const { return worldFolderPath(m_SavesFolder, m_WorldName); }
+
+std::string GameData::getWorldFilePath(const std::string& fileName) const {
+  const std::string folder = getWorldFolder();
+  if (folder.empty()) return {};
+  return folder + fileName;
+}
+
+std::string GameData::getChunkFilePath(int x, int y, int z) const {
+  return getWorldFilePath(std::to_string(x) + "_" + std::to_string(y) + "_" + std::to_string(z) +
+                          ".chunk");
+}
+
+bool GameData::createWorldFolder() const { return grelk::createWorldFolder(m_SavesFolder, m_WorldName); }
+
+std::int64_t GameData::getLastPlayed(const std::string& name) const {
+  const auto found = m_LastPlayed.find(name);
+  return found == m_LastPlayed.end() ? 0 : found->second;
+}
+
+bool GameData::setLastPlayed(const std::string& name, std::int64_t secondsSince1970) {
+  const std::string problem = worldNameProblem(name);
+  if (!problem.empty()) {
+    GRELK_ERROR("Refusing the world name \"" << name << "\": " << problem);
+    return false;
+  }
+  m_LastPlayed[name] = secondsSince1970;
+  return true;
+}
+
+}  // namespace grelk

@@ -1,0 +1,74 @@
+#include "game/app/Settings.h"
+
+#include <iostream>
+
+#include "framework/Logging.h"
+#include "framework/data/DataMap.h"
+
+namespace grelk {
+
+using framework::data::DataMap;
+
+Options::Options(const std::string& settingsFile)
+    : m_Settings(std::make_shared<DataMap>(settingsFile)) {
+  if (m_Settings->getLoadResult() == DataMap::LoadResult::Damaged) {
+    // The data map has said what is wrong; keep the file for a look and
+    // start from the defaults, so the next save writes a sound file.
+    m_Settings->setDamagedFileAside();
+    m_Settings->clear();
+  }
+  loadSettings();
+}
+
+Options::~Options() { saveSettings(); }
+
+void Options::loadSettings() {
+  m_DeveloperFeedback = m_Settings->getOr<bool>(kDeveloperFeedbackKey, m_DeveloperFeedback);
+
+  // Stored unsigned; only the two languages the text table has are usable.
+  const std::uint32_t language = m_Settings->getOr<std::uint32_t>(
+      kLanguageChosenKey, static_cast<std::uint32_t>(m_LanguageChosen.load()));
+  if (language == static_cast<std::uint32_t>(kLanguageEnglish) ||
+      language == static_cast<std::uint32_t>(kLanguageRussian)) {
+    m_LanguageChosen = static_cast<std::int32_t>(language);
+  } else {
+    GRELK_WARN(m_Settings->getFileName() << ": " << kLanguageChosenKey << " " << language
+                                         << " is no language; keeping "
+                                         << m_LanguageChosen.load());
+  }
+
+  m_UploadEndpoint = m_Settings->getOr<std::string>(kUploadEndpointKey, m_UploadEndpoint);
+}
+
+bool Options::saveSettings() {
+  m_Settings->set(kDeveloperFeedbackKey, m_DeveloperFeedback.load());
+  m_Settings->set(kLanguageChosenKey, static_cast<std::uint32_t>(m_LanguageChosen.load()));
+  if (!m_UploadEndpoint.empty() || m_Settings->contains(kUploadEndpointKey)) {
+    m_Settings->set(kUploadEndpointKey, m_UploadEndpoint);
+  }
+  if (!m_Settings->save()) {
+    GRELK_ERROR("Could not save the settings to " << m_Settings->getFileName());
+    return false;
+  }
+  return true;
+}
+
+bool Options::setLanguageChosen(std::int32_t language) {
+  if (language != kLanguageEnglish && language != kLanguageRussian) {
+    GRELK_WARN("Language " << language << " does not exist; keeping " << m_LanguageChosen.load());
+    return false;
+  }
+  m_LanguageChosen = language;
+  return true;
+}
+
+bool Options::parseCommandLine(const std::vector<std::string>& arguments) {
+  const CommandLineResult result = grelk::parseCommandLine(arguments, m_CommandLine);
+  if (result.accepted) return true;
+  // Said on the terminal for whoever typed it, and in the log for a report.
+  std::cerr << "tarvok: " << result.error << "; starting with the default options" << std::endl;
+  GRELK_ERROR("Command line rejected: " << result.error << "; starting with the default options");
+  return false;
+}
+
+}  // namespace grelk

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "app/AppTestSupport.h"
+#include "game/app/CommandLine.h"
+#include "game/app/Settings.h"
+
+namespace {
+
+using grelk::CommandLineOptions;
+
+void expectDefaults(const CommandLineOptions& o) {
+  EXPECT_FALSE(o.superflat);
+  EXPECT_TRUE(o.single);
+  EXPECT_FALSE(o.client);
+  EXPECT_FALSE(o.server);
+  EXPECT_FALSE(o.dedicated);
+  EXPECT_EQ(o.address, "");
+  EXPECT_EQ(o.port, "29463");
+  EXPECT_FALSE(o.videoCapture);
+  EXPECT_FALSE(o.noSkybox);
+  EXPECT_FALSE(o.capture);
+  EXPECT_FALSE(o.replay);
+  EXPECT_FALSE(o.noGraphics);
+  EXPECT_FALSE(o.noPhysics);
+  EXPECT_FALSE(o.continueGame);
+}
+
+TEST(CommandLine, NoArgumentsGiveTheDefaults) {
+  CommandLineOptions options;
+  options.superflat = true;  // parsing writes every field, defaults included
+  options.port = "1";
+  EXPECT_TRUE(grelk::parseCommandLine({}, options).accepted);
+  expectDefaults(options);
+}
+
+TEST(CommandLine, EveryOptionReachesItsField) {
+  CommandLineOptions options;
+  const auto result = grelk::parseCommandLine(
+      {"--superflat", "--client", "--server", "--dedicated", "--address", "10.1.2.3", "--port",
+       "4000", "--videocapture", "--noskybox", "--capture", "--replay", "--nographics",
+       "--nophysics", "--continue", "--single"},
+      options);
+  ASSERT_TRUE(result.accepted) << result.error;
+  EXPECT_TRUE(options.superflat);
+  EXPECT_TRUE(options.single);
+  EXPECT_TRUE(options.client);
+  EXPECT_TRUE(options.server);
+  EXPECT_TRUE(options.dedicated);
+  EXPECT_EQ(options.address, "10.1.2.3");
+  EXPECT_EQ(options.port, "4000");
+  EXPECT_TRUE(options.videoCapture);
+  EXPECT_TRUE(options.noSkybox);
+  EXPECT_TRUE(options.capture);
+  EXPECT_TRUE(options.replay);
+  EXPECT_TRUE(options.noGraphics);
+  EXPECT_TRUE(options.noPhysics);
+  EXPECT_TRUE(options.continueGame);
+}
+
+TEST(CommandLine, ShortFormsMatchTheLongForms) {
+  CommandLineOptions options;
+  ASSERT_TRUE(grelk::parseCommandLine({"-d", "-c", "-s", "-a", "host", "-p", "77"}, options).accepted);
+  EXPECT_TRUE(options.dedicated);
+  EXPECT_TRUE(options.client);
+  EXPECT_TRUE(options.server);
+  EXPECT_EQ(options.address, "host");
+  EXPECT_EQ(options.port, "77");
+  EXPECT_FALSE(options.superflat);
+}
+
+TEST(CommandLine, ARejectedLineLeavesEveryOptionAtItsDefault) {
+  const std::vector<std::vector<std::string>> rejected = {
+      {"--bogus"},
+      {"--superflat", "--bogus"},  // a good option before the bad one is not kept
+      {"--superflat=1"},           // a value given to a flag
+      {"--port"},                  // a value missing
+      {"--dedicated", "-a"},
+      {"-x"},
+  };
+  for (const auto& arguments : rejected) {
+    CommandLineOptions options;
+    options.dedicated = true;
+    const auto result = grelk::parseCommandLine(arguments, options);
+    EXPECT_FALSE(result.accepted) << arguments.front();
+    EXPECT_FALSE(result.error.empty());
+    expectDefaults(options);
+  }
+}
+
+TEST(CommandLine, OptionsSayARejectedLineOnceAndGoOn) {
+  apptest::TempFolder folder;
+  apptest::LogCapture log;
+  grelk::Options options(folder / "settings.cfg");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(options.parseCommandLine({"--dedicated", "--no-such-option"}));
+  const std::string terminal = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(terminal.find("no-such-option"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("default options"), std::string::npos) << terminal;
+  EXPECT_EQ(log.count({"[error] ", "Command line rejected", "no-such-option"}), 1u);
+  EXPECT_FALSE(options.isDedicated());
+  expectDefaults(options.commandLine());
+
+  EXPECT_TRUE(options.parseCommandLine({"--superflat", "--noskybox", "--continue"}));
+  EXPECT_TRUE(options.isSuperflat());
+  EXPECT_TRUE(options.isNoSkybox());
+  EXPECT_TRUE(options.isContinue());
+  EXPECT_EQ(options.getPort(), "29463");
+}
+
+// The parser has no positional arguments and passes over a bare word.
+TEST(CommandLine, ABareWordIsPassedOver) {
+  CommandLineOptions options;
+  EXPECT_TRUE(grelk::parseCommandLine({"word", "--superflat"}, options).accepted);
+  EXPECT_TRUE(options.superflat);
+}
+
+TEST(CommandLine, ArgumentsLeaveOutTheProgramName) {
+  const char* argv[] = {"tarvok", "--superflat", "-p", "9"};
+  EXPECT_EQ(grelk::argumentsOf(4, argv), (std::vector<std::string>{"--superflat", "-p", "9"}));
+  EXPECT_TRUE(grelk::argumentsOf(1, argv).empty());
+}
+
+}  // namespace
