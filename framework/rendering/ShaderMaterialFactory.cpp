@@ -1,0 +1,122 @@
+#include "framework/rendering/ShaderMaterialFactory.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "framework/Logging.h"
+#include "framework/data/FileWrite.h"
+#include "framework/rendering/ShaderCallbacks.h"
+#include "framework/rendering/ShaderOptimiser.h"
+
+namespace framework::irrlicht {
+
+ShaderMaterialFactory_Impl::ShaderMaterialFactory_Impl(irr::IrrlichtDevice* device,
+                                                       const std::shared_ptr<framework::Processing>& processing)
+    : m_Driver(device ? device->getVideoDriver() : nullptr), m_Device(device), m_Processing(processing) {}
+
+irr::video::E_MATERIAL_TYPE ShaderMaterialFactory_Impl::transparentBaseFor(const std::string& name) {
+  return name == "clouds" ? irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF : irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+}
+
+std::string ShaderMaterialFactory_Impl::loadShaderSource(const std::string& sourcePath,
+                                                         const std::string& optimisedPath, bool isVertex) {
+  std::ifstream in(sourcePath, std::ios::binary);
+  if (!in) {
+    GRELK_WARN("Could not find shader file: " << sourcePath);
+    return sourcePath;
+  }
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const OptimisedShader optimised = optimiseShader(source, isVertex);
+  if (!optimised.ok) {
+    GRELK_WARN("Shader optimize error: " << optimised.log);
+    return sourcePath;
+  }
+  // A copy that cannot be written is not handed to the engine: the source
+  // itself still builds.
+  if (!framework::data::writeFileAtomically(optimisedPath, optimised.output.data(), optimised.output.size())) {
+    return sourcePath;
+  }
+  return optimisedPath;
+}
+
+irr::s32 ShaderMaterialFactory_Impl::build(const std::string& name, const char* vertexEntry, const char* pixelEntry,
+                                           irr::video::IShaderConstantSetCallBack* callback,
+                                           irr::video::E_MATERIAL_TYPE base) {
+  irr::video::IGPUProgrammingServices* gpu = m_Driver ? m_Driver->getGPUProgrammingServices() : nullptr;
+  const std::string vertexFile =
+      loadShaderSource("shaders/" + name + ".vert", "shaders/" + name + "_opt.vert", true);
+  const std::string pixelFile =
+      loadShaderSource("shaders/" + name + ".frag", "shaders/" + name + "_opt.frag", false);
+  irr::s32 result = 0;
+  if (gpu) {
+    result = gpu->addHighLevelShaderMaterialFromFiles(vertexFile.c_str(), vertexEntry, irr::video::EVST_VS_1_1,
+                                                      pixelFile.c_str(), pixelEntry, irr::video::EPST_PS_1_1,
+                                                      callback, base);
+    if (result <= 0) {
+      GRELK_ERROR("Could not build shader material: " << name);
+      result = 0;
+    }
+  }
+  callback->drop();
+  return result;
+}
+
+irr::s32 ShaderMaterialFactory_Impl::createShaderMaterial(const std::string& name) {
+  return build(name, "main", "main", new ShaderCallback(m_Device), irr::video::EMT_SOLID);
+}
+
+irr::s32 ShaderMaterialFactory_Impl::createTransparentShaderMaterial(const std::string& name) {
+  return build(name, "vertexMain", "pixelMain", new ShaderCallback(m_Device), transparentBaseFor(name));
+}
+
+irr::s32 ShaderMaterialFactory_Impl::createTerrainShaderMaterial(const std::string& name, const float* topRange,
+                                                                 const float* bottomRange, const float* levelTop,
+                                                                 const float* levelBottom) {
+  auto* callback = new ShaderTerrainCallback(m_Device);
+  callback->setRanges(*topRange, *bottomRange, *levelTop, *levelBottom);
+  return build(name, "main", "main", callback, irr::video::EMT_SOLID);
+}
+
+irr::s32 ShaderMaterialFactory_Impl::createScaledTerrainShaderMaterial(const std::string& name, float scale0,
+                                                                       float scale1, float scale2, float scale3) {
+  auto* callback = new ShaderTerrainCallback(m_Device);
+  callback->setScales(scale0, scale1, scale2, scale3);
+  return build(name, "main", "main", callback, irr::video::EMT_SOLID);
+}
+
+irr::s32 ShaderMaterialFactory_Impl::createVerticalTextureMaterial() {
+  if (!m_Driver) return 0;
+  irr::ILogger* logger = m_Device ? m_Device->getLogger() : nullptr;
+  if (logger && !m_Driver->queryFeature(irr::video::EVDF_PIXEL_SHADER_1_1) &&
+      !m_Driver->queryFeature(irr::video::EVDF_ARB_FRAGMENT_PROGRAM_1)) {
+    logger->log("WARNING: Pixel shaders disabled because of missing driver/hardware support.",
+                irr::ELL_INFORMATION);
+  }
+  if (logger && !m_Driver->queryFeature(irr::video::EVDF_VERTEX_SHADER_1_1) &&
+      !m_Driver->queryFeature(irr::video::EVDF_ARB_VERTEX_PROGRAM_1)) {
+    logger->log("WARNING: Vertex shaders disabled because of missing driver/hardware support.",
+                irr::ELL_INFORMATION);
+  }
+  auto* callback = new ShaderCallback(m_Device);
+  irr::video::IGPUProgrammingServices* gpu = m_Driver->getGPUProgrammingServices();
+  irr::s32 result = 0;
+  if (gpu) {
+    result = gpu->addHighLevelShaderMaterialFromFiles("shaders/vertical_texture.vert", "main",
+                                                      irr::video::EVST_VS_1_1, "shaders/vertical_texture.frag",
+                                                      "main", irr::video::EPST_PS_1_1, callback,
+                                                      irr::video::EMT_SOLID);
+    if (result <= 0) {
+      GRELK_ERROR("Could not build shader material: vertical_texture");
+      result = 0;
+    }
+  }
+  callback->drop();
+  return result;
+}
+
+ShaderMaterialFactory::ShaderMaterialFactory(irr::IrrlichtDevice* device,
+                                             const std::shared_ptr<framework::Processing>& processing)
+    : m_Impl(std::make_shared<ShaderMaterialFactory_Impl>(device, processing)) {}
+
+}  // namespace framework::irrlicht

@@ -1,0 +1,36 @@
+#version 120
+// Texture 1 covers the faces that look up, texture 2 the steep sides; the
+// top texture appears only between bottomRange and topRange (world height).
+uniform sampler2D myTexture0;
+uniform sampler2D myTexture1;
+uniform sampler2D myTexture2;
+uniform float ambientLightEnabled;
+uniform float topRange;
+uniform float bottomRange;
+varying vec3 worldPosition;
+varying vec3 worldNormal;
+varying float diffuse;
+varying float blend;
+
+vec4 triplanar(sampler2D map, vec3 position, vec3 weights)
+{
+    return texture2D(map, position.zy) * weights.x + texture2D(map, position.xz) * weights.y +
+           texture2D(map, position.xy) * weights.z;
+}
+
+void main()
+{
+    vec3 weights = abs(normalize(worldNormal));
+    weights /= (weights.x + weights.y + weights.z);
+    vec3 position = worldPosition * 0.25;
+    vec4 side = triplanar(myTexture2, position, weights);
+    vec4 top = texture2D(myTexture1, position.xz);
+    float inRange = step(bottomRange, worldPosition.y) * step(worldPosition.y, topRange);
+    float upness = smoothstep(0.55, 0.8, normalize(worldNormal).y) * inRange;
+    vec4 colour = mix(side, top, upness);
+    colour = mix(colour, texture2D(myTexture0, position.xz), 0.15);
+    float shade = 0.5 + 0.5 * diffuse;
+    if (ambientLightEnabled < 0.5)
+        shade = 1.0;
+    gl_FragColor = vec4(colour.rgb * shade, blend);
+}

@@ -1,0 +1,41 @@
+#version 120
+// As shader_terrain, with a band of texture 3 between levelBottom and
+// levelTop (world height): an oil or water line in the rock.
+uniform sampler2D myTexture0;
+uniform sampler2D myTexture1;
+uniform sampler2D myTexture2;
+uniform sampler2D myTexture3;
+uniform float ambientLightEnabled;
+uniform float topRange;
+uniform float bottomRange;
+uniform float levelTop;
+uniform float levelBottom;
+varying vec3 worldPosition;
+varying vec3 worldNormal;
+varying float diffuse;
+varying float blend;
+
+vec4 triplanar(sampler2D map, vec3 position, vec3 weights)
+{
+    return texture2D(map, position.zy) * weights.x + texture2D(map, position.xz) * weights.y +
+           texture2D(map, position.xy) * weights.z;
+}
+
+void main()
+{
+    vec3 weights = abs(normalize(worldNormal));
+    weights /= (weights.x + weights.y + weights.z);
+    vec3 position = worldPosition * 0.25;
+    vec4 side = triplanar(myTexture2, position, weights);
+    vec4 top = texture2D(myTexture1, position.xz);
+    float inRange = step(bottomRange, worldPosition.y) * step(worldPosition.y, topRange);
+    float upness = smoothstep(0.55, 0.8, normalize(worldNormal).y) * inRange;
+    vec4 colour = mix(side, top, upness);
+    float inLevel = step(levelBottom, worldPosition.y) * step(worldPosition.y, levelTop);
+    colour = mix(colour, triplanar(myTexture3, position, weights), inLevel * 0.8);
+    colour = mix(colour, texture2D(myTexture0, position.xz), 0.1);
+    float shade = 0.5 + 0.5 * diffuse;
+    if (ambientLightEnabled < 0.5)
+        shade = 1.0;
+    gl_FragColor = vec4(colour.rgb * shade, blend);
+}

@@ -1,0 +1,11 @@
+#version 120
+varying vec2 uv;
+varying float diffuse;
+
+void main()
+{
+    uv = gl_MultiTexCoord0.xy;
+    vec3 normal = normalize(gl_NormalMatrix * gl_Normal);
+    diffuse = max(dot(normal, normalize(gl_LightSource[0].position.xyz)), 0.0);
+    gl_Position = ftransform();
+}
