@@ -1,0 +1,56 @@
+#include "game/world/LevelFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "framework/Logging.h"
+#include "framework/data/FileWrite.h"
+#include "game/world/ByteOrder.h"
+#include "game/world/DamagedFile.h"
+#include "game/world/SimplexNoise.h"
+
+namespace grelk {
+
+std::array<unsigned char, kLevelFileSize> encodeLevelFile(const TerrainParameterBlock& block) {
+  std::array<unsigned char, kLevelFileSize> bytes{};
+  for (int i = 0; i < 6; ++i) storeDoubleLE(bytes.data() + 8 * i, block.values[i]);
+  return bytes;
+}
+
+bool decodeLevelFile(const unsigned char* bytes, std::size_t size, TerrainParameterBlock& block) {
+  if (bytes == nullptr || size < kLevelFileSize) return false;
+  TerrainParameterBlock decoded;
+  for (int i = 0; i < 6; ++i) {
+    decoded.values[i] = loadDoubleLE(bytes + 8 * i);
+    if (!std::isfinite(decoded.values[i])) return false;
+  }
+  for (int octaves : {0, 3}) {
+    if (decoded.values[octaves] < 0.0 || decoded.values[octaves] > kMaxOctaves) return false;
+  }
+  block = decoded;
+  return true;
+}
+
+LevelLoadResult loadLevelFile(const std::string& path, TerraGen& generator) {
+  std::vector<unsigned char> bytes;
+  const FileReadResult read = readFileBounded(path, kLevelFileSize, bytes);
+  if (read == FileReadResult::Missing) return LevelLoadResult::Missing;
+  TerrainParameterBlock block;
+  if (read == FileReadResult::Failed || !decodeLevelFile(bytes.data(), bytes.size(), block)) {
+    GRELK_ERROR("Damaged level file " << path << ", the world keeps new terrain parameters");
+    setAsideDamagedFile(path);
+    return LevelLoadResult::Damaged;
+  }
+  generator.setParameters(block);
+  return LevelLoadResult::Loaded;
+}
+
+bool saveLevelFile(const std::string& path, const TerraGen& generator) {
+  TerrainParameterBlock block;
+  generator.getParameters(block);
+  const auto bytes = encodeLevelFile(block);
+  return framework::data::writeFileAtomically(path, bytes.data(), bytes.size());
+}
+
+}  // namespace grelk

@@ -1,0 +1,29 @@
+#pragma once
+// The game's own simplex noise, in two and three dimensions, and its fractal
+// sums. The terrain generators and the island shapes sample it. Pure
+// functions over constant tables; safe on any thread.
+#include <cstdint>
+
+namespace grelk {
+
+// v truncated toward zero when v > 0, else truncated minus 1 (so 0.0 gives
+// -1). Part of the noise: it decides the cell of points on whole numbers.
+// Values beyond +-2^62 are clamped and not-a-number gives -1.
+std::int64_t fastFloor(double v);
+
+// Raw simplex noise, roughly in [-1, 1].
+double simplexRaw2d(double x, double y);
+double simplexRaw3d(double x, double y, double z);
+
+// The most octaves a fractal sum runs: more add nothing a double can hold,
+// and a wild octave count must not stall the generator.
+constexpr int kMaxOctaves = 64;
+
+// Fractal sums: octave i (while octaves > i) samples the raw noise at
+// coordinates x scale x 2^i with amplitude persistence^i; the result is the
+// weighted mean. 1.0 runs one octave, anything in (1, 2] two. A count that
+// runs no octave (0, negative, not a number) gives 0.
+double simplexNoise2d(double octaves, double persistence, double scale, double x, double y);
+double simplexNoise3d(double octaves, double persistence, double scale, double x, double y, double z);
+
+}  // namespace grelk
