@@ -118,12 +118,13 @@ void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<
         const std::int32_t* row = kTriangleTable[index];
         for (int g = 0; g < 5 && row[3 * g] != -1; ++g) {
           MeshTriangle triangle;
-          triangle[0].position = edgeVertices[row[3 * g + 2]];
-          triangle[1].position = edgeVertices[row[3 * g + 1]];
-          triangle[2].position = edgeVertices[row[3 * g]];
+          triangle.m_Vertex[0].m_Position = edgeVertices[row[3 * g + 2]];
+          triangle.m_Vertex[1].m_Position = edgeVertices[row[3 * g + 1]];
+          triangle.m_Vertex[2].m_Position = edgeVertices[row[3 * g]];
+          const Vector4d& v0 = triangle.m_Vertex[0].m_Position;
           const Vector4d normal =
-              (triangle[1].position - triangle[0].position).cross(triangle[2].position - triangle[0].position).normalize();
-          for (int v = 0; v < 3; ++v) triangle[v].normal = normal;
+              (triangle.m_Vertex[1].m_Position - v0).cross(triangle.m_Vertex[2].m_Position - v0).normalize();
+          for (auto& vertex : triangle.m_Vertex) vertex.m_Normal = normal;
           triangles.push_back(triangle);
         }
       }

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "framework/GrelkVector.h"
-#include "game/world/MeshRecords.h"
+#include "framework/rendering/MeshCollection.h"
 
 namespace grelk {
 
+using framework::MeshTriangle;
 using framework::Vector4d;
 
 // Cells per side of a chunk polygonised at a sample step: 1 -> 8, 2 -> 4,

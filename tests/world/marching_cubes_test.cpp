@@ -16,7 +16,7 @@
 namespace {
 
 using framework::Vector4d;
-using grelk::MeshTriangle;
+using framework::MeshTriangle;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -164,19 +164,19 @@ TEST(MarchingCubes, OnlyCornerZeroInsideGivesOneTriangleOnEdges3_8_0) {
   grelk::marchingCubes(1, 1, 1, samples.data(), out);
   ASSERT_EQ(out.size(), 1u);
   // Row 1 lists edges 0, 8, 3; the stored corners are reversed.
-  EXPECT_EQ(out[0][0].position, Vector4d(0, 0, 0.5, 0));  // edge 3
-  EXPECT_EQ(out[0][1].position, Vector4d(0, 0.5, 0, 0));  // edge 8
-  EXPECT_EQ(out[0][2].position, Vector4d(0.5, 0, 0, 0));  // edge 0
+  EXPECT_EQ(out[0].m_Vertex[0].m_Position, Vector4d(0, 0, 0.5, 0));  // edge 3
+  EXPECT_EQ(out[0].m_Vertex[1].m_Position, Vector4d(0, 0.5, 0, 0));  // edge 8
+  EXPECT_EQ(out[0].m_Vertex[2].m_Position, Vector4d(0.5, 0, 0, 0));  // edge 0
   // Flat normal, unit length, w exactly 0; other fields keep their defaults.
   for (int v = 0; v < 3; ++v) {
-    EXPECT_NEAR(out[0][v].normal.length(), 1.0, 1e-12);
-    EXPECT_EQ(out[0][v].normal.w, 0.0);
-    EXPECT_EQ(out[0][v].normal, out[0][0].normal);
-    EXPECT_EQ(out[0][v].texture, Vector4d());
-    EXPECT_EQ(out[0][v].blend, 1.0);
+    EXPECT_NEAR(out[0].m_Vertex[v].m_Normal.length(), 1.0, 1e-12);
+    EXPECT_EQ(out[0].m_Vertex[v].m_Normal.w, 0.0);
+    EXPECT_EQ(out[0].m_Vertex[v].m_Normal, out[0].m_Vertex[0].m_Normal);
+    EXPECT_EQ(out[0].m_Vertex[v].m_TexCoords, Vector4d());
+    EXPECT_EQ(out[0].m_Vertex[v].m_Blend, 1.0);
   }
   // The reversed order turns the normal into the solid, toward corner 0.
-  EXPECT_LT(out[0][0].normal.dot(Vector4d(1, 1, 1, 0)), 0.0);
+  EXPECT_LT(out[0].m_Vertex[0].m_Normal.dot(Vector4d(1, 1, 1, 0)), 0.0);
 }
 
 // Over all 256 cases through the real function: the output turns every
@@ -191,9 +191,9 @@ TEST(MarchingCubes, AllCasesProduceTheTableTrianglesReversed) {
     while (n < 5 && row[3 * n] != -1) ++n;
     ASSERT_EQ(out.size(), n) << index;
     for (std::size_t t = 0; t < n; ++t) {
-      EXPECT_EQ(out[t][0].position, edgeMidpoint(row[3 * t + 2])) << index;
-      EXPECT_EQ(out[t][1].position, edgeMidpoint(row[3 * t + 1])) << index;
-      EXPECT_EQ(out[t][2].position, edgeMidpoint(row[3 * t])) << index;
+      EXPECT_EQ(out[t].m_Vertex[0].m_Position, edgeMidpoint(row[3 * t + 2])) << index;
+      EXPECT_EQ(out[t].m_Vertex[1].m_Position, edgeMidpoint(row[3 * t + 1])) << index;
+      EXPECT_EQ(out[t].m_Vertex[2].m_Position, edgeMidpoint(row[3 * t])) << index;
     }
   }
 }
@@ -204,7 +204,7 @@ TEST(MarchingCubes, DensityZeroIsInsideAndItsCornerIsTheVertex) {
   std::vector<MeshTriangle> out;
   grelk::marchingCubes(1, 1, 1, samples.data(), out);
   ASSERT_EQ(out.size(), 1u);
-  for (int v = 0; v < 3; ++v) EXPECT_EQ(out[0][v].position, Vector4d(0, 0, 0, 0));
+  for (int v = 0; v < 3; ++v) EXPECT_EQ(out[0].m_Vertex[v].m_Position, Vector4d(0, 0, 0, 0));
 
   EXPECT_EQ(grelk::interpolateVertex(Vector4d(1, 2, 3, 0.0), Vector4d(4, 5, 6, 2.0)), Vector4d(1, 2, 3, 0.0));
   EXPECT_EQ(grelk::interpolateVertex(Vector4d(1, 2, 3, 0.5), Vector4d(4, 5, 6, 0.5)), Vector4d(1, 2, 3, 0.5));
@@ -223,11 +223,11 @@ TEST(MarchingCubes, NotANumberDensityIsAirAndGivesFinitePositions) {
   ASSERT_EQ(out.size(), 1u);
   for (int v = 0; v < 3; ++v) {
     for (int c = 0; c < 4; ++c) {
-      EXPECT_TRUE(std::isfinite(out[0][v].position[c])) << v << "," << c;
-      EXPECT_TRUE(std::isfinite(out[0][v].normal[c])) << v << "," << c;
+      EXPECT_TRUE(std::isfinite(out[0].m_Vertex[v].m_Position[c])) << v << "," << c;
+      EXPECT_TRUE(std::isfinite(out[0].m_Vertex[v].m_Normal[c])) << v << "," << c;
     }
   }
-  EXPECT_EQ(out[0][0].position, Vector4d(0, 0, 0.5, 0));  // -1 to 1.0: half way
+  EXPECT_EQ(out[0].m_Vertex[0].m_Position, Vector4d(0, 0, 0.5, 0));  // -1 to 1.0: half way
 
   const double inf = std::numeric_limits<double>::infinity();
   const Vector4d a(0, 0, 0, -1.0), b(2, 0, 0, inf), c(2, 0, 0, -inf), d(4, 0, 0, 1.0);
@@ -248,8 +248,8 @@ TEST(MarchingCubes, ReplacesTheListAndKeepsTheIsoLevelInW) {
   ASSERT_LT(out.size(), 1000u);
   for (const auto& t : out) {
     for (int v = 0; v < 3; ++v) {
-      EXPECT_NEAR(t[v].position.w, 0.0, 1e-12);
-      EXPECT_EQ(t[v].normal.w, 0.0);
+      EXPECT_NEAR(t.m_Vertex[v].m_Position.w, 0.0, 1e-12);
+      EXPECT_EQ(t.m_Vertex[v].m_Normal.w, 0.0);
     }
   }
 }
@@ -270,7 +270,7 @@ TEST(MarchingCubes, ASphereIsWatertight) {
   std::map<std::pair<Key, Key>, int> directed;
   for (const auto& t : out) {
     for (int v = 0; v < 3; ++v) {
-      const Key a = key(t[v].position), b = key(t[(v + 1) % 3].position);
+      const Key a = key(t.m_Vertex[v].m_Position), b = key(t.m_Vertex[(v + 1) % 3].m_Position);
       if (a == b) continue;  // a degenerate triangle's collapsed edge
       ++directed[{a, b}];
     }
@@ -293,8 +293,8 @@ TEST(PolygoniseChunk, StepsSubsampleTheCornerSamples) {
     ASSERT_EQ(out.size(), triangles) << step;
     for (const auto& t : out) {
       for (int v = 0; v < 3; ++v) {
-        EXPECT_NEAR(t[v].position.y, 3.3, 1e-12);
-        EXPECT_EQ(std::fmod(t[v].position.x, step), 0.0) << "x on a kept sample column";
+        EXPECT_NEAR(t.m_Vertex[v].m_Position.y, 3.3, 1e-12);
+        EXPECT_EQ(std::fmod(t.m_Vertex[v].m_Position.x, step), 0.0) << "x on a kept sample column";
       }
     }
   }
@@ -314,7 +314,7 @@ TEST(PolygoniseChunk, StepEightSeesOnlyTheEightChunkCorners) {
   std::vector<MeshTriangle> out;
   ASSERT_TRUE(grelk::polygoniseChunk(samples.data(), out, 8));
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0][0].position, Vector4d(0, 0, 4, 0));
+  EXPECT_EQ(out[0].m_Vertex[0].m_Position, Vector4d(0, 0, 4, 0));
 }
 
 // Any other step used to read the subsampled grid past its end.
