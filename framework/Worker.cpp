@@ -1,0 +1,292 @@
+#include "framework/Worker.h"
+
+#include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <condition_variable>
+#include <ctime>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "framework/Logging.h"
+#include "framework/interfaces/SendLog.h"
+#include "framework/platform/CrashQuestion.h"
+#include "framework/platform/Random.h"
+#include "framework/platform/ThreadName.h"
+
+namespace framework {
+
+struct Worker::State {
+  explicit State(const std::string& workerName)
+      : name(workerName), queue(std::make_shared<boost::asio::io_context>()) {}
+
+  const std::string name;
+  const std::shared_ptr<boost::asio::io_context> queue;
+  std::atomic<std::thread::id> threadId{};
+
+  // Everything below is guarded by mutex.
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepAlive;
+  std::thread thread;
+  bool stopped = true;
+  // True from the thread's creation until its loop has decided to end.
+  bool threadActive = false;
+};
+
+namespace {
+
+thread_local const Worker::State* t_CurrentWorker = nullptr;
+
+// Who waits on whom: each worker waits on at most one other at a time. A
+// wait that would close a circle is refused instead of hanging.
+struct WaitGraph {
+  std::mutex mutex;
+  std::unordered_map<const Worker::State*, const Worker::State*> waitingOn;
+
+  static WaitGraph& get() {
+    static WaitGraph graph;
+    return graph;
+  }
+};
+
+struct CrashQuestionHolder {
+  std::mutex mutex;
+  Worker::CrashQuestion question;
+
+  static CrashQuestionHolder& get() {
+    static CrashQuestionHolder holder;
+    return holder;
+  }
+};
+
+[[noreturn]] void crashed(const std::exception* error) {
+  if (error) {
+    GRELK_ERROR("doThreadStart exception: " << error->what());
+  } else {
+    GRELK_ERROR("Shit really hit the fan...");
+  }
+  Worker::CrashQuestion question;
+  {
+    auto& holder = CrashQuestionHolder::get();
+    std::lock_guard<std::mutex> lock(holder.mutex);
+    question = holder.question;
+  }
+  const std::string title = "Game has crashed!";
+  const std::string text =
+      "Game has crashed, send log file to developers?\r\n\r\nOnly anonymous information is sent.";
+  const bool send = question ? question(title, text) : platform::askYesNo(title, text);
+  if (send) {
+    // The uploader's destructor waits for the queued upload.
+    if (std::unique_ptr<SendLog> uploader = makeSendLog()) uploader->sendStatistics(true);
+  }
+  platform::exitAtOnce(1);
+}
+
+void threadBody(std::shared_ptr<Worker::State> state) {
+  const std::thread::id self = std::this_thread::get_id();
+  state->threadId.store(self);
+  t_CurrentWorker = state.get();
+  setThreadName(self, state->name.c_str());
+  // Every worker has its own random sequence, even when two start in the
+  // same second.
+  platform::seedRandom(static_cast<unsigned>(std::time(nullptr)) ^
+                       static_cast<unsigned>(std::hash<std::thread::id>()(self)));
+  for (;;) {
+    try {
+      state->queue->run();
+    } catch (const std::exception& error) {
+      crashed(&error);
+    } catch (...) {
+      crashed(nullptr);
+    }
+    std::lock_guard<std::mutex> lock(state->mutex);
+    // Started again while draining: this thread goes on with the new
+    // keep-alive; its run has returned, so the queue may be restarted.
+    if (!state->stopped) {
+      state->queue->restart();
+      continue;
+    }
+    state->threadId.store(std::thread::id());
+    state->threadActive = false;
+    state->ended.notify_all();
+    break;
+  }
+  t_CurrentWorker = nullptr;
+}
+
+}  // namespace
+
+Worker::Worker(const std::string& name) : m_State(std::make_shared<State>(name)) {}
+
+Worker::~Worker() {
+  stop();
+  std::thread handle;
+  {
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    handle = std::move(m_State->thread);
+  }
+  if (!handle.joinable()) return;
+  // Released on its own thread: the thread owns the state and ends once its
+  // queue is drained; it must not wait for itself.
+  if (handle.get_id() == std::this_thread::get_id()) {
+    handle.detach();
+  } else {
+    handle.join();
+  }
+}
+
+void Worker::start() {
+  State& state = *m_State;
+  std::thread previous;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.stopped) return;
+    state.keepAlive.emplace(state.queue->get_executor());
+    state.stopped = false;
+    if (state.threadActive) return;  // still draining: its loop carries on
+    previous = std::move(state.thread);
+    state.queue->restart();  // its last run has returned
+    state.threadActive = true;
+    state.thread = std::thread(&threadBody, m_State);
+    state.threadId.store(state.thread.get_id());
+  }
+  // The previous thread has left its loop; collect it.
+  if (previous.joinable()) {
+    if (previous.get_id() == std::this_thread::get_id()) {
+      previous.detach();
+    } else {
+      previous.join();
+    }
+  }
+}
+
+void Worker::stop() {
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  if (m_State->stopped || !m_State->keepAlive) return;
+  m_State->keepAlive.reset();
+  m_State->stopped = true;
+}
+
+void Worker::join() {
+  State& state = *m_State;
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (state.threadId.load() == std::this_thread::get_id()) {
+    GRELK_ERROR("Worker " << state.name << " cannot join its own thread");
+    return;
+  }
+  state.ended.wait(lock, [&] { return !state.threadActive; });
+  std::thread handle = std::move(state.thread);
+  lock.unlock();
+  if (handle.joinable()) handle.join();
+}
+
+void Worker::stopAndJoin() {
+  stop();
+  join();
+}
+
+std::shared_ptr<boost::asio::io_context> Worker::getIoService() const { return m_State->queue; }
+
+void Worker::invoke(const Call& call) {
+  if (isCurrentThread()) {
+    call();
+  } else {
+    post(call);
+  }
+}
+
+bool Worker::invokeAndWait(const Call& call) {
+  if (isCurrentThread()) {
+    call();
+    return true;
+  }
+  const State* target = m_State.get();
+  const State* self = t_CurrentWorker;
+  WaitGraph& graph = WaitGraph::get();
+  if (self) {
+    std::lock_guard<std::mutex> lock(graph.mutex);
+    for (const State* s = target; s != nullptr;) {
+      if (s == self) {
+        GRELK_ERROR("Worker " << self->name << " would wait on " << target->name
+                              << ", which waits on it; the call is not run");
+        return false;
+      }
+      auto next = graph.waitingOn.find(s);
+      s = next == graph.waitingOn.end() ? nullptr : next->second;
+    }
+    graph.waitingOn[self] = target;
+  }
+  struct EndWait {
+    WaitGraph& graph;
+    const State* self;
+    ~EndWait() {
+      if (!self) return;
+      std::lock_guard<std::mutex> lock(graph.mutex);
+      graph.waitingOn.erase(self);
+    }
+  } endWait{graph, self};
+
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  {
+    // Under the worker's lock, so that a post made while it runs is sure to
+    // run before its thread ends.
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    if (m_State->stopped) {
+      GRELK_WARN("Worker " << m_State->name << " is stopped; the call is not run");
+      return false;
+    }
+    boost::asio::post(*m_State->queue, [call, done] {
+      call();
+      done->set_value();
+    });
+  }
+  try {
+    finished.get();
+  } catch (const std::future_error&) {
+    return false;  // the queue was destroyed before the call ran
+  }
+  return true;
+}
+
+void Worker::post(const Call& call) { boost::asio::post(*m_State->queue, call); }
+
+bool Worker::isStopped() const {
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  return m_State->stopped;
+}
+
+bool Worker::isCurrentThread() const {
+  return m_State->threadId.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+const std::string& Worker::getName() const { return m_State->name; }
+
+void Worker::setCrashQuestion(CrashQuestion question) {
+  auto& holder = CrashQuestionHolder::get();
+  std::lock_guard<std::mutex> lock(holder.mutex);
+  holder.question = std::move(question);
+}
+
+void postAndWait(boost::asio::io_context& queue, const Worker::Call& call) {
+  if (queue.get_executor().running_in_this_thread()) {
+    call();
+    return;
+  }
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  boost::asio::post(queue, [&call, &done] {
+    call();
+    done.set_value();
+  });
+  finished.wait();
+}
+
+void setThreadName(std::thread::id id, const char* name) {
+  if (id == std::this_thread::get_id()) platform::setCurrentThreadName(name);
+}
+
+}  // namespace framework

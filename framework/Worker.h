@@ -1,0 +1,84 @@
+#pragma once
+// A named thread that runs a task queue, one call after the other in posting
+// order. Work arrives as bound calls; invoke() runs a call at once when the
+// caller already is the worker's thread, so work that a worker hands to
+// itself never waits for itself.
+//
+// Life: created (stopped) -> start() -> running -> stop() -> draining (queued
+// calls still run) -> ended. start() again brings it back on the same queue;
+// the queue is restarted only once its previous run has returned.
+//
+// The thread keeps the worker's state alive by itself, so a worker may be
+// released on its own thread: it is then detached, never joined by itself.
+//
+// Waiting: invokeAndWait() blocks until the call has run. A worker never
+// waits on a worker that is (directly or through others) waiting on it: such
+// a wait is refused with an error line and a false result instead of hanging
+// both threads. A wait on a stopped worker is refused the same way.
+#include <boost/asio/io_context.hpp>
+#include <boost/function.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace framework {
+
+class Worker {
+ public:
+  using Call = boost::function<void()>;
+  // The crash question: (title, text) -> true when the user agrees to send
+  // the log. The default asks through the platform layer.
+  using CrashQuestion = std::function<bool(const std::string& title, const std::string& text)>;
+
+  explicit Worker(const std::string& name);
+  // stop(), then join (or detach when released on its own thread).
+  ~Worker();
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  // Once per stop: a keep-alive on the queue and a thread running it.
+  void start();
+  // Drops the keep-alive: the thread ends when its queue is empty. No wait.
+  void stop();
+  // Waits until the thread has ended; nothing when never started, and
+  // nothing (with an error line) when called on the worker's own thread.
+  void join();
+  void stopAndJoin();
+
+  // The worker's queue (exists from construction). Sockets of the network
+  // layer live on it.
+  std::shared_ptr<boost::asio::io_context> getIoService() const;
+
+  // On the worker's own thread: runs the call now. Elsewhere: posts a copy.
+  void invoke(const Call& call);
+  // On the worker's own thread: runs the call now. Elsewhere: posts a copy
+  // and waits until it has run. False when the wait was refused (the worker
+  // is stopped, or it waits, directly or through others, on this thread).
+  bool invokeAndWait(const Call& call);
+  // Posts a copy from any thread; never runs it inline.
+  void post(const Call& call);
+
+  bool isStopped() const;
+  // True on the thread that runs this worker's queue.
+  bool isCurrentThread() const;
+  const std::string& getName() const;
+
+  // Replaces the crash question (tests answer it without a terminal).
+  static void setCrashQuestion(CrashQuestion question);
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> m_State;
+};
+
+// Posts the call to the queue and blocks until it has run there. On the
+// queue's own thread the call runs inline instead of waiting for itself.
+void postAndWait(boost::asio::io_context& queue, const Worker::Call& call);
+
+// Names a thread for debuggers and crash texts. Only the calling thread can
+// be named on Linux; for any other id this does nothing.
+void setThreadName(std::thread::id id, const char* name);
+
+}  // namespace framework
