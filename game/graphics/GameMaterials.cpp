@@ -1,0 +1,67 @@
+#include "game/graphics/GameMaterials.h"
+
+#include <memory>
+
+#include "framework/rendering/Material.h"
+#include "game/app/AssetNames.h"
+#include "game/graphics/ExplosionMaterial.h"
+
+namespace grelk {
+namespace {
+
+using framework::Material;
+
+std::shared_ptr<Material> generated(std::uint32_t kind, int shaderKind, int blendMode = 0, bool cull = true) {
+  auto m = std::make_shared<Material>(kind);
+  auto& p = m->getProperties();
+  p.shaderOn = true;
+  p.shaderKind = shaderKind;
+  p.blendMode = blendMode;
+  p.backfaceCulling = cull;
+  return m;
+}
+
+std::shared_ptr<Material> sprite(const std::string& name, std::uint32_t kind, int blendMode) {
+  auto m = std::make_shared<Material>(name, kind);
+  m->getProperties().blendMode = blendMode;
+  return m;
+}
+
+std::shared_ptr<ExplosionMaterial> explosion(const std::shared_ptr<Material>& spriteMaterial,
+                                             const std::string& particleTexture, const std::string& sound) {
+  auto e = std::make_shared<ExplosionMaterial>();
+  e->spriteMaterial = spriteMaterial;
+  e->particleTexture = particleTexture;
+  e->sound = sound;
+  e->soundInterval = 0;
+  return e;
+}
+
+}  // namespace
+
+void createMoreGameMaterials() {
+  blackMaterial = generated(112, 1);
+  redMaterial = generated(113, 1, 0, false);  // drawn from both sides
+  yellowMaterial = generated(114, 1);
+  greenMaterial = generated(118, 1);
+  ghostMaterial = generated(115, 3, 4);
+  translucentRedMaterial = generated(119, 3, 4);
+  translucentGreenMaterial = generated(120, 3, 4);
+  invisibleMaterial = generated(117, 3, 4);
+}
+
+void createGameMaterials() {
+  explosionSpriteMaterial = sprite(assets::textureExplosion1, 400, 1);
+  redExplosionSpriteMaterial = sprite(assets::textureExplosionRed, 403, 1);
+  smokeSpriteMaterial = sprite(assets::textureSmoke1, 401, 2);
+  smoke0SpriteMaterial = sprite(assets::textureSmoke0, 402, 2);
+
+  explosionMaterial = explosion(explosionSpriteMaterial, "", assets::soundExplosion);
+  redExplosionMaterial = explosion(redExplosionSpriteMaterial, "", assets::soundExplosion);
+  smokeMaterial = explosion(smokeSpriteMaterial, "", "");
+  smoke0Material = explosion(smoke0SpriteMaterial, "", "");
+  dirtExplosionMaterial = explosion(nullptr, assets::textureDirtExplode, assets::soundExplosion);
+  blueFireExplosionMaterial = explosion(nullptr, assets::textureBlueFire, assets::soundExplosion);
+}
+
+}  // namespace grelk
