@@ -92,4 +92,13 @@ std::shared_ptr<data::Buffer> Coder::getBuffer() const {
   return std::make_shared<data::Buffer>(m_Position, m_Bytes.data());
 }
 
+std::shared_ptr<data::Buffer> Coder::takeBuffer() {
+  m_Bytes.resize(m_Position);
+  auto buffer = std::make_shared<data::Buffer>(std::move(m_Bytes));
+  m_Bytes.clear();
+  m_Position = 0;
+  m_Size = 0;
+  return buffer;
+}
+
 }  // namespace framework

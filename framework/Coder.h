@@ -119,6 +119,9 @@ class Coder {
 
   // A new buffer holding a copy of the bytes written so far.
   std::shared_ptr<data::Buffer> getBuffer() const;
+  // The same bytes moved out without a copy, for a writer that is done with
+  // the coder; the coder is left empty.
+  std::shared_ptr<data::Buffer> takeBuffer();
 
  private:
   void require(std::uint32_t n, const char* what) const;

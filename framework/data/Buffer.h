@@ -19,6 +19,8 @@ class Buffer : public std::enable_shared_from_this<Buffer> {
   // A copy of the first size bytes of source; throws std::out_of_range when
   // source holds fewer.
   Buffer(std::size_t size, const std::shared_ptr<Buffer>& source);
+  // Takes over the bytes without copying them.
+  explicit Buffer(std::vector<std::uint8_t>&& bytes) : m_Bytes(std::move(bytes)) {}
 
   std::size_t size() const { return m_Bytes.size(); }
   bool empty() const { return m_Bytes.empty(); }

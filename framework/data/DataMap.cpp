@@ -150,7 +150,7 @@ Packet DataMap::encode() const {
     out.put(std::uint32_t{0});
     encodeEntry(out, entry.first, entry.second);
   }
-  return Packet(DataMapPacketId, out.getBuffer());
+  return Packet(DataMapPacketId, out.takeBuffer());
 }
 
 bool DataMap::decode(const std::shared_ptr<Packet>& packet) {

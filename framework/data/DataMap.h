@@ -147,6 +147,7 @@ class DataMap {
     (*m_Entries)[key] = value;
   }
   void set(const std::string& key, const char* text) { set(key, std::string(text)); }
+  void set(const std::string& key, const DataValue& value) { (*m_Entries)[key] = value; }
   template <typename T>
   void setKey(const std::string& prefix, const std::string& key, const T& value) {
     set(makeKey(prefix, key), value);
