@@ -99,12 +99,13 @@ struct GrelkVector {
   constexpr double distanceSquared(const GrelkVector& o) const { return (*this - o).lengthSquared(); }
 
   // (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x, 0).
-  constexpr GrelkVector cross(const GrelkVector& b) const {
+  [[nodiscard]] constexpr GrelkVector cross(const GrelkVector& b) const {
     return GrelkVector(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x, T());
   }
 
   // x, y and z scaled to length 1, w kept; a zero vector comes back as it is.
-  GrelkVector normalize() const {
+  // Returns the result; the vector itself does not change.
+  [[nodiscard]] GrelkVector normalize() const {
     static_assert(std::is_floating_point<T>::value, "only real vectors normalise");
     const double len = length();
     if (len == 0.0) return *this;
@@ -115,7 +116,7 @@ struct GrelkVector {
   // This vector holds three angles in degrees about x, y and z; returns v's
   // x, y, z turned by R = Rz * Ry * Rx, with w = 0. The facing of an entity
   // is (0, 0, 1) turned by its orientation angles.
-  GrelkVector rotateByEulerDegrees(const GrelkVector& v) const {
+  [[nodiscard]] GrelkVector rotateByEulerDegrees(const GrelkVector& v) const {
     static_assert(std::is_floating_point<T>::value, "only real vectors rotate");
     constexpr double degreesToRadians = 0.017453292519943295;
     const double rx = double(x) * degreesToRadians;
@@ -131,8 +132,10 @@ struct GrelkVector {
   }
 };
 
+// The scalar takes no part in deduction, so 2 * v works for a double vector.
 template <int N, typename T, int W>
-constexpr GrelkVector<N, T, W> operator*(T s, const GrelkVector<N, T, W>& v) {
+constexpr GrelkVector<N, T, W> operator*(typename std::common_type<T>::type s,
+                                         const GrelkVector<N, T, W>& v) {
   return v * s;
 }
 

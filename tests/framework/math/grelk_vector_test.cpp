@@ -24,6 +24,7 @@ TEST(GrelkVector, ArithmeticActsOnAllFourComponents) {
   EXPECT_EQ(Vector4d(11, 22, 33, 44), a + b);
   EXPECT_EQ(Vector4d(9, 18, 27, 36), b - a);
   EXPECT_EQ(Vector4d(2, 4, 6, 8), a * 2.0);
+  EXPECT_EQ(Vector4d(2, 4, 6, 8), 2 * a);
   EXPECT_EQ(Vector4d(0.5, 1, 1.5, 2), a / 2.0);
   EXPECT_EQ(Vector4d(-3, -6, -9, -12), a.multiplyByInt(-3));
   EXPECT_EQ(Vector4d(10, 40, 90, 160), a.multiplyComponentwise(b));
