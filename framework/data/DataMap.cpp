@@ -200,7 +200,14 @@ void DataMap::decodeEntry(Coder& coder) {
     case TagQuaternion: value = decodeValue<math::GrelkQuaternion>(coder); break;
     default: break;
   }
-  (*m_Entries)[std::move(key)] = std::move(value);
+  // Files are written in key order, so a key usually goes at the end: one
+  // comparison instead of a search down the tree.
+  Entries& entries = *m_Entries;
+  if (entries.empty() || entries.rbegin()->first < key) {
+    entries.emplace_hint(entries.end(), std::move(key), std::move(value));
+  } else {
+    entries[std::move(key)] = std::move(value);  // a later record wins
+  }
 }
 
 }  // namespace data

@@ -156,12 +156,14 @@ TEST(DataMap, UnknownTagsLoadAsInt32ZeroAndTheRestStillLoads) {
   map.set("old", true);
   const std::string bytes = record("mystery", 5, "\x01\x02\x03\x04\x05\x06") +
                             record("next", 11, raw(2.5)) + record("next", 1, raw(std::int32_t{9})) +
-                            record("z", 30, u32(2) + "ok");
+                            record("z", 30, u32(2) + "ok") + record("b", 9, "\x01");
   ASSERT_TRUE(map.decode(packetOf(bytes)));
   EXPECT_FALSE(map.contains("old")) << "decode replaces the entries";
   EXPECT_EQ(0, map.get<std::int32_t>("mystery"));
   EXPECT_EQ(9, map.get<std::int32_t>("next")) << "the later record wins";
   EXPECT_EQ("ok", map.get<std::string>("z"));
+  EXPECT_TRUE(map.get<bool>("b")) << "a record out of key order still loads";
+  EXPECT_EQ("b", map.getEntries().begin()->first);
 }
 
 struct DamagedCase {
