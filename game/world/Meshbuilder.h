@@ -1,0 +1,85 @@
+#pragma once
+// Collects the triangles of one chunk mesh per material.
+//
+// Meshbuilder: material id -> BuilderImpl, iterated in ascending id.
+// BuilderImpl: one material's welded mesh (framework::GrelkMesh) and its
+// material handle. The indexed vertices become one engine mesh buffer per
+// id; the triangles as given become the collision mesh.
+#include <map>
+#include <memory>
+
+#include "framework/GrelkVector.h"
+#include "framework/rendering/MeshCollection.h"
+
+namespace framework {
+class Material;
+}
+namespace irr {
+namespace video {
+struct S3DVertex;
+}
+namespace scene {
+struct SMesh;
+template <class T>
+class CMeshBuffer;
+}  // namespace scene
+}  // namespace irr
+class btTriangleMesh;
+
+namespace grelk {
+
+using framework::Vector4d;
+
+class BuilderImpl {
+ public:
+  virtual ~BuilderImpl() = default;
+
+  // Corners with texture coordinates a (0, 0), b (1, 1), c (1, 0), blend 1.0
+  // and the positions as given (w included).
+  void addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c);
+  // The same with each corner's blend taken from its position's w (which
+  // becomes 0).
+  void addBlendedTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c);
+  // Every stored triangle as floats, duplicate vertices removed.
+  void addToTriangleMesh(btTriangleMesh* mesh) const;
+  // A new engine buffer (reference count 1, the caller drops it): positions,
+  // normals and texture coordinates as floats, colour black with alpha
+  // trunc(blend x 255), 16-bit indices. Empty when the mesh has no vertex or
+  // no index.
+  irr::scene::CMeshBuffer<irr::video::S3DVertex>* makeMeshBuffer() const;
+
+  const framework::GrelkMesh& getMesh() const { return m_Mesh; }
+  const std::shared_ptr<framework::Material>& getMaterial() const { return m_Material; }
+  void setMaterial(const std::shared_ptr<framework::Material>& material) { m_Material = material; }
+
+ private:
+  framework::GrelkMesh m_Mesh;
+  std::shared_ptr<framework::Material> m_Material;
+};
+
+class Meshbuilder {
+ public:
+  virtual ~Meshbuilder() = default;
+
+  // Creates the id's builder when missing and sets its material.
+  void setMaterial(int id, const std::shared_ptr<framework::Material>& material);
+  // Create the id's builder when missing and add the triangle to it.
+  void addTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c);
+  void addBlendedTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c);
+
+  // Some builder holds at least one vertex.
+  bool hasTriangles() const;
+  // Clears the map, then one entry per builder.
+  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const;
+  // One buffer per builder in ascending id, empty builders included, so that
+  // buffer i belongs to the i-th id.
+  void addMeshBuffersTo(irr::scene::SMesh& mesh) const;
+  void addToTriangleMesh(btTriangleMesh* mesh) const;
+
+  const std::map<int, BuilderImpl>& getBuilders() const { return m_Builders; }
+
+ private:
+  std::map<int, BuilderImpl> m_Builders;
+};
+
+}  // namespace grelk
