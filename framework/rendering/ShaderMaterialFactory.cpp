@@ -1,5 +1,6 @@
 #include "framework/rendering/ShaderMaterialFactory.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -48,8 +49,11 @@ irr::s32 ShaderMaterialFactory_Impl::build(const std::string& name, const char* 
       loadShaderSource("shaders/" + name + ".vert", "shaders/" + name + "_opt.vert", true);
   const std::string pixelFile =
       loadShaderSource("shaders/" + name + ".frag", "shaders/" + name + "_opt.frag", false);
+  // The engine quietly draws a missing program with the fixed pipeline; a
+  // material without its program is no shader material, so none is made.
+  const bool sourcesPresent = std::filesystem::exists(vertexFile) && std::filesystem::exists(pixelFile);
   irr::s32 result = 0;
-  if (gpu) {
+  if (gpu && sourcesPresent) {
     result = gpu->addHighLevelShaderMaterialFromFiles(vertexFile.c_str(), vertexEntry, irr::video::EVST_VS_1_1,
                                                       pixelFile.c_str(), pixelEntry, irr::video::EPST_PS_1_1,
                                                       callback, base);
