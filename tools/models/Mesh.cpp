@@ -68,8 +68,8 @@ Vec3 Transform::normal(Vec3 n) const {
   const float c10 = m[2] * m[7] - m[1] * m[8], c11 = m[0] * m[8] - m[2] * m[6], c12 = m[1] * m[6] - m[0] * m[7];
   const float c20 = m[1] * m[5] - m[2] * m[4], c21 = m[2] * m[3] - m[0] * m[5], c22 = m[0] * m[4] - m[1] * m[3];
   const float det = m[0] * c00 + m[1] * c01 + m[2] * c02;
-  const Vec3 r{c00 * n.x + c10 * n.y + c20 * n.z, c01 * n.x + c11 * n.y + c21 * n.z,
-               c02 * n.x + c12 * n.y + c22 * n.z};
+  const Vec3 r{c00 * n.x + c01 * n.y + c02 * n.z, c10 * n.x + c11 * n.y + c12 * n.z,
+               c20 * n.x + c21 * n.y + c22 * n.z};
   return normalize(det < 0 ? r * -1.0f : r);
 }
 
@@ -127,6 +127,19 @@ unsigned Mesh::cylinder(size_t part, const Transform& t, float r0, float r1, int
       else addTriangle(part, centre, p0, p1);
     }
   }
+  return first;
+}
+
+unsigned Mesh::disc(size_t part, const Transform& t, float r, int seg) {
+  const unsigned first = vertexCount(part);
+  const Vec3 n{0, 1, 0};
+  const unsigned centre = addVertex(part, t, {0, 0, 0}, n, 0.5f, 0.5f);
+  for (int i = 0; i <= seg; ++i) {
+    const float ang = kTwoPi * i / seg;
+    addVertex(part, t, {r * std::cos(ang), 0, r * std::sin(ang)}, n, 0.5f + 0.5f * std::cos(ang),
+              0.5f + 0.5f * std::sin(ang));
+  }
+  for (int i = 0; i < seg; ++i) addTriangle(part, centre, centre + 2 + i, centre + 1 + i);
   return first;
 }
 

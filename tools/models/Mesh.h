@@ -76,6 +76,8 @@ class Mesh {
                     bool caps = true, float uRepeat = 1.0f);
   // Unit sphere (radius 1) with `segments` around and `rings` from pole to pole.
   unsigned sphere(size_t part, const Transform& t, int segments, int rings, float uRepeat = 1.0f);
+  // A one-sided disc of radius r at y = 0 facing +y.
+  unsigned disc(size_t part, const Transform& t, float r, int segments);
   // Surface of revolution about y of the profile (radius, height) pairs,
   // listed bottom to top.
   unsigned lathe(size_t part, const Transform& t, const std::vector<std::pair<float, float>>& profile,

@@ -350,7 +350,10 @@ Mesh chest() {
 Mesh chestGrelk() {
   Mesh m = withKinds({206});
   m.box(0, T().scale(3.2f, 1.8f, 3.2f).move(0, 0.9f, 0));
-  m.lathe(0, T().move(0, 1.8f, 0), {{1.2f, 0}, {1.6f, 0.8f}, {2.0f, 1.6f}, {1.85f, 1.6f}, {1.45f, 0.8f}, {1.05f, 0.05f}}, 24);
+  // The funnel: outer wall, inner wall (facing the axis) and a rolled rim.
+  m.lathe(0, T().move(0, 1.8f, 0), {{1.2f, 0}, {1.6f, 0.8f}, {2.0f, 1.6f}}, 24);
+  m.lathe(0, T().move(0, 1.8f, 0), {{1.85f, 1.6f}, {1.45f, 0.8f}, {1.05f, 0.05f}}, 24);
+  m.torus(0, T().move(0, 3.4f, 0), 1.93f, 0.08f, 24, 6);
   return centred(m);
 }
 
@@ -394,8 +397,12 @@ Mesh bananaSplit() {
     const unsigned first = m.lathe(1, T(), {{0.05f, 0}, {0.2f, 0.3f}, {0.25f, 1.2f}, {0.2f, 2.2f}, {0.05f, 2.5f}}, 12);
     bend(m, 1, first, 2.5f, 0.5f);
     auto& v = m.part(1).vertices;
+    // Lay the banana half along x, flattened: (x, y, z) -> (y, -0.4 x, z);
+    // normals go through the inverse transpose of that map.
     for (size_t i = first; i < v.size(); ++i) {
-      v[i].pos = Vec3{v[i].pos.y - 1.25f, 0.85f - v[i].pos.x * 0.4f, v[i].pos.z + z};
+      const Vec3 p = v[i].pos, n = v[i].normal;
+      v[i].pos = Vec3{p.y - 1.25f, 0.85f - p.x * 0.4f, p.z + z};
+      v[i].normal = normalize({n.y, -2.5f * n.x, n.z});
     }
   }
   for (int i = 0; i < 3; ++i) m.sphere(2, T().scale(0.45f).move(-0.7f + i * 0.7f, 1.1f, 0), 16, 10);
@@ -477,8 +484,7 @@ Mesh sugarPlant() {
 Mesh woodLog() {
   Mesh m = withKinds({203, 220});
   m.cylinder(0, T().scale(1, 3.0f, 1).rotZ(PI / 2).move(1.5f, 0, 0), 0.15f, 0.15f, 14, false, 1.0f);
-  for (float x : {-1.5f, 1.5f})
-    m.cylinder(1, T().scale(1, 0.001f, 1).rotZ(x > 0 ? -PI / 2 : PI / 2).move(x, 0, 0), 0.15f, 0.15f, 14, true);
+  for (float x : {-1.5f, 1.5f}) m.disc(1, T().rotZ(x > 0 ? -PI / 2 : PI / 2).move(x, 0, 0), 0.15f, 14);
   return centred(m);
 }
 
@@ -544,7 +550,7 @@ std::pair<Mesh, Animation> catapult() {
   // Frames 0 to 70: rest, a fast throw over the top to frame 14, a rebound,
   // then the arm is wound back down by frame 70.
   const int last = a::catapultThrowLastFrame;
-  for (int f = 0; f <= last; ++f) {
+  for (int f = 0; f <= last + 1; ++f) {
     float ang;
     if (f <= 14) {
       const float t = f / 14.0f;
@@ -553,7 +559,7 @@ std::pair<Mesh, Animation> catapult() {
       const float t = (f - 14) / 8.0f;
       ang = 1.9f - 0.25f * std::sin(t * PI);  // rebound against the stop
     } else {
-      const float t = (f - 22) / static_cast<float>(last - 22);
+      const float t = std::min(1.0f, (f - 22) / static_cast<float>(last - 22));
       ang = 1.9f * (1.0f - (t * t * (3 - 2 * t)));  // wind back
     }
     // Positive angle about -x lifts the arm's bucket end (at -z) up and over.
@@ -582,7 +588,7 @@ std::pair<Mesh, Animation> treeBreathing() {
   anim.fps = 25.0f;
   Bone crown{"crown", {0, 3.2f, 0}, {{1, first, count}}, {}};
   const int last = a::treeBreathingLastFrame;
-  for (int f = 0; f <= last; ++f) {
+  for (int f = 0; f <= last + 1; ++f) {
     // One slow breath per loop: frame 0 and the frame after the last match.
     const float s = 1.0f + 0.08f * std::sin(2.0f * PI * f / (last + 1));
     crown.keys.push_back({Quat{}, {0, 0, 0}, {s, s, s}});
@@ -607,7 +613,7 @@ std::pair<Mesh, Animation> drill() {
   anim.fps = 25.0f;
   Bone bit{"bit", {0, 0, 1.0f}, {{2, bitFirst, bitCount}}, {}};
   const int last = a::drillTurnLastFrame;
-  for (int f = 0; f <= last; ++f)
+  for (int f = 0; f <= last + 1; ++f)
     bit.keys.push_back({axisAngle({0, 0, 1}, 2.0f * PI * 2.0f * f / (last + 1)), {0, 0, 0}, {1, 1, 1}});
   anim.bones.push_back(bit);
   return {m, anim};

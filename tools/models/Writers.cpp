@@ -148,9 +148,11 @@ void writeB3d(const Mesh& mesh, const Animation& anim, const std::string& path) 
   for (size_t i = 0; i < mesh.partCount(); ++i) {
     c.begin("TRIS");
     c.i32(static_cast<int32_t>(i));
-    // Mirroring turns counter-clockwise into clockwise, which is the engine's
-    // front face: the index order stays.
-    for (unsigned idx : mesh.part(i).indices) c.i32(static_cast<int32_t>(offset[i] + idx));
+    // The engine's B3D loader keeps the file's index order; with x mirrored
+    // the order is reversed so faces turn outwards as in the OBJ files.
+    const auto& idx = mesh.part(i).indices;
+    for (size_t k = 0; k + 2 < idx.size(); k += 3)
+      for (int corner : {0, 2, 1}) c.i32(static_cast<int32_t>(offset[i] + idx[k + corner]));
     c.end();
   }
   c.end();  // MESH

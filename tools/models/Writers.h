@@ -34,7 +34,9 @@ struct Bone {
   std::string name;
   Vec3 pivot;
   std::vector<VertexRange> vertices;
-  std::vector<BoneKey> keys;  // one per frame, frame 0 first
+  // One per frame, frame 0 first. The engine counts one frame fewer than the
+  // keys it reads, so a model that plays frames 0 to N carries N + 2 keys.
+  std::vector<BoneKey> keys;
 };
 struct Animation {
   float fps = 25.0f;
