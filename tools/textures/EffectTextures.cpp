@@ -271,7 +271,7 @@ Image spriteSheet(Burst kind, uint32_t seed) {
   for (int k = 0; k < total; ++k) {
     const float t = static_cast<float>(k) / (total - 1);
     const float grow = 1.0f - std::pow(1.0f - t, 2.2f);
-    const float radius = 0.17f + 0.2f * grow;  // of the frame; the rim stays inside it
+    const float radius = 0.2f + 0.2f * grow;  // of the frame; the rim stays inside it
     const float fade = smoke ? (1.0f - t) * smoothstep(0.0f, 0.08f, t + 0.02f) : std::pow(1.0f - t, 0.8f);
     const int ox = (k % cols) * frame, oy = (k / cols) * frame;
     for (int y = 0; y < frame; ++y)
@@ -291,7 +291,7 @@ Image spriteSheet(Burst kind, uint32_t seed) {
           const Rgba light = kind == Burst::Smoke ? hex(0xeae6e0) : hex(0x6a6560);
           const Rgba dark = kind == Burst::Smoke ? hex(0x9a958f) : hex(0x2a2725);
           c = mix(dark, light, clamp01(body + (0.0f - v) * 0.8f));
-          c.a = clamp01(dens * (kind == Burst::Smoke ? 0.9f : 1.0f));
+          c.a = clamp01(dens * 1.25f);
         } else {
           // Hot core early, cooling to embers and soot at the rim later.
           const float heat = clamp01(inside * 1.3f + (body - 0.5f) * 0.6f + 0.15f) * (1.0f - 0.5f * t);
