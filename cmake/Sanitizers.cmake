@@ -1,10 +1,16 @@
 add_library(tarvok_sanitize INTERFACE)
 if(TARVOK_SANITIZE STREQUAL "thread")
-  target_compile_options(tarvok_sanitize INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  # -Wno-tsan: the standard library's atomic fences are reported as
+  # unsupported in every file that includes them; nothing of ours uses fences.
+  target_compile_options(tarvok_sanitize INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+                         -Wno-tsan)
   target_link_options(tarvok_sanitize INTERFACE -fsanitize=thread)
 elseif(TARVOK_SANITIZE STREQUAL "address")
   target_compile_options(tarvok_sanitize INTERFACE -fsanitize=address,undefined
-                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                         # GCC's flow analysis under ASan flags Boost.Signals2's
+                         # optional group keys falsely.
+                         -Wno-maybe-uninitialized)
   target_link_options(tarvok_sanitize INTERFACE -fsanitize=address,undefined)
 elseif(NOT TARVOK_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TARVOK_SANITIZE must be empty, thread or address")
