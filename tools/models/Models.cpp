@@ -524,8 +524,6 @@ Mesh houseDroven() {
 
 // ---- animated models -------------------------------------------------------
 
-Quat slerpAxis(Vec3 axis, float radians) { return axisAngle(axis, radians); }
-
 std::pair<Mesh, Animation> catapult() {
   Mesh m = withKinds({236, 228, 220});
   m.box(0, T().scale(10, 1.6f, 8).move(0, 0.8f, 0), 3.0f);
@@ -563,7 +561,7 @@ std::pair<Mesh, Animation> catapult() {
       ang = 1.9f * (1.0f - (t * t * (3 - 2 * t)));  // wind back
     }
     // Positive angle about -x lifts the arm's bucket end (at -z) up and over.
-    arm.keys.push_back({slerpAxis({-1, 0, 0}, ang), {0, 0, 0}, {1, 1, 1}});
+    arm.keys.push_back({axisAngle({-1, 0, 0}, ang), {0, 0, 0}, {1, 1, 1}});
   }
   anim.bones.push_back(arm);
   return {m, anim};

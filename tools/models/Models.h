@@ -22,5 +22,4 @@ struct AnimatedModel {
 std::map<std::string, StaticModel> staticModels();      // keyed by "models/....obj"
 std::map<std::string, AnimatedModel> animatedModels();  // keyed by "models/....b3d"
 
-// Number of material layers each model has (its part count), for the tests.
 }  // namespace tools::models

@@ -258,8 +258,8 @@ Image mouth(float open, uint32_t seed) {
 }
 
 // An 8 x 8 sheet of a billowing burst that grows and fades frame by frame.
-// `fire` picks the colour ramp; smoke sheets keep alpha, fire sheets are
-// bright on black (drawn additively).
+// `kind` picks the colours: smoke sheets keep alpha, fire sheets are bright
+// on black (drawn additively).
 enum class Burst { Fire, RedFire, Smoke, DarkSmoke };
 
 Image spriteSheet(Burst kind, uint32_t seed) {

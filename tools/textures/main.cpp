@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         try {
           const auto t0 = std::chrono::steady_clock::now();
           const tools::Image img = jobs[i].paint();
+          // TARVOK_GEN_TIMING=1 lists each picture's painting time (to keep the build fast).
           if (std::getenv("TARVOK_GEN_TIMING"))
             std::cerr << jobs[i].file << " " << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << "\n";
           tools::writeImage(img, jobs[i].file);
