@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "RuntimeTestSupport.h"
+#include "framework/messages/families/VectorMessage.h"
+
+namespace {
+
+using namespace runtime_test;
+using framework::Entity;
+using PositionMessage = framework::messages::VectorMessage_base<136>;
+using OrientationMessage = framework::messages::VectorMessage_base<140>;
+
+class EntityTest : public ProcessingFixture {};
+
+TEST_F(EntityTest, KeysOfEntitiesMadeOneAfterAnotherAreConsecutive) {
+  auto a = makeEntity();
+  auto b = makeEntity();
+  auto c = makeEntity();
+  EXPECT_GE(a->getKey(), 1u);
+  EXPECT_EQ(b->getKey(), a->getKey() + 1);
+  EXPECT_EQ(c->getKey(), b->getKey() + 1);
+}
+
+TEST_F(EntityTest, FreshEntityHoldsItsDocumentedDefaults) {
+  auto entity = makeEntity(Vector(1, 2, 3, 0));
+  EXPECT_EQ(entity->getPosition(), Vector(1, 2, 3, 0));
+  EXPECT_EQ(entity->getOrientation(), Vector());
+  EXPECT_EQ(entity->getDirection(), Vector());
+  EXPECT_EQ(entity->getRotation(), framework::math::GrelkQuaternion(0, 0, 0, 1));
+  EXPECT_TRUE(entity->isReady());
+  EXPECT_FALSE(entity->isExcluded() || entity->isChunkOwned() || entity->isSaveMarked() || entity->isDisabled());
+  entity->setExcluded(false);  // a marker: the flag becomes true whatever the argument
+  entity->setChunkOwned(false);
+  entity->setSaveMarked(false);
+  EXPECT_TRUE(entity->isExcluded() && entity->isChunkOwned() && entity->isSaveMarked());
+}
+
+TEST_F(EntityTest, OutOfTheWorldBelowMinus1000ItLeavesAndBelowMinus1500ItIsOnlyLogged) {
+  LogCapture log;
+  auto falling = makeEntity(Vector(0, -1200, 0, 0));
+  auto lost = makeEntity(Vector(0, -1600, 0, 0));
+  auto fallingPart = std::make_shared<RecordingComponent>();
+  auto lostPart = std::make_shared<RecordingComponent>();
+  falling->addComponent(fallingPart);
+  lost->addComponent(lostPart);
+  processing->addEntity(falling);
+  processing->addEntity(lost);
+  frame();
+  frame();
+  frame();
+  EXPECT_FALSE(listed(falling));
+  EXPECT_EQ(falling->shutdowns.load(), 1);
+  EXPECT_EQ(fallingPart->updates.load(), 0);
+  EXPECT_TRUE(listed(lost));
+  EXPECT_EQ(lost->shutdowns.load(), 0);
+  EXPECT_EQ(lostPart->updates.load(), 0);
+  EXPECT_EQ(lost->updates.load(), 0);
+  const std::string line = "[debug] Out of world, object key: " + std::to_string(lost->getKey());
+  EXPECT_EQ(log.count(line), 3);  // once per frame
+}
+
+TEST_F(EntityTest, ComponentsAddedBeforeInitComeUpWithTheEntityAndLateOnesAtOnce) {
+  auto trace = std::make_shared<std::vector<std::string>>();
+  auto entity = makeEntity();
+  auto early = std::make_shared<RecordingComponent>();
+  early->name = "early";
+  early->trace = trace;
+  entity->addComponent(early);
+  entity->getHooks().addStartHook([trace] { trace->push_back("entity:start"); });
+  processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+  EXPECT_EQ(*trace, (std::vector<std::string>{"early:init", "early:activate", "entity:start", "early:start"}));
+
+  trace->clear();
+  auto late = std::make_shared<RecordingComponent>();
+  late->name = "late";
+  late->trace = trace;
+  int lateHooks = 0;
+  late->addLateStartHook([&] { ++lateHooks; });
+  entity->addComponent(late);
+  EXPECT_EQ(*trace, (std::vector<std::string>{"late:init", "late:start", "late:activate"}));
+  EXPECT_EQ(lateHooks, 1);
+  EXPECT_EQ(entity->getComponents().size(), 1u);  // waits in the late list
+
+  trace->clear();
+  frame();  // joins the list at the start of the frame and is updated in it
+  EXPECT_EQ(*trace, (std::vector<std::string>{"early:update", "late:update"}));
+  EXPECT_EQ(entity->getComponents().size(), 2u);
+  EXPECT_EQ(late->getOwner(), entity);
+}
+
+TEST_F(EntityTest, AComponentThatMayNotActivateLateStaysInactive) {
+  auto entity = makeEntity();
+  processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+  auto quiet = std::make_shared<RecordingComponent>();
+  quiet->setActivateWhenLate(false);
+  entity->addComponent(quiet);
+  EXPECT_EQ(quiet->starts.load(), 1);
+  EXPECT_FALSE(quiet->isActive());
+  EXPECT_EQ(quiet->activations.load(), 0);
+}
+
+// Removes a sibling (or itself) from inside its update.
+class RemovingComponent : public RecordingComponent {
+ public:
+  std::shared_ptr<framework::component::Component> victim;
+  void update() override {
+    RecordingComponent::update();
+    if (victim) getOwner()->removeComponent(victim);
+    victim.reset();
+  }
+};
+
+TEST_F(EntityTest, RemovalDuringAnUpdateTakesEffectAtTheEndOfThatFrame) {
+  auto entity = makeEntity();
+  auto remover = std::make_shared<RemovingComponent>();
+  auto first = std::make_shared<RecordingComponent>();
+  auto removed = std::make_shared<RecordingComponent>();
+  entity->addComponent(first);
+  entity->addComponent(remover);
+  entity->addComponent(removed);
+  processing->addEntity(entity);
+  frame();  // inserted and processed once
+  remover->victim = removed;
+  frame();
+  EXPECT_EQ(removed->updates.load(), 2);  // still updated in the frame of its removal
+  EXPECT_EQ(removed->stops.load(), 1);
+  EXPECT_EQ(removed->deactivations.load(), 1);
+  EXPECT_EQ(removed->getOwner(), nullptr);
+  frame();
+  EXPECT_EQ(removed->updates.load(), 2);
+  EXPECT_EQ(removed->stops.load(), 1);
+  EXPECT_EQ(first->updates.load(), 3);
+  EXPECT_EQ(entity->getComponents().size(), 2u);
+}
+
+TEST_F(EntityTest, DisablingStopsUpdatesAndDeliveryAndEnablingRestoresBoth) {
+  auto entity = makeEntity();
+  auto part = std::make_shared<RecordingComponent>();
+  entity->addComponent(part);
+  processing->addEntity(entity);
+  frame();
+  int heard = 0;
+  part->connect<PositionMessage>([&](const PositionMessage&) { ++heard; });
+  entity->setDisabled(true);
+  frame();
+  entity->sendMessage(PositionMessage(Vector(5, 5, 5, 0)));
+  EXPECT_EQ(part->updates.load(), 1);
+  EXPECT_EQ(entity->updates.load(), 1);
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(entity->getPosition(), Vector());  // its own handler is silent too
+  EXPECT_TRUE(part->isDisabled());
+  entity->setDisabled(false);
+  frame();
+  entity->sendMessage(PositionMessage(Vector(5, 5, 5, 0)));
+  EXPECT_EQ(part->updates.load(), 2);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(entity->getPosition(), Vector(5, 5, 5, 0));
+}
+
+TEST_F(EntityTest, PositionAndOrientationFollowTheirMessages) {
+  auto entity = makeEntity();
+  processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+  entity->sendMessage(PositionMessage(3.0, Vector(1, 2, 3, 4)));  // the factor is not applied
+  EXPECT_EQ(entity->getPosition(), Vector(1, 2, 3, 4));
+
+  struct Case {
+    Vector angles;
+    Vector direction;
+  };
+  const Case cases[] = {
+      {Vector(0, 90, 0, 0), Vector(1, 0, 0, 0)},
+      {Vector(0, 0, 0, 0), Vector(0, 0, 1, 0)},
+      {Vector(90, 0, 0, 0), Vector(0, -1, 0, 0)},
+      {Vector(0, 180, 0, 0), Vector(0, 0, -1, 0)},
+  };
+  for (const Case& c : cases) {
+    entity->sendMessage(OrientationMessage(Vector(c.angles)));
+    const Vector d = entity->getDirection();
+    EXPECT_NEAR(d.x, c.direction.x, 1e-12) << c.angles;
+    EXPECT_NEAR(d.y, c.direction.y, 1e-12) << c.angles;
+    EXPECT_NEAR(d.z, c.direction.z, 1e-12) << c.angles;
+    EXPECT_EQ(d.w, 0.0);
+    EXPECT_EQ(entity->getOrientation(), c.angles);
+  }
+}
+
+TEST_F(EntityTest, RouteMessageFollowsTheFlagBits) {
+  auto entity = makeEntity();
+  processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+  using World = framework::messages::Message<50, framework::messages::kWorldMessage>;
+  using Menu = framework::messages::Message<51, framework::messages::kApplicationMessage>;
+  using Own = framework::messages::Message<52, framework::messages::kRouteToEntity | framework::messages::kWorldMessage>;
+  int ownHeard = 0;
+  int busHeard = 0;
+  entity->connect<World>([&](const World&) { ++ownHeard; });
+  entity->connect<Menu>([&](const Menu&) { ++ownHeard; });
+  entity->connect<Own>([&](const Own&) { ++ownHeard; });
+  entity->connectToProcessing<World>([&](const World&) { ++busHeard; });
+  entity->connectToProcessing<Menu>([&](const Menu&) { ++busHeard; });
+  entity->connectToProcessing<Own>([&](const Own&) { ++busHeard; });
+  entity->routeMessage(World());
+  EXPECT_EQ(ownHeard + busHeard, 0);
+  entity->routeMessage(Menu());
+  EXPECT_EQ(ownHeard, 0);
+  EXPECT_EQ(busHeard, 1);
+  entity->routeMessage(Own());
+  EXPECT_EQ(ownHeard, 1);
+  EXPECT_EQ(busHeard, 1);
+}
+
+TEST_F(EntityTest, ShutdownEndsSubscriptionsAndMayRunTwice) {
+  auto entity = makeEntity();
+  auto part = std::make_shared<RecordingComponent>();
+  entity->addComponent(part);
+  processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+  using Ping = framework::messages::Message<60, 1>;
+  int busHeard = 0;
+  entity->connectToProcessing<Ping>([&](const Ping&) { ++busHeard; });
+  std::weak_ptr<Entity> watch = entity;
+  entity->shutdown();
+  processing->send(Ping());
+  EXPECT_EQ(busHeard, 0);
+  EXPECT_EQ(part->stops.load(), 1);
+  EXPECT_EQ(part->getOwner(), nullptr);
+  EXPECT_TRUE(entity->getComponents().empty());
+  EXPECT_EQ(entity->getStage(), 2);  // shutdown does not change the stage
+  entity->shutdown();
+  EXPECT_EQ(entity->shutdowns.load(), 2);
+  EXPECT_EQ(part->stops.load(), 1);
+  processing->removeEntity(entity);
+  drain();
+  entity.reset();
+  EXPECT_TRUE(watch.expired());  // nothing keeps it alive once shut down and removed
+}
+
+TEST_F(EntityTest, OwnHandlersKeepTheEntityAliveUntilShutdown) {
+  auto entity = makeEntity();
+  entity->init();
+  std::weak_ptr<Entity> watch = entity;
+  auto* raw = entity.get();
+  entity.reset();
+  EXPECT_FALSE(watch.expired());
+  raw->shutdown();
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(EntityTest, ANullComponentIsRefusedWithAWarning) {
+  LogCapture log;
+  auto entity = makeEntity();
+  entity->addComponent(nullptr);
+  EXPECT_TRUE(entity->getComponents().empty());
+  EXPECT_TRUE(log.contains("[warn ] Added nullptr component to entity!!!!"));
+}
+
+TEST_F(EntityTest, AComponentThatIsNotReadyHoldsBackItsEntity) {
+  auto entity = makeEntity();
+  auto slow = std::make_shared<RecordingComponent>();
+  slow->setReady(false);
+  entity->addComponent(slow);
+  EXPECT_FALSE(entity->isReady());
+}
+
+class Marker : public RecordingComponent {};
+
+TEST_F(EntityTest, GetComponentFindsTheFirstOfAType) {
+  auto entity = makeEntity();
+  auto plain = std::make_shared<RecordingComponent>();
+  auto marker = std::make_shared<Marker>();
+  entity->addComponent(plain);
+  entity->addComponent(marker);
+  EXPECT_EQ(entity->getComponent<Marker>(), marker);
+  EXPECT_EQ(entity->getComponent<RecordingComponent>(), plain);
+  EXPECT_EQ(entity->getComponent<RemovingComponent>(), nullptr);
+}
+
+// What readers on other threads do while the entity runs its frames: list
+// copies, component look-ups, position reads, removals and additions.
+TEST_F(EntityTest, ComponentListIsSafeToReadAndChangeFromOtherThreadsDuringFrames) {
+  auto entity = makeEntity();
+  for (int i = 0; i < 4; ++i) entity->addComponent(std::make_shared<RecordingComponent>());
+  processing->addEntity(entity);
+  frame();
+  std::atomic<bool> done{false};
+  std::thread frames([&] {
+    for (int i = 0; i < 300; ++i) {
+      processing->requestFrame();
+      processing->getWorker()->invokeAndWait([] {});
+    }
+    done = true;
+  });
+  std::thread changer([&] {
+    int round = 0;
+    while (!done) {
+      auto part = std::make_shared<RecordingComponent>();
+      entity->addComponent(part);
+      if (++round % 2) entity->removeComponent(part);
+      entity->sendMessage(PositionMessage(Vector(round, 0, 0, 0)));
+    }
+  });
+  std::size_t seen = 0;
+  while (!done) {
+    for (auto& part : entity->getComponents()) seen += part != nullptr;
+    seen += entity->getComponent<RecordingComponent>() != nullptr;
+    const Vector p = entity->getPosition();
+    EXPECT_EQ(p.y, 0.0);
+  }
+  frames.join();
+  changer.join();
+  frame();
+  EXPECT_GT(seen, 0u);
+  for (auto& part : entity->getComponents()) EXPECT_EQ(part->getOwner(), entity);
+}
+
+}  // namespace
