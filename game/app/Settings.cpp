@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "framework/Logging.h"
+#include "framework/MessageDispatcher.h"
+#include "framework/messages/Message.h"
 #include "framework/data/DataMap.h"
 
 namespace grelk {
@@ -60,6 +62,16 @@ bool Options::setLanguageChosen(std::int32_t language) {
   }
   m_LanguageChosen = language;
   return true;
+}
+
+void Options::registerHandlers(framework::MessageDispatcher& bus) {
+  using namespace framework::messages;
+  m_Connections.clear();
+  m_InMenu = false;
+  m_Connections.emplace_back(
+      bus.connect<Message<217, kApplicationMessage>>([this](const auto&) { onLeaveGame(); }));
+  m_Connections.emplace_back(
+      bus.connect<Message<216, kApplicationMessage>>([this](const auto&) { onEnterGame(); }));
 }
 
 bool Options::parseCommandLine(const std::vector<std::string>& arguments) {

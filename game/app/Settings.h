@@ -18,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include <boost/signals2/connection.hpp>
+
 #include "game/app/CommandLine.h"
 
 namespace framework {
+class MessageDispatcher;
 namespace data {
 class DataMap;
 }
@@ -59,7 +62,10 @@ class Options {
   // whether the command line was accepted.
   bool parseCommandLine(const std::vector<std::string>& arguments);
 
-  // The in-game menu came up (message 217) or play starts again (216).
+  // Clears the in-menu flag and follows it from the game's message bus:
+  // message 217 (the in-game menu came up) sets it, 216 (play starts or
+  // resumes) clears it. The subscriptions end with this object.
+  void registerHandlers(framework::MessageDispatcher& bus);
   void onLeaveGame() { m_InMenu = true; }
   void onEnterGame() { m_InMenu = false; }
   bool isInMenu() const { return m_InMenu; }
@@ -92,6 +98,7 @@ class Options {
   std::atomic<bool> m_DeveloperFeedback{true};
   std::atomic<std::int32_t> m_LanguageChosen{kLanguageEnglish};
   std::string m_UploadEndpoint;
+  std::vector<boost::signals2::scoped_connection> m_Connections;
 };
 
 }  // namespace grelk

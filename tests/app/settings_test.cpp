@@ -4,6 +4,8 @@
 
 #include "app/AppTestSupport.h"
 #include "framework/data/DataMap.h"
+#include "framework/MessageDispatcher.h"
+#include "framework/messages/Message.h"
 #include "game/app/Settings.h"
 
 namespace {
@@ -152,6 +154,34 @@ TEST(InMenu, FollowsLeaveAndEnterGame) {
   EXPECT_TRUE(options.isInMenu());
   options.onEnterGame();
   EXPECT_FALSE(options.isInMenu());
+}
+
+TEST(InMenu, FollowsMessages217And216OnTheBusWhileTheOptionsLive) {
+  using Leave = framework::messages::Message<217, framework::messages::kApplicationMessage>;
+  using Enter = framework::messages::Message<216, framework::messages::kApplicationMessage>;
+  apptest::TempFolder folder;
+  framework::MessageDispatcher bus;
+  {
+    grelk::Options options(folder / "settings.cfg");
+    options.onLeaveGame();
+    options.registerHandlers(bus);
+    EXPECT_FALSE(options.isInMenu());  // registering starts out of the menu
+    bus.send(Enter());
+    EXPECT_FALSE(options.isInMenu());
+    bus.send(Leave());
+    EXPECT_TRUE(options.isInMenu());
+    bus.send(Enter());
+    EXPECT_FALSE(options.isInMenu());
+  }
+  // The options are gone: their subscriptions went with them, so these
+  // sends reach nothing (a handler left behind would touch freed memory,
+  // which the address-sanitizer run reports).
+  int reached = 0;
+  auto counter = bus.connect<Leave>([&reached](const Leave&) { ++reached; });
+  bus.send(Leave());
+  bus.send(Enter());
+  EXPECT_EQ(reached, 1);
+  counter.disconnect();
 }
 
 }  // namespace
