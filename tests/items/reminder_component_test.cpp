@@ -1,0 +1,130 @@
+// The reminder resends its owner's announcement on the processing-wide
+// dispatcher once more than its interval in whole seconds has passed, pauses
+// while its owner is held or stored and resumes when it is let go. A test
+// clock drives time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/Entity.h"
+#include "framework/Processing.h"
+#include "framework/messages/families/EntityFamilies.h"
+#include "framework/messages/families/InventoryFamilies.h"
+#include "framework/messages/families/NoticeFamilies.h"
+#include "game/items/ReminderComponent.h"
+
+namespace {
+
+namespace fm = framework::messages;
+using ItemAvailable = fm::EntityMessage<36>;
+using Storehouse = fm::EntityMessage<37>;
+using Released = fm::Message<119, fm::kWorldMessage>;
+
+template <class M>
+class ReminderFixture {
+ public:
+  explicit ReminderFixture(int interval)
+      : m_Processing(framework::Processing::create()),
+        m_Owner(std::make_shared<framework::Entity>(framework::Vector4d(), m_Processing)) {
+    m_Reminder = std::make_shared<grelk::ReminderComponent<M>>(m_Owner, interval, M(m_Owner),
+                                                               [this] { return m_Now; });
+    m_Owner->addComponent(m_Reminder);
+    m_Owner->init();
+    m_Heard = m_Processing->getDispatcher().template connect<M>([this](const M& message) {
+      EXPECT_EQ(message.getEntity(), m_Owner) << "the announcement always names its owner";
+      m_SentAt.push_back(m_Now);
+    });
+  }
+  ~ReminderFixture() {
+    m_Heard.disconnect();
+    // The kept message names the owner, which keeps the component: the
+    // owner's shutdown breaks that circle, as in the game.
+    m_Owner->shutdown();
+    m_Processing->stop();
+    m_Processing->destroy();
+    framework::Processing::releaseCreated();
+  }
+
+  // One entity frame at clock time t.
+  void updateAt(double t) {
+    m_Now = t;
+    m_Reminder->update();
+  }
+  void tellOwner(const fm::Message_base& message) { m_Owner->sendMessage(message); }
+  const std::vector<double>& sentAt() const { return m_SentAt; }
+  grelk::ReminderComponent<M>& reminder() { return *m_Reminder; }
+
+ private:
+  double m_Now = 0.0;
+  std::shared_ptr<framework::Processing> m_Processing;
+  std::shared_ptr<framework::Entity> m_Owner;
+  std::shared_ptr<grelk::ReminderComponent<M>> m_Reminder;
+  boost::signals2::connection m_Heard;
+  std::vector<double> m_SentAt;
+};
+
+TEST(ReminderComponent, RepeatsOnlyAfterMoreThanItsIntervalInWholeSeconds) {
+  ReminderFixture<ItemAvailable> item(10);
+  for (double t : {0.0, 5.0, 10.0, 10.9}) item.updateAt(t);
+  EXPECT_TRUE(item.sentAt().empty()) << "10.9 s truncate to 10, which is not more than 10";
+  item.updateAt(11.0);
+  EXPECT_EQ(item.sentAt(), std::vector<double>{11.0});
+  for (double t : {15.0, 21.0, 21.9}) item.updateAt(t);
+  EXPECT_EQ(item.sentAt().size(), 1u);
+  item.updateAt(22.3);
+  EXPECT_EQ(item.sentAt(), (std::vector<double>{11.0, 22.3}));
+}
+
+TEST(ReminderComponent, AReminderMadeLateInTheGameSendsAtItsFirstUpdate) {
+  ReminderFixture<ItemAvailable> item(50);
+  item.updateAt(3600.0);
+  EXPECT_EQ(item.sentAt(), std::vector<double>{3600.0});
+  item.updateAt(3650.5);
+  item.updateAt(3651.0);
+  EXPECT_EQ(item.sentAt(), (std::vector<double>{3600.0, 3651.0}));
+}
+
+TEST(ReminderComponent, PausesWhileHeldAndSendsAtTheFirstUpdateAfterRelease) {
+  ReminderFixture<ItemAvailable> item(10);
+  item.updateAt(11.0);
+  item.tellOwner(fm::ObjectStateMessage_base<10>());
+  EXPECT_FALSE(item.reminder().isActive());
+  for (double t : {25.0, 30.0, 41.0}) item.updateAt(t);
+  EXPECT_EQ(item.sentAt().size(), 1u) << "silent while held";
+  item.tellOwner(Released());
+  EXPECT_TRUE(item.reminder().isActive());
+  item.updateAt(41.5);
+  EXPECT_EQ(item.sentAt(), (std::vector<double>{11.0, 41.5}));
+}
+
+TEST(ReminderComponent, PickUpThenStoreIsUndoneByOneRelease) {
+  ReminderFixture<Storehouse> tower(10);
+  tower.tellOwner(fm::ObjectStateMessage_base<10>());
+  tower.tellOwner(grelk::InventoryMessage_base<187>());
+  tower.updateAt(100.0);
+  EXPECT_TRUE(tower.sentAt().empty());
+  tower.tellOwner(Released());
+  tower.tellOwner(Released());
+  tower.updateAt(100.0);
+  EXPECT_EQ(tower.sentAt(), std::vector<double>{100.0});
+}
+
+TEST(ReminderComponent, MakersKeepTheOwnersSettings) {
+  auto processing = framework::Processing::create();
+  auto owner = std::make_shared<framework::Entity>(framework::Vector4d(), processing);
+  auto food = grelk::createReminderComponent(owner, 10, ItemAvailable(owner));
+  auto stone = grelk::createReminderComponent(owner, 50, ItemAvailable(owner));
+  auto tower = grelk::makeReminderComponent(owner, Storehouse(owner));
+  EXPECT_EQ(food->getInterval(), 10);
+  EXPECT_EQ(stone->getInterval(), 50);
+  EXPECT_EQ(tower->getInterval(), 10);
+  EXPECT_TRUE(tower->isActive());
+  EXPECT_EQ(tower->getMessage().getEntity(), owner);
+  EXPECT_EQ(tower->getMessage().getMessageId(), 37);
+  processing->stop();
+  processing->destroy();
+  framework::Processing::releaseCreated();
+}
+
+}  // namespace
