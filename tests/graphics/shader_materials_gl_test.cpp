@@ -10,7 +10,9 @@
 
 #include "GlTestDevice.h"
 #include "LogCapture.h"
+#include "framework/Worker.h"
 #include "framework/rendering/BackBufferCapture.h"
+#include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/MaterialFactory.h"
 #include "framework/rendering/ShaderMaterialFactory.h"
 
@@ -134,6 +136,39 @@ TEST_F(ShaderMaterials, MissingSourcesAreNamedAndNoCopyIsWritten) {
   EXPECT_TRUE(log.contains("[warn ] Could not find shader file: shaders/no_such_shader.frag"));
   EXPECT_FALSE(std::filesystem::exists("shaders/no_such_shader_opt.vert"));
   EXPECT_FALSE(std::filesystem::exists("shaders/no_such_shader_opt.frag"));
+}
+
+}  // namespace
+
+namespace {
+
+// The scene factory's shader cache with a real driver: the device lives on
+// the render worker, so every getter runs inline there.
+TEST(ShaderMaterialCache, RefusedProgramIsNotCachedAndIsBuiltOnceItCompiles) {
+  auto render = std::make_shared<framework::Worker>("RenderThread");
+  render->start();
+  render->invokeAndWait([&] {
+    GlTestDevice gl;
+    REQUIRE_GL_DEVICE(gl);
+    auto factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(gl.device(), gl.driver(), render, nullptr);
+    const std::uint32_t kind = 250;
+    {
+      std::ofstream("shaders/cache_probe.vert") << "#version 120\nvoid main() { gl_Position = ftransform(); }\n";
+      std::ofstream("shaders/cache_probe.frag") << "#version 120\nvoid main() { not glsl }\n";
+    }
+    EXPECT_EQ(factory->getShaderMaterial(kind, "cache_probe"), 0);
+    EXPECT_EQ(factory->findShaderMaterial(kind), 0) << "a failed build must not be cached as a material";
+    std::ofstream("shaders/cache_probe.frag") << "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    const std::int32_t built = factory->getShaderMaterial(kind, "cache_probe");
+    EXPECT_GT(built, 0);
+    EXPECT_EQ(factory->findShaderMaterial(kind), built);
+    // Whichever getter fills a kind first decides it.
+    EXPECT_EQ(factory->getVerticalTextureMaterial(kind), built);
+    EXPECT_NE(factory->getTransparentShaderMaterial(kind, "cache_probe", true), built) << "recreate replaces";
+    for (const char* suffix : {".vert", ".frag", "_opt.vert", "_opt.frag"})
+      std::filesystem::remove(std::string("shaders/cache_probe") + suffix);
+  });
+  render->stopAndJoin();
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// A scene factory over the null driver with a running render worker, and an
+// entity to hang nodes on: enough for everything that needs no pixels.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "framework/Entity.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
+#include "framework/rendering/IrrNode.h"
+#include "framework/rendering/IrrlichtFactory.h"
+#include "framework/rendering/RenderThreadCall.h"
+
+namespace tarvok_test {
+
+class SceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = irr::createDevice(irr::video::EDT_NULL);
+    ASSERT_NE(device, nullptr);
+    renderWorker->start();
+    processing = framework::Processing::create();
+    factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(device, device->getVideoDriver(), renderWorker,
+                                                                      processing);
+    factory->createUtils();
+  }
+  void TearDown() override {
+    renderWorker->stopAndJoin();
+    factory.reset();
+    framework::Processing::releaseCreated();
+    processing.reset();
+    if (device) device->drop();
+  }
+
+  // Runs work on the render thread and waits: the render worker's queue is
+  // empty of everything posted before.
+  void onRenderThread(const std::function<void()>& work = [] {}) {
+    ASSERT_TRUE(framework::irrlicht::invokeOnRenderThreadAndWait(renderWorker, work));
+  }
+  std::shared_ptr<framework::Entity> makeEntity() {
+    auto entity = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+    return entity;
+  }
+  irr::scene::ISceneNode* engineNode(const std::shared_ptr<framework::component::NodeComponent>& node) {
+    auto irrNode = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node);
+    return irrNode ? irrNode->getSceneNode() : nullptr;
+  }
+  irr::u32 rootChildren() {
+    irr::u32 n = 0;
+    onRenderThread([&] { n = device->getSceneManager()->getRootSceneNode()->getChildren().size(); });
+    return n;
+  }
+
+  irr::IrrlichtDevice* device = nullptr;
+  std::shared_ptr<framework::Worker> renderWorker = std::make_shared<framework::Worker>("RenderThread");
+  std::shared_ptr<framework::Processing> processing;
+  std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory;
+};
+
+}  // namespace tarvok_test

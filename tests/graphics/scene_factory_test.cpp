@@ -1,0 +1,140 @@
+// The scene factory over the null driver: caches, node creation outside the
+// scene graph, attaching, and what a stopped render worker does to them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "SceneFixture.h"
+
+namespace {
+
+using tarvok_test::SceneFixture;
+using V = framework::GrelkVector<4, double, 0>;
+
+class SceneFactory : public SceneFixture {};
+
+// A small image file the null driver can load as a texture.
+void writeImage(irr::video::IVideoDriver* driver, const std::string& path) {
+  irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+  image->fill(irr::video::SColor(0xff336699));
+  ASSERT_TRUE(driver->writeImageToFile(image, path.c_str()));
+  image->drop();
+}
+
+TEST_F(SceneFactory, CachedTextureNeedsNoRenderThread) {
+  std::filesystem::create_directories("graphics_test_tmp");
+  writeImage(device->getVideoDriver(), "graphics_test_tmp/cached.png");
+  irr::video::ITexture* first = factory->getTexture("graphics_test_tmp/cached.png");
+  ASSERT_NE(first, nullptr);
+  // With the render worker gone, only a cache hit can still answer.
+  renderWorker->stopAndJoin();
+  EXPECT_EQ(factory->getTexture("graphics_test_tmp/cached.png"), first);
+  EXPECT_EQ(factory->getTexture("graphics_test_tmp/never_loaded.png"), nullptr);
+  std::filesystem::remove_all("graphics_test_tmp");
+}
+
+TEST_F(SceneFactory, TextureThatFailedIsLoadedOnTheNextRequest) {
+  std::filesystem::create_directories("graphics_test_tmp");
+  EXPECT_EQ(factory->getTexture("graphics_test_tmp/late.png"), nullptr);
+  writeImage(device->getVideoDriver(), "graphics_test_tmp/late.png");
+  EXPECT_NE(factory->getTexture("graphics_test_tmp/late.png"), nullptr);
+  std::filesystem::remove_all("graphics_test_tmp");
+}
+
+TEST_F(SceneFactory, ShaderMaterialsThatCannotBeBuiltAreNeverCached) {
+  // The null driver has no GPU programming services: every build answers 0.
+  const std::uint32_t kind = 204;
+  EXPECT_EQ(factory->getShaderMaterial(kind, "fire"), 0);
+  EXPECT_EQ(factory->findShaderMaterial(kind), 0);
+  EXPECT_EQ(factory->getTerrainShaderMaterial(kind, "shader_terrain", 1, -1, 0, 0), 0);
+  EXPECT_EQ(factory->getVerticalTextureMaterial(kind), 0);
+  EXPECT_EQ(factory->findShaderMaterial(kind), 0);
+}
+
+TEST_F(SceneFactory, ManyThreadsAskingForTheSameTexturesGetOneObjectEach) {
+  std::filesystem::create_directories("graphics_test_tmp");
+  for (int i = 0; i < 4; ++i) writeImage(device->getVideoDriver(), "graphics_test_tmp/t" + std::to_string(i) + ".png");
+  std::vector<std::vector<irr::video::ITexture*>> seen(8);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round)
+        for (int i = 0; i < 4; ++i)
+          seen[t].push_back(factory->getTexture("graphics_test_tmp/t" + std::to_string(i) + ".png"));
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < 4; ++i) {
+    std::set<irr::video::ITexture*> distinct;
+    for (const auto& list : seen)
+      for (std::size_t k = i; k < list.size(); k += 4) distinct.insert(list[k]);
+    EXPECT_EQ(distinct.size(), 1u);
+    EXPECT_NE(*distinct.begin(), nullptr);
+  }
+  std::filesystem::remove_all("graphics_test_tmp");
+}
+
+TEST_F(SceneFactory, NodesAreBuiltOutsideTheSceneAndJoinItOnlyThroughAddToScene) {
+  const irr::u32 before = rootChildren();
+  auto sphere = factory->createSphereNode(2.0, 8);
+  auto cube = factory->createCubeNode(1.0, V(2, 3, 4, 0));
+  auto billboard = factory->createBillboardNode(V(1, 1, 1, 0), 2, 3);
+  const float colour[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+  auto light = factory->createLightNode(V(0, 5, 0, 0), colour);
+  for (const auto& node : {sphere, cube, billboard, light}) ASSERT_NE(engineNode(node), nullptr);
+  EXPECT_EQ(rootChildren(), before);
+
+  onRenderThread([&] {
+    EXPECT_EQ(engineNode(cube)->getScale(), irr::core::vector3df(2, 3, 4));
+    auto* l = static_cast<irr::scene::ILightSceneNode*>(engineNode(light));
+    EXPECT_FLOAT_EQ(l->getLightData().Radius, 2.0f);
+    EXPECT_FLOAT_EQ(l->getLightData().AmbientColor.b, 1.0f);
+    EXPECT_FLOAT_EQ(l->getLightData().AmbientColor.g, 0.25f);
+    factory->addToScene(sphere);
+    factory->addToScene(nullptr);
+    factory->addToScene(factory->createEmptyNode());
+  });
+  EXPECT_EQ(rootChildren(), before + 1);
+  onRenderThread([&] { EXPECT_EQ(engineNode(sphere)->getParent(), device->getSceneManager()->getRootSceneNode()); });
+}
+
+TEST_F(SceneFactory, NewCameraIsActiveBeforeItIsAttached) {
+  auto camera = factory->createCameraNode();
+  ASSERT_TRUE(camera);
+  onRenderThread([&] {
+    EXPECT_EQ(device->getSceneManager()->getActiveCamera(), camera->getCamera());
+    EXPECT_EQ(camera->getCamera()->getParent(), nullptr);
+    EXPECT_EQ(camera->getCamera()->getTarget(), irr::core::vector3df(0, 0, 100));
+  });
+  std::shared_ptr<framework::component::NodeComponent> asNode = camera;
+  EXPECT_TRUE(std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(asNode));
+  EXPECT_FALSE(std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(factory->createSphereNode(1, 4)));
+}
+
+TEST_F(SceneFactory, ParticleNodeCarriesItsEmitterBox) {
+  auto particles = factory->createParticleNode(V(0, 0, 0, 0), V(0, 1, 0, 0), V(2, 2, 2, 0), 0.5f, 10, 20, 100,
+                                               200, "graphics_test_tmp/none.png");
+  ASSERT_NE(engineNode(particles), nullptr);
+  onRenderThread([&] {
+    auto* node = static_cast<irr::scene::IParticleSystemSceneNode*>(engineNode(particles));
+    auto* emitter = static_cast<irr::scene::IParticleBoxEmitter*>(node->getEmitter());
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getBox().MaxEdge, irr::core::vector3df(1, 1, 1));
+    EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(0.5f, 0.5f));
+    EXPECT_EQ(node->getScale(), irr::core::vector3df(2, 2, 2));
+  });
+}
+
+TEST_F(SceneFactory, StoppedRenderWorkerGivesEmptyNodesInsteadOfHanging) {
+  renderWorker->stopAndJoin();
+  auto sphere = factory->createSphereNode(1.0, 4);
+  ASSERT_TRUE(sphere);
+  EXPECT_EQ(engineNode(sphere), nullptr);
+  EXPECT_EQ(factory->getMaterialTexture(3), nullptr);
+}
+
+}  // namespace
