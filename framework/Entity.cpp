@@ -185,9 +185,16 @@ void Entity::process() {
     return;
   }
   if (m_HasLateComponents.load(std::memory_order_acquire)) mergeLateComponents();
-  // Only this thread changes the list from here on, so the walk needs no
-  // lock; additions and removals made by the updates wait in their queues.
-  for (const auto& component : m_Components) component->updateIfEnabled();
+  if (m_Initialised.load(std::memory_order_acquire)) {
+    // Only this thread changes the list from here on, so the walk needs no
+    // lock; additions and removals made by the updates wait in their queues.
+    for (const auto& component : m_Components) component->updateIfEnabled();
+  } else {
+    // Listed before its initialisation (an immediate addition to a
+    // Processing that is not initialised yet): other threads may still
+    // append to the list.
+    for (const auto& component : getComponents()) component->updateIfEnabled();
+  }
   update();
   if (m_HasRemovals.load(std::memory_order_acquire)) processRemovals();
 }
