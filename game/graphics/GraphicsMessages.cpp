@@ -1,0 +1,195 @@
+// The Graphics container's subscriptions on the process-wide bus. Every
+// handler runs on the sender's thread; whatever touches the engine is handed
+// to the render thread (at once when the sender already is that thread,
+// queued otherwise), and nobody waits for it.
+#include "framework/Entity.h"
+#include "framework/Logging.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/WorldMessages.h"
+#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/messages/families/EntityFamilies.h"
+#include "framework/rendering/IrrNode.h"
+#include "game/graphics/Graphics.h"
+
+namespace grelk {
+
+using namespace irr;
+namespace msg = framework::messages;
+
+namespace {
+
+Graphics::IrrNodePtr asIrrNode(const std::shared_ptr<framework::component::NodeComponent>& node) {
+  return std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node);
+}
+
+}  // namespace
+
+void Graphics::connectFirstSubscriptions() {
+  const std::shared_ptr<framework::Processing> p = processing();
+  if (!p) return;
+  framework::MessageDispatcher& bus = p->getDispatcher();
+  keepConnection(bus.connect<NewGameMessage>([this](const NewGameMessage&) { openSettings(); }));
+  keepConnection(bus.connect<LoadGameMessage>([this](const LoadGameMessage&) { openSettings(); }));
+  keepConnection(bus.connect<msg::ComponentMessage<146, framework::component::NodeComponent>>(
+      [this](const msg::ComponentMessage<146, framework::component::NodeComponent>& m) {
+        handleNodeComponentMessage(m.getComponent());
+      }));
+}
+
+void Graphics::connectRemainingSubscriptions() {
+  const std::shared_ptr<framework::Processing> p = processing();
+  if (!p) return;
+  framework::MessageDispatcher& bus = p->getDispatcher();
+  keepConnection(bus.connect<msg::FogMessage>([this](const msg::FogMessage& m) { handleFogMessage(m); }));
+  keepConnection(bus.connect<msg::ShadowMessage_base<149>>(
+      [this](const msg::ShadowMessage_base<149>& m) { handleAddShadowMessage(m); }));
+  keepConnection(bus.connect<msg::ShadowMessage_base<150>>(
+      [this](const msg::ShadowMessage_base<150>& m) { handleRemoveShadowMessage(m); }));
+  keepConnection(
+      bus.connect<msg::DayfactorMessage>([this](const msg::DayfactorMessage& m) { handleDayfactorMessage(m); }));
+  keepConnection(bus.connect<msg::FactorMessage_base<6>>(
+      [this](const msg::FactorMessage_base<6>& m) { handleBuddyFactorMessage(m); }));
+  keepConnection(
+      bus.connect<msg::SetVideomodeMessage>([this](const msg::SetVideomodeMessage& m) { recreateDevice(m); }));
+  keepConnection(bus.connect<msg::ScreenResizeMessage>(
+      [this](const msg::ScreenResizeMessage& m) { handleScreenResizeMessage(m); }));
+  keepConnection(bus.connect<msg::GraphicsEffectMessage_base<151>>(
+      [this](const msg::GraphicsEffectMessage_base<151>& m) { handleAddGlowMessage(m); }));
+  keepConnection(bus.connect<msg::GraphicsEffectMessage_base<152>>(
+      [this](const msg::GraphicsEffectMessage_base<152>& m) { handleRemoveGlowMessage(m); }));
+  keepConnection(bus.connect<msg::GraphicsAddRemoveMessage>(
+      [this](const msg::GraphicsAddRemoveMessage& m) { handleGraphicsAddRemoveMessage(m); }));
+  keepConnection(bus.connect<framework::input::SetMouseCursorPositionMessage>(
+      [this](const framework::input::SetMouseCursorPositionMessage& m) {
+        const s32 x = m.getX(), y = m.getY();
+        invoke([this, x, y] {
+          if (gui::ICursorControl* cursor = m_Input ? m_Input->getCursorControl() : nullptr) cursor->setPosition(x, y);
+        });
+      }));
+  keepConnection(bus.connect<framework::input::SetRelativeMouseCursorPositionMessage>(
+      [this](const framework::input::SetRelativeMouseCursorPositionMessage& m) {
+        const double tick = m_Environment ? m_Environment->getLastTickSeconds() : 0.0;
+        const int dx = static_cast<int>(m.getX() * tick), dy = static_cast<int>(m.getY() * tick);
+        invoke([this, dx, dy] {
+          if (m_Input) m_Input->moveCursorBy(dx, dy);
+        });
+      }));
+  keepConnection(bus.connect<framework::input::InjectLeftMouseClickDownMessage>(
+      [this](const framework::input::InjectLeftMouseClickDownMessage&) { postLeftMouseDown(); }));
+  keepConnection(bus.connect<framework::input::InjectLeftMouseClickUpMessage>(
+      [this](const framework::input::InjectLeftMouseClickUpMessage&) { postLeftMouseUp(); }));
+  keepConnection(bus.connect<msg::KeyMessage>([this](const msg::KeyMessage& m) { handleKeyMessage(m); }));
+}
+
+void Graphics::handleNodeComponentMessage(const std::shared_ptr<framework::component::NodeComponent>& node) {
+  removeNodeComponent(node);
+}
+
+void Graphics::removeNodeComponent(const std::shared_ptr<framework::component::NodeComponent>& node) {
+  post([node] {
+    if (Graphics::IrrNodePtr irrNode = asIrrNode(node)) irrNode->removeSceneNode();
+  });
+}
+
+void Graphics::handleFogMessage(const msg::FogMessage& message) {
+  const bool on = message.isEnabled();
+  post([this, on] { setFog(on); });
+}
+
+void Graphics::handleAddShadowMessage(const msg::ShadowMessage_base<149>& message) {
+  IrrNodePtr node = asIrrNode(message.getNode());
+  const std::int32_t filter = message.getFilterType(), mode = message.getShadowMode();
+  post([this, node, filter, mode] { addShadowNode(node, filter, mode); });
+}
+
+void Graphics::handleRemoveShadowMessage(const msg::ShadowMessage_base<150>& message) {
+  IrrNodePtr node = asIrrNode(message.getNode());
+  post([this, node] { removeShadowNode(node); });
+}
+
+void Graphics::handleAddGlowMessage(const msg::GraphicsEffectMessage_base<151>& message) {
+  IrrNodePtr node = asIrrNode(message.getNode());
+  post([this, node] { addGlowNode(node); });
+}
+
+void Graphics::handleRemoveGlowMessage(const msg::GraphicsEffectMessage_base<152>& message) {
+  IrrNodePtr node = asIrrNode(message.getNode());
+  post([this, node] { removeGlowNode(node); });
+}
+
+void Graphics::handleBuddyFactorMessage(const msg::FactorMessage_base<6>& message) {
+  const std::shared_ptr<framework::Entity> entity = message.getEntity();
+  if (!entity) return;
+  const auto key = static_cast<std::int32_t>(entity->getKey());
+  const double factor = message.getFactor();
+  std::int32_t count = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_BuddyLock);
+    if (factor <= 0) {
+      m_BuddyFactors.erase(key);
+      return;
+    }
+    m_BuddyFactors[key] = factor;
+    count = static_cast<std::int32_t>(m_BuddyFactors.size());
+  }
+  // Sent outside the lock: a subscriber may send again on the same bus.
+  if (auto p = processing()) p->send(BuddyNumberMessage(count));
+}
+
+void Graphics::handleScreenResizeMessage(const msg::ScreenResizeMessage&) {
+  invoke([this] { showKeyMappings(); });
+}
+
+void Graphics::handleGraphicsAddRemoveMessage(const msg::GraphicsAddRemoveMessage& message) {
+  const msg::GraphicsAddRemoveMessage copy = message;
+  invoke([this, copy] { replaceSceneParts(copy); });
+}
+
+void Graphics::replaceSceneParts(const msg::GraphicsAddRemoveMessage& message) {
+  const std::shared_ptr<framework::Entity> owner = message.getOwner();
+  if (!owner) return;
+  owner->sendMessage(msg::Message<144, msg::kWorldMessage>());
+  for (const auto& part : message.getNodes()) owner->addComponent(part);
+}
+
+void Graphics::postLeftMouseDown() {
+  post([this] { injectLeftMouse(true); });
+}
+
+void Graphics::postLeftMouseUp() {
+  post([this] { injectLeftMouse(false); });
+}
+
+void Graphics::injectLeftMouse(bool down) {
+  if (!m_Device) return;
+  const core::position2di at = m_Device->getCursorControl()->getPosition();
+  SEvent event;
+  event.EventType = EET_MOUSE_INPUT_EVENT;
+  event.MouseInput.X = at.X;
+  event.MouseInput.Y = at.Y;
+  event.MouseInput.Wheel = 0.0f;
+  event.MouseInput.Shift = false;
+  event.MouseInput.Control = false;
+  event.MouseInput.ButtonStates = EMBSM_LEFT;
+  event.MouseInput.Event = down ? EMIE_LMOUSE_PRESSED_DOWN : EMIE_LMOUSE_LEFT_UP;
+  m_Device->postEventFromUser(event);
+}
+
+void Graphics::handleKeyMessage(const msg::KeyMessage& message) {
+  if (!message.isPressed() || !message.isRepeat()) return;
+  const std::int32_t key = message.getKey();
+  invoke([this, key] {
+    switch (key) {
+      case KEY_F7: changeFieldOfView(+0.01); break;
+      case KEY_F8: changeFieldOfView(-0.01); break;
+      case KEY_F9: setFieldOfView(kResetFieldOfView); break;
+      default: break;
+    }
+  });
+}
+
+}  // namespace grelk

@@ -1,0 +1,289 @@
+// The Graphics container over the null driver: stages, the view operations
+// and the message handlers, and what happens without a device.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "GraphicsFixture.h"
+#include "LogCapture.h"
+#include "framework/Entity.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/WorldMessages.h"
+#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/messages/families/EntityFamilies.h"
+#include "framework/rendering/EffectHandler.h"
+#include "framework/rendering/IrrNode.h"
+#include "framework/rendering/IrrlichtFactory.h"
+
+namespace {
+
+using tarvok_test::GraphicsFixture;
+using tarvok_test::LogCapture;
+namespace msg = framework::messages;
+
+class NullGraphics : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    ASSERT_TRUE(graphics->runInit());
+    ASSERT_NE(graphics->getDevice(), nullptr);
+  }
+  irr::scene::ICameraSceneNode* addCamera() {
+    irr::scene::ICameraSceneNode* camera = nullptr;
+    onWorld([&] { camera = graphics->getSceneManager()->addCameraSceneNode(); });
+    return camera;
+  }
+  float fieldOfView(irr::scene::ICameraSceneNode* camera) {
+    float fov = 0;
+    onWorld([&] { fov = camera->getFOV(); });
+    return fov;
+  }
+};
+
+class NoDeviceGraphics : public GraphicsFixture {
+ protected:
+  // A driver this build of the engine does not have: no device is made.
+  NoDeviceGraphics() : GraphicsFixture(irr::video::EDT_DIRECT3D9) {}
+};
+
+TEST_F(NoDeviceGraphics, InitSaysWhyStartAndFramesDoNothingAndSayItOnce) {
+  LogCapture log;
+  ASSERT_TRUE(graphics->runInit());
+  EXPECT_EQ(log.count("[error] Could not create graphics devices."), 1);
+  EXPECT_EQ(graphics->getDevice(), nullptr);
+  EXPECT_FALSE(graphics->getIrrlichtFactory());
+
+  ASSERT_TRUE(graphics->runStart());
+  onWorld([&] {
+    graphics->frame();
+    graphics->frame();
+  });
+  EXPECT_EQ(log.count("Graphics has no device"), 1);
+  EXPECT_GE(environment->frameTimes.load(), 2) << "the frame time is written even without drawing";
+  EXPECT_TRUE(graphics->takeScreenshot());
+  onWorld([&] { graphics->toggleAlternateView(); });
+
+  // Only the first three subscriptions exist.
+  send(msg::FogMessage(true));
+  onWorld();
+  EXPECT_EQ(environment->fog.load(), -1);
+  send(grelk::NewGameMessage("a"));
+  EXPECT_TRUE(graphics->getSettings());
+}
+
+TEST_F(NullGraphics, DayFactorSetsTheClearColourAndTheEffectsClearColour) {
+  send(msg::DayfactorMessage(1.0));
+  onWorld();
+  EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
+  send(msg::DayfactorMessage(0.2));
+  onWorld();
+  // R = trunc(64), G = trunc(37.8), B = trunc(44.2).
+  EXPECT_EQ(graphics->getClearColour(), 0xff40252cu);
+  onWorld([&] { EXPECT_EQ(graphics->getEffectHandler()->getClearColour().color, 0xff40252cu); });
+}
+
+TEST_F(NullGraphics, FieldOfViewStaysWithinItsLimits) {
+  irr::scene::ICameraSceneNode* camera = addCamera();
+  const struct {
+    double in;
+    float out;
+  } cases[] = {{0.0, 0.11f}, {10.0, 2.7415926f}, {1.0, 1.0f}, {0.1, 0.11f}};
+  for (const auto& c : cases) {
+    onWorld([&] { graphics->setFieldOfView(c.in); });
+    EXPECT_NEAR(fieldOfView(camera), c.out, 1e-6) << c.in;
+  }
+}
+
+TEST_F(NullGraphics, FieldOfViewKeysActOnlyOnHeldRepeats) {
+  irr::scene::ICameraSceneNode* camera = addCamera();
+  onWorld([&] { graphics->setFieldOfView(1.0); });
+  send(msg::KeyMessage(true, irr::KEY_F7, false, false, false));  // the state change itself
+  send(msg::KeyMessage(true, irr::KEY_F9, false, false, false));
+  onWorld();
+  EXPECT_NEAR(fieldOfView(camera), 1.0f, 1e-6);
+  for (int i = 0; i < 10; ++i) send(msg::KeyMessage(true, irr::KEY_F7, false, false, true));
+  onWorld();
+  EXPECT_NEAR(fieldOfView(camera), 1.1f, 1e-5);
+  for (int i = 0; i < 5; ++i) send(msg::KeyMessage(true, irr::KEY_F8, false, false, true));
+  onWorld();
+  EXPECT_NEAR(fieldOfView(camera), 1.05f, 1e-5);
+  for (int i = 0; i < 300; ++i) send(msg::KeyMessage(true, irr::KEY_F7, false, false, true));
+  onWorld();
+  EXPECT_NEAR(fieldOfView(camera), 2.7415926f, 1e-6);
+  send(msg::KeyMessage(true, irr::KEY_F9, false, false, true));
+  onWorld();
+  EXPECT_NEAR(fieldOfView(camera), 1.2566371f, 1e-6);
+}
+
+TEST_F(NullGraphics, BuddyFactorsCountEntitiesAndANewGameForgetsThem) {
+  std::vector<int> counts;
+  auto connection = processing->getDispatcher().connect<grelk::BuddyNumberMessage>(
+      [&counts](const grelk::BuddyNumberMessage& m) { counts.push_back(m.getCount()); });
+  auto a = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+  auto b = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+  send(msg::FactorMessage_base<6>(0.5, a));
+  send(msg::FactorMessage_base<6>(0.7, a));
+  send(msg::FactorMessage_base<6>(0.1, b));
+  send(msg::FactorMessage_base<6>(0.0, a));
+  send(msg::FactorMessage_base<6>(-1.0, b));
+  send(msg::FactorMessage_base<6>(0.5, nullptr));
+  EXPECT_EQ(counts, (std::vector<int>{1, 1, 2}));
+  EXPECT_EQ(graphics->getBuddyFactorCount(), 0u);
+  send(msg::FactorMessage_base<6>(0.5, a));
+  send(grelk::LoadGameMessage("w"));
+  EXPECT_EQ(graphics->getBuddyFactorCount(), 0u);
+  EXPECT_EQ(counts.size(), 4u) << "emptying sends no count";
+  connection.disconnect();
+}
+
+TEST_F(NullGraphics, BuddyFactorsFromManyThreadsWhileGamesStart) {
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 4; ++t) {
+    senders.emplace_back([&] {
+      auto e = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+      for (int i = 0; i < 200; ++i) {
+        send(msg::FactorMessage_base<6>(i % 3 == 0 ? 0.0 : 0.5, e));
+        if (i % 50 == 0) send(grelk::NewGameMessage("w"));
+      }
+    });
+  }
+  for (auto& s : senders) s.join();
+  EXPECT_LE(graphics->getBuddyFactorCount(), 4u);
+}
+
+TEST_F(NullGraphics, SettingsFileGivesTheFieldOfViewAndIsWrittenBack) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvok_graphics_settings";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  environment->setWorldFolder(folder.string() + "/");
+  irr::scene::ICameraSceneNode* camera = addCamera();
+
+  onWorld([&] { graphics->loadSettings(); });
+  EXPECT_NEAR(fieldOfView(camera), 1.2566371f, 1e-6) << "no file: the reset value";
+
+  {
+    framework::data::DataMap file((folder / "graphics.dm").string());
+    file.set("Other", 1);
+    ASSERT_TRUE(file.save());
+  }
+  send(grelk::NewGameMessage("w"));  // a map already open on the same file stays
+  onWorld([&] { graphics->loadSettings(); });
+  EXPECT_NEAR(fieldOfView(camera), 0.785f, 1e-6) << "a file without FOV gives the default";
+
+  onWorld([&] {
+    graphics->setFieldOfView(0.5);
+    graphics->saveSettings();
+  });
+  framework::data::DataMap reread((folder / "graphics.dm").string());
+  EXPECT_FLOAT_EQ(reread.getOr<float>("FOV", 0.0f), 0.5f);
+  onWorld([&] {
+    graphics->setFieldOfView(1.5);
+    graphics->loadSettings();
+  });
+  EXPECT_NEAR(fieldOfView(camera), 0.5f, 1e-6);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(NullGraphics, ShadowAndGlowNodesAreKeptOnceAndUnknownRemovalsChangeNothing) {
+  auto node = graphics->getIrrlichtFactory()->createSphereNode(1.0, 8);
+  auto other = graphics->getIrrlichtFactory()->createSphereNode(1.0, 8);
+  send(msg::ShadowMessage_base<149>(node, 0, 3));
+  send(msg::ShadowMessage_base<149>(node, 7, 9));
+  send(msg::GraphicsEffectMessage_base<151>(node));
+  send(msg::GraphicsEffectMessage_base<151>(node));
+  send(msg::ShadowMessage_base<150>(other, 0, 2));
+  send(msg::GraphicsEffectMessage_base<152>(other));
+  onWorld([&] {
+    EXPECT_EQ(graphics->getShadowNodeCount(), 1u);
+    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 1u);
+    EXPECT_EQ(graphics->getGlowNodeCount(), 1u);
+    EXPECT_EQ(graphics->getEffectHandler()->getGlowNodeCount(), 1u);
+  });
+  send(msg::ShadowMessage_base<150>(node, 0, 2));
+  send(msg::GraphicsEffectMessage_base<152>(node));
+  onWorld([&] {
+    EXPECT_EQ(graphics->getShadowNodeCount(), 0u);
+    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 0u);
+    EXPECT_EQ(graphics->getGlowNodeCount(), 0u);
+  });
+}
+
+TEST_F(NullGraphics, ScenePartsAreReplacedAtOnceOnTheRenderThreadAndLaterFromElsewhere) {
+  auto owner = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+  auto part = graphics->getIrrlichtFactory()->createSphereNode(1.0, 4);
+  onWorld([&] {
+    send(msg::GraphicsAddRemoveMessage(owner, part));
+    EXPECT_EQ(owner->getComponents().size(), 1u) << "done before send returns";
+  });
+
+  auto second = graphics->getIrrlichtFactory()->createSphereNode(1.0, 4);
+  send(msg::GraphicsAddRemoveMessage(owner, second));
+  onWorld();
+  EXPECT_EQ(owner->getComponents().size(), 2u);
+
+  auto gone = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+  auto orphan = graphics->getIrrlichtFactory()->createSphereNode(1.0, 4);
+  msg::GraphicsAddRemoveMessage late(gone, orphan);
+  gone.reset();
+  send(late);
+  onWorld();
+  EXPECT_EQ(orphan.use_count(), 2) << "nobody took the part: only the test and the message hold it";
+}
+
+TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
+  onWorld([&] { graphics->getSceneManager()->addCubeSceneNode(); });
+  ASSERT_TRUE(graphics->runStart());
+  stopGraphics();
+  onWorld([&] {
+    EXPECT_EQ(graphics->getSceneManager()->getRootSceneNode()->getChildren().size(), 0u);
+    EXPECT_EQ(graphics->getLight(), nullptr);
+  });
+  send(msg::FogMessage(true));
+  onWorld();
+  EXPECT_EQ(environment->fog.load(), -1);
+  send(msg::DayfactorMessage(0.2));
+  EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
+}
+
+TEST_F(NullGraphics, FogSwitchesTheWorldFlag) {
+  send(msg::FogMessage(true));
+  onWorld();
+  EXPECT_EQ(environment->fog.load(), 1);
+  send(msg::FogMessage(false));
+  onWorld();
+  EXPECT_EQ(environment->fog.load(), 0);
+}
+
+TEST_F(NullGraphics, ScreenshotFolderThatCannotBeMadeIsLoggedAndSkipped) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvok_screenshot_blocked";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  { std::ofstream("screenshots") << "a file where the folder should be"; }
+  LogCapture log;
+  irr::video::IImage* image = nullptr;
+  onWorld([&] {
+    image = graphics->getDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+  });
+  graphics->saveScreenshot(image);
+  EXPECT_TRUE(log.contains("[error] Could not create the folder \"screenshots\""));
+  EXPECT_TRUE(std::filesystem::is_regular_file("screenshots"));
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ScreenshotName, IsTheCompactLocalTimeInTheScreenshotsFolder) {
+  const std::string name = grelk::Graphics::screenshotFileName();
+  ASSERT_EQ(name.size(), std::string("screenshots/screenshot_20140619T153045.png").size()) << name;
+  EXPECT_EQ(name.rfind("screenshots/screenshot_", 0), 0u);
+  EXPECT_EQ(name[31], 'T');
+  EXPECT_EQ(name.substr(name.size() - 4), ".png");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The whole Graphics frame under OpenGL: a lit, textured shader-material
+// mesh casting a shadow on the ground, a glowing sphere, and a screenshot of
+// the frame written by the screenshot worker.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "GraphicsFixture.h"
+#include "LogCapture.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/rendering/BackBufferCapture.h"
+#include "framework/rendering/EffectHandler.h"
+#include "framework/rendering/IrrNode.h"
+#include "framework/rendering/IrrlichtFactory.h"
+#include "framework/rendering/Material.h"
+#include "game/graphics/NodeFactory.h"
+
+namespace {
+
+using tarvok_test::GraphicsFixture;
+using V = framework::GrelkVector<4, double, 0>;
+namespace msg = framework::messages;
+
+class GlGraphics : public GraphicsFixture {
+ protected:
+  GlGraphics() : GraphicsFixture(irr::video::EDT_OPENGL) {}
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    environment->windowSize = irr::core::dimension2du(640, 480);
+    environment->gameRunning = true;
+    ASSERT_TRUE(graphics->runInit());
+    ASSERT_NE(graphics->getDevice(), nullptr) << "run the gl tests under xvfb-run";
+    ASSERT_TRUE(graphics->runStart());
+  }
+
+  std::shared_ptr<framework::Material> shaderMaterial(std::uint32_t kind, int shaderKind) {
+    auto material = std::make_shared<framework::Material>(kind);
+    material->getProperties().shaderOn = true;
+    material->getProperties().shaderKind = shaderKind;
+    material->getProperties().lighting = true;
+    return material;
+  }
+};
+
+std::set<irr::u32> coloursOf(irr::video::IImage* image) {
+  std::set<irr::u32> colours;
+  const auto size = image->getDimension();
+  for (irr::u32 y = 0; y < size.Height; y += 2)
+    for (irr::u32 x = 0; x < size.Width; x += 2) colours.insert(image->getPixel(x, y).color);
+  return colours;
+}
+
+std::set<std::filesystem::path> screenshots() {
+  std::set<std::filesystem::path> files;
+  if (std::filesystem::is_directory("screenshots"))
+    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) files.insert(entry.path());
+  return files;
+}
+
+TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
+  const auto before = screenshots();
+
+  auto camera = std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(grelk::createCameraNode());
+  ASSERT_TRUE(camera);
+  auto ground = grelk::createCubeNode(V(0, -0.5, 0, 0), V(12, 0.05, 12, 0), 2.0);
+  auto box = grelk::createCubeNode(V(0, 1.5, 0, 0), V(1, 1, 1, 0), 2.0);
+  auto orb = grelk::createSphereNodeAndWait(V(-3, 2, -2, 0), 24, nullptr, 1.0);
+  ground->setMaterial(shaderMaterial(7, 1), 0);  // wood through the vertical texture shader
+  box->setMaterial(shaderMaterial(8, 13), 0);    // stripes and their detail layer
+  orb->setMaterial(shaderMaterial(113, 1), 0);   // red
+  onWorld([&] {
+    irr::scene::ICameraSceneNode* cam = camera->getCamera();
+    cam->setPosition(irr::core::vector3df(7, 7, -9));
+    cam->setTarget(irr::core::vector3df(0, 0, 0));
+  });
+
+  // The box casts on the ground; the orb glows.
+  auto shadow = [](const std::shared_ptr<framework::component::NodeComponent>& node, int filter, int mode) {
+    auto irrNode = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node);
+    irrNode->setShadowMode(filter, mode);
+    irrNode->sendShadow();
+  };
+  shadow(box, 2, 2);
+  shadow(ground, 2, 0);
+  send(msg::GraphicsEffectMessage_base<151>(orb));
+  onWorld([&] {
+    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 2u);
+    EXPECT_EQ(graphics->getEffectHandler()->getGlowNodeCount(), 1u);
+    EXPECT_TRUE(graphics->getEffectHandler()->isSupported());
+  });
+
+  onWorld([&] { graphics->frame(); });
+  EXPECT_TRUE(graphics->takeScreenshot());
+  onWorld([&] { graphics->frame(); });
+  stopGraphics();  // waits until the screenshot worker has written every queued file
+
+  const auto after = screenshots();
+  std::vector<std::filesystem::path> added;
+  for (const auto& f : after)
+    if (!before.count(f)) added.push_back(f);
+  ASSERT_EQ(added.size(), 1u) << "one new screenshot";
+  const std::string name = added[0].string();
+  EXPECT_EQ(name.rfind("screenshots/screenshot_", 0), 0u) << name;
+  EXPECT_EQ(name.substr(name.size() - 4), ".png");
+  EXPECT_GT(std::filesystem::file_size(added[0]), 1000u);
+
+  irr::video::IImage* image = nullptr;
+  onWorld([&] { image = graphics->getDriver()->createImageFromFile(name.c_str()); });
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getDimension(), graphics->getDriver()->getScreenSize());
+  const std::set<irr::u32> colours = coloursOf(image);
+  EXPECT_GT(colours.size(), 50u) << "a lit, textured scene has many colours";
+  // The crosshair sits white in the middle of the frame.
+  const auto size = image->getDimension();
+  EXPECT_EQ(image->getPixel(size.Width / 2, size.Height / 2).color, 0xffffffffu);
+  image->drop();
+  if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT"); !keep) std::filesystem::remove(added[0]);
+}
+
+TEST_F(GlGraphics, GlowAndShadowChangeTheFrame) {
+  auto camera = std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(grelk::createCameraNode());
+  auto orb = grelk::createSphereNodeAndWait(V(0, 0, 0, 0), 24, nullptr, 1.5);
+  orb->setMaterial(shaderMaterial(114, 1), 0);
+  onWorld([&] {
+    camera->getCamera()->setPosition(irr::core::vector3df(0, 0, -8));
+    camera->getCamera()->setTarget(irr::core::vector3df(0, 0, 0));
+  });
+  // Brightness of the frame outside the sphere's disc: the glow's halo.
+  auto haloBrightness = [&] {
+    double sum = 0;
+    onWorld([&] {
+      graphics->getDriver()->beginScene(true, true, irr::video::SColor(0xff000000));
+      graphics->getEffectHandler()->update();
+      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(graphics->getDriver());
+      graphics->getDriver()->endScene();
+      ASSERT_NE(image, nullptr);
+      const auto size = image->getDimension();
+      const double cx = size.Width / 2.0, cy = size.Height / 2.0;
+      for (irr::u32 y = 0; y < size.Height; ++y) {
+        for (irr::u32 x = 0; x < size.Width; ++x) {
+          const double r = std::hypot(x - cx, y - cy);
+          if (r < size.Height * 0.16) continue;  // the sphere itself
+          const irr::video::SColor c = image->getPixel(x, y);
+          sum += c.getRed() + c.getGreen() + c.getBlue();
+        }
+      }
+      image->drop();
+    });
+    return sum;
+  };
+  const double plain = haloBrightness();
+  send(msg::GraphicsEffectMessage_base<151>(orb));
+  onWorld();
+  const double glowing = haloBrightness();
+  EXPECT_GT(glowing, plain + 1000.0) << "the glow pass adds light around the node";
+}
+
+}  // namespace
