@@ -1,0 +1,76 @@
+#include "game/world/MakeChunkMesh.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include "framework/LifecycleHooks.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/components/Component.h"
+#include "framework/messages/Message.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "game/world/GridChunkMarchingCubes.h"
+
+namespace grelk {
+
+namespace {
+
+bool isStarted(const framework::Entity& entity) { return entity.getStage() >= framework::LifecycleHooks::Started; }
+
+}  // namespace
+
+MakeChunkMesh::MakeChunkMesh(std::shared_ptr<ChunkSceneFactory> factory) : m_Factory(std::move(factory)) {}
+
+void MakeChunkMesh::buildMeshes(GridChunkMarchingCubes& chunk) { pass(chunk, false); }
+
+void MakeChunkMesh::rebuildMeshes(GridChunkMarchingCubes& chunk) { pass(chunk, true); }
+
+void MakeChunkMesh::markPhysicsReady(GridChunkMarchingCubes& chunk) { chunk.setPhysicsReady(); }
+
+void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
+  const auto terrain = chunk.getDensityGrid();
+  const auto lower = chunk.getLowerDensityGrid();
+  const auto island = chunk.getIsland();
+  const Vector4d corner = chunk.getCorner();
+  LevelBuilders builders;
+  buildLevelsOfDetail({terrain.get(), lower.get(), corner, island.get()}, builders);
+
+  m_Nodes = {};
+  m_Physics.reset();
+  if (!builders[0].hasTriangles()) {
+    // Nothing to draw or collide: a started chunk's own node and collision
+    // components let go of what they show.
+    if (rebuilding && isStarted(chunk)) {
+      chunk.sendMessage(framework::messages::Message<144, 1>());
+      chunk.sendMessage(framework::messages::Message<123, 1>());
+    }
+    return;
+  }
+  if (!m_Factory) return;
+
+  for (int slot = 0; slot < 4; ++slot) m_Nodes[slot] = m_Factory->createMeshNode(corner, builders[slot], rebuilding);
+  for (int slot = 0; slot < 4; ++slot) {
+    if (!m_Nodes[slot]) continue;
+    const bool fullDetail = slot == 0;
+    if (fullDetail) m_Nodes[slot]->setShadowMode(0, 0);
+    m_Nodes[slot]->setReady(fullDetail);
+    m_Nodes[slot]->setVisible(fullDetail);
+  }
+  framework::messages::GraphicsAddRemoveMessage parts(chunk.getSelf(), m_Nodes[0]);
+  for (int slot = 1; slot < 4; ++slot) parts.addNode(m_Nodes[slot]);
+  chunk.sendToProcessing(parts);
+
+  if (!rebuilding) return;
+  // 32-bit indices and four-component vertices.
+  auto mesh = std::make_unique<btTriangleMesh>(true, true);
+  builders[0].addToTriangleMesh(mesh.get());
+  m_Physics = m_Factory->createTriangleMeshShape(corner, Vector4d(), std::move(mesh));
+  if (!m_Physics) return;
+  if (isStarted(chunk)) chunk.sendMessage(framework::messages::Message<123, 1>());
+  // A weak link: the body is a component of the chunk and must not keep it.
+  std::weak_ptr<framework::Entity> weakChunk = chunk.getSelf();
+  m_Physics->addStartHook([weakChunk] {
+    if (auto owner = weakChunk.lock()) markPhysicsReady(static_cast<GridChunkMarchingCubes&>(*owner));
+  });
+  chunk.addComponent(m_Physics);
+}
+
+}  // namespace grelk
