@@ -49,6 +49,7 @@ GameData::GameData(const std::string& fileName, const std::string& savesFolder)
 }
 
 void GameData::load() {
+  std::lock_guard<std::mutex> lock(m_Lock);
   if (!m_DataMap->load()) {
     // Missing, unreadable or damaged: every field takes its default.
     dropIfDamaged(*m_DataMap);
@@ -97,6 +98,7 @@ void GameData::load() {
 }
 
 bool GameData::save() {
+  std::lock_guard<std::mutex> lock(m_Lock);
   DataMap& map = *m_DataMap;
   map.set(kWorldNameKey, m_WorldName);
   map.set(kFullscreenKey, m_Fullscreen);
@@ -162,11 +164,42 @@ bool GameData::setWorldName(const std::string& name) {
     GRELK_ERROR("Refusing the world name \"" << name << "\": " << problem);
     return false;
   }
+  std::lock_guard<std::mutex> lock(m_Lock);
   m_WorldName = name;
   return true;
 }
 
-std::string GameData::getWorldFolder() const { return worldFolderPath(m_SavesFolder, m_WorldName); }
+std::string GameData::getWorldName() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_WorldName;
+}
+
+bool GameData::isWorldActive() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_WorldActive;
+}
+
+void GameData::setWorldActive(bool active) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  m_WorldActive = active;
+}
+
+bool GameData::isFullscreen() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Fullscreen;
+}
+
+void GameData::setFullscreen(bool fullscreen) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  m_Fullscreen = fullscreen;
+}
+
+std::map<std::string, std::int64_t> GameData::getLastPlayedMap() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_LastPlayed;
+}
+
+std::string GameData::getWorldFolder() const { return worldFolderPath(m_SavesFolder, getWorldName()); }
 
 std::string GameData::getWorldFilePath(const std::string& fileName) const {
   const std::string folder = getWorldFolder();
@@ -179,9 +212,12 @@ std::string GameData::getChunkFilePath(int x, int y, int z) const {
                           ".chunk");
 }
 
-bool GameData::createWorldFolder() const { return grelk::createWorldFolder(m_SavesFolder, m_WorldName); }
+bool GameData::createWorldFolder() const {
+  return grelk::createWorldFolder(m_SavesFolder, getWorldName());
+}
 
 std::int64_t GameData::getLastPlayed(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(m_Lock);
   const auto found = m_LastPlayed.find(name);
   return found == m_LastPlayed.end() ? 0 : found->second;
 }
@@ -192,6 +228,7 @@ bool GameData::setLastPlayed(const std::string& name, std::int64_t secondsSince1
     GRELK_ERROR("Refusing the world name \"" << name << "\": " << problem);
     return false;
   }
+  std::lock_guard<std::mutex> lock(m_Lock);
   m_LastPlayed[name] = secondsSince1970;
   return true;
 }

@@ -12,7 +12,7 @@
 // Entries are written in byte order of the names. Keys the game does not
 // know are written back as they were read.
 //
-// Reading trusts nothing: a key of the wrong type reads as missing (with a
+// Safe to use from any thread. Reading trusts nothing: a key of the wrong type reads as missing (with a
 // "[warn ] " line), a world name that breaks the naming rules is skipped
 // with a line, a count larger than the file can hold is cut down, and a
 // file that does not decode is kept aside as "gamedata.dat.bad".
@@ -20,6 +20,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace framework {
@@ -64,12 +65,12 @@ class GameData {
 
   // The current (or last played) world. Setting refuses a name that breaks
   // the naming rules, with an "[error] " line.
-  const std::string& getWorldName() const { return m_WorldName; }
+  std::string getWorldName() const;
   bool setWorldName(const std::string& name);
-  bool isWorldActive() const { return m_WorldActive; }
-  void setWorldActive(bool active) { m_WorldActive = active; }
-  bool isFullscreen() const { return m_Fullscreen; }
-  void setFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
+  bool isWorldActive() const;
+  void setWorldActive(bool active);
+  bool isFullscreen() const;
+  void setFullscreen(bool fullscreen);
 
   // saves/<world>/ ; empty when there is no usable world name, so that no
   // world file is ever read or written outside the world's folder.
@@ -84,12 +85,15 @@ class GameData {
   std::int64_t getLastPlayed(const std::string& name) const;
   // Refuses (false, with a line) a name that breaks the naming rules.
   bool setLastPlayed(const std::string& name, std::int64_t secondsSince1970);
-  const std::map<std::string, std::int64_t>& getLastPlayedMap() const { return m_LastPlayed; }
+  std::map<std::string, std::int64_t> getLastPlayedMap() const;
 
   const std::string& getSavesFolder() const { return m_SavesFolder; }
   const std::shared_ptr<framework::data::DataMap>& getDataMap() const { return m_DataMap; }
 
  private:
+  // The World thread saves while a menu may list the worlds: every field
+  // below is read and written under the lock.
+  mutable std::mutex m_Lock;
   std::string m_WorldName;
   bool m_WorldActive = false;
   bool m_Fullscreen = false;

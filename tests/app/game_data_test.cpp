@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "app/AppTestSupport.h"
 #include "framework/Clock.h"
@@ -251,6 +252,27 @@ TEST_F(GameDataFile, EntriesBeyondTheCountAreWrittenBackButNotRead) {
   ASSERT_TRUE(data->save());
   DataMap written(file());
   EXPECT_EQ(written.getOr<std::string>("WorldLastPlayed_1", ""), "Beyond");
+}
+
+// The World thread saves while the load-game window lists the worlds.
+TEST_F(GameDataFile, ASaveAndAListingMayRunAtOnce) {
+  makeWorldFolder("Shared");
+  grelk::GameData data(file(), saves());
+  ASSERT_TRUE(data.setWorldName("Shared"));
+  std::thread saver([&] {
+    for (int i = 1; i <= 50; ++i) {
+      data.setLastPlayed("Shared", i);
+      data.setWorldName(i % 2 ? "Shared" : "Other");
+      data.save();
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    const auto worlds = data.listWorlds();
+    ASSERT_EQ(worlds.size(), 1u);
+    EXPECT_EQ(data.getWorldFolder().rfind(saves(), 0), 0u);
+  }
+  saver.join();
+  EXPECT_EQ(data.getLastPlayed("Shared"), 50);
 }
 
 }  // namespace
