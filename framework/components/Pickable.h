@@ -1,0 +1,16 @@
+#pragma once
+// Marker: an entity that carries one can be picked up. It has no behaviour;
+// the physics contact walk and the inventory look for it by type.
+#include <memory>
+
+#include "framework/components/Component.h"
+
+namespace framework::component {
+
+class Pickable : public Component {
+ public:
+  Pickable() = default;
+  explicit Pickable(const std::shared_ptr<Entity>& owner) : Component(owner) {}
+};
+
+}  // namespace framework::component

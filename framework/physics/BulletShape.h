@@ -1,0 +1,179 @@
+#pragma once
+// The physics component of the engine layer: one rigid body of the physics
+// engine, driven by messages.
+//
+// Threads. The body is read and written on the physics worker only (the
+// Physics container's worker, the thread that steps the world). Every
+// handler that touches the body hands its work there with a copy of the
+// message and a shared pointer to the shape: at once when the message is
+// sent on that thread, queued otherwise, so a queued task never outlives its
+// shape and never overlaps a step. The body's facing is published after each
+// change, so getDirection answers on any thread.
+//
+// Life: the factory builds the shape around a new body; init makes the
+// user data and the 26 subscriptions and freezes a dynamic body until the
+// terrain chunks under it are ready; start and activation send 121 (into the
+// world), deactivation 122 (out of it), stop 125 (destroy, once). The Physics
+// container destroys the body; from then on nothing touches it.
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "framework/GrelkVector.h"
+#include "framework/SeqLocked.h"
+#include "framework/components/PhysicsComponent.h"
+#include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/families/MoveFamilies.h"
+#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/messages/families/PositionFamilies.h"
+#include "framework/messages/families/VectorMessage.h"
+#include "framework/physics/Constraint.h"
+
+class btTriangleMesh;
+
+namespace framework::bullet {
+
+class BulletUtils;
+class BulletConstraint;
+
+class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody> {
+ public:
+  using Vector = GrelkVector<4, double, 0>;
+
+  // Takes ownership of the body (with its motion state and collision shape)
+  // and of the triangle mesh, which may be null.
+  BulletShape(btRigidBody* body, const std::shared_ptr<BulletUtils>& utils, btTriangleMesh* triangleMesh,
+              int collisionGroup, int collisionMask);
+  ~BulletShape() override;
+
+  // Component slots.
+  void init() override;
+  void start() override;
+  void update() override;
+  void stop() override;
+  void onActivate() override;
+  void onDeactivate() override;
+  bool save(const std::string& prefix, std::shared_ptr<data::DataMap>& map) override;
+  bool load(const std::string& prefix, std::shared_ptr<data::DataMap>& map) override;
+
+  // Physics-component operations; any thread.
+  Vector getDirection() override;
+  Vector getEulerRotation() override;
+  void handleRotateToMessage(const messages::RotateToMessage& message) override;
+  void keepAwake() override;
+
+  int getCollisionGroup() const { return m_CollisionGroup; }
+  int getCollisionMask() const { return m_CollisionMask; }
+  std::shared_ptr<BulletUtils> getUtils() const { return m_Utils; }
+
+  // The freeze until the chunks under the body are ready, and the polling.
+  void waitForChunk();
+  void stopWaitingForChunk();
+  void requestChunk();
+  bool isWaitingForChunk() const;
+  void turnTo(const messages::RotateToMessage& message);
+
+  // Message handlers (wired in init).
+  void handlePositionMessage(const messages::VectorMessage_base<136>& message);
+  void handleTeleportMessage(const messages::VectorMessage_base<137>& message);
+  void handleVelocityMessage(const messages::VectorMessage_base<93>& message);
+  void handleAngularFactorMessage(const messages::VectorMessage_base<98>& message);
+  void handleWalkMessage(const messages::MoveMessage_base<113>& message);
+  void handlePushMessage(const messages::VectorMessage_base<114>& message);
+  void handleFrictionMessage(const messages::VectorMessage_base<99>& message);
+  void handleLiftPushMessage(const messages::VectorMessage_base<115>& message);
+  void handleDoRaycastMessage(const messages::DoRaycastMessage& message);
+  void handleSetQuaternionMessage(const messages::SetQuaternionMessage& message);
+  void handleAddRotateMessage(const messages::AddRotateMessage& message);
+  void handleAddRotatePlayerMessage(const messages::AddRotatePlayerMessage& message);
+  void handleActivateMessage(const messages::Message<119, messages::kWorldMessage>& message);
+  void handleDeactivateMessage(const messages::Message<120, messages::kWorldMessage>& message);
+  void handleInWaterMessage(const messages::ObjectStateMessage_base<14>& message);
+  void handleOutOfWaterMessage(const messages::ObjectStateMessage_base<15>& message);
+  void handleUnregisterMessage(const messages::Message<123, messages::kWorldMessage>& message);
+  void handleGravityMessage(const messages::VectorMessage_base<133>& message);
+  void handleMassMessage(const messages::MassMessage& message);
+  void handleFlyMessage(const messages::MoveMessage_base<44>& message);
+  void handleForceMessage(const messages::VectorMessage_base<95>& message);
+  void handleImpulseMessage(const messages::VectorMessage_base<96>& message);
+  void handleAddVelocityMessage(const messages::VectorMessage_base<97>& message);
+  void handleChunkReadyMessage(const messages::ChunkReadyMessage<208>& message);
+  void handleChunkExistsMessage(const messages::ChunkExistsMessage& message);
+
+  // --- The Physics container's side; physics worker only. ---
+  bool isBodyDestroyed() const { return m_BodyDestroyed.load(); }
+  // Marks the body as gone; true for the first call only.
+  bool markBodyDestroyed() { return !m_BodyDestroyed.exchange(true); }
+  bool isInWorld() const { return m_InWorld; }
+  void setInWorld(bool inWorld) { m_InWorld = inWorld; }
+  std::list<std::shared_ptr<BulletConstraint>>& constraints() { return m_Constraints; }
+  // Re-reads the static and kinematic bits (after a mass change).
+  void refreshBodyKind();
+  bool isStaticOrKinematic() const { return m_StaticOrKinematic.load(); }
+  // Publishes the body's current rotation for readers on other threads.
+  void publishRotation();
+  bool isOnPhysicsThread() const;
+
+  // Runs work on the body on the physics worker, holding the shape alive; at
+  // once when already there. The work is skipped once the body is destroyed.
+  void onPhysicsThread(std::function<void(BulletShape&)> work);
+  // The same without the destroyed test (for the component's own state).
+  void runOnPhysicsThread(std::function<void(BulletShape&)> work);
+
+ private:
+  struct Rotation {
+    double x, y, z, w;
+  };
+
+  std::shared_ptr<BulletShape> self();
+  void sendThroughProcessing(const messages::Message_base& message);
+  // Body operations; physics worker only.
+  void setVelocity(const btVector3& velocity);
+  btVector3 limitedVelocity() const;
+  void wake();
+  void placeAt(const btVector3& origin);
+  void placeWith(const btQuaternion& rotation);
+  Vector directionFromBody() const;
+  Vector eulerOf(const btQuaternion& q) const;
+  void pushBy(const Vector& push, bool lift);
+
+  const std::shared_ptr<BulletUtils> m_Utils;
+  const std::shared_ptr<Worker> m_Worker;
+  btTriangleMesh* m_TriangleMesh;
+  const int m_CollisionGroup;
+  const int m_CollisionMask;
+
+  std::atomic<bool> m_BodyDestroyed{false};
+  std::atomic<bool> m_Stopped{false};
+  std::atomic<bool> m_StaticOrKinematic{false};
+
+  // Physics worker only.
+  bool m_InWorld = false;
+  Vector m_PushVector;
+  btQuaternion m_Orientation{0, 0, 0, 1};
+  double m_Pitch = 0.0;
+  float m_VelocityFactor = 1.0f;
+  std::list<std::shared_ptr<BulletConstraint>> m_Constraints;
+
+  // The rotation last published by the physics worker.
+  SeqLocked<Rotation> m_PublishedRotation{Rotation{0, 0, 0, 1}};
+
+  // The chunk wait, shared by the entity's thread and the chunk answers.
+  mutable std::mutex m_WaitLock;
+  bool m_WaitingForChunk = false;
+  int m_RestoreActivationState = 0;
+  double m_LastChunkRequest = 0.0;
+  bool m_ChunkHereReady = false;
+  bool m_ChunkBelowReady = false;
+};
+
+// Deletes a body that is in no world, with its motion state, user data and
+// collision shape (in that order).
+void deleteBodyAndParts(btRigidBody* body);
+
+}  // namespace framework::bullet
