@@ -67,7 +67,7 @@ void BM_SendAgainstRawEmit(benchmark::State& state) {
     const double send = std::chrono::duration<double>(t1 - t0).count();
     sendSeconds += send;
     emitSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(send / kBatch);
+    state.SetIterationTime(send);  // one batch per iteration
   }
   benchmark::DoNotOptimize(sum);
   const double sends = static_cast<double>(state.iterations()) * kBatch;
