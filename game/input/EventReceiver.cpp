@@ -1,0 +1,240 @@
+#include "game/input/EventReceiver.h"
+
+#include <CEGUI/RendererModules/Irrlicht/Renderer.h>
+
+#include "framework/Entity.h"
+#include "framework/Gamestate.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
+#include "framework/input/KeyBindings.h"
+#include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/families/ValueFamilies.h"
+#include "game/graphics/Graphics.h"
+
+namespace grelk {
+
+using namespace irr;
+namespace msg = framework::messages;
+
+namespace {
+
+// Wheel steps that select the next or previous tool; larger values are
+// taken for a glitch of the device and ignored.
+constexpr double kWheelMinimum = 0.1;
+constexpr double kWheelMaximum = 2.0;
+
+// Pixels as the cursor takes them; a product beyond the screen's reach (a
+// long frame, a wild offset) stops at the ends of the range.
+s32 toPixels(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 1.0e6) return 1000000;
+  if (value <= -1.0e6) return -1000000;
+  return static_cast<s32>(value);
+}
+
+}  // namespace
+
+EventReceiverClass::EventReceiverClass() : m_KeysWorker(std::make_shared<framework::Worker>("Keys")) {
+  Gamestate& state = Gamestate::get();
+  // Listed before it starts, so that the exit sequence joins it whatever
+  // happens to this receiver.
+  state.addWorkerToStop(m_KeysWorker);
+  m_KeysWorker->start();
+}
+
+EventReceiverClass::~EventReceiverClass() = default;
+
+// ---------------------------------------------------------------- wiring
+
+void EventReceiverClass::setGuiRenderer(CEGUI::IrrlichtRenderer* renderer) {
+  if (!renderer) {
+    m_WidgetInput = nullptr;
+    return;
+  }
+  m_WidgetInput = [renderer](const SEvent& event) { renderer->injectEvent(event); };
+}
+
+void EventReceiverClass::setWidgetInput(WidgetInput input) { m_WidgetInput = std::move(input); }
+
+void EventReceiverClass::setKeyBindings(std::shared_ptr<framework::input::KeyBindings> bindings) {
+  m_Bindings = std::move(bindings);
+}
+
+void EventReceiverClass::stopWorker() {
+  if (!m_KeysWorker) return;
+  m_KeysWorker->stop();
+  m_KeysWorker.reset();
+}
+
+bool EventReceiverClass::isWindowReady() const {
+  const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
+  IrrlichtDevice* device = graphics ? graphics->getDevice() : nullptr;
+  return device && device->isWindowActive();
+}
+
+void EventReceiverClass::postLeftMouse(bool down) {
+  const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
+  if (!graphics) return;
+  if (down) graphics->postLeftMouseDown();
+  else graphics->postLeftMouseUp();
+}
+
+void EventReceiverClass::sendToGame(const msg::Message_base& message) const {
+  if (const std::shared_ptr<framework::Processing> processing = Gamestate::get().getProcessing()) {
+    processing->send(message);
+  }
+}
+
+template <class M>
+void EventReceiverClass::postToKeys(const std::shared_ptr<framework::Entity>& player, const M& message) {
+  if (!player || !m_KeysWorker || m_KeysWorker->isStopped()) return;
+  // The bound handle keeps the player alive until its handlers have run.
+  m_KeysWorker->post([player, message] { player->sendMessage(message); });
+}
+
+// ---------------------------------------------------------------- events
+
+bool EventReceiverClass::OnEvent(const SEvent& event) {
+  // While the World stops, nothing may reach the game any more.
+  if (Gamestate::get().isPaused() || !isWindowReady()) return false;
+  // The menus see every event first; what they do with it does not change
+  // what the game does below.
+  if (m_WidgetInput) m_WidgetInput(event);
+  switch (event.EventType) {
+    case EET_MOUSE_INPUT_EVENT:
+      handleMouse(event);
+      break;
+    case EET_KEY_INPUT_EVENT:
+      handleKey(event);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void EventReceiverClass::handleKey(const SEvent& event) {
+  const SEvent::SKeyInput& key = event.KeyInput;
+  const int code = static_cast<int>(key.Key);
+  // Codes outside the table (none of the engine's named keys) are ignored.
+  if (code < 0 || code >= kKeyCount) return;
+  const bool down = key.PressedDown;
+  const bool wasDown = m_KeyTable[static_cast<std::size_t>(code)];
+  m_KeyTable[static_cast<std::size_t>(code)] = down;
+  // The system's auto-repeat of a held key changes nothing.
+  if (wasDown == down) return;
+  sendToGame(msg::KeyMessage(down, code, key.Shift, key.Control, false));
+  if (!m_Bindings) return;
+  if (down) m_Bindings->handleKeyDown(key);
+  else m_Bindings->handleKeyUp(key);
+}
+
+core::position2di EventReceiverClass::cursorPosition(const SEvent& event) const {
+  if (gui::ICursorControl* cursor = getCursorControl()) return cursor->getPosition();
+  return core::position2di(event.MouseInput.X, event.MouseInput.Y);
+}
+
+void EventReceiverClass::handleMouse(const SEvent& event) {
+  const SEvent::SMouseInput& mouse = event.MouseInput;
+  const bool left = (mouse.ButtonStates & EMBSM_LEFT) != 0;
+  const bool right = (mouse.ButtonStates & EMBSM_RIGHT) != 0;
+  const bool middle = (mouse.ButtonStates & EMBSM_MIDDLE) != 0;
+  sendToGame(msg::MouseMessage(mouse.X, mouse.Y, m_LastPosition.X - mouse.X, m_LastPosition.Y - mouse.Y,
+                               static_cast<double>(mouse.Wheel), left, middle, right));
+
+  const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
+  handleWheel(event, player);
+  if (!player || !m_MouseLook.load()) return;
+
+  const core::position2di at = cursorPosition(event);
+  const std::int32_t ox = at.X - m_Centre.X;
+  const std::int32_t oy = at.Y - m_Centre.Y;
+  if ((ox != 0 || oy != 0) && !right) {
+    player->sendMessage(msg::AddRotatePlayerMessage(ox * kTurnPerPixelX, oy * kTurnPerPixelY));
+  }
+
+  if (!m_LeftHeld) {
+    // A press while the right button drags is not a tool use.
+    if (left && !right) {
+      m_LeftHeld = true;
+      postToKeys(player, msg::KeysMessage_base<163>(0, 0, 0));
+    }
+  } else if (!left) {
+    m_LeftHeld = false;
+  } else {
+    postToKeys(player, msg::KeysMessage_base<167>(0, 0, 0));
+  }
+
+  if (!m_RightHeld && right) {
+    m_RightHeld = true;
+    postToKeys(player, msg::KeysMessage_base<164>(0, 0, 0));
+  } else if (m_RightHeld && !right) {
+    m_RightHeld = false;
+  }
+  if (right) postToKeys(player, msg::KeysMessage_base<166>(ox, 0, oy));
+}
+
+void EventReceiverClass::handleWheel(const SEvent& event, const std::shared_ptr<framework::Entity>& player) {
+  if (!player) return;
+  const double wheel = static_cast<double>(event.MouseInput.Wheel);
+  if (wheel > kWheelMinimum && wheel < kWheelMaximum) {
+    player->sendMessage(msg::KeysMessage_base<168>(0, 0, 0));
+  }
+  if (wheel < -kWheelMinimum && wheel > -kWheelMaximum) {
+    player->sendMessage(msg::KeysMessage_base<169>(0, 0, 0));
+  }
+}
+
+// ---------------------------------------------------------------- per frame
+
+void EventReceiverClass::sendHeldKeys() {
+  const bool shift = isShiftDown();
+  const bool control = isControlDown();
+  for (int key = 0; key < kKeyCount; ++key) {
+    if (m_KeyTable[static_cast<std::size_t>(key)]) sendToGame(msg::KeyMessage(true, key, shift, control, true));
+  }
+}
+
+void EventReceiverClass::updateMouseLook() {
+  gui::ICursorControl* cursor = getCursorControl();
+  if (!cursor) return;
+  core::position2di at = cursor->getPosition();
+  if (m_MouseLook.load()) {
+    cursor->setPosition(0.5f, 0.5f);
+    at = cursor->getPosition();
+    m_Centre = at;
+  }
+  m_LastPosition = at;
+}
+
+void EventReceiverClass::setCursorControl(gui::ICursorControl* cursor) {
+  GraphicsInput::setCursorControl(cursor);
+  updateMouseLook();
+}
+
+bool EventReceiverClass::isKeyDown(int key) const {
+  return key >= 0 && key < kKeyCount && m_KeyTable[static_cast<std::size_t>(key)];
+}
+
+bool EventReceiverClass::isShiftDown() const { return isKeyDown(kLeftShift) || isKeyDown(kRightShift); }
+
+bool EventReceiverClass::isControlDown() const { return isKeyDown(kLeftControl) || isKeyDown(kRightControl); }
+
+// ---------------------------------------------------------------- cursor
+
+void EventReceiverClass::setCursorPosition(s32 x, s32 y) {
+  if (gui::ICursorControl* cursor = getCursorControl()) cursor->setPosition(x, y);
+}
+
+void EventReceiverClass::moveCursorRelative(const framework::input::SetRelativeMouseCursorPositionMessage& offset) {
+  const double frameSeconds = getDeltaTime()->load();
+  moveCursorBy(toPixels(static_cast<double>(offset.getX()) * frameSeconds),
+               toPixels(static_cast<double>(offset.getY()) * frameSeconds));
+}
+
+void EventReceiverClass::injectLeftMouseDown() { postLeftMouse(true); }
+
+void EventReceiverClass::injectLeftMouseUp() { postLeftMouse(false); }
+
+}  // namespace grelk

@@ -1,0 +1,416 @@
+// The window event receiver: what keys and the mouse become, with a fake
+// window (active or not), a fake cursor and a recording player.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/Entity.h"
+#include "framework/Gamestate.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
+#include "framework/input/KeyBindings.h"
+#include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/families/ValueFamilies.h"
+#include "framework/platform/ThreadName.h"
+#include "game/input/EventReceiver.h"
+
+namespace {
+
+using namespace irr;
+namespace msg = framework::messages;
+
+// A cursor over an 800 x 600 window.
+class FakeCursor : public gui::ICursorControl {
+ public:
+  void setVisible(bool visible) override { m_Visible = visible; }
+  bool isVisible() const override { return m_Visible; }
+  void setPosition(const core::position2d<f32>& pos) override { setPosition(pos.X, pos.Y); }
+  void setPosition(f32 x, f32 y) override {
+    m_At = core::position2di(static_cast<s32>(x * 800.0f), static_cast<s32>(y * 600.0f));
+  }
+  void setPosition(const core::position2d<s32>& pos) override { m_At = pos; }
+  void setPosition(s32 x, s32 y) override { m_At = core::position2di(x, y); }
+  const core::position2d<s32>& getPosition() override { return m_At; }
+  core::position2d<f32> getRelativePosition() override {
+    return core::position2d<f32>(static_cast<f32>(m_At.X) / 800.0f, static_cast<f32>(m_At.Y) / 600.0f);
+  }
+  void setReferenceRect(core::rect<s32>* = nullptr) override {}
+
+ private:
+  core::position2di m_At{0, 0};
+  bool m_Visible = true;
+};
+
+class TestReceiver : public grelk::EventReceiverClass {
+ public:
+  std::atomic<bool> windowReady{true};
+  std::vector<bool> injected;  // the test thread only
+
+ protected:
+  bool isWindowReady() const override { return windowReady.load(); }
+  void postLeftMouse(bool down) override { injected.push_back(down); }
+};
+
+class RecordingBindings : public framework::input::KeyBindings {
+ public:
+  bool handleKeyDown(const SEvent::SKeyInput& key) override {
+    calls.push_back("down " + std::to_string(static_cast<int>(key.Key)));
+    return true;
+  }
+  bool handleKeyUp(const SEvent::SKeyInput& key) override {
+    calls.push_back("up " + std::to_string(static_cast<int>(key.Key)));
+    return false;
+  }
+  std::vector<std::string> calls;
+};
+
+struct KeyReport {
+  bool pressed;
+  int key;
+  bool shift;
+  bool control;
+  bool repeat;
+  bool operator==(const KeyReport& o) const {
+    return pressed == o.pressed && key == o.key && shift == o.shift && control == o.control && repeat == o.repeat;
+  }
+};
+
+// What the player heard: "name a b c @thread".
+class PlayerLog {
+ public:
+  void add(const std::string& line) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Lines.push_back(line + " @" + framework::platform::currentThreadName());
+  }
+  std::vector<std::string> lines() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Lines;
+  }
+  void clear() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Lines.clear();
+  }
+
+ private:
+  mutable std::mutex m_Mutex;
+  std::vector<std::string> m_Lines;
+};
+
+class EventReceiverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    processing = framework::Processing::create();
+    grelk::Gamestate::get().setProcessing(processing);
+    processing->getDispatcher().connect<msg::KeyMessage>([this](const msg::KeyMessage& m) {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      keys.push_back({m.isPressed(), m.getKey(), m.isShift(), m.isControl(), m.isRepeat()});
+    });
+    processing->getDispatcher().connect<msg::MouseMessage>([this](const msg::MouseMessage& m) {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      mice.push_back(m);
+    });
+    receiver = std::make_shared<TestReceiver>();
+    receiver->setCursorControl(&cursor);
+  }
+
+  void TearDown() override {
+    receiver->stopWorker();
+    receiver.reset();
+    grelk::Gamestate::shutdown();
+  }
+
+  void makePlayer() {
+    player = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+    player->connect<msg::AddRotatePlayerMessage>([this](const msg::AddRotatePlayerMessage& m) {
+      log.add("turn " + std::to_string(m.getHorizontal()) + " " + std::to_string(m.getVertical()));
+    });
+    connectKeys<163>("left");
+    connectKeys<164>("right");
+    connectKeys<166>("drag");
+    connectKeys<167>("leftheld");
+    connectKeys<168>("wheelup");
+    connectKeys<169>("wheeldown");
+    grelk::Gamestate::get().setPlayer(player);
+  }
+
+  template <std::uint16_t N>
+  void connectKeys(const std::string& name) {
+    player->connect<msg::KeysMessage_base<N>>([this, name](const msg::KeysMessage_base<N>& m) {
+      log.add(name + " " + std::to_string(m.getFirst()) + " " + std::to_string(m.getSecond()) + " " +
+              std::to_string(m.getThird()));
+    });
+  }
+
+  // Everything posted to "Keys" so far has run.
+  void drainKeys() {
+    if (auto keysWorker = receiver->getKeysWorker()) {
+      ASSERT_TRUE(keysWorker->invokeAndWait([] {}));
+    }
+  }
+
+  void key(int code, bool down, bool shift = false, bool control = false) {
+    SEvent event;
+    event.EventType = EET_KEY_INPUT_EVENT;
+    event.KeyInput.Key = static_cast<EKEY_CODE>(code);
+    event.KeyInput.PressedDown = down;
+    event.KeyInput.Shift = shift;
+    event.KeyInput.Control = control;
+    event.KeyInput.Char = 0;
+    EXPECT_FALSE(receiver->OnEvent(event));
+  }
+
+  // A mouse event at the cursor's place, which moves there first.
+  void mouse(s32 x, s32 y, u32 buttons = 0, f32 wheel = 0.0f) {
+    cursor.setPosition(x, y);
+    SEvent event;
+    event.EventType = EET_MOUSE_INPUT_EVENT;
+    event.MouseInput.X = x;
+    event.MouseInput.Y = y;
+    event.MouseInput.Wheel = wheel;
+    event.MouseInput.Shift = false;
+    event.MouseInput.Control = false;
+    event.MouseInput.ButtonStates = buttons;
+    event.MouseInput.Event = EMIE_MOUSE_MOVED;
+    EXPECT_FALSE(receiver->OnEvent(event));
+  }
+
+  // Mouse look on, cursor at the centre (400, 300).
+  void lookAround() {
+    receiver->setMouseLook(true);
+    receiver->updateMouseLook();
+  }
+
+  std::vector<KeyReport> takeKeys() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::vector<KeyReport> taken;
+    taken.swap(keys);
+    return taken;
+  }
+  std::size_t mouseCount() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return mice.size();
+  }
+
+  FakeCursor cursor;
+  std::shared_ptr<framework::Processing> processing;
+  std::shared_ptr<TestReceiver> receiver;
+  std::shared_ptr<framework::Entity> player;
+  PlayerLog log;
+  std::mutex m_Mutex;
+  std::vector<KeyReport> keys;
+  std::vector<msg::MouseMessage> mice;
+};
+
+const std::string kOnKeys = " @Keys";
+
+TEST_F(EventReceiverTest, AKeyHeldThreeFramesReportsItsChangeOnceAndEveryFrame) {
+  key(KEY_KEY_W, true);
+  key(KEY_KEY_W, true);  // the system's auto-repeat adds nothing
+  for (int frame = 0; frame < 3; ++frame) receiver->sendHeldKeys();
+  key(KEY_KEY_W, false);
+  receiver->sendHeldKeys();  // nothing is held any more
+
+  const std::vector<KeyReport> expected = {{true, KEY_KEY_W, false, false, false},
+                                           {true, KEY_KEY_W, false, false, true},
+                                           {true, KEY_KEY_W, false, false, true},
+                                           {true, KEY_KEY_W, false, false, true},
+                                           {false, KEY_KEY_W, false, false, false}};
+  EXPECT_EQ(takeKeys(), expected);
+}
+
+TEST_F(EventReceiverTest, HeldReportsTakeShiftFromTheTableAndChangesFromTheEvent) {
+  key(grelk::EventReceiverClass::kRightShift, true, false, false);
+  key(KEY_KEY_A, true, false, false);  // the event itself says no Shift
+  receiver->sendHeldKeys();
+  const std::vector<KeyReport> reports = takeKeys();
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[1], (KeyReport{true, KEY_KEY_A, false, false, false}));
+  // Held keys in code order, each with Shift from the table.
+  EXPECT_EQ(reports[2], (KeyReport{true, KEY_KEY_A, true, false, true}));
+  EXPECT_EQ(reports[3], (KeyReport{true, grelk::EventReceiverClass::kRightShift, true, false, true}));
+  EXPECT_TRUE(receiver->isShiftDown());
+  EXPECT_FALSE(receiver->isControlDown());
+}
+
+TEST_F(EventReceiverTest, AReleaseWhileTheWindowIsInactiveIsLostAndTheKeyStaysHeld) {
+  key(KEY_KEY_S, true);
+  receiver->windowReady = false;
+  key(KEY_KEY_S, false);
+  receiver->windowReady = true;
+  takeKeys();
+  receiver->sendHeldKeys();
+  receiver->sendHeldKeys();
+  EXPECT_EQ(takeKeys().size(), 2u);
+  EXPECT_TRUE(receiver->isKeyDown(KEY_KEY_S));
+  key(KEY_KEY_S, false);
+  EXPECT_EQ(takeKeys(), (std::vector<KeyReport>{{false, KEY_KEY_S, false, false, false}}));
+}
+
+TEST_F(EventReceiverTest, KeyBindingsAndWidgetsSeeWhatTheyShould) {
+  auto bindings = std::make_shared<RecordingBindings>();
+  receiver->setKeyBindings(bindings);
+  std::vector<EEVENT_TYPE> widgetEvents;
+  receiver->setWidgetInput([&](const SEvent& event) { widgetEvents.push_back(event.EventType); });
+
+  key(KEY_ESCAPE, true);
+  key(KEY_ESCAPE, true);
+  key(KEY_ESCAPE, false);
+  mouse(10, 10);
+  // Codes beyond the table (none of the engine's named keys) go only to the widgets.
+  key(0xFF, true);
+
+  EXPECT_EQ(bindings->calls, (std::vector<std::string>{"down 27", "up 27"}));
+  EXPECT_EQ(widgetEvents.size(), 5u);
+  EXPECT_EQ(takeKeys().size(), 2u);
+}
+
+TEST_F(EventReceiverTest, NothingAtAllWhileTheWorldStops) {
+  makePlayer();
+  lookAround();
+  grelk::Gamestate::get().setPaused(true);
+  key(KEY_KEY_W, true);
+  mouse(420, 300, EMBSM_LEFT, 0.5f);
+  drainKeys();
+  EXPECT_TRUE(takeKeys().empty());
+  EXPECT_EQ(mouseCount(), 0u);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(receiver->isKeyDown(KEY_KEY_W));
+}
+
+TEST_F(EventReceiverTest, MouseLookTurnsThePlayerByTheOffsetFromTheCentre) {
+  makePlayer();
+  lookAround();
+  mouse(410, 304);
+  drainKeys();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"turn 0.020000 0.012000 @" +
+                                                   framework::platform::currentThreadName()}));
+  // The next frame puts the cursor back at the centre.
+  receiver->updateMouseLook();
+  EXPECT_EQ(cursor.getPosition(), core::position2di(400, 300));
+}
+
+TEST_F(EventReceiverTest, TheRightButtonDragsInsteadOfTurning) {
+  makePlayer();
+  lookAround();
+  mouse(410, 304, EMBSM_RIGHT);
+  mouse(410, 304, EMBSM_RIGHT);
+  drainKeys();  // the drag reports run on "Keys"; the turn below runs here
+  mouse(410, 304, 0);
+  drainKeys();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"right 0 0 0" + kOnKeys, "drag 10 0 4" + kOnKeys,
+                                                   "drag 10 0 4" + kOnKeys,
+                                                   "turn 0.020000 0.012000 @" +
+                                                       framework::platform::currentThreadName()}));
+}
+
+TEST_F(EventReceiverTest, TheLeftButtonPressesOnceThenReportsHoldingUntilItIsReleased) {
+  makePlayer();
+  lookAround();
+  mouse(400, 300, EMBSM_LEFT | EMBSM_RIGHT);  // a press during a drag is no tool use
+  mouse(400, 300, EMBSM_LEFT);
+  mouse(400, 300, EMBSM_LEFT);
+  mouse(400, 300, EMBSM_LEFT);
+  mouse(400, 300, 0);
+  mouse(400, 300, 0);
+  drainKeys();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"right 0 0 0" + kOnKeys, "drag 0 0 0" + kOnKeys,
+                                                   "left 0 0 0" + kOnKeys, "leftheld 0 0 0" + kOnKeys,
+                                                   "leftheld 0 0 0" + kOnKeys}));
+}
+
+TEST_F(EventReceiverTest, WithoutMouseLookOnlyTheRawReportAndTheWheelGoOut) {
+  makePlayer();
+  receiver->setMouseLook(false);
+  receiver->updateMouseLook();
+  mouse(410, 304, EMBSM_LEFT | EMBSM_RIGHT, 0.5f);
+  drainKeys();
+  EXPECT_EQ(mouseCount(), 1u);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"wheelup 0 0 0 @" + framework::platform::currentThreadName()}));
+}
+
+TEST_F(EventReceiverTest, MouseReportCarriesPositionMovementWheelAndButtons) {
+  receiver->updateMouseLook();  // last position (0, 0)
+  mouse(30, 40, EMBSM_LEFT | EMBSM_MIDDLE, -1.0f);
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  ASSERT_EQ(mice.size(), 1u);
+  const msg::MouseMessage& m = mice[0];
+  EXPECT_EQ(m.getX(), 30);
+  EXPECT_EQ(m.getY(), 40);
+  EXPECT_EQ(m.getDx(), -30);
+  EXPECT_EQ(m.getDy(), -40);
+  EXPECT_DOUBLE_EQ(m.getWheel(), -1.0);
+  EXPECT_TRUE(m.isLeft());
+  EXPECT_TRUE(m.isMiddle());
+  EXPECT_FALSE(m.isRight());
+}
+
+TEST_F(EventReceiverTest, WheelStepsBetweenATenthAndTwoSelectTools) {
+  makePlayer();
+  struct Case {
+    f32 wheel;
+    const char* expected;  // nullptr: nothing
+  };
+  const Case cases[] = {{0.1f, "wheelup"}, {-0.1f, "wheeldown"}, {1.0f, "wheelup"}, {2.0f, nullptr},
+                        {-2.0f, nullptr},  {0.05f, nullptr},     {0.0f, nullptr},    {-1.99f, "wheeldown"}};
+  for (const Case& c : cases) {
+    log.clear();
+    mouse(0, 0, 0, c.wheel);
+    const std::vector<std::string> lines = log.lines();
+    if (c.expected) {
+      ASSERT_EQ(lines.size(), 1u) << c.wheel;
+      EXPECT_EQ(lines[0].substr(0, lines[0].find(' ')), c.expected) << c.wheel;
+    } else {
+      EXPECT_TRUE(lines.empty()) << c.wheel;
+    }
+  }
+}
+
+TEST_F(EventReceiverTest, WithoutAPlayerKeysAndRawMouseStillGoOut) {
+  auto bindings = std::make_shared<RecordingBindings>();
+  receiver->setKeyBindings(bindings);
+  lookAround();
+  mouse(410, 304, EMBSM_LEFT, 1.0f);
+  key(KEY_KEY_E, true);
+  EXPECT_EQ(mouseCount(), 1u);
+  EXPECT_EQ(takeKeys().size(), 1u);
+  EXPECT_EQ(bindings->calls.size(), 1u);
+}
+
+TEST_F(EventReceiverTest, AfterTheWorkerStopsNothingIsPosted) {
+  makePlayer();
+  lookAround();
+  receiver->stopWorker();
+  mouse(400, 300, EMBSM_LEFT);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(EventReceiverTest, CursorMovesByTheOffsetTimesTheFrameTimeTruncated) {
+  grelk::Gamestate::get().setDeltaTime(0.025);
+  cursor.setPosition(100, 100);
+  receiver->moveCursorRelative(framework::input::SetRelativeMouseCursorPositionMessage(700, -700));
+  EXPECT_EQ(cursor.getPosition(), core::position2di(117, 83));
+  // A wild frame time cannot push the cursor past the ends of the range.
+  grelk::Gamestate::get().setDeltaTime(1.0e12);
+  receiver->moveCursorRelative(framework::input::SetRelativeMouseCursorPositionMessage(700, -700));
+  EXPECT_EQ(cursor.getPosition(), core::position2di(117 + 1000000, 83 - 1000000));
+
+  receiver->setCursorPosition(5, 6);
+  EXPECT_EQ(cursor.getPosition(), core::position2di(5, 6));
+  receiver->injectLeftMouseDown();
+  receiver->injectLeftMouseUp();
+  EXPECT_EQ(receiver->injected, (std::vector<bool>{true, false}));
+}
+
+TEST_F(EventReceiverTest, KeysWorkerIsJoinedAtExit) {
+  const auto workers = grelk::Gamestate::get().getWorkersToStop();
+  ASSERT_EQ(workers.size(), 1u);
+  EXPECT_EQ(workers.front()->getName(), "Keys");
+  EXPECT_EQ(workers.front(), receiver->getKeysWorker());
+}
+
+}  // namespace
