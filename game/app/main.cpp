@@ -1,12 +1,11 @@
-// Tarvok's entry point. Until the World container exists this is a headless
-// smoke program: it sets up logging and proves the framework starts and stops.
-#include "framework/Logging.h"
-#include "framework/platform/FpTraps.h"
+// Tarvok's entry point. Start-up, the World and shutdown live in
+// game/app/StartUp.h; this is where the parts of later subsystems (LAN,
+// menus, key bindings, games) are handed to them as they are built.
+#include <utility>
 
-int main() {
-  framework::platform::enableFpTrapsIfRequested();
-  framework::initLogging();
-  GRELK_INFO("*****************************Starting ");
-  GRELK_INFO("***********************Exited");
-  return 0;
+#include "game/app/StartUp.h"
+
+int main(int argc, char** argv) {
+  grelk::ProgramParts parts;
+  return grelk::runProgram(argc, argv, std::move(parts));
 }

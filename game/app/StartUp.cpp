@@ -1,0 +1,176 @@
+#include "game/app/StartUp.h"
+
+#include <pthread.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "framework/Gamestate.h"
+#include "framework/Globals.h"
+#include "framework/Logging.h"
+#include "framework/Processing.h"
+#include "framework/SendLog.h"
+#include "framework/messages/Message.h"
+#include "framework/platform/FpTraps.h"
+#include "game/app/CommandLine.h"
+#include "game/app/GameData.h"
+#include "game/app/Settings.h"
+#include "game/app/Version.h"
+#include "game/app/World.h"
+
+namespace grelk {
+
+namespace {
+
+using ExitMessage = framework::messages::Message<220, framework::messages::kApplicationMessage>;
+
+// How often the waiting main thread looks for a held-back signal.
+constexpr std::chrono::milliseconds kSignalPoll{100};
+
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+// The World from creation to destruction. The exit request is what ends
+// the wait: the menu's Exit, a closed window, or a signal turned into the
+// same message.
+void runGame(const std::shared_ptr<Options>& options, const WorldParts& parts, ExitSignals& signals) {
+  Gamestate::createInstance();
+  auto world = std::make_shared<World>(options, parts);
+  Gamestate::get().setWorld(world);
+  world->runInit();
+  world->runStart();
+  if (const std::shared_ptr<framework::Processing> processing = world->getMessageService()) {
+    options->registerHandlers(processing->getDispatcher());
+  }
+
+  signals.waitForExit(world->getExitFuture(), [&world](int signal) {
+    GRELK_INFO(signalName(signal) << " received: leaving the game");
+    if (const std::shared_ptr<framework::Processing> processing = world->getMessageService()) {
+      processing->send(ExitMessage());
+    }
+    // Whoever else listens to message 220, the game ends.
+    world->requestExit();
+  });
+
+  world->runStop();
+  world->runDestroy();
+}
+
+// Stops and joins every worker, deletes the game state and writes the exit
+// line, whatever happened before.
+void shutDown() {
+  const bool hadGameState = Gamestate::exists();
+  bool exitedWritten = false;
+  try {
+    Gamestate::shutdown();  // writes the exit line after the last join
+    exitedWritten = hadGameState;
+  } catch (const std::exception& e) {
+    GRELK_ERROR(e.what());
+  }
+  if (!exitedWritten) GRELK_INFO(kExitedLine);
+}
+
+framework::UploadSettings uploadSettingsOf(const Options& options) {
+  framework::UploadSettings settings;
+  settings.endpoint = options.getUploadEndpoint();
+  return settings;
+}
+
+}  // namespace
+
+void logStartLines(const std::string& version) {
+  GRELK_INFO(kStartingLine);
+  GRELK_INFO(" Version: " << version);
+  GRELK_INFO(" Built: " << kBuildDate);
+}
+
+irr::video::E_DRIVER_TYPE videoDriverFromEnvironment(irr::video::E_DRIVER_TYPE fallback) {
+  const char* value = std::getenv(kVideoDriverVariable);
+  if (!value || !*value) return fallback;
+  const std::string name(value);
+  if (name == "null") return irr::video::EDT_NULL;
+  if (name == "opengl") return irr::video::EDT_OPENGL;
+  GRELK_WARN(kVideoDriverVariable << "=" << name << " is not a driver (null or opengl); opening the window");
+  return fallback;
+}
+
+int runProgram(int argc, const char* const* argv, ProgramParts parts) {
+  // Before any thread exists, so that every thread inherits the mask.
+  ExitSignals signals;
+  framework::platform::enableFpTrapsIfRequested();
+  const std::string version = getVersionString();
+  framework::setVersionText(version);
+  framework::initLogging();
+  logStartLines(version);
+
+  // The game state, born below, makes its game-data record from
+  // "gamedata.dat" beside the program.
+  Gamestate::setGameDataFactory([] { return std::make_shared<GameData>(); });
+  auto options = std::make_shared<Options>();
+  options->parseCommandLine(argumentsOf(argc, argv));
+  framework::useHttpSendLog(uploadSettingsOf(*options));
+  Gamestate& state = Gamestate::get();
+  state.setOptions(options);
+  if (const std::shared_ptr<GameData> gameData = state.getGameData()) gameData->load();
+
+  if (parts.loadTexts) parts.loadTexts(options->getLanguageChosen());
+  if (parts.registerItems) parts.registerItems();
+
+  if (options->isDedicated()) {
+    // Nothing was started; the game state keeps the options, so the
+    // settings file is left as it was.
+    GRELK_INFO(kExitedLine);
+    return 0;
+  }
+
+  parts.world.driverType = videoDriverFromEnvironment(parts.world.driverType);
+  try {
+    runGame(options, parts.world, signals);
+  } catch (const std::exception& e) {
+    GRELK_ERROR(e.what());
+  }
+  shutDown();
+  // The last handle: the options save "settings.cfg" once more as they go.
+  options.reset();
+  return 0;
+}
+
+// ---------------------------------------------------------------- signals
+
+ExitSignals::ExitSignals() {
+  sigemptyset(&m_Set);
+  sigaddset(&m_Set, SIGINT);
+  sigaddset(&m_Set, SIGTERM);
+  sigaddset(&m_Set, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &m_Set, &m_OldMask);
+}
+
+ExitSignals::~ExitSignals() {
+  // Signals that came after the wait ended are taken back here, so that
+  // restoring the mask does not deliver them.
+  const timespec zero{0, 0};
+  while (sigtimedwait(&m_Set, nullptr, &zero) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &m_OldMask, nullptr);
+}
+
+void ExitSignals::waitForExit(const std::shared_future<void>& exit, const std::function<void(int)>& onSignal) {
+  const timespec zero{0, 0};
+  while (exit.wait_for(kSignalPoll) != std::future_status::ready) {
+    const int signal = sigtimedwait(&m_Set, nullptr, &zero);
+    if (signal > 0 && onSignal) onSignal(signal);
+  }
+}
+
+}  // namespace grelk
