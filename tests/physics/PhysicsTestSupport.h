@@ -107,6 +107,9 @@ class PhysicsFixture : public ::testing::Test {
   void TearDown() override {
     // Entities go first: their bodies unregister (125) on the physics thread.
     processing->stop();
+    drainWorld();
+    // Recorded messages may name their own entity.
+    for (const auto& entity : entities) entity->clearRecords();
     entities.clear();
     drainWorld();
     physics->runStop();
