@@ -124,6 +124,11 @@ class ChunkFixture : public ::testing::Test {
     processing->start();
   }
   void TearDown() override {
+    // What the processing does when it removes an entity: an initialised
+    // entity holds itself through its own handlers until it is shut down.
+    for (const auto& chunk : chunks) {
+      if (chunk->isInitialised()) chunk->shutdown();
+    }
     chunks.clear();
     processing->stop();
     processing->destroy();
