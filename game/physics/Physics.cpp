@@ -249,12 +249,7 @@ void Physics::destroyBody(BulletShape& shape) {
     if (shape.isInWorld()) m_World->removeRigidBody(body);
   }
   shape.setInWorld(false);
-  for (auto it = m_KnownShapes.begin(); it != m_KnownShapes.end(); ++it) {
-    if (it->get() == &shape) {
-      m_KnownShapes.erase(it);
-      break;
-    }
-  }
+  m_KnownShapes.erase(std::static_pointer_cast<BulletShape>(shape.getSelf()));
   framework::bullet::deleteBodyAndParts(body);
 }
 
