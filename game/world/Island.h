@@ -1,0 +1,144 @@
+#pragma once
+// One floating island (scene type 15): its middle, size and number, three
+// random shape parameters, and the positions it collects during play.
+//
+//   chunk generation --generateIslandDensity--> the island's shape fills the
+//                                              chunk's 729 samples
+//   chunk meshed -----onChunkMeshed--> chunk position kept; spawn finder
+//                                      asked; a found place is kept and
+//                                      announced with message 212
+//   entity announced --addRenewPoint--> renew point kept, 1 experience point
+//   chunk dropped ----onChunkDropped--> the last one takes the island out of
+//                                      the processing (it stays with the
+//                                      manager and is still saved)
+//
+// Threads: the shapes read only fields fixed before the island joins the
+// world (middle, size, random flag, parameters; the number is atomic) and
+// run on any thread. The position lists are touched from the chunk helper's
+// worker, the World thread and the processing worker; each operation takes
+// the island's own lock, so every one sees a whole list.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/Entity.h"
+#include "game/world/ChunkIsland.h"
+
+namespace framework::data {
+class DataMap;
+}
+
+namespace grelk {
+
+class GridChunkMarchingCubes;
+class IslandLinks;
+
+class Island : public framework::Entity, public ChunkIsland {
+ public:
+  using DataMapPtr = std::shared_ptr<framework::data::DataMap>;
+  using PositionList = std::vector<Vector4d>;
+
+  static constexpr unsigned kSceneType = 15;
+  static constexpr std::int32_t kLastIslandNumber = 16;
+  static constexpr std::int32_t kNoNumber = -1;
+  static constexpr int kRandomIslandSize = 8;
+  // Objects of this size are placed on spawn positions.
+  static constexpr double kSpawnObjectSize = 1.0;
+
+  // Draws the three shape parameters (in the order octaves, persistence,
+  // scale) from the thread's random generator. Without links the island
+  // uses the standard number table and has no spawn finder, surface query,
+  // player or sound.
+  Island(const Vector4d& middle, int size, const std::shared_ptr<framework::Processing>& processing, bool random,
+         const std::shared_ptr<IslandLinks>& links = nullptr);
+  ~Island() override;
+
+  // The init hook: number, sound component, saved components, scene type.
+  void onAddedToWorld();
+
+  // Writes the island's keys under the prefix (the manager writes the file).
+  bool save(const std::string& prefix, DataMapPtr& map) override;
+  using framework::Entity::load;
+  // A new island from the keys under the prefix. Values that no island
+  // could have (a middle that is not finite, a count beyond what the map
+  // holds) make it fail: empty, with a "[warn ] " line. Parameters out of
+  // range keep the freshly drawn ones.
+  static std::shared_ptr<Island> load(const std::string& prefix, const DataMapPtr& map,
+                                      const std::weak_ptr<framework::data::DataMap>& weakMap,
+                                      const std::shared_ptr<framework::Processing>& processing,
+                                      const std::shared_ptr<IslandLinks>& links = nullptr);
+
+  // Queries.
+  Vector4d getMiddlePosition() const override { return m_Middle; }
+  Vector4d getSizeVector() const;
+  int getSize() const { return m_Size; }
+  int getIslandNumber() const override { return m_Number.load(); }
+  bool isRandomIsland() const override { return m_Random; }
+  bool isLastIsland() const { return getIslandNumber() == kLastIslandNumber; }
+  double getRandomOctaves() const { return m_RandomOctaves; }
+  double getPersistence() const { return m_Persistence; }
+  double getScale() const { return m_Scale; }
+  // Each ignores 0 and values no shape can use (see IslandShapes.h); only
+  // before the island generates terrain.
+  void setRandomOctaves(double value);
+  void setPersistence(double value);
+  void setScale(double value);
+
+  // Terrain.
+  void generateIslandDensity(DensityLayer& layer) const override;
+
+  // Spawn positions.
+  void onChunkMeshed(GridChunkMarchingCubes& chunk) override;
+  // The spawn finder's answer for one meshed chunk (any thread): a found
+  // position is kept and message 212 names the island on the processing.
+  void onSpawnPositionFound(const Vector4d& position);
+  Vector4d takeSpawnPosition();
+  Vector4d takeSpawnPositionNear(const Vector4d& position);
+  Vector4d takeSpawnPositionNearCenter();
+  Vector4d getSpawnPositionNearCenter();
+  PositionList getSpawnPositions() const;
+
+  // Renew points.
+  void addRenewPoint(const std::shared_ptr<framework::Entity>& entity);
+  double getRenewFactor(double innerSquared, double outerSquared, const Vector4d& position) const override;
+  bool isNearRenewPoint1(const Vector4d& position) const override;
+  bool isNearRenewPoint3(const Vector4d& position) const override;
+  bool isRenewPoint(const Vector4d& position) const;
+  PositionList getRenewPoints() const;
+
+  // Chunk positions (corners of the island's meshed chunks).
+  bool hasChunkPosition(const Vector4d& position) const;
+  bool hasChunkAt(const Vector4d& position) const;
+  PositionList getChunkPositions() const;
+  // A chunk of the island was dropped. When none is left, message 47 goes
+  // to the island's own dispatcher and the island leaves the processing
+  // (once; it stays with the manager).
+  void onChunkDropped(GridChunkMarchingCubes& chunk);
+  void onChunkDropped(const Vector4d& chunkCorner);
+  bool hasLeftProcessing() const { return m_LeftProcessing.load(); }
+
+ private:
+  static void addPositionOnce(PositionList& list, const Vector4d& position);
+
+  const Vector4d m_Middle;
+  const int m_Size;
+  const bool m_Random;
+  double m_RandomOctaves = 1.0;
+  double m_Persistence = 10.0;
+  double m_Scale = 0.02;
+  std::atomic<std::int32_t> m_Number{kNoNumber};
+  std::shared_ptr<IslandLinks> m_Links;
+  // Set by load: the islands file, read once for the components.
+  std::weak_ptr<framework::data::DataMap> m_IslandsFile;
+
+  mutable std::mutex m_ListLock;  // guards the three lists
+  PositionList m_SpawnPositions;
+  PositionList m_RenewPoints;
+  PositionList m_ChunkPositions;
+  std::atomic<bool> m_LeftProcessing{false};
+};
+
+}  // namespace grelk
