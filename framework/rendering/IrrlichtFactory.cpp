@@ -30,6 +30,12 @@ void IrrlichtFactory::createUtils() {
   m_Utils = utils;
 }
 
+void IrrlichtFactory::releaseUtils() {
+  std::shared_ptr<IrrUtils> last;
+  std::lock_guard<std::mutex> lock(m_CacheLock);
+  last.swap(m_Utils);
+}
+
 std::shared_ptr<IrrUtils> IrrlichtFactory::getUtils() const {
   std::lock_guard<std::mutex> lock(m_CacheLock);
   return m_Utils;

@@ -66,6 +66,9 @@ class IrrlichtFactory : public std::enable_shared_from_this<IrrlichtFactory> {
   virtual ~IrrlichtFactory();
 
   void createUtils();
+  // The utilities hold the factory, so the pair keeps itself alive until the
+  // owner lets the utilities go; nodes made earlier keep their own copy.
+  void releaseUtils();
   std::shared_ptr<IrrUtils> getUtils() const;
   std::shared_ptr<framework::Worker> getRenderWorker() const { return m_RenderWorker; }
   std::shared_ptr<framework::Processing> getProcessing() const { return m_Processing; }

@@ -54,6 +54,7 @@ Graphics::~Graphics() {
   m_Gui.reset();
   m_NetworkWorld.reset();
   m_Input.reset();
+  if (m_Factory) m_Factory->releaseUtils();
   m_Factory.reset();
 }
 

@@ -28,6 +28,7 @@ class SceneFixture : public ::testing::Test {
   }
   void TearDown() override {
     renderWorker->stopAndJoin();
+    if (factory) factory->releaseUtils();
     factory.reset();
     framework::Processing::releaseCreated();
     processing.reset();
