@@ -1,6 +1,6 @@
 // One World tick's physics part (step with its collision pass, then the
-// post-step reports) with 1,000 bodies resting on a triangle-mesh terrain
-// and 100 bodies that keep moving. Every body belongs to a started entity,
+// post-step reports) with 1,000 boxes resting on a triangle-mesh terrain
+// and 100 capsules walking about beside them. Every body belongs to a started entity,
 // so the reports and contacts cost what they cost in the game. The moving
 // bodies get a new velocity by message before each measured step, outside
 // the measured time.
@@ -28,11 +28,12 @@ constexpr int kResting = 1000;
 constexpr int kMoving = 100;
 constexpr double kStep = 1.0 / 60.0;
 
-// A flat terrain of 64 x 64 cells of one unit at y = 0, as one mesh body.
-btTriangleMesh* flatTerrain(int cells) {
+// A flat terrain of cellsX x cellsZ cells of one unit at y = 0, as one mesh
+// body.
+btTriangleMesh* flatTerrain(int cellsX, int cellsZ) {
   auto* mesh = new btTriangleMesh(true, false);
-  for (int x = 0; x < cells; ++x) {
-    for (int z = 0; z < cells; ++z) {
+  for (int x = 0; x < cellsX; ++x) {
+    for (int z = 0; z < cellsZ; ++z) {
       const btVector3 a(x, 0, z), b(x + 1, 0, z), c(x, 0, z + 1), d(x + 1, 0, z + 1);
       mesh->addTriangle(a, c, b);
       mesh->addTriangle(b, c, d);
@@ -57,15 +58,17 @@ struct Scene {
     physics = std::make_shared<grelk::Physics>(world, nullptr, processing);
     physics->runInit();
 
-    add(Vector4d(-32, 0, -32, 0), 1, createTriangleMeshShape(Vector4d(-32, 0, -32, 0), 0.0, flatTerrain(64)));
+    // Resting boxes on the half x < 0, walkers on the half x > 0, so that
+    // the walkers do not keep waking the resting ones.
+    add(Vector4d(-64, 0, -32, 0), 1, createTriangleMeshShape(Vector4d(-64, 0, -32, 0), 0.0, flatTerrain(128, 64)));
     // Resting boxes in a 32 x 32 grid (1,000 of its 1,024 places), left to settle.
     for (int i = 0; i < kResting; ++i) {
-      const Vector4d at(-31.0 + (i % 32) * 2.0, 0.5, -31.0 + (i / 32) * 2.0, 0);
+      const Vector4d at(-63.0 + (i % 32) * 2.0, 0.5, -31.0 + (i / 32) * 2.0, 0);
       add(at, 3, createBoxPhysics(at, Vector4d(1, 1, 1, 0), 1.0, 1, 1));
     }
-    // Moving boxes above the resting ones, walking about.
+    // Walkers (capsules, as the player and creatures have), a few units apart.
     for (int i = 0; i < kMoving; ++i) {
-      const Vector4d at(-30.0 + (i % 10) * 6.0, 3.0, -30.0 + (i / 10) * 6.0, 0);
+      const Vector4d at(4.0 + (i % 10) * 6.0, 1.0, -30.0 + (i / 10) * 6.0, 0);
       PhysicsComponentPtr body = createCapsulePhysics(at, 0.3f, 1.0f, 1.0, 1, 1);
       movers.push_back(add(at, 200, body));
     }
@@ -119,14 +122,23 @@ void BM_PhysicsStep1000Resting100Moving(benchmark::State& state) {
     bodies = scene.physics->getBodyCount();
     moving = static_cast<int>(scene.physics->getMovingBodyCount());
   });
+  long awake = 0;
   for (auto _ : state) {
     state.PauseTiming();
     scene.steer();
     state.ResumeTiming();
     scene.tick();
+    state.PauseTiming();
+    scene.world->invokeAndWait([&] {
+      const btCollisionObjectArray& objects = scene.physics->getWorld()->getCollisionObjectArray();
+      for (int i = 0; i < objects.size(); ++i) awake += objects[i]->isActive();
+    });
+    state.ResumeTiming();
   }
   state.counters["bodies"] = bodies;
   state.counters["moving_set"] = moving;
+  // Bodies the engine simulated per step, on average (the rest sleep).
+  state.counters["awake"] = static_cast<double>(awake) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_PhysicsStep1000Resting100Moving)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -16,8 +16,10 @@
 #include "framework/Processing.h"
 #include "framework/SendLog.h"
 #include "framework/messages/Message.h"
+#include "framework/platform/CrashQuestion.h"
 #include "framework/platform/FpTraps.h"
 #include "game/app/CommandLine.h"
+#include "game/app/DisplayLoss.h"
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/Version.h"
@@ -143,6 +145,7 @@ int runProgram(int argc, const char* const* argv, ProgramParts parts) {
   shutDown();
   // The last handle: the options save "settings.cfg" once more as they go.
   options.reset();
+  if (displayWasLost()) framework::platform::exitAtOnce(0);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/platform/MonotonicClock.h"
 #include "framework/sound/SFMLEngine.h"
+#include "game/app/DisplayLoss.h"
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/WorldGraphicsEnvironment.h"
@@ -106,6 +107,14 @@ void World::createGraphics() {
   }
   graphics->runInit();
   Gamestate::get().setGraphics(graphics);
+  if (irr::video::IVideoDriver* driver = graphics->getDriver()) {
+    if (driver->getDriverType() == irr::video::EDT_OPENGL) {
+      std::weak_ptr<World> weak = weak_from_this();
+      watchDisplayLoss(driver->getExposedVideoData().OpenGLLinux.X11Display, [weak] {
+        if (const std::shared_ptr<World> world = weak.lock()) world->requestExit();
+      });
+    }
+  }
 }
 
 void World::createPhysics() {

@@ -2,6 +2,7 @@
 // the driver's name and the frame rate, and a signal ends it cleanly.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <cstdlib>
 #include <functional>
@@ -112,6 +113,68 @@ TEST(ProgramWindow, CaptionShowsTheDriverAndTheFrameRateUntilTheProgramIsAskedTo
   EXPECT_EQ(lines.front(), kStarting);
   EXPECT_EQ(lines.back(), kExited);
   EXPECT_GE(run.positionsOf({"[info ] SIGTERM received: leaving the game"})[0], 3);
+}
+
+// A display of the test's own, which the test can take away.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    const int failed = posix_spawnp(&m_Pid, "Xvfb", &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed != 0) m_Pid = -1;
+    // Xvfb writes its display number once it takes connections.
+    pollfd ready{fds[0], POLLIN, 0};
+    std::string number;
+    char c = 0;
+    while (m_Pid > 0 && poll(&ready, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) m_Display = ":" + number;
+  }
+  ~OwnXServer() { stop(); }
+  const std::string& display() const { return m_Display; }
+  void stop() {
+    if (m_Pid <= 0) return;
+    ::kill(m_Pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_Pid, &status, 0);
+    m_Pid = -1;
+  }
+
+ private:
+  pid_t m_Pid = -1;
+  std::string m_Display;
+};
+
+TEST(ProgramWindow, ADisplayThatGoesAwayEndsTheGameCleanly) {
+  OwnXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  ProgramRun run;
+  run.unsetVariable("TARVOK_VIDEO_DRIVER");
+  run.setVariable("DISPLAY", server.display());
+  run.start({});
+  ASSERT_TRUE(run.waitForLogLine(kBuilt));
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  server.stop();
+  EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
+  const std::vector<long> at =
+      run.positionsOf({kBuilt, "[error] The connection to the display was lost; the game ends", kExited});
+  EXPECT_GT(at[1], at[0]);
+  EXPECT_EQ(at[2], static_cast<long>(run.logLines().size()) - 1);
+  // Stopped as after any exit request: the game data and settings were saved.
+  EXPECT_TRUE(std::filesystem::exists(run.file("gamedata.dat")));
+  EXPECT_TRUE(std::filesystem::exists(run.file("settings.cfg")));
 }
 
 }  // namespace
