@@ -1,0 +1,92 @@
+#include "game/world/WorldFile.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "framework/Entity.h"
+#include "framework/Logging.h"
+#include "framework/data/DataMap.h"
+#include "game/world/EntityRecord.h"
+#include "game/world/EntityRecordFile.h"
+
+namespace grelk {
+
+namespace {
+
+constexpr const char* kFogEnabled = "FogEnabled";
+constexpr const char* kGametime = "Gametime";
+constexpr const char* kPlayerPosition = "PlayerPosition";
+constexpr const char* kNumEntities = "NumEntities";
+
+}  // namespace
+
+WorldFile::WorldFile(std::shared_ptr<EntityRecordClasses> classes)
+    : m_Data(std::make_shared<framework::data::DataMap>()),
+      m_Saver(std::make_unique<WorldSave>(true, std::move(classes))) {}
+
+WorldFile::~WorldFile() = default;
+
+void WorldFile::open(const std::string& path) {
+  m_Data = std::make_shared<framework::data::DataMap>(path);
+  if (m_Data->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
+    GRELK_ERROR("The world file " << path << " is damaged; the world starts without it");
+    m_Data->setDamagedFileAside();
+    m_Data->clear();
+  }
+}
+
+void WorldFile::saveEntities(const EntityList& entities, const IsMission& isMission) {
+  m_Data->clear();
+  std::uint32_t index = 0;
+  for (const EntityPtr& entity : entities) {
+    if (!entity) continue;
+    if (isMission && isMission(*entity)) {
+      entity->save(kMissionPrefix, m_Data);
+      continue;
+    }
+    m_Saver->saveEntity(entityRecordPrefix(index), entity, m_Data);
+    ++index;
+  }
+  m_Data->set(kNumEntities, index);
+}
+
+bool WorldFile::save(const EntityList& entities, const IsMission& isMission, bool fogEnabled, float gameKiloseconds,
+                     const framework::Vector4d& playerPosition) {
+  saveEntities(entities, isMission);
+  m_Data->set(kFogEnabled, fogEnabled);
+  m_Data->set(kGametime, gameKiloseconds);
+  m_Data->set(kPlayerPosition, framework::Vector3d(playerPosition));
+  if (m_Data->getFileName().empty()) {
+    GRELK_ERROR("No world file to save to");
+    return false;
+  }
+  return m_Data->save();
+}
+
+WorldFile::Loaded WorldFile::load(std::shared_ptr<framework::Processing> processing) {
+  Loaded loaded;
+  if (m_Data->getFileName().empty() || !m_Data->load()) {
+    if (m_Data->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
+      GRELK_ERROR("The world file " << m_Data->getFileName() << " is damaged; the world goes on without it");
+      m_Data->setDamagedFileAside();
+      m_Data->clear();
+    }
+    return loaded;
+  }
+  loaded.read = true;
+  bool fog = false;
+  if (m_Data->readOrDefault("", kFogEnabled, fog, false)) loaded.fogEnabled = fog;
+  loaded.gameKiloseconds = m_Data->getOr<float>(kGametime, 0.0f);
+  if (!std::isfinite(loaded.gameKiloseconds)) {
+    // The clock would stop being a number, and with it the sky and the day.
+    GRELK_WARN("The world file " << m_Data->getFileName() << " holds a game time that is no number; it starts at 0");
+    loaded.gameKiloseconds = 0.0f;
+  }
+  // Read for completeness; the player file carries the position in use.
+  m_Data->getOr<framework::Vector3d>(kPlayerPosition, framework::Vector3d());
+  const std::uint32_t count = m_Data->getOr<std::uint32_t>(kNumEntities, 0u);
+  loaded.entities = loadEntityRecords(m_Data, count, processing, *m_Saver);
+  return loaded;
+}
+
+}  // namespace grelk

@@ -1,0 +1,185 @@
+#pragma once
+// Stand-ins for the item and creature classes behind entity records, an
+// entity that writes and reads a key of its own, and a builder of data-map
+// file bytes written straight from the file format, so that tests compare
+// whole files byte for byte.
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/Entity.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/data/DataMap.h"
+#include "game/world/EntityRecordClasses.h"
+
+namespace recordtest {
+
+using framework::Vector4d;
+
+// An entity whose class is told by the fields below, with its own key.
+class SavedEntity : public framework::Entity {
+ public:
+  SavedEntity(unsigned sceneType, const Vector4d& position) : Entity(position, nullptr) { setSceneType(sceneType); }
+
+  bool save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override {
+    ++ownSaves;
+    map->setKey(prefix, "Own", ownValue);
+    return true;
+  }
+  bool load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override {
+    ++ownLoads;
+    map->readOrDefault(prefix, "Own", ownValue, -1);
+    return true;
+  }
+
+  std::int32_t ownValue = 0;
+  int ownSaves = 0;
+  int ownLoads = 0;
+  std::optional<std::uint32_t> itemType;
+  std::optional<bool> healthy;
+  std::optional<grelk::EntityRecordClasses::PalmState> palm;
+  bool sugarcane = false;
+  bool robotHead = false;
+  bool robotMoving = false;
+  // What the maker was asked for.
+  std::string madeBy;
+  bool damagedArgument = false;
+  bool renewingArgument = false;
+};
+
+class MaterialNode : public framework::component::NodeComponent {
+ public:
+  void setMaterial(const std::shared_ptr<framework::Material>& material, int index) override {
+    lastMaterial = material;
+    lastIndex = index;
+    ++materialCalls;
+  }
+  void handlePositionMessage(const framework::messages::VectorMessage_base<136>&) override {}
+  void handleRotationMessage(const framework::messages::VectorMessage_base<140>&) override {}
+  std::shared_ptr<framework::GrelkMesh> getMeshCollection() override { return nullptr; }
+  std::shared_ptr<framework::Material> lastMaterial;
+  int lastIndex = -1;
+  int materialCalls = 0;
+};
+
+// Reads the class from SavedEntity's fields and makes SavedEntity objects
+// labelled with the maker that made them.
+class FakeClasses : public grelk::EntityRecordClasses {
+ public:
+  static const SavedEntity* saved(const framework::Entity& e) { return dynamic_cast<const SavedEntity*>(&e); }
+
+  std::optional<std::uint32_t> itemTypeOf(const framework::Entity& e) const override {
+    return saved(e) ? saved(e)->itemType : std::nullopt;
+  }
+  std::optional<bool> foodHealthOf(const framework::Entity& e) const override {
+    return saved(e) ? saved(e)->healthy : std::nullopt;
+  }
+  std::optional<PalmState> foodPalmStateOf(const framework::Entity& e) const override {
+    return saved(e) ? saved(e)->palm : std::nullopt;
+  }
+  bool isSugarcane(const framework::Entity& e) const override { return saved(e) && saved(e)->sugarcane; }
+  bool isRobotMovingHead(const framework::Entity& e) const override { return saved(e) && saved(e)->robotHead; }
+  bool isRobotMoving(const framework::Entity& e) const override { return saved(e) && saved(e)->robotMoving; }
+
+  EntityPtr createItem(std::uint32_t itemType, double, const Vector4d& p) override {
+    auto e = make("item", 0, p);
+    if (!e) return nullptr;
+    e->itemType = itemType;
+    if (foodItems.count(itemType)) {
+      e->healthy = true;
+      e->addComponent(std::make_shared<MaterialNode>());
+    }
+    return e;
+  }
+  EntityPtr createRegisteredItem(std::uint32_t itemType, double, const Vector4d& p) override {
+    auto e = make("registered", 0, p);
+    if (e) e->itemType = itemType;
+    return e;
+  }
+  EntityPtr spawnBySceneType(unsigned type, const Vector4d& p) override {
+    return refuseSpawn ? nullptr : make("spawn", type, p);
+  }
+  EntityPtr createWoodenTower(const Vector4d& p, const ProcessingPtr&, bool) override { return make("tower", 12, p); }
+  EntityPtr createSugarcane(const Vector4d& p, const ProcessingPtr&) override { return make("sugarcane", 14, p); }
+  EntityPtr createFoodPalm(const Vector4d& p, const ProcessingPtr&, bool damaged, bool renewing) override {
+    auto e = make("palm", 14, p);
+    e->damagedArgument = damaged;
+    e->renewingArgument = renewing;
+    return e;
+  }
+  EntityPtr createRobotMovingHead(const Vector4d& p) override { return make("head", 200, p); }
+  EntityPtr createRobotMoving(const Vector4d& p) override { return make("moving", 201, p); }
+  EntityPtr createRotorGrelk(const Vector4d& p) override { return make("rotor", 202, p); }
+  EntityPtr spawnRotorGrelkHouse(const Vector4d& p) override { return make("rotorhouse", 205, p); }
+  bool setFoodHealthy(framework::Entity& e, bool healthy) override {
+    auto* s = dynamic_cast<SavedEntity*>(&e);
+    if (!s || !s->healthy) return false;
+    s->healthy = healthy;
+    return true;
+  }
+
+  std::map<std::uint32_t, bool> foodItems{{1, true}, {3, true}};
+  bool refuseSpawn = false;
+
+ private:
+  std::shared_ptr<SavedEntity> make(const std::string& by, unsigned type, const Vector4d& p) {
+    auto e = std::make_shared<SavedEntity>(type, p);
+    e->madeBy = by;
+    return e;
+  }
+};
+
+// Data-map file bytes from the format: records in key order, each
+// u32 length, u32 0, then u32 key length, key, u32 tag, value.
+class FileBytes {
+ public:
+  FileBytes& u32(const std::string& key, std::uint32_t v) { return entry(key, 2, raw(v)); }
+  FileBytes& i32(const std::string& key, std::int32_t v) { return entry(key, 1, raw(v)); }
+  FileBytes& boolean(const std::string& key, bool v) { return entry(key, 9, {static_cast<unsigned char>(v ? 1 : 0)}); }
+  FileBytes& f32(const std::string& key, float v) { return entry(key, 10, raw(v)); }
+  FileBytes& vector3(const std::string& key, double x, double y, double z, double w = 0.0) {
+    return entry(key, 40, doubles(x, y, z, w));
+  }
+  FileBytes& quaternion(const std::string& key, double x, double y, double z, double w) {
+    return entry(key, 42, doubles(x, y, z, w));
+  }
+  std::vector<unsigned char> bytes() const {
+    std::vector<unsigned char> out;
+    for (const auto& record : m_Records) {
+      append(out, raw(static_cast<std::uint32_t>(record.second.size())));
+      append(out, raw(std::uint32_t{0}));
+      append(out, record.second);
+    }
+    return out;
+  }
+
+ private:
+  using Bytes = std::vector<unsigned char>;
+  template <class T>
+  static Bytes raw(T v) {
+    Bytes b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);  // the test machine is little-endian, as the format
+    return b;
+  }
+  static Bytes doubles(double x, double y, double z, double w) {
+    Bytes b;
+    for (double d : {x, y, z, w}) append(b, raw(d));
+    return b;
+  }
+  static void append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+  FileBytes& entry(const std::string& key, std::uint32_t tag, const Bytes& value) {
+    Bytes e = raw(static_cast<std::uint32_t>(key.size()));
+    e.insert(e.end(), key.begin(), key.end());
+    append(e, raw(tag));
+    append(e, value);
+    m_Records[key] = e;
+    return *this;
+  }
+  std::map<std::string, Bytes> m_Records;
+};
+
+}  // namespace recordtest

@@ -1,0 +1,373 @@
+// Entity save records: the group a saver writes for each kind of entity,
+// the entity a group makes again, and the record lists of entity files.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+#include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/families/PositionFamilies.h"
+#include "game/app/AssetNames.h"
+#include "game/world/EntityRecord.h"
+#include "game/world/EntityRecordFile.h"
+#include "tests/world/LogCapture.h"
+#include "tests/world/RecordTestSupport.h"
+#include "tests/world/TempFolder.h"
+
+namespace {
+
+using framework::Vector3d;
+using framework::Vector4d;
+using framework::data::DataMap;
+using framework::math::GrelkQuaternion;
+using recordtest::FakeClasses;
+using recordtest::FileBytes;
+using recordtest::SavedEntity;
+
+class RecordTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<FakeClasses> classes = std::make_shared<FakeClasses>();
+  grelk::WorldSave chunkSaver{false, classes};
+  grelk::WorldSave worldSaver{true, classes};
+  std::shared_ptr<DataMap> map = std::make_shared<DataMap>();
+  std::shared_ptr<framework::Processing> processing;
+
+  std::shared_ptr<SavedEntity> saveAndLoad(const std::shared_ptr<SavedEntity>& entity) {
+    chunkSaver.saveEntity("Entity_0", entity, map);
+    return std::dynamic_pointer_cast<SavedEntity>(chunkSaver.loadEntity("Entity_0", map, processing));
+  }
+  bool has(const std::string& name) const { return map->contains("Entity_0/" + name); }
+};
+
+TEST_F(RecordTest, OneEntityFileIsExactlyItsRecordAndCount) {
+  worldtest::TempFolder folder("record_bytes");
+  auto entity = std::make_shared<SavedEntity>(3, Vector4d(1.5, -2.0, 8.25, 0.0));
+  entity->setRotation(GrelkQuaternion(0.0, 0.5, 0.0, 0.75));
+  ASSERT_TRUE(grelk::saveEntityRecordFile(folder.path("0_0_0.chunk.dm"), {entity}, chunkSaver));
+
+  const auto expected = FileBytes()
+                            .u32("Entity_0/Type", 3)
+                            .vector3("Entity_0/Position", 1.5, -2.0, 8.25)
+                            .vector3("Entity_0/Rotation", 0, 0, 0)
+                            .vector3("Entity_0/Orientation", 0, 0, 0)
+                            .quaternion("Entity_0/RotQuat", 0.0, 0.5, 0.0, 0.75)
+                            .i32("NumEntities", 1)
+                            .bytes();
+  EXPECT_EQ(expected, worldtest::readBytes(folder.path("0_0_0.chunk.dm")));
+}
+
+TEST_F(RecordTest, ItemsCarryTheirItemTypeAndFoodItsHealth) {
+  auto food = std::make_shared<SavedEntity>(8, Vector4d(1, 2, 3, 0));
+  food->itemType = 3;
+  food->healthy = false;
+  chunkSaver.saveEntity("Entity_0", food, map);
+  EXPECT_EQ(3u, map->get<std::uint32_t>("Entity_0/InventoryType"));
+  EXPECT_FALSE(map->get<bool>("Entity_0/IsHealthy"));
+  EXPECT_EQ(Vector3d(1, 2, 3, 0), map->get<Vector3d>("Entity_0/Position"));
+}
+
+struct SaveCase {
+  const char* name;
+  unsigned type;
+  bool sugarcane, robotHead, robotMoving, palm;
+  bool ownSave;
+  std::vector<std::string> present;
+  std::vector<std::string> absent;
+};
+
+TEST_F(RecordTest, EachKindWritesItsOwnFlagsAndCallsItsOwnSaveWhereItShould) {
+  const std::vector<SaveCase> cases = {
+      {"portal with own keys", 26, false, false, false, false, true, {"Own"}, {"IsHealthy"}},
+      {"tower", 12, false, false, false, false, true, {"Own"}, {}},
+      {"weapon saved without own keys", 9, false, false, false, false, false, {}, {"Own"}},
+      {"food palm", 14, false, false, false, true, false, {"IsDamaged", "RenewingMessageSendtFromPalm"},
+       {"PalmIsSugarcane", "Own"}},
+      {"sugarcane", 14, true, false, false, false, true, {"PalmIsSugarcane", "Own"}, {"IsDamaged"}},
+      {"robot head", 200, false, true, false, false, true, {"IsRobotMovingHead", "Own"}, {}},
+      {"something else of type 200", 200, false, false, false, false, false, {}, {"IsRobotMovingHead", "Own"}},
+      {"moving robot", 201, false, false, true, false, true, {"IsRobotMoving", "Own"}, {}},
+      {"plain kind", 3, false, false, false, false, false, {"Type", "RotQuat"}, {"Own", "InventoryType"}},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    map->clear();
+    auto entity = std::make_shared<SavedEntity>(c.type, Vector4d());
+    entity->sugarcane = c.sugarcane;
+    entity->robotHead = c.robotHead;
+    entity->robotMoving = c.robotMoving;
+    if (c.palm) entity->palm = grelk::EntityRecordClasses::PalmState{true, false};
+    chunkSaver.saveEntity("Entity_0", entity, map);
+    EXPECT_EQ(c.ownSave ? 1 : 0, entity->ownSaves);
+    for (const auto& key : c.present) EXPECT_TRUE(has(key)) << key;
+    for (const auto& key : c.absent) EXPECT_FALSE(has(key)) << key;
+  }
+}
+
+TEST_F(RecordTest, EachSaverWritesOnlyTheEntitiesMeantForItsFile) {
+  auto plain = std::make_shared<SavedEntity>(3, Vector4d());
+  auto marked = std::make_shared<SavedEntity>(3, Vector4d());
+  marked->setSaveMarked();
+
+  worldSaver.saveEntity("Entity_0", plain, map);
+  chunkSaver.saveEntity("Entity_1", marked, map);
+  EXPECT_TRUE(map->empty());
+
+  worldSaver.saveEntity("Entity_0", marked, map);
+  chunkSaver.saveEntity("Entity_1", plain, map);
+  EXPECT_TRUE(map->containsKey("Entity_0", "Type"));
+  EXPECT_TRUE(map->containsKey("Entity_1", "Type"));
+}
+
+struct LoadCase {
+  const char* name;
+  std::uint32_t type;
+  std::uint32_t itemType;  // 0: no InventoryType key
+  std::vector<std::pair<std::string, bool>> flags;
+  const char* madeBy;  // nullptr: no entity
+  bool ownLoad;
+};
+
+TEST_F(RecordTest, TheSavedKindChoosesTheMakerAndWhetherItsOwnLoadRuns) {
+  const std::vector<LoadCase> cases = {
+      {"pickable item", 4, 5, {}, "item", false},
+      {"portal item", 27, 22, {}, "item", false},
+      {"weapon", 16, 0, {}, "spawn", true},
+      {"registered item", 11, 7, {}, "registered", true},
+      {"registered item without a type", 28, 0, {}, nullptr, false},
+      {"tower", 12, 0, {}, "tower", true},
+      {"sugarcane", 14, 0, {{"PalmIsSugarcane", true}}, "sugarcane", true},
+      {"palm", 14, 0, {}, "palm", false},
+      {"creature spawned with own keys", 204, 0, {}, "spawn", true},
+      {"robot head", 200, 0, {{"IsRobotMovingHead", true}}, "head", true},
+      {"robot head without its flag", 200, 0, {}, nullptr, false},
+      {"moving robot", 201, 0, {{"IsRobotMoving", true}}, "moving", true},
+      {"moving robot without its flag", 201, 0, {}, nullptr, false},
+      {"rotor creature", 202, 0, {}, "rotor", false},
+      {"rotor house", 205, 0, {}, "rotorhouse", true},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    map->clear();
+    map->setKey("Entity_0", "Type", c.type);
+    map->setKey("Entity_0", "Position", Vector3d(4, 5, 6, 0));
+    map->setKey("Entity_0", "Own", std::int32_t{77});
+    if (c.itemType != 0) map->setKey("Entity_0", "InventoryType", c.itemType);
+    for (const auto& flag : c.flags) map->setKey("Entity_0", flag.first, flag.second);
+
+    auto loaded = std::dynamic_pointer_cast<SavedEntity>(chunkSaver.loadEntity("Entity_0", map, processing));
+    if (!c.madeBy) {
+      EXPECT_EQ(nullptr, loaded);
+      continue;
+    }
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(c.madeBy, loaded->madeBy);
+    EXPECT_EQ(Vector4d(4, 5, 6, 0), loaded->getPosition());
+    EXPECT_EQ(c.ownLoad ? 1 : 0, loaded->ownLoads);
+    EXPECT_EQ(c.ownLoad ? 77 : 0, loaded->ownValue);
+    EXPECT_EQ(c.itemType, loaded->itemType.value_or(0));
+  }
+}
+
+TEST_F(RecordTest, PalmAndSugarcaneComeBackAsWhatTheyWere) {
+  auto palm = std::make_shared<SavedEntity>(14, Vector4d(1, 1, 1, 0));
+  palm->palm = grelk::EntityRecordClasses::PalmState{true, true};
+  auto palmBack = saveAndLoad(palm);
+  ASSERT_NE(nullptr, palmBack);
+  EXPECT_EQ("palm", palmBack->madeBy);
+  EXPECT_TRUE(palmBack->damagedArgument);
+  EXPECT_TRUE(palmBack->renewingArgument);
+  EXPECT_FALSE(has("PalmIsSugarcane"));
+
+  map->clear();
+  auto cane = std::make_shared<SavedEntity>(14, Vector4d(1, 1, 1, 0));
+  cane->sugarcane = true;
+  cane->ownValue = 31;
+  auto caneBack = saveAndLoad(cane);
+  ASSERT_NE(nullptr, caneBack);
+  EXPECT_EQ("sugarcane", caneBack->madeBy);
+  EXPECT_EQ(31, caneBack->ownValue);
+}
+
+TEST_F(RecordTest, UnhealthyFoodComesBackUnhealthyAndLooksIt) {
+  struct Case {
+    bool healthy;
+    int materialCalls;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+    SCOPED_TRACE(c.healthy);
+    map->clear();
+    auto food = std::make_shared<SavedEntity>(7, Vector4d());
+    food->itemType = 3;
+    food->healthy = c.healthy;
+    auto back = saveAndLoad(food);
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(c.healthy, back->healthy.value_or(!c.healthy));
+    auto node = back->getComponent<recordtest::MaterialNode>();
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(c.materialCalls, node->materialCalls);
+    if (c.materialCalls) {
+      EXPECT_EQ(grelk::materialMetal, node->lastMaterial);
+      EXPECT_EQ(0, node->lastIndex);
+    }
+  }
+}
+
+TEST_F(RecordTest, AFoodRecordWhoseItemIsNoFoodKeepsTheItemWithoutTouchingItsHealth) {
+  worldtest::LogCapture log;
+  map->setKey("Entity_0", "Type", std::uint32_t{10});
+  map->setKey("Entity_0", "InventoryType", std::uint32_t{16});  // not a food item
+  map->setKey("Entity_0", "IsHealthy", false);
+  auto back = std::dynamic_pointer_cast<SavedEntity>(chunkSaver.loadEntity("Entity_0", map, processing));
+  ASSERT_NE(nullptr, back);
+  EXPECT_EQ(16u, back->itemType.value_or(0));
+  EXPECT_FALSE(back->healthy.has_value());
+  EXPECT_TRUE(log.contains("[warn ] ")) << "the mismatch is reported";
+}
+
+TEST_F(RecordTest, SavingAFoodKindThatIsNoFoodWritesNoHealth) {
+  worldtest::LogCapture log;
+  auto notFood = std::make_shared<SavedEntity>(7, Vector4d());
+  chunkSaver.saveEntity("Entity_0", notFood, map);
+  EXPECT_TRUE(has("Type"));
+  EXPECT_FALSE(has("IsHealthy"));
+  EXPECT_TRUE(log.contains("is not a food"));
+}
+
+TEST_F(RecordTest, RecordsNothingCanMakeAreReportedAndSkipped) {
+  struct Case {
+    const char* name;
+    std::uint32_t type;
+    bool refuseSpawn;
+    const char* line;  // nullptr: nothing logged
+  };
+  const std::vector<Case> cases = {
+      {"unknown kind", 999, false, "no maker for scene type 999"},
+      {"kind 0 written out", 0, false, "no maker for scene type 0"},
+      {"weapon the spawner refuses", 17, true, "[error] Could not load entity: 17"},
+      {"group that is not there", 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map->clear();
+    classes->refuseSpawn = c.refuseSpawn;
+    if (c.line) map->setKey("Entity_0", "Type", c.type);
+    worldtest::LogCapture log;
+    EXPECT_EQ(nullptr, chunkSaver.loadEntity("Entity_0", map, processing));
+    if (c.line) {
+      EXPECT_TRUE(log.contains(c.line));
+    } else {
+      EXPECT_TRUE(log.lines().empty());
+    }
+  }
+}
+
+TEST_F(RecordTest, KeysOfTheWrongTypeReadAsTheirDefaults) {
+  worldtest::LogCapture log;
+  map->setKey("Entity_0", "Type", std::uint32_t{14});
+  map->setKey("Entity_0", "Position", std::string("not a vector"));
+  map->setKey("Entity_0", "IsDamaged", std::int32_t{1});
+  map->setKey("Entity_0", "RotQuat", 2.5);
+  std::shared_ptr<SavedEntity> back;
+  ASSERT_NO_THROW(back = std::dynamic_pointer_cast<SavedEntity>(chunkSaver.loadEntity("Entity_0", map, processing)));
+  ASSERT_NE(nullptr, back);
+  EXPECT_EQ(Vector4d(), back->getPosition());
+  EXPECT_FALSE(back->damagedArgument);
+  EXPECT_TRUE(log.contains("[warn ] "));
+}
+
+TEST_F(RecordTest, TheSavedRotationArrivesOnlyWhenTheEntityIsAdded) {
+  const GrelkQuaternion turned(0.0, 0.0, 0.6, 0.8);
+  map->setKey("Entity_0", "Type", std::uint32_t{19});
+  map->setKey("Entity_0", "Position", Vector3d(7, 8, 9, 0));
+  map->setKey("Entity_0", "RotQuat", turned);
+  auto back = chunkSaver.loadEntity("Entity_0", map, processing);
+  ASSERT_NE(nullptr, back);
+
+  GrelkQuaternion sent;
+  Vector4d placedAt;
+  int quaternions = 0;
+  back->connect<framework::messages::SetQuaternionMessage>([&](const framework::messages::SetQuaternionMessage& m) {
+    sent = m.getQuaternion();
+    ++quaternions;
+  });
+  back->connect<framework::messages::ObjectActionVectorMessage_base<63>>(
+      [&](const framework::messages::ObjectActionVectorMessage_base<63>& m) { placedAt = m.getVector(); });
+
+  EXPECT_EQ(GrelkQuaternion(), back->getRotation());
+  back->runAddedHooks();
+  EXPECT_EQ(turned, back->getRotation());
+  EXPECT_EQ(turned, sent);
+  EXPECT_EQ(1, quaternions);
+  EXPECT_EQ(Vector4d(7, 8, 9, 0), placedAt);
+}
+
+TEST(EntityRecordIndices, OnlyGroupsReallyPresentBelowTheCountInNumberOrder) {
+  DataMap map;
+  for (const char* key : {"Entity_10/Type", "Entity_2/Type", "Entity_2/Position", "Entity_02/Type", "Entity_/Type",
+                          "Entity_3x/Type", "Entity_5", "Other_1/Type", "Entity_40/Type"}) {
+    map.set(key, std::uint32_t{1});
+  }
+  struct Case {
+    long long count;
+    std::vector<long long> indices;
+  };
+  for (const Case& c : {Case{0, {}}, Case{-5, {}}, Case{3, {2}}, Case{11, {2, 10}},
+                        Case{std::numeric_limits<std::int32_t>::max(), {2, 10, 40}}}) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(c.indices, grelk::entityRecordIndices(map, c.count));
+  }
+}
+
+TEST_F(RecordTest, AHugeCountInAnEntityFileCostsOnlyTheRecordsItHolds) {
+  worldtest::TempFolder folder("record_huge_count");
+  const std::string path = folder.path("1_2_3.chunk.dm");
+  DataMap file(path);
+  file.set("NumEntities", std::numeric_limits<std::int32_t>::max());
+  file.setKey("Entity_123456", "Type", std::uint32_t{12});
+  ASSERT_TRUE(file.save());
+
+  const auto entities = grelk::loadEntityRecordFile(path, processing, chunkSaver);
+  ASSERT_EQ(1u, entities.size());
+  EXPECT_EQ(12u, entities.front()->getSceneType());
+}
+
+TEST_F(RecordTest, EntityFilesRoundTripInListOrder) {
+  worldtest::TempFolder folder("record_round_trip");
+  const std::string path = folder.path("0_0_1.chunk.dm");
+  std::list<std::shared_ptr<framework::Entity>> saved;
+  for (unsigned type : {12u, 3u, 202u}) saved.push_back(std::make_shared<SavedEntity>(type, Vector4d(type, 0, 0, 0)));
+  ASSERT_TRUE(grelk::saveEntityRecordFile(path, saved, chunkSaver));
+
+  DataMap written(path);
+  EXPECT_EQ(3, written.get<std::int32_t>("NumEntities"));
+  const auto loaded = grelk::loadEntityRecordFile(path, processing, chunkSaver);
+  std::vector<unsigned> types;
+  for (const auto& e : loaded) types.push_back(e->getSceneType());
+  EXPECT_EQ((std::vector<unsigned>{12u, 202u}), types) << "kind 3 has no maker and is skipped";
+}
+
+TEST_F(RecordTest, ADamagedEntityFileIsSetAsideAndGivesNoEntities) {
+  worldtest::TempFolder folder("record_damaged");
+  const std::string path = folder.path("0_0_2.chunk.dm");
+  auto bytes = FileBytes().u32("Entity_0/Type", 12).i32("NumEntities", 1).bytes();
+  bytes.resize(bytes.size() - 3);  // cut inside the last record
+  worldtest::writeBytes(path, bytes);
+
+  worldtest::LogCapture log;
+  EXPECT_TRUE(grelk::loadEntityRecordFile(path, processing, chunkSaver).empty());
+  EXPECT_TRUE(log.contains("[error] "));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(bytes, worldtest::readBytes(path + ".bad"));
+}
+
+TEST_F(RecordTest, AnEntityFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+  worldtest::TempFolder folder("record_unwritable");
+  const std::string path = folder.path("no_such_folder/0_0_3.chunk.dm");
+  worldtest::LogCapture log;
+  EXPECT_FALSE(grelk::saveEntityRecordFile(path, {std::make_shared<SavedEntity>(3, Vector4d())}, chunkSaver));
+  EXPECT_TRUE(log.contains("[error] "));
+}
+
+}  // namespace
