@@ -1,0 +1,137 @@
+#include "game/world/SkyDome.h"
+
+#include <cmath>
+
+#include "framework/Clock.h"
+#include "framework/Gamestate.h"
+#include "framework/Worker.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/rendering/IrrlichtFactory.h"
+#include "framework/rendering/Material.h"
+#include "framework/rendering/Model.h"
+#include "game/app/AssetNames.h"
+#include "game/graphics/Graphics.h"
+#include "game/graphics/NodeFactory.h"
+
+namespace grelk {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Radians per game-clock second: half a turn per 1000 seconds.
+constexpr double kSunRadiansPerSecond = 0.001 * kPi;
+
+}  // namespace
+
+SkyDome::SkyDome(const std::shared_ptr<framework::Processing>& processing, SunWriter sun, GameClock clock)
+    : Entity(framework::Vector4d(), processing),
+      m_Sun(sun ? std::move(sun) : graphicsSun()),
+      m_Clock(clock ? std::move(clock) : GameClock(&framework::getElapsedSeconds)) {
+  // A plain pointer: the hook list belongs to this entity and dies with it.
+  getHooks().addInitHook([this] { onInit(); });
+  setExcluded(true);
+}
+
+SkyDome::~SkyDome() {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  m_DomeNode.reset();
+}
+
+void SkyDome::onInit() {
+  createNode();
+  framework::Vector4d light = getPosition();
+  light.y += kSunDistance;
+  light.w = 0.0;
+  std::lock_guard<std::mutex> lock(m_Lock);
+  m_LightPosition = light;
+}
+
+void SkyDome::createNode() {
+  connectToProcessing<CloudMaterialMessage>(
+      [this](const CloudMaterialMessage& message) { setupCloudMaterial(message); });
+  const framework::Vector4d scale(kDomeScale, kDomeScale, kDomeScale, 0.0);
+  // Until the model table names one, the dome is the plain sphere in the
+  // clouds material.
+  std::shared_ptr<framework::Model> model = modelSkyDome;
+  if (!model) model = std::make_shared<framework::Model>(assets::meshSphere, materialClouds);
+  NodePtr node = createModelNode(getPosition(), scale, model);
+  if (!node) return;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_DomeNode = node;
+  }
+  addComponent(node);
+}
+
+void SkyDome::update() {
+  const NodePtr node = getDomeNode();
+  if (!node) return;
+  const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
+  if (!player) return;
+
+  const double angle = m_Clock() * kSunRadiansPerSecond;
+  const framework::Vector4d p = player->getPosition();
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_LightPosition.x = p.x + kSunDistance * std::cos(angle);
+    m_LightPosition.y = p.y + kSunDistance * std::sin(angle);
+    m_LightPosition.z = p.z;
+  }
+  if (p.x < kDomeFollowLimitX) node->setPosition(framework::Vector4d(p.x, p.y, p.z, 0.0));
+  // Stored directly: a position message would also move the dome node.
+  handlePositionMessage(PositionMessage(p));
+  updateSunLight();
+}
+
+void SkyDome::updateSunLight() {
+  if (m_Sun) m_Sun(getLightPosition());
+}
+
+void SkyDome::setupCloudMaterial(const CloudMaterialMessage&) {
+  const std::shared_ptr<NodeFactory_impl> nodes = getNodeFactory();
+  const std::shared_ptr<framework::Material> material = materialClouds;
+  const NodePtr node = getDomeNode();
+  if (!nodes || !material || !node) return;
+  const std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory = nodes->getFactory();
+  const std::int32_t type = factory->getTransparentShaderMaterial(material->getKind(), "clouds", true);
+  // The material's shader type is read while drawing: write it there.
+  factory->postToRenderThread([material, type] { material->getProperties().shaderMaterialType = type; });
+  node->setMaterial(material, 0);
+}
+
+framework::Vector4d SkyDome::getLightPosition() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_LightPosition;
+}
+
+SkyDome::NodePtr SkyDome::getDomeNode() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_DomeNode;
+}
+
+SkyDome::SunWriter SkyDome::graphicsSun() {
+  return [](const framework::Vector4d& position) {
+    const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
+    if (!graphics) return;
+    const std::shared_ptr<framework::Worker> renderThread = graphics->getWorker();
+    if (!renderThread || renderThread->isStopped()) return;
+    std::weak_ptr<Graphics> weak = graphics;
+    renderThread->post([weak, position] {
+      const std::shared_ptr<Graphics> alive = weak.lock();
+      if (alive) placeSunLight(alive->getLight(), position);
+    });
+  };
+}
+
+void SkyDome::placeSunLight(irr::scene::ILightSceneNode* light, const framework::Vector4d& position) {
+  if (!light) return;
+  irr::video::SLight data = light->getLightData();
+  data.AmbientColor.r = 1.0f;
+  data.AmbientColor.g = 1.0f;
+  data.AmbientColor.b = 1.0f;
+  light->setLightData(data);
+  light->setPosition(irr::core::vector3df(static_cast<float>(position.x), static_cast<float>(position.y),
+                                          static_cast<float>(position.z)));
+}
+
+}  // namespace grelk
