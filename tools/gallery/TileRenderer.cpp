@@ -12,8 +12,6 @@ using namespace irr;
 const float fieldOfView = core::PI / 4.0f;
 const video::SColor failedColour(0xFFFF00FFu);
 
-core::recti pictureArea() { return core::recti(0, 0, pictureSide, pictureSide); }
-core::recti labelArea() { return core::recti(0, pictureSide, tileWidth, tileHeight); }
 
 // A key light from above, front and right, and a weaker fill from the other
 // side, so that every face of a model shows its shape.
@@ -40,9 +38,14 @@ void addLights(scene::ISceneManager* scene) {
 
 TileRenderer::TileRenderer(IrrlichtDevice* device)
     : m_Device(device), m_Driver(device->getVideoDriver()), m_Scene(device->getSceneManager()) {
-  if (m_Driver->queryFeature(video::EVDF_RENDER_TO_TARGET))
-    m_Target = m_Driver->addRenderTargetTexture(core::dimension2du(tileWidth, tileHeight), "gallery-tile",
-                                                video::ECF_A8R8G8B8);
+  // Two targets, each drawn whole: the engine misplaces a viewport smaller
+  // than its render target.
+  if (m_Driver->queryFeature(video::EVDF_RENDER_TO_TARGET)) {
+    m_Picture = m_Driver->addRenderTargetTexture(core::dimension2du(pictureSide, pictureSide),
+                                                 "gallery-picture", video::ECF_A8R8G8B8);
+    m_Label = m_Driver->addRenderTargetTexture(core::dimension2du(tileWidth, labelHeight), "gallery-label",
+                                               video::ECF_A8R8G8B8);
+  }
   // The game's own bitmap font when it fits the strip, else the engine's built-in one.
   gui::IGUIEnvironment* gui = device->getGUIEnvironment();
   m_Font = gui->getFont(*grelk::assets::fontCourier);
@@ -55,20 +58,22 @@ TileRenderer::TileRenderer(IrrlichtDevice* device)
 }
 
 TileRenderer::~TileRenderer() {
-  if (m_Target) m_Driver->removeTexture(m_Target);
+  if (m_Picture) m_Driver->removeTexture(m_Picture);
+  if (m_Label) m_Driver->removeTexture(m_Label);
 }
 
 bool TileRenderer::draw(const Entry& entry, video::IImage* sheet, int index) {
   m_Driver->beginScene(true, true, video::SColor(labelBackground));
-  m_Driver->setRenderTarget(m_Target, true, true, video::SColor(pictureBackground));
-  m_Driver->setViewPort(pictureArea());
+  m_Driver->setRenderTarget(m_Picture, true, true, video::SColor(pictureBackground));
   const bool drawn = entry.kind == EntryKind::Model ? drawModel(entry.path) : drawTexture(entry.path);
-  if (!drawn) m_Driver->draw2DRectangle(failedColour, pictureArea());
-  m_Driver->setViewPort(core::recti(0, 0, tileWidth, tileHeight));
+  if (!drawn) m_Driver->draw2DRectangle(failedColour, core::recti(0, 0, pictureSide, pictureSide));
+  m_Driver->setRenderTarget(m_Label, true, true, video::SColor(labelBackground));
   drawLabel(entry.label, !drawn);
   m_Driver->setRenderTarget(nullptr, false, false);
   m_Driver->endScene();
-  return copyTo(sheet, index) && drawn;
+  const bool copied = copyTo(m_Picture, sheet, tileLeft(index), tileTop(index)) &&
+                      copyTo(m_Label, sheet, tileLeft(index), tileTop(index) + pictureSide);
+  return copied && drawn;
 }
 
 bool TileRenderer::drawModel(const std::string& path) {
@@ -94,7 +99,7 @@ bool TileRenderer::drawTexture(const std::string& path) {
   if (!texture) return false;
   const core::dimension2du size = texture->getOriginalSize();
   m_Driver->enableMaterial2D(true);
-  m_Driver->draw2DImage(texture, pictureArea(), core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)),
+  m_Driver->draw2DImage(texture, core::recti(0, 0, pictureSide, pictureSide), core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height)),
                         nullptr, nullptr, true);
   m_Driver->enableMaterial2D(false);
   return true;
@@ -105,19 +110,19 @@ void TileRenderer::drawLabel(const std::string& text, bool failed) {
   // Cut long names from the right so the end of the name (its type) stays visible.
   while (wide.size() > 4 && m_Font->getDimension(wide.c_str()).Width > static_cast<u32>(tileWidth - 4))
     wide = core::stringw(L"..") + wide.subString(3, wide.size() - 3);
-  m_Driver->draw2DRectangle(video::SColor(labelBackground), labelArea());
-  m_Font->draw(wide, labelArea(), failed ? failedColour : video::SColor(0xFFE8E8E8u), true, true);
+  m_Font->draw(wide, core::recti(0, 0, tileWidth, labelHeight), failed ? failedColour : video::SColor(0xFFE8E8E8u), true, true);
 }
 
-bool TileRenderer::copyTo(video::IImage* sheet, int index) {
-  const auto* pixels = static_cast<const u32*>(m_Target->lock(video::ETLM_READ_ONLY));
+bool TileRenderer::copyTo(video::ITexture* target, video::IImage* sheet, int left, int top) {
+  const auto* pixels = static_cast<const u32*>(target->lock(video::ETLM_READ_ONLY));
   if (!pixels) return false;
-  const u32 pitch = m_Target->getPitch() / 4;
-  for (int y = 0; y < tileHeight; ++y)
-    for (int x = 0; x < tileWidth; ++x)
-      sheet->setPixel(static_cast<u32>(tileLeft(index) + x), static_cast<u32>(tileTop(index) + y),
-                      video::SColor(pixels[static_cast<u32>(y) * pitch + static_cast<u32>(x)] | 0xFF000000u));
-  m_Target->unlock();
+  const core::dimension2du size = target->getSize();
+  const u32 pitch = target->getPitch() / 4;
+  for (u32 y = 0; y < size.Height; ++y)
+    for (u32 x = 0; x < size.Width; ++x)
+      sheet->setPixel(static_cast<u32>(left) + x, static_cast<u32>(top) + y,
+                      video::SColor(pixels[y * pitch + x] | 0xFF000000u));
+  target->unlock();
   return true;
 }
 
