@@ -47,6 +47,8 @@ class Island : public framework::Entity, public ChunkIsland {
   static constexpr int kRandomIslandSize = 8;
   // Objects of this size are placed on spawn positions.
   static constexpr double kSpawnObjectSize = 1.0;
+  // Meshed chunks below this height get no spawn position.
+  static constexpr double kLowestSpawnChunk = -5.0;
 
   // Draws the three shape parameters (in the order octaves, persistence,
   // scale) from the thread's random generator. Without links the island
@@ -118,10 +120,12 @@ class Island : public framework::Entity, public ChunkIsland {
   // (once; it stays with the manager).
   void onChunkDropped(GridChunkMarchingCubes& chunk);
   void onChunkDropped(const Vector4d& chunkCorner);
+  // Takes the island out of its processing, once; later calls do nothing.
+  void leaveProcessing();
   bool hasLeftProcessing() const { return m_LeftProcessing.load(); }
 
  private:
-  static void addPositionOnce(PositionList& list, const Vector4d& position);
+  std::int32_t numberFromTable() const;
 
   const Vector4d m_Middle;
   const int m_Size;

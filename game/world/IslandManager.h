@@ -108,7 +108,6 @@ class IslandManager {
   std::shared_ptr<framework::data::DataMap> getIslandsFile() const { return m_IslandsFile; }
 
  private:
-  bool loadFileOnce();
   void setFileAside(const std::string& reason);
 
   const IslandNumberTable m_NumberTable;

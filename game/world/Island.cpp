@@ -1,0 +1,405 @@
+#include "game/world/Island.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <sstream>
+
+#include "framework/Logging.h"
+#include "framework/components/Component.h"
+#include "framework/data/DataMap.h"
+#include "framework/messages/families/EntityFamilies.h"
+#include "framework/messages/families/ExperienceFamilies.h"
+#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/platform/Random.h"
+#include "game/world/GridChunkMarchingCubes.h"
+#include "game/world/IslandLinks.h"
+#include "game/world/IslandManager.h"
+#include "game/world/IslandShapes.h"
+
+namespace grelk {
+
+namespace {
+
+const Vector4d kNone;
+
+// One draw of rand()/32767 in [0, 1].
+double draw() {
+  return static_cast<double>(framework::platform::random()) / framework::platform::kRandomMax;
+}
+
+bool sameXyz(const Vector4d& a, const Vector4d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool isNone(const Vector4d& p) { return sameXyz(p, kNone); }
+bool isFinite(const Vector4d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+std::string componentPrefix(std::int32_t number) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "Island_%i_Comp", number);
+  return buffer;
+}
+
+std::string positionText(const Vector4d& p) {
+  std::ostringstream out;
+  out << "[" << p.x << "," << p.y << "," << p.z << "]";
+  return out.str();
+}
+
+// Experience for a renewing entity, by scene type.
+std::int32_t renewExperience(unsigned sceneType) {
+  switch (sceneType) {
+    case Island::kSceneType: return 1;
+    case 202: return 25;
+    case 203: return 50;
+    case 205: return 100;
+    default: return 0;
+  }
+}
+
+Vector4d takeAt(Island::PositionList& list, Island::PositionList::iterator it) {
+  const Vector4d found = *it;
+  list.erase(it);
+  return found;
+}
+
+}  // namespace
+
+Island::Island(const Vector4d& middle, int size, const std::shared_ptr<framework::Processing>& processing,
+               bool random, const std::shared_ptr<IslandLinks>& links)
+    : framework::Entity(middle, processing),
+      m_Middle(middle),
+      m_Size(size),
+      m_Random(random),
+      m_Links(links ? links : std::make_shared<GameIslandLinks>(IslandManager::buildIslandTable())) {
+  m_RandomOctaves = 1.0 + draw();
+  m_Persistence = 10.0 + 50.0 * draw();
+  m_Scale = 0.02 + 0.02 * draw();
+  getHooks().addInitHook([this] { onAddedToWorld(); });
+}
+
+Island::~Island() = default;
+
+std::int32_t Island::numberFromTable() const {
+  if (m_Random) return kNoNumber;
+  // The chunk column of the island's first cells.
+  const double firstColumn = std::fabs(m_Middle.x - static_cast<double>(m_Size / 2)) * 0.125;
+  return m_Links->numberForColumn(truncateToInt32(firstColumn));
+}
+
+void Island::onAddedToWorld() {
+  const std::int32_t number = numberFromTable();
+  m_Number.store(number);
+  if (auto sound = m_Links->makeSoundComponent()) addComponent(sound);
+  if (DataMapPtr file = m_IslandsFile.lock()) {
+    m_IslandsFile.reset();
+    try {
+      loadComponents(componentPrefix(number), file);
+    } catch (const std::exception& error) {
+      GRELK_WARN("Island " << number << ": its components could not be loaded: " << error.what());
+    }
+  }
+  setSceneType(kSceneType);
+  GRELK_DEBUG("Island: " << number << ", Octave: " << m_RandomOctaves << ", persistence: " << m_Persistence
+                         << ", scale: " << m_Scale);
+}
+
+// ---------------------------------------------------------------- file
+
+bool Island::save(const std::string& prefix, DataMapPtr& map) {
+  if (!map) return false;
+  PositionList spawns;
+  PositionList renews;
+  {
+    std::lock_guard<std::mutex> lock(m_ListLock);
+    spawns = m_SpawnPositions;
+    renews = m_RenewPoints;
+  }
+  const std::int32_t number = getIslandNumber();
+  map->setKey(prefix, "MiddlePos", m_Middle);
+  map->setKey(prefix, "IslandNumber", number);
+  map->setKey(prefix, "Islandsize", static_cast<std::int32_t>(m_Size));
+  map->setKey(prefix, "IsRandomIsland", m_Random);
+  map->setKey(prefix, "NumSpawnPoints", static_cast<std::uint32_t>(spawns.size()));
+  map->setKey(prefix, "NumRenewsPoints", static_cast<std::uint32_t>(renews.size()));
+  for (std::size_t i = 0; i < spawns.size(); ++i) {
+    map->setIndexedKey(prefix, "NumSpawnPoints", static_cast<int>(i), spawns[i]);
+  }
+  for (std::size_t i = 0; i < renews.size(); ++i) {
+    map->setIndexedKey(prefix, "NumRenewsPoints", static_cast<int>(i), renews[i]);
+  }
+  map->setKey(prefix, "RandomOctaves", m_RandomOctaves);
+  map->setKey(prefix, "Persistence", m_Persistence);
+  map->setKey(prefix, "Scale", m_Scale);
+  saveComponents(componentPrefix(number), map);
+  return true;
+}
+
+namespace {
+
+// Reads a counted list. The count is checked against the entries the map
+// holds before anything is allocated, and every counted entry must be
+// there: a file the game wrote always has them, so a gap means the file
+// was cut short.
+bool readPositionList(const framework::data::DataMap& map, const std::string& prefix, const std::string& key,
+                      Island::PositionList& out) {
+  std::uint32_t count = 0;
+  map.readOrDefault(prefix, key, count, 0u);
+  if (count > map.size()) {
+    GRELK_WARN("Island " << prefix << ": " << key << " says " << count << ", more than the file holds");
+    return false;
+  }
+  out.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string indexed = framework::data::makeIndexedKey(prefix, key, static_cast<int>(i));
+    if (!map.contains(indexed)) {
+      GRELK_WARN("Island " << prefix << ": " << indexed << " is missing");
+      return false;
+    }
+    out.push_back(map.getOr<Vector4d>(indexed, Vector4d()));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Island> Island::load(const std::string& prefix, const DataMapPtr& map,
+                                     const std::weak_ptr<framework::data::DataMap>& weakMap,
+                                     const std::shared_ptr<framework::Processing>& processing,
+                                     const std::shared_ptr<IslandLinks>& links) {
+  if (!map) return nullptr;
+  Vector4d middle;
+  std::int32_t savedNumber = 0;  // recomputed when the island joins the world
+  std::int32_t size = 0;
+  bool random = false;
+  map->readOrDefault(prefix, "MiddlePos", middle, Vector4d());
+  map->readOrDefault(prefix, "IslandNumber", savedNumber, 0);
+  map->readOrDefault(prefix, "Islandsize", size, 0);
+  map->readOrDefault(prefix, "IsRandomIsland", random, false);
+  if (!isFinite(middle)) {
+    GRELK_WARN("Island " << prefix << ": its middle is not a position");
+    return nullptr;
+  }
+  PositionList spawns;
+  PositionList renews;
+  if (!readPositionList(*map, prefix, "NumSpawnPoints", spawns) ||
+      !readPositionList(*map, prefix, "NumRenewsPoints", renews)) {
+    return nullptr;
+  }
+
+  auto island = std::make_shared<Island>(middle, size, processing, random, links);
+  island->m_IslandsFile = weakMap;
+  island->m_SpawnPositions = std::move(spawns);
+  island->m_RenewPoints = std::move(renews);
+
+  double octaves = 0.0;
+  double persistence = 0.0;
+  double scale = 0.0;
+  map->readOrDefault(prefix, "RandomOctaves", octaves, 0.0);
+  map->readOrDefault(prefix, "Persistence", persistence, 0.0);
+  map->readOrDefault(prefix, "Scale", scale, 0.0);
+  if (octaves != 0.0 && !isUsableOctaveCount(octaves)) {
+    GRELK_WARN("Island " << prefix << ": octave count " << octaves << " is unusable; keeping "
+                         << island->m_RandomOctaves);
+  }
+  island->setRandomOctaves(octaves);
+  island->setPersistence(persistence);
+  island->setScale(scale);
+  return island;
+}
+
+void Island::setRandomOctaves(double value) {
+  if (value != 0.0 && isUsableOctaveCount(value)) m_RandomOctaves = value;
+}
+
+void Island::setPersistence(double value) {
+  if (isUsableShapeValue(value)) m_Persistence = value;
+}
+
+void Island::setScale(double value) {
+  if (isUsableShapeValue(value)) m_Scale = value;
+}
+
+// ---------------------------------------------------------------- queries
+
+Vector4d Island::getSizeVector() const {
+  const double s = static_cast<double>(m_Size);
+  return Vector4d(s, s, s, 0.0);
+}
+
+void Island::generateIslandDensity(DensityLayer& layer) const {
+  IslandShapeParameters parameters;
+  parameters.middle = m_Middle;
+  parameters.size = static_cast<double>(m_Size);
+  parameters.octaves = m_RandomOctaves;
+  parameters.persistence = m_Persistence;
+  parameters.scale = m_Scale;
+  const IslandShape shape = islandShapeFor(getIslandNumber(), m_Random);
+  for (int i = 0; i < kSampleCount; ++i) layer[i].w = islandShapeDensity(shape, parameters, layer[i]);
+}
+
+// ---------------------------------------------------------------- spawn positions
+
+void Island::onChunkMeshed(GridChunkMarchingCubes& chunk) {
+  const Vector4d corner = chunk.getPosition();
+  if (chunk.getDensityGrid()) {
+    std::lock_guard<std::mutex> lock(m_ListLock);
+    m_ChunkPositions.push_back(corner);
+  }
+  if (corner.y < kLowestSpawnChunk) return;
+  std::shared_ptr<framework::Entity> area = chunk.weak_from_this().lock();
+  if (!area) return;
+  std::weak_ptr<framework::Entity> weakSelf = weak_from_this();
+  m_Links->requestSpawnPosition(area, kSpawnObjectSize, [weakSelf](const Vector4d& found) {
+    if (std::shared_ptr<framework::Entity> self = weakSelf.lock()) {
+      static_cast<Island&>(*self).onSpawnPositionFound(found);
+    }
+  });
+}
+
+void Island::onSpawnPositionFound(const Vector4d& position) {
+  if (isNone(position)) return;
+  {
+    std::lock_guard<std::mutex> lock(m_ListLock);
+    m_SpawnPositions.push_back(position);
+  }
+  sendToProcessing(framework::messages::SpawnEntityMessage_base<212>(shared_from_this()));
+}
+
+Vector4d Island::takeSpawnPosition() {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  if (m_SpawnPositions.empty()) return kNone;
+  return takeAt(m_SpawnPositions, m_SpawnPositions.begin());
+}
+
+Vector4d Island::takeSpawnPositionNear(const Vector4d& position) {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  const auto found = std::find_if(m_SpawnPositions.begin(), m_SpawnPositions.end(),
+                                  [&](const Vector4d& p) { return p.distanceSquared(position) < 25.0; });
+  return found == m_SpawnPositions.end() ? kNone : takeAt(m_SpawnPositions, found);
+}
+
+Vector4d Island::takeSpawnPositionNearCenter() {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  if (m_SpawnPositions.empty()) return kNone;
+  // The island's area, kept clear of its edges (more so along x, where the
+  // neighbouring islands lie).
+  const double s = static_cast<double>(m_Size);
+  const double x0 = std::trunc(m_Middle.x - static_cast<double>(m_Size / 2));
+  const double z0 = std::trunc(m_Middle.z - static_cast<double>(m_Size / 2));
+  const auto inner = std::find_if(m_SpawnPositions.begin(), m_SpawnPositions.end(), [&](const Vector4d& p) {
+    return x0 + 11.0 < p.x && p.x < x0 + s - 11.0 && z0 + 3.0 < p.z && p.z < z0 + s - 3.0;
+  });
+  if (inner != m_SpawnPositions.end()) return takeAt(m_SpawnPositions, inner);
+  if (m_SpawnPositions.front().x > m_Middle.x) return takeAt(m_SpawnPositions, m_SpawnPositions.begin());
+  return kNone;
+}
+
+Vector4d Island::getSpawnPositionNearCenter() {
+  Vector4d surface;
+  if (m_Links->findTopSurface(m_Middle, surface) && !isNone(surface)) {
+    GRELK_DEBUG("Spawn position near center: " << positionText(surface));
+    return surface;
+  }
+  const Vector4d taken = takeSpawnPositionNearCenter();
+  GRELK_DEBUG("Spawn position near center from movable list: " << positionText(taken));
+  return taken;
+}
+
+Island::PositionList Island::getSpawnPositions() const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return m_SpawnPositions;
+}
+
+// ---------------------------------------------------------------- renew points
+
+void Island::addRenewPoint(const std::shared_ptr<framework::Entity>& entity) {
+  if (!entity) return;
+  const Vector4d position = entity->getPosition();
+  {
+    std::lock_guard<std::mutex> lock(m_ListLock);
+    const bool known = std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
+                                   [&](const Vector4d& q) { return sameXyz(q, position); });
+    if (known) return;
+    m_RenewPoints.push_back(position);
+  }
+  if (std::shared_ptr<framework::Entity> player = m_Links->getPlayer()) {
+    player->sendMessage(framework::messages::SetExperienceMessage<192>(renewExperience(kSceneType)));
+  }
+}
+
+double Island::getRenewFactor(double innerSquared, double outerSquared, const Vector4d& position) const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  double f = 1.0;
+  for (const Vector4d& q : m_RenewPoints) {
+    const double e = q.distanceSquared(position);
+    if (e <= innerSquared) f = 0.0;
+    // Only reached when outer > inner, so the division has room.
+    if (innerSquared < e && e <= outerSquared) {
+      const double blend = (e - innerSquared) / (outerSquared - innerSquared);
+      if (blend < f) f = blend;
+    }
+  }
+  return f < 0.0 ? 0.0 : f;
+}
+
+bool Island::isNearRenewPoint1(const Vector4d& position) const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
+                     [&](const Vector4d& q) { return q.distanceSquared(position) <= 1.0; });
+}
+
+bool Island::isNearRenewPoint3(const Vector4d& position) const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
+                     [&](const Vector4d& q) { return q.distanceSquared(position) <= 9.0; });
+}
+
+bool Island::isRenewPoint(const Vector4d& position) const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
+                     [&](const Vector4d& q) { return sameXyz(q, position); });
+}
+
+Island::PositionList Island::getRenewPoints() const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return m_RenewPoints;
+}
+
+// ---------------------------------------------------------------- chunk positions
+
+bool Island::hasChunkPosition(const Vector4d& position) const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return std::any_of(m_ChunkPositions.begin(), m_ChunkPositions.end(),
+                     [&](const Vector4d& c) { return sameXyz(c, position); });
+}
+
+bool Island::hasChunkAt(const Vector4d& position) const {
+  return hasChunkPosition(chunkCorner(worldToChunkIndex(position)));
+}
+
+Island::PositionList Island::getChunkPositions() const {
+  std::lock_guard<std::mutex> lock(m_ListLock);
+  return m_ChunkPositions;
+}
+
+void Island::onChunkDropped(GridChunkMarchingCubes& chunk) { onChunkDropped(chunk.getPosition()); }
+
+void Island::onChunkDropped(const Vector4d& chunkCorner) {
+  bool empty = false;
+  {
+    std::lock_guard<std::mutex> lock(m_ListLock);
+    m_ChunkPositions.erase(std::remove_if(m_ChunkPositions.begin(), m_ChunkPositions.end(),
+                                          [&](const Vector4d& c) { return sameXyz(c, chunkCorner); }),
+                           m_ChunkPositions.end());
+    empty = m_ChunkPositions.empty();
+  }
+  if (!empty || hasLeftProcessing()) return;
+  sendMessage(framework::messages::ObjectStateMessage_base<47>());
+  leaveProcessing();
+}
+
+void Island::leaveProcessing() {
+  if (!m_LeftProcessing.exchange(true)) removeFromProcessing();
+}
+
+}  // namespace grelk
