@@ -2,7 +2,10 @@
 // plain loop calling the same virtual updates on the same objects. Target:
 // a frame costs at most 2 times the loop. The frame is measured from the
 // request to its end as seen by the requester (the hand-over to
-// "ProcessingWorker" included). BM_FrameAgainstPlainLoop reports the ratio.
+// "ProcessingWorker" included). BM_FrameAgainstPlainLoop reports the ratio;
+// there the loop runs on "ProcessingWorker" too, so that both walk the
+// objects from the same core's caches and the ratio shows the frame's own
+// cost, not the cost of moving 10,000 objects between cores.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,11 +103,15 @@ void BM_FrameAgainstPlainLoop(benchmark::State& state) {
     const auto t0 = Clock::now();
     w.frame();
     const auto t1 = Clock::now();
-    w.plainLoop();
-    const auto t2 = Clock::now();
+    double loop = 0;
+    w.processing->getWorker()->invokeAndWait([&] {
+      const auto l0 = Clock::now();
+      w.plainLoop();
+      loop = std::chrono::duration<double>(Clock::now() - l0).count();
+    });
     const double frame = std::chrono::duration<double>(t1 - t0).count();
     frameSeconds += frame;
-    loopSeconds += std::chrono::duration<double>(t2 - t1).count();
+    loopSeconds += loop;
     state.SetIterationTime(frame);
   }
   const double n = static_cast<double>(state.iterations());

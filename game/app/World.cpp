@@ -19,6 +19,7 @@
 #include "game/app/Settings.h"
 #include "game/app/WorldGraphicsEnvironment.h"
 #include "game/graphics/Graphics.h"
+#include "game/graphics/GraphicsDebugLines.h"
 #include "game/input/EventReceiver.h"
 #include "game/physics/Physics.h"
 
@@ -107,6 +108,9 @@ void World::createGraphics() {
   }
   graphics->runInit();
   Gamestate::get().setGraphics(graphics);
+  // The physics world's debug lines (drawn inside the frame when the game
+  // state's debug flag is set) go to whichever Graphics the game state holds.
+  setDebugLineSink(std::make_shared<GraphicsDebugLines>());
   if (irr::video::IVideoDriver* driver = graphics->getDriver()) {
     if (driver->getDriverType() == irr::video::EDT_OPENGL) {
       std::weak_ptr<World> weak = weak_from_this();
