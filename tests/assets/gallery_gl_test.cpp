@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,21 +33,66 @@ fs::path galleryProgram() {
   return fs::absolute("../tools/gallery/tarvok_gallery");
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// Runs the gallery on a run folder; returns its exit status (-1 when it did not exit normally).
+// Runs the gallery on a run folder; returns its exit status (-1 when it did
+// not start or did not exit normally). No shell: the paths go in as they are.
 int runGallery(const fs::path& runFolder, const fs::path& output) {
-  const std::string command = quoted(galleryProgram()) + " --run " + quoted(runFolder) + " " + quoted(output);
-  const int status = std::system(command.c_str());
+  const std::string program = galleryProgram().string(), run = runFolder.string(), out = output.string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--run"),
+                             const_cast<char*>(run.c_str()), const_cast<char*>(out.c_str()), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-fs::path freshTempFolder(const std::string& name) {
-  const fs::path p = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+// A folder of its own under the system's temporary folder, removed with its content.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : m_Path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(m_Path);
+    fs::create_directories(m_Path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(m_Path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return m_Path; }
+
+ private:
+  fs::path m_Path;
+};
+
+// The engine on its null driver, to read the sheet back.
+struct NullDevice {
+  NullDevice() {
+    SIrrlichtCreationParameters p;
+    p.DriverType = video::EDT_NULL;
+    p.LoggingLevel = ELL_NONE;
+    device = createDeviceEx(p);
+  }
+  ~NullDevice() {
+    if (device) device->drop();
+  }
+  NullDevice(const NullDevice&) = delete;
+  NullDevice& operator=(const NullDevice&) = delete;
+  IrrlichtDevice* device;
+};
+
+// The sheet as an image (nullptr when there is none), dropped when it goes.
+struct SheetImage {
+  SheetImage(IrrlichtDevice* device, const fs::path& path)
+      : image(device && fs::exists(path) ? device->getVideoDriver()->createImageFromFile(path.c_str()) : nullptr) {}
+  ~SheetImage() {
+    if (image) image->drop();
+  }
+  SheetImage(const SheetImage&) = delete;
+  SheetImage& operator=(const SheetImage&) = delete;
+  video::IImage* image;
+};
 
 int channelDistance(video::SColor c, video::SColor d) {
   return std::abs(static_cast<int>(c.getRed()) - static_cast<int>(d.getRed())) +
@@ -114,41 +161,37 @@ std::vector<Tile> sheetTiles() {
   return out;
 }
 
-video::IImage* loadImage(IrrlichtDevice* device, const fs::path& path) {
-  return fs::exists(path) ? device->getVideoDriver()->createImageFromFile(path.c_str()) : nullptr;
-}
-
+// One run of the gallery on the build's run folder, shared by the sheet's tests.
 class GallerySheet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SIrrlichtCreationParameters p;
-    p.DriverType = video::EDT_NULL;
-    p.LoggingLevel = ELL_NONE;
-    device = createDeviceEx(p);
-    ASSERT_NE(device, nullptr);
-    folder = freshTempFolder("tarvok-gallery");
-    status = runGallery(fs::current_path(), folder / "sheet.png");
-    sheet = loadImage(device, folder / "sheet.png");
+    engine = std::make_unique<NullDevice>();
+    folder = std::make_unique<TempFolder>("tarvok-gallery");
+    status = runGallery(fs::current_path(), folder->path() / "sheet.png");
+    loaded = std::make_unique<SheetImage>(engine->device, folder->path() / "sheet.png");
+    sheet = loaded->image;
   }
   static void TearDownTestSuite() {
-    if (sheet) sheet->drop();
-    device->drop();
-    fs::remove_all(folder);
     sheet = nullptr;
-    device = nullptr;
+    loaded.reset();
+    engine.reset();
+    folder.reset();
   }
   void SetUp() override {
-    ASSERT_EQ(status, 0) << "the gallery failed; the gl tests need a display (xvfb-run)";
+    ASSERT_NE(engine->device, nullptr);
+    ASSERT_EQ(status, 0) << "the gallery failed (not built, or no display: the gl tests run under xvfb-run)";
     ASSERT_NE(sheet, nullptr) << "no sheet written";
   }
-  static IrrlichtDevice* device;
+  static std::unique_ptr<NullDevice> engine;
+  static std::unique_ptr<TempFolder> folder;
+  static std::unique_ptr<SheetImage> loaded;
   static video::IImage* sheet;
-  static fs::path folder;
   static int status;
 };
-IrrlichtDevice* GallerySheet::device = nullptr;
+std::unique_ptr<NullDevice> GallerySheet::engine;
+std::unique_ptr<TempFolder> GallerySheet::folder;
+std::unique_ptr<SheetImage> GallerySheet::loaded;
 video::IImage* GallerySheet::sheet = nullptr;
-fs::path GallerySheet::folder;
 int GallerySheet::status = -1;
 
 TEST_F(GallerySheet, HoldsOneTilePerListedFileInFullRows) {
@@ -209,26 +252,20 @@ fs::path runFolderWithout(const fs::path& root, const std::vector<std::string>& 
 }
 
 TEST(GalleryRun, AFileThatDoesNotLoadFailsTheRunAndLeavesAMagentaTile) {
-  SIrrlichtCreationParameters p;
-  p.DriverType = video::EDT_NULL;
-  p.LoggingLevel = ELL_NONE;
-  IrrlichtDevice* device = createDeviceEx(p);
-  ASSERT_NE(device, nullptr);
-  const fs::path folder = freshTempFolder("tarvok-gallery-missing");
+  NullDevice engine;
+  ASSERT_NE(engine.device, nullptr);
+  TempFolder folder("tarvok-gallery-missing");
   // One of each kind of tile: a model, a texture, an item icon.
   const std::vector<std::string> missing = {a::meshStick, a::textureCliffs,
                                             a::guiFolder + "imagesets/" + a::iconSugar};
-  const fs::path run = runFolderWithout(folder / "run", missing);
-  EXPECT_EQ(runGallery(run, folder / "sheet.png"), 1);
-  video::IImage* sheet = loadImage(device, folder / "sheet.png");
-  ASSERT_NE(sheet, nullptr) << "the sheet is written even when a file is missing";
+  const fs::path run = runFolderWithout(folder.path() / "run", missing);
+  EXPECT_EQ(runGallery(run, folder.path() / "sheet.png"), 1);
+  const SheetImage sheet(engine.device, folder.path() / "sheet.png");
+  ASSERT_NE(sheet.image, nullptr) << "the sheet is written even when a file is missing";
   for (const Tile& tile : sheetTiles()) {
     const bool gone = std::find(missing.begin(), missing.end(), tile.path) != missing.end();
-    EXPECT_EQ(pictureStats(sheet, tile.index).allMagenta, gone) << tile.path;
+    EXPECT_EQ(pictureStats(sheet.image, tile.index).allMagenta, gone) << tile.path;
   }
-  sheet->drop();
-  device->drop();
-  fs::remove_all(folder);
 }
 
 }  // namespace
