@@ -33,17 +33,23 @@ fs::path galleryProgram() {
   return fs::absolute("../tools/gallery/tarvok_gallery");
 }
 
-// Runs the gallery on a run folder; returns its exit status (-1 when it did
-// not start or did not exit normally). No shell: the paths go in as they are.
-int runGallery(const fs::path& runFolder, const fs::path& output) {
-  const std::string program = galleryProgram().string(), run = runFolder.string(), out = output.string();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--run"),
-                             const_cast<char*>(run.c_str()), const_cast<char*>(out.c_str()), nullptr};
+// Runs the gallery with the given arguments; returns its exit status (-1
+// when it did not start or did not exit normally). No shell: the arguments
+// go in as they are.
+int runGalleryWith(const std::vector<std::string>& arguments) {
+  const std::string program = galleryProgram().string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t child = 0;
   if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
   if (waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runGallery(const fs::path& runFolder, const fs::path& output) {
+  return runGalleryWith({"--run", runFolder.string(), output.string()});
 }
 
 // A folder of its own under the system's temporary folder, removed with its content.
@@ -195,6 +201,10 @@ video::IImage* GallerySheet::sheet = nullptr;
 int GallerySheet::status = -1;
 
 TEST_F(GallerySheet, HoldsOneTilePerListedFileInFullRows) {
+  // The sheet alone, under its own name: no temporary file stays beside it.
+  std::vector<fs::path> written;
+  for (const auto& entry : fs::directory_iterator(folder->path())) written.push_back(entry.path().filename());
+  EXPECT_EQ(written, std::vector<fs::path>{"sheet.png"});
   const size_t files = a::meshFiles().size() + a::textureFiles().size() + a::shaderLayerTextureFiles().size() +
                        a::itemIconFiles().size();
   const size_t rows = (files + g::columns - 1) / g::columns;
@@ -265,6 +275,29 @@ TEST(GalleryRun, AFileThatDoesNotLoadFailsTheRunAndLeavesAMagentaTile) {
   for (const Tile& tile : sheetTiles()) {
     const bool gone = std::find(missing.begin(), missing.end(), tile.path) != missing.end();
     EXPECT_EQ(pictureStats(sheet.image, tile.index).allMagenta, gone) << tile.path;
+  }
+}
+
+TEST(GalleryRun, RefusesWhatItCannotDo) {
+  TempFolder folder("tarvok-gallery-refused");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--run"}, 2},                                   // no folder after --run
+      {{"--size", "9"}, 2},                             // no such option
+      {{"one.png", "two.png"}, 2},                      // one sheet per run
+      {{"--run", (folder.path() / "none").string(), (folder.path() / "s.png").string()}, 1},
+      {{"--run", fs::current_path().string(), (folder.path() / "none" / "s.png").string()}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    SCOPED_TRACE(line);
+    EXPECT_EQ(runGalleryWith(c.arguments), c.status);
+    // Nothing is left behind, not even a half-written sheet.
+    EXPECT_TRUE(fs::is_empty(folder.path()));
   }
 }
 

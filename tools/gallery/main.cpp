@@ -4,7 +4,9 @@
 // Needs an OpenGL display (under Xvfb: xvfb-run -a -s "-screen 0 1280x720x24").
 // Exits with 1 when a file does not load; its tile is then magenta.
 
+#include <fcntl.h>
 #include <irrlicht.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -54,6 +56,26 @@ IrrlichtDevice* openDevice() {
   return device;
 }
 
+// Writes the image beside its final name and renames it over the old sheet
+// once it is on disk, so a broken run never leaves half a picture. The
+// temporary name keeps the extension: the engine picks its writer by it.
+bool writeWhole(video::IVideoDriver* driver, video::IImage* image, const fs::path& path) {
+  const fs::path temporary = path.parent_path() / ("." + path.stem().string() + ".part" + path.extension().string());
+  bool ok = driver->writeImageToFile(image, temporary.c_str());
+  if (ok) {
+    const int fd = ::open(temporary.c_str(), O_RDONLY);
+    ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  std::error_code error;
+  if (ok) fs::rename(temporary, path, error);
+  if (!ok || error) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
 int run(IrrlichtDevice* device, const Options& options) {
   device->setWindowCaption(L"Tarvok gallery");
   if (!device->getFileSystem()->changeWorkingDirectoryTo(options.runFolder.c_str())) {
@@ -79,7 +101,7 @@ int run(IrrlichtDevice* device, const Options& options) {
       ++failures;
     }
   }
-  const bool written = driver->writeImageToFile(sheet, options.output.c_str());
+  const bool written = writeWhole(driver, sheet, options.output);
   sheet->drop();
   if (!written) {
     std::cerr << "gallery: cannot write " << options.output << '\n';
