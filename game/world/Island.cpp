@@ -74,6 +74,11 @@ Island::Island(const Vector4d& middle, int size, const std::shared_ptr<framework
   m_RandomOctaves = 1.0 + draw();
   m_Persistence = 10.0 + 50.0 * draw();
   m_Scale = 0.02 + 0.02 * draw();
+  // The number follows from the middle alone. Chunks that are generated
+  // while the island still waits to join the processing must already take
+  // its shape (and island 16 its generator's), or the island's first chunks
+  // would keep the default terrain in their files for good.
+  m_Number.store(numberFromTable());
   getHooks().addInitHook([this] { onAddedToWorld(); });
 }
 

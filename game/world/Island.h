@@ -51,7 +51,7 @@ class Island : public framework::Entity, public ChunkIsland {
   static constexpr double kLowestSpawnChunk = -5.0;
 
   // Draws the three shape parameters (in the order octaves, persistence,
-  // scale) from the thread's random generator. Without links the island
+  // scale) from the thread's random generator and works out the number. Without links the island
   // uses the standard number table and has no spawn finder, surface query,
   // player or sound.
   Island(const Vector4d& middle, int size, const std::shared_ptr<framework::Processing>& processing, bool random,

@@ -200,6 +200,14 @@ std::vector<IslandManager::IslandPtr> IslandManager::getIslands() const {
   return islands;
 }
 
+void IslandManager::onChunkDropped(GridChunkMarchingCubes& chunk) {
+  if (auto island = std::dynamic_pointer_cast<Island>(chunk.getIsland())) island->onChunkDropped(chunk);
+}
+
+std::shared_ptr<GameIslandLinks> IslandManager::getGameLinks() const {
+  return std::dynamic_pointer_cast<GameIslandLinks>(m_Links);
+}
+
 bool IslandManager::removeIsland(const Vector4d& middle) {
   IslandPtr island;
   {

@@ -92,6 +92,11 @@ class IslandManager {
   IslandPtr findIsland(const Vector4d& middle) const;
   std::vector<IslandPtr> getIslands() const;
 
+  // The grid drops a chunk: its island forgets the chunk and, with its last
+  // meshed chunk gone, leaves the processing (it stays here and is saved;
+  // the chunk's next generation finds it again).
+  void onChunkDropped(GridChunkMarchingCubes& chunk);
+
   // Takes an island out of the manager and out of the processing. False
   // when no island has that middle.
   bool removeIsland(const Vector4d& middle);
@@ -105,6 +110,9 @@ class IslandManager {
   const IslandNumberTable& getNumberTable() const { return m_NumberTable; }
 
   const std::shared_ptr<IslandLinks>& getLinks() const { return m_Links; }
+  // The links as the game's kind, for plugging in the spawn finder, the
+  // surface query and the sound maker; empty when other links were given.
+  std::shared_ptr<GameIslandLinks> getGameLinks() const;
   std::shared_ptr<framework::data::DataMap> getIslandsFile() const { return m_IslandsFile; }
 
  private:
