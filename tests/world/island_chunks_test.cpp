@@ -31,6 +31,9 @@ class IslandChunksTest : public worldtest::ChunkFixture {
     world = std::make_unique<ManagedWorld>(folder->folder(), *manager);
   }
   void TearDown() override {
+    // Pending spawn requests hold their chunks, and chunks hold the island
+    // that holds the links.
+    links->takeRequests();
     ChunkFixture::TearDown();
     manager.reset();
   }

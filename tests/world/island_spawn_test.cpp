@@ -31,6 +31,7 @@ class IslandSpawnTest : public worldtest::ChunkFixture {
     });
   }
   void TearDown() override {
+    links->takeRequests();  // they hold their chunks
     notices.disconnect();
     noticed.clear();
     island.reset();
