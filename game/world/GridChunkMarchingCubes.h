@@ -123,6 +123,8 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   bool isPhysicsReady() const { return m_PhysicsReady.load(); }
   void setPhysicsReady() { m_PhysicsReady.store(true); }
   bool isGivenToIsland() const { return m_GivenToIsland; }
+  // The chunk's data counts as complete (a bridge written into it).
+  void markReady() { m_Ready = true; }
   void setRemoteTerrain() {
     m_RemoteTerrain = true;
     m_Ready = true;

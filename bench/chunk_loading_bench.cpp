@@ -1,0 +1,139 @@
+// Cost of loading N chunks through the grid's chunk helper: each chunk is
+// made, generated from its island, added to the processing and meshed, one
+// loading turn at a time, with the level of detail set as chunks arrive.
+// The time per chunk must stay flat as N grows (the fit is printed as the
+// benchmark's complexity).
+#include <benchmark/benchmark.h>
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Gamestate.h"
+#include "framework/Processing.h"
+#include "framework/components/Component.h"
+#include "framework/components/NodeComponent.h"
+#include "game/world/ChunkIsland.h"
+#include "game/world/ChunkSceneFactory.h"
+#include "game/world/Grid.h"
+#include "game/world/GridChunkHelper.h"
+#include "game/world/GridIslands.h"
+
+namespace {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
+
+class Node : public framework::component::NodeComponent {
+ public:
+  void handlePositionMessage(const framework::messages::VectorMessage_base<136>&) override {}
+  void handleRotationMessage(const framework::messages::VectorMessage_base<140>&) override {}
+  std::shared_ptr<framework::GrelkMesh> getMeshCollection() override { return nullptr; }
+};
+
+class Scenes : public grelk::ChunkSceneFactory {
+ public:
+  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d&, const grelk::Meshbuilder&,
+                                                                      bool) override {
+    return std::make_shared<Node>();
+  }
+  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
+      const Vector4d&, const Vector4d&, std::unique_ptr<btTriangleMesh>) override {
+    return std::make_shared<framework::component::Component>();
+  }
+};
+
+// A rolling island surface through the y = 0 layer of chunks.
+class Island : public grelk::ChunkIsland {
+ public:
+  int getIslandNumber() const override { return 3; }
+  bool isRandomIsland() const override { return false; }
+  Vector4d getMiddlePosition() const override { return Vector4d(); }
+  void generateIslandDensity(grelk::DensityLayer& layer) const override {
+    for (int i = 0; i < grelk::kSampleCount; ++i) {
+      const Vector4d& p = layer[i];
+      layer[i].w = p.y - 4.0 - 2.0 * std::sin(p.x * 0.3) * std::cos(p.z * 0.2);
+    }
+  }
+  double getRenewFactor(double, double, const Vector4d&) const override { return 1.0; }
+  bool isNearRenewPoint1(const Vector4d&) const override { return false; }
+  bool isNearRenewPoint3(const Vector4d&) const override { return false; }
+  void onChunkMeshed(grelk::GridChunkMarchingCubes&) override {}
+};
+
+class Islands : public grelk::GridIslands {
+ public:
+  std::shared_ptr<grelk::ChunkIsland> getIslandForChunk(const ChunkIndex&) override { return island; }
+  bool hasRandomIslandAt(const ChunkIndex&) override { return false; }
+  void onChunkDropped(grelk::ChunkIsland&, grelk::GridChunkMarchingCubes&) override {}
+  void addRenewPoint(grelk::ChunkIsland&, const std::shared_ptr<framework::Entity>&) override {}
+  std::shared_ptr<Island> island = std::make_shared<Island>();
+};
+
+// Loads an n x n x n block of chunks (inside the island zones) through the
+// pending list and the loading pass, one chunk per turn, and returns the
+// seconds it took.
+double loadBlock(int n, const std::string& folder) {
+  auto processing = framework::Processing::create();
+  processing->init();
+  processing->start();
+  grelk::Gamestate::get().setProcessing(processing);
+  auto grid = std::make_shared<grelk::Grid>(grelk::createGridChunk, std::make_shared<grelk::TerraGen>(), processing,
+                                            false);
+  grid->setWorldFolder(folder);
+  grid->setIslands(std::make_shared<Islands>());
+  grid->setSceneFactory(std::make_shared<Scenes>());
+  grid->init();
+  auto helper = grid->getChunkHelper();
+  helper->showLayersAround(ChunkIndex(2, 0, 0, 0));
+
+  // Queue the block while paused, so that the timed part is the loading.
+  grelk::Gamestate::get().setPaused(true);
+  for (int x = 0; x < n; ++x) {
+    for (int y = -1; y < n - 1; ++y) {
+      for (int z = -2; z < n - 2; ++z) helper->loadChunkFirst(ChunkIndex(x, y, z, 0));
+    }
+  }
+  helper->waitForQueuedJobs();
+  grelk::Gamestate::get().setPaused(false);
+
+  const auto start = std::chrono::steady_clock::now();
+  helper->postLoadingPass(Vector4d(), 1, true);
+  while (helper->waitForQueuedJobs() && !helper->getPendingIndices().empty()) {
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (helper->getLoadedIndices().size() != std::size_t(n) * n * n) std::abort();  // the block must be whole
+
+  grid->unloadAll();
+  grid.reset();
+  grelk::Gamestate::get().setProcessing(nullptr);
+  processing->stop();
+  processing->destroy();
+  framework::Processing::releaseCreated();
+  return seconds;
+}
+
+void BM_LoadChunks(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string folder = "chunk_loading_bench/";
+  std::filesystem::create_directories(folder);
+  for (auto _ : state) state.SetIterationTime(loadBlock(n, folder));
+  std::filesystem::remove_all(folder);
+  const std::int64_t chunks = std::int64_t(n) * n * n;
+  state.SetComplexityN(chunks);
+  state.counters["chunks"] = double(chunks);
+  state.counters["per_chunk"] =
+      benchmark::Counter(double(chunks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadChunks)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(
+    benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,398 @@
+#include "game/world/GridChunkHelper.h"
+
+#include <algorithm>
+#include <future>
+
+#include "framework/Gamestate.h"
+#include "framework/Logging.h"
+#include "framework/Worker.h"
+#include "framework/messages/Message.h"
+#include "framework/messages/catalogue/IslandMessages.h"
+#include "game/world/Grid.h"
+#include "game/world/GridChunkMarchingCubes.h"
+#include "game/world/GridIslands.h"
+
+namespace grelk {
+
+namespace {
+
+// Island entities belong to the island manager and its file: a chunk that
+// happens to hold an island's middle neither saves nor removes it.
+constexpr unsigned kIslandSceneType = 15;
+
+std::shared_ptr<ChunkSceneFactory> sceneFactoryOf(Grid* grid) {
+  return grid ? grid->getSceneFactory() : nullptr;
+}
+
+}  // namespace
+
+GridChunkHelper::GridChunkHelper(Grid* grid, const std::shared_ptr<TerraGen>& terrain, ChunkFactory factory,
+                                 const std::shared_ptr<framework::Processing>& processing)
+    : m_Grid(grid),
+      m_TerraGen(terrain),
+      m_ChunkFactory(std::move(factory)),
+      m_Processing(processing),
+      m_Worker(std::make_shared<framework::Worker>("GridChunkHelper")),
+      m_Mesher(sceneFactoryOf(grid)) {
+  Gamestate::get().addWorkerToStop(m_Worker);
+  m_Worker->start();
+}
+
+GridChunkHelper::~GridChunkHelper() {
+  std::lock_guard<std::mutex> lock(m_ConnectionLock);
+  for (auto& connection : m_Connections) connection.disconnect();
+  m_Connections.clear();
+}
+
+void GridChunkHelper::postCall(const boost::function<void()>& call) { m_Worker->post(call); }
+
+void GridChunkHelper::registerHandlers() {
+  if (!m_Processing) return;
+  // A handler that races the helper's end finds nothing instead of a dead
+  // helper.
+  std::weak_ptr<GridChunkHelper> weak = weak_from_this();
+  auto& bus = m_Processing->getDispatcher();
+  std::lock_guard<std::mutex> lock(m_ConnectionLock);
+  m_Connections.push_back(
+      bus.connect<GetIslandAtPositionMessageTwo>([weak](const GetIslandAtPositionMessageTwo& message) {
+        if (auto self = weak.lock()) {
+          self->post([message](GridChunkHelper& helper) { helper.runIslandAtPosition(message); });
+        }
+      }));
+  m_Connections.push_back(bus.connect<framework::messages::ChunkReadyMessage<210>>(
+      [weak](const framework::messages::ChunkReadyMessage<210>& message) {
+        if (auto self = weak.lock()) {
+          self->post([message](GridChunkHelper& helper) { helper.runChunkReady(message); });
+        }
+      }));
+}
+
+// ---------------------------------------------------------------- entry points
+
+void GridChunkHelper::loadChunkFirst(const ChunkIndex& index) {
+  post([index](GridChunkHelper& helper) { helper.runLoadChunkFirst(index); });
+}
+
+void GridChunkHelper::postLoadingPass(const Vector4d& /*position*/, int count, bool postIt) {
+  if (postIt) {
+    post([count](GridChunkHelper& helper) { helper.queueLoadingPass(count); });
+    return;
+  }
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  runOnWorkerAndWait(
+      *m_Worker,
+      [self, count] {
+        while (self->runLoadingTurn(count)) {
+        }
+      },
+      std::chrono::milliseconds(m_DropAllTimeoutMs.load()), "loading pass");
+}
+
+void GridChunkHelper::queueMissingChunks(const ChunkIndex& segment) {
+  post([segment](GridChunkHelper& helper) { helper.runQueueMissingChunks(segment); });
+}
+
+void GridChunkHelper::dropFarChunks(const ChunkIndex& segment) {
+  post([segment](GridChunkHelper& helper) { helper.runDropFarChunks(segment); });
+}
+
+void GridChunkHelper::clearPendingLoads() {
+  post([](GridChunkHelper& helper) { helper.m_PendingLoads.clear(); });
+}
+
+bool GridChunkHelper::dropAllChunks() {
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  return runOnWorkerAndWait(
+      *m_Worker, [self] { self->runDropAllChunks(); }, std::chrono::milliseconds(m_DropAllTimeoutMs.load()),
+      "dropping all chunks");
+}
+
+void GridChunkHelper::showLayersAround(const ChunkIndex& index) {
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  m_Worker->invoke([self, index] { self->runLevelOfDetail(index); });
+}
+
+void GridChunkHelper::queryChunkExists(const ChunkIndex& index, const ExistsCallback& callback) {
+  post([index, callback](GridChunkHelper& helper) { callback(helper.m_Chunks.count(index) != 0); });
+}
+
+void GridChunkHelper::digCrater(double factor, const Vector4d& position) {
+  post([factor, position](GridChunkHelper& helper) {
+    helper.runTerrainEdit(TerrainEdit::Crater, factor, position);
+  });
+}
+
+void GridChunkHelper::carve(double factor, const Vector4d& position) {
+  post([factor, position](GridChunkHelper& helper) {
+    helper.runTerrainEdit(TerrainEdit::Carve, factor, position);
+  });
+}
+
+void GridChunkHelper::fill(double factor, const Vector4d& position) {
+  post([factor, position](GridChunkHelper& helper) {
+    helper.runTerrainEdit(TerrainEdit::Fill, factor, position);
+  });
+}
+
+void GridChunkHelper::postChunkEntity(const std::shared_ptr<framework::Entity>& entity) {
+  post([entity](GridChunkHelper& helper) { helper.runChunkEntity(entity); });
+}
+
+bool GridChunkHelper::runOnChunk(const Vector4d& position, Vector4d& out) {
+  struct Answer {
+    bool found = false;
+    Vector4d point;
+  };
+  auto answer = std::make_shared<Answer>();
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  const bool ran = runOnWorkerAndWait(
+      *m_Worker,
+      [self, answer, position] {
+        const ChunkPtr chunk = self->findChunkAt(position);
+        if (chunk) answer->found = chunk->findTopSurface(position, answer->point);
+      },
+      std::chrono::milliseconds(m_QueryTimeoutMs.load()), "top surface query");
+  if (!ran || !answer->found) return false;
+  out = answer->point;
+  return true;
+}
+
+bool GridChunkHelper::findSurface(const Vector4d& position, Vector4d& out) {
+  struct Answer {
+    bool found = false;
+    Vector4d point;
+  };
+  auto answer = std::make_shared<Answer>();
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  const bool ran = runOnWorkerAndWait(
+      *m_Worker, [self, answer, position] { answer->found = self->runSurfaceSearch(position, answer->point); },
+      std::chrono::milliseconds(m_QueryTimeoutMs.load()), "surface search");
+  if (!ran || !answer->found) return false;
+  out = answer->point;
+  return true;
+}
+
+void GridChunkHelper::postToChunk(const Vector4d& position, const SurfaceFunction& function) {
+  post([position, function](GridChunkHelper& helper) {
+    Vector4d point;
+    if (!helper.runSurfaceSearch(position, point)) point = Vector4d();
+    function(point);  // an empty function raises boost::bad_function_call
+  });
+}
+
+void GridChunkHelper::buildBridge(const Vector4d& a, const Vector4d& b, const DensityFunction& density) {
+  post([a, b, density](GridChunkHelper& helper) { helper.runBridge(a, b, density); });
+}
+
+void GridChunkHelper::setLoadingExtent(const ChunkIndex& segment) {
+  LoadingExtent extent = loadingExtentFor(segment.x);
+  {
+    std::lock_guard<std::mutex> lock(m_ExtentLock);
+    if (m_ExtentOverride) extent = *m_ExtentOverride;
+    m_Extent = extent;
+  }
+  Gamestate::get().setViewRange(framework::GrelkVector<4, double, 0>(extent.x, extent.y, extent.z, 0.0));
+}
+
+void GridChunkHelper::overrideLoadingExtent(const std::optional<LoadingExtent>& extent) {
+  std::lock_guard<std::mutex> lock(m_ExtentLock);
+  m_ExtentOverride = extent;
+  if (extent) m_Extent = *extent;
+}
+
+LoadingExtent GridChunkHelper::getLoadingExtent() const {
+  std::lock_guard<std::mutex> lock(m_ExtentLock);
+  return m_Extent;
+}
+
+GridChunkHelper::ChunkPtr GridChunkHelper::getChunkAt(const Vector4d& position) {
+  return getChunk(worldToChunkIndex(position));
+}
+
+GridChunkHelper::ChunkPtr GridChunkHelper::getChunk(const ChunkIndex& index) {
+  if (m_Worker->isCurrentThread()) return findChunk(index);
+  // The map belongs to the worker: other threads ask it.
+  auto answer = std::make_shared<ChunkPtr>();
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  if (!runOnWorkerAndWait(
+          *m_Worker, [self, answer, index] { *answer = self->findChunk(index); },
+          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "chunk lookup")) {
+    return nullptr;
+  }
+  return *answer;
+}
+
+std::vector<ChunkIndex> GridChunkHelper::getLoadedIndices() {
+  auto answer = std::make_shared<std::vector<ChunkIndex>>();
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  if (!runOnWorkerAndWait(
+          *m_Worker,
+          [self, answer] {
+            for (const auto& entry : self->m_Chunks) answer->push_back(entry.first);
+          },
+          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "listing loaded chunks")) {
+    return {};
+  }
+  return *answer;
+}
+
+std::vector<ChunkIndex> GridChunkHelper::getPendingIndices() {
+  auto answer = std::make_shared<std::vector<ChunkIndex>>();
+  std::shared_ptr<GridChunkHelper> self = shared_from_this();
+  if (!runOnWorkerAndWait(
+          *m_Worker, [self, answer] { answer->assign(self->m_PendingLoads.begin(), self->m_PendingLoads.end()); },
+          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "listing pending chunks")) {
+    return {};
+  }
+  return *answer;
+}
+
+bool GridChunkHelper::waitForQueuedJobs() {
+  return runOnWorkerAndWait(
+      *m_Worker, [] {}, std::chrono::milliseconds(m_QueryTimeoutMs.load()), "queued chunk jobs");
+}
+
+void GridChunkHelper::setWaitTimeouts(std::chrono::milliseconds query, std::chrono::milliseconds dropAll,
+                                      std::chrono::milliseconds entityAnswer) {
+  m_QueryTimeoutMs.store(query.count());
+  m_DropAllTimeoutMs.store(dropAll.count());
+  m_EntityAnswerTimeoutMs.store(entityAnswer.count());
+}
+
+// ---------------------------------------------------------------- worker steps
+
+GridChunkHelper::ChunkPtr GridChunkHelper::findChunk(const ChunkIndex& index) const {
+  const ChunkIndex key(index.x, index.y, index.z, 0);
+  const auto found = m_Chunks.find(key);
+  return found == m_Chunks.end() ? nullptr : found->second;
+}
+
+GridChunkHelper::ChunkPtr GridChunkHelper::findChunkAt(const Vector4d& position) const {
+  return findChunk(worldToChunkIndex(position));
+}
+
+bool GridChunkHelper::isPaused() const { return Gamestate::get().isPaused(); }
+
+std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collectEntitiesOf(
+    const ChunkList& chunks) const {
+  std::vector<std::future<EntityList>> answers;
+  answers.reserve(chunks.size());
+  for (const ChunkPtr& chunk : chunks) {
+    auto promise = std::make_shared<std::promise<EntityList>>();
+    answers.push_back(promise->get_future());
+    // A query the processing drops unanswered releases the promise: the
+    // waiter below then sees a broken promise at once.
+    chunk->collectEntitiesAsync(framework::Processing::ListCallback([promise](const EntityList& found) {
+      try {
+        promise->set_value(found);
+      } catch (const std::future_error&) {
+      }
+    }));
+  }
+  // All questions are out at once and share one deadline, so a processing
+  // worker that does not answer costs one time-out, not one per chunk.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_EntityAnswerTimeoutMs.load());
+  std::vector<std::optional<EntityList>> result(chunks.size());
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i].wait_until(deadline) != std::future_status::ready) continue;
+    try {
+      result[i] = answers[i].get();
+    } catch (const std::future_error&) {
+    }
+  }
+  return result;
+}
+
+void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
+  const std::vector<std::optional<EntityList>> standing = collectEntitiesOf(chunks);
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    const ChunkPtr& chunk = chunks[i];
+    if (!chunk) continue;
+    if (standing[i]) {
+      EntityList entities;
+      for (const auto& entity : *standing[i]) {
+        if (entity && entity->getSceneType() != kIslandSceneType) entities.push_back(entity);
+      }
+      chunk->saveChunk(entities);
+      for (const auto& entity : entities) {
+        if (!entity->isChunkOwned()) {
+          entity->removeFromProcessing();
+          continue;
+        }
+        // Kept loaded (the buddy): it stays in the world, without body or
+        // node, until its chunk comes back.
+        entity->sendMessage(framework::messages::Message<120, 1>());
+        entity->sendMessage(framework::messages::Message<147, 1>());
+        entity->setDisabled(true);
+      }
+    } else {
+      // Unknown entities: the entity file keeps what it had and the
+      // entities stay where they are; the terrain is still saved.
+      GRELK_WARN("Chunk " << chunk->getChunkIndex() << ": no answer about its entities; its entity file is kept");
+      chunk->saveTerrain();
+    }
+    chunk->removeFromProcessing();
+    const auto entry = m_Chunks.find(chunk->getChunkIndex());
+    if (entry != m_Chunks.end() && entry->second == chunk) m_Chunks.erase(entry);
+  }
+}
+
+void GridChunkHelper::readyChunksWithin(const GridChunkMarchingCubes& chunk, int radius, ChunkList& out) const {
+  const ChunkIndex c = chunk.getChunkIndex();
+  const std::int64_t r = std::max(radius, 0);
+  const auto within = [&](const ChunkIndex& i) {
+    return std::llabs(std::int64_t(i.x) - c.x) <= r && std::llabs(std::int64_t(i.y) - c.y) <= r &&
+           std::llabs(std::int64_t(i.z) - c.z) <= r;
+  };
+  const std::size_t before = out.size();
+  const double cube = double(2 * r + 1) * double(2 * r + 1) * double(2 * r + 1);
+  if (cube <= double(m_Chunks.size())) {
+    for (std::int64_t x = std::int64_t(c.x) - r; x <= std::int64_t(c.x) + r; ++x) {
+      for (std::int64_t y = std::int64_t(c.y) - r; y <= std::int64_t(c.y) + r; ++y) {
+        for (std::int64_t z = std::int64_t(c.z) - r; z <= std::int64_t(c.z) + r; ++z) {
+          if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX || z < INT32_MIN || z > INT32_MAX) {
+            continue;
+          }
+          const ChunkPtr found = findChunk(ChunkIndex(std::int32_t(x), std::int32_t(y), std::int32_t(z), 0));
+          if (found && found->isChunkReady()) out.push_back(found);
+        }
+      }
+    }
+  } else {
+    // A reach wider than the loaded region: walking the map finds the same
+    // chunks in the same order without probing empty space.
+    for (const auto& entry : m_Chunks) {
+      if (within(entry.first) && entry.second->isChunkReady()) out.push_back(entry.second);
+    }
+  }
+  std::sort(out.begin() + std::ptrdiff_t(before), out.end(),
+            [](const ChunkPtr& a, const ChunkPtr& b) { return a->getChunkIndex() < b->getChunkIndex(); });
+  out.erase(std::unique(out.begin() + std::ptrdiff_t(before), out.end()), out.end());
+}
+
+void GridChunkHelper::remeshNeighbours(const GridChunkMarchingCubes& chunk) {
+  ChunkList neighbours;
+  readyChunksWithin(chunk, 1, neighbours);
+  for (const ChunkPtr& neighbour : neighbours) neighbour->remeshAndSave(m_Mesher);
+}
+
+void GridChunkHelper::fillBridgeDensity(const DensityFunction& density, const Vector4d& a, const Vector4d& b,
+                                        GridChunkMarchingCubes& chunk) {
+  if (!chunk.getLowerDensityGrid()) {
+    chunk.markReady();
+    chunk.createLowerGrid();
+  }
+  DensityLayer& layer = *chunk.getLowerDensityGrid();
+  bool changed = false;
+  for (int i = 0; i < kSampleCount; ++i) {
+    Vector4d& sample = layer[i];
+    const double value = density(a, b, Vector4d(sample.x, sample.y, sample.z, 0.0));
+    if (sample.w > value) {
+      sample.w = value;
+      changed = true;
+    }
+  }
+  if (changed) chunk.rebuild(m_Mesher);
+}
+
+}  // namespace grelk

@@ -1,0 +1,312 @@
+// Terrain edits, neighbour remeshing and bridges through the grid: each
+// edit must reach every chunk whose samples it touches (density, meshes,
+// collision mesh, chunk file) and no other.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "framework/messages/families/EntityFamilies.h"
+#include "framework/messages/families/VectorMessage.h"
+#include "game/world/ChunkFile.h"
+#include "tests/world/GridTestSupport.h"
+
+namespace {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
+using worldtest::GridFixture;
+
+// Records where meshes and collision bodies are made.
+class RecordingScenes : public worldtest::FakeSceneFactory {
+ public:
+  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
+                                                                      const grelk::Meshbuilder& builder,
+                                                                      bool rebuilding) override {
+    nodeCorners.insert(corner);
+    return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
+  }
+  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
+      const Vector4d& corner, const Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) override {
+    if (mesh && mesh->getNumTriangles() > 0) bodyCorners.insert(corner);
+    return FakeSceneFactory::createTriangleMeshShape(corner, vector, std::move(mesh));
+  }
+  void clear() {
+    nodeCorners.clear();
+    bodyCorners.clear();
+  }
+  std::set<Vector4d> nodeCorners;
+  std::set<Vector4d> bodyCorners;
+};
+
+// Where the corners of chunks (4, 0, 0), (5, 0, 0), (4, 0, 1) and (5, 0, 1)
+// meet, just at the island's surface (y 3.3).
+const Vector4d kCorner(40.0, 3.3, 8.0, 0.0);
+
+std::vector<double> densities(const grelk::DensityLayer* layer) {
+  std::vector<double> out;
+  if (!layer) return out;
+  for (int i = 0; i < grelk::kSampleCount; ++i) out.push_back((*layer)[i].w);
+  return out;
+}
+
+double distance(const Vector4d& a, const Vector4d& b) {
+  return Vector4d(a.x - b.x, a.y - b.y, a.z - b.z, 0).length();
+}
+
+class EditTest : public GridFixture {
+ protected:
+  void SetUp() override {
+    GridFixture::SetUp();
+    scenes = recording = std::make_shared<RecordingScenes>();
+    grid->setSceneFactory(recording);
+  }
+
+  // Chunks x 3..6, y -1..0, z -1..2: enough for the lookups around an edit
+  // to walk the neighbourhood cube.
+  std::vector<ChunkIndex> block() const {
+    std::vector<ChunkIndex> out;
+    for (int x = 3; x <= 6; ++x) {
+      for (int y = -1; y <= 0; ++y) {
+        for (int z = -1; z <= 2; ++z) out.emplace_back(x, y, z, 0);
+      }
+    }
+    return out;
+  }
+
+  struct Before {
+    std::vector<double> terrain;
+  };
+  std::map<ChunkIndex, Before> snapshot(const std::vector<ChunkIndex>& indices) {
+    std::map<ChunkIndex, Before> out;
+    for (const auto& index : indices) out[index] = {densities(chunkAt(index)->getDensityGrid().get())};
+    return out;
+  }
+
+  // Every sample within the radius holds what `edit` makes of its old value;
+  // every other sample is unchanged. Returns whether anything changed.
+  bool checkSamples(const ChunkIndex& index, const std::vector<double>& before, const Vector4d& centre,
+                    double radius, double (*edit)(double old, double depth)) {
+    const auto chunk = chunkAt(index);
+    const auto layer = chunk->getDensityGrid();
+    if (!layer) return false;
+    bool changed = false;
+    for (int i = 0; i < grelk::kSampleCount; ++i) {
+      const double depth = radius - distance((*layer)[i], centre);
+      const double old = before.empty() ? 1.0 : before[std::size_t(i)];
+      const double expected = depth > 0.0 ? edit(old, depth) : old;
+      EXPECT_DOUBLE_EQ((*layer)[i].w, expected) << index << " sample " << i;
+      if (expected != old) changed = true;
+    }
+    return changed;
+  }
+
+  // The chunk file holds the chunk's terrain as it is now.
+  void checkChunkFile(const ChunkIndex& index) {
+    const auto chunk = chunkAt(index);
+    grelk::ChunkFileContents contents;
+    ASSERT_EQ(grelk::loadChunkFile(chunk->getChunkFilePath(), contents), grelk::ChunkFileLoad::Loaded) << index;
+    ASSERT_TRUE(contents.hasTerrain);
+    const auto now = densities(chunk->getDensityGrid().get());
+    ASSERT_EQ(contents.terrain.size(), now.size());
+    for (std::size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(contents.terrain[i], now[i], 1e-6) << index;
+  }
+
+  std::shared_ptr<RecordingScenes> recording;
+};
+
+TEST_F(EditTest, EachEditMessageReachesEveryChunkItTouches) {
+  initGrid();
+  const auto indices = block();
+  loadChunks(indices);
+  const std::set<ChunkIndex> touched = {ChunkIndex(4, 0, 0, 0), ChunkIndex(5, 0, 0, 0), ChunkIndex(4, 0, 1, 0),
+                                        ChunkIndex(5, 0, 1, 0)};
+
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+    double radius;
+    double (*edit)(double old, double depth);
+  };
+  const Case cases[] = {
+      {"carve", [&] { processing->send(framework::messages::VectorMessage_base<180>(1.5, kCorner)); }, 1.5,
+       [](double, double) { return 1.0; }},
+      {"fill", [&] { processing->send(framework::messages::VectorMessage_base<181>(1.2, kCorner)); }, 1.2,
+       [](double, double) { return -0.5; }},
+      {"crater", [&] { processing->send(framework::messages::VectorMessage_base<179>(2.0, kCorner)); }, 2.0,
+       [](double old, double depth) { return old + depth; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& index : indices) std::filesystem::remove(chunkAt(index)->getChunkFilePath());
+    const auto before = snapshot(indices);
+    recording->clear();
+    c.send();
+    ASSERT_TRUE(helper->waitForQueuedJobs());
+
+    std::set<Vector4d> expectedCorners;
+    for (const auto& index : indices) {
+      const bool changed = checkSamples(index, before.at(index).terrain, kCorner, c.radius, c.edit);
+      EXPECT_EQ(changed, touched.count(index) != 0) << index;
+      if (changed) {
+        expectedCorners.insert(grelk::chunkCorner(index));
+        checkChunkFile(index);
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(chunkAt(index)->getChunkFilePath())) << index;
+      }
+    }
+    EXPECT_EQ(recording->nodeCorners, expectedCorners) << "meshes rebuilt exactly where the terrain changed";
+    EXPECT_EQ(recording->bodyCorners, expectedCorners) << "collision meshes likewise";
+  }
+}
+
+TEST_F(EditTest, EditsAimedAtAChunkThatIsNotReadyChangeNothing) {
+  {
+    std::lock_guard<std::mutex> lock(unreadyIndices->mutex);
+    unreadyIndices->indices.insert(ChunkIndex(5, 0, 1, 0));  // the chunk holding kCorner
+  }
+  initGrid();
+  const auto indices = block();
+  loadChunks(indices);
+  ASSERT_FALSE(chunkAt(ChunkIndex(5, 0, 1, 0))->isChunkReady());
+  const auto before = snapshot(indices);
+  recording->clear();
+  processing->send(framework::messages::VectorMessage_base<180>(1.5, kCorner));
+  processing->send(framework::messages::VectorMessage_base<181>(1.2, kCorner));
+  processing->send(framework::messages::VectorMessage_base<179>(2.0, kCorner));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  for (const auto& index : indices) {
+    EXPECT_EQ(densities(chunkAt(index)->getDensityGrid().get()), before.at(index).terrain) << index;
+    EXPECT_EQ(chunkAt(index)->digs.load(), 0) << index;
+  }
+  EXPECT_TRUE(recording->nodeCorners.empty());
+}
+
+TEST_F(EditTest, FillGivesAChunkWithoutTerrainALayer) {
+  initGrid();
+  const ChunkIndex air(4, 1, 0, 0);
+  loadChunks({air});
+  ASSERT_TRUE(chunkAt(air)->isChunkReady());
+  ASSERT_FALSE(chunkAt(air)->getDensityGrid()) << "all air above the island";
+  const Vector4d centre(35.5, 11.5, 3.5, 0);
+  processing->send(framework::messages::VectorMessage_base<181>(1.2, centre));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  const auto layer = chunkAt(air)->getDensityGrid();
+  ASSERT_TRUE(layer);
+  int filled = 0;
+  for (int i = 0; i < grelk::kSampleCount; ++i) {
+    if (distance((*layer)[i], centre) < 1.2) {
+      EXPECT_EQ((*layer)[i].w, -0.5) << "sample " << i;
+      ++filled;
+    } else {
+      EXPECT_GT((*layer)[i].w, 0.0) << "the rest is the island's air: sample " << i;
+    }
+  }
+  EXPECT_GT(filled, 0);
+  checkChunkFile(air);
+}
+
+TEST_F(EditTest, CraterReachGrowsWithItsRadius) {
+  initGrid();
+  std::vector<ChunkIndex> row;
+  for (int x = 4; x <= 10; ++x) row.emplace_back(x, 0, 0, 0);
+  loadChunks(row);
+  const Vector4d centre(35.5, 3.3, 3.5, 0);  // in chunk (4, 0, 0)
+  struct Case {
+    double factor;
+    int lastReached;  // chunks x = 4 .. lastReached are dug
+  };
+  for (const Case& c : {Case{2.0, 6}, Case{9.0, 7}, Case{18.0, 8}}) {
+    std::vector<int> before;
+    for (const auto& index : row) before.push_back(chunkAt(index)->digs.load());
+    processing->send(framework::messages::VectorMessage_base<179>(c.factor, centre));
+    ASSERT_TRUE(helper->waitForQueuedJobs());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const int dug = chunkAt(row[i])->digs.load() - before[i];
+      EXPECT_EQ(dug, row[i].x <= c.lastReached ? 1 : 0) << "factor " << c.factor << " chunk " << row[i];
+    }
+  }
+}
+
+TEST_F(EditTest, AnEntityNoticeRecordsARenewPointAndRemeshesTheNeighbours) {
+  const ChunkIndex noIsland(6, 0, 2, 0);
+  islands->perChunk[noIsland] = nullptr;
+  initGrid();
+  const auto indices = block();
+  loadChunks(indices);
+  recording->clear();
+
+  auto palm = std::make_shared<framework::Entity>(Vector4d(35.5, 3.5, 3.5, 0), processing);
+  processing->send(framework::messages::GridChunkEntityMessage<207>(palm));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  {
+    std::lock_guard<std::mutex> lock(islands->mutex);
+    ASSERT_EQ(islands->renewed.size(), 1u);
+    EXPECT_EQ(islands->renewed[0].island, islands->island.get());
+    EXPECT_EQ(islands->renewed[0].position, palm->getPosition());
+  }
+  // The ready chunks within one of (4, 0, 0) that have a surface to show.
+  std::set<Vector4d> expected;
+  for (const auto& index : indices) {
+    if (index.y == 0 && std::abs(index.x - 4) <= 1 && std::abs(index.z) <= 1) expected.insert(grelk::chunkCorner(index));
+  }
+  EXPECT_EQ(recording->nodeCorners, expected);
+
+  recording->clear();
+  auto stray = std::make_shared<framework::Entity>(grelk::chunkCorner(noIsland) + Vector4d(2, 3, 2, 0), processing);
+  processing->send(framework::messages::GridChunkEntityMessage<207>(stray));
+  auto outside = std::make_shared<framework::Entity>(Vector4d(500, 3, 3, 0), processing);
+  processing->send(framework::messages::GridChunkEntityMessage<207>(outside));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  EXPECT_TRUE(recording->nodeCorners.empty()) << "no island, or no chunk: nothing to do";
+  std::lock_guard<std::mutex> lock(islands->mutex);
+  EXPECT_EQ(islands->renewed.size(), 1u);
+}
+
+TEST_F(EditTest, BridgesFillTheLowerLayerOfEveryChunkInTheirBox) {
+  initGrid();
+  const auto indices = block();
+  loadChunks(indices);
+  recording->clear();
+
+  // Density everywhere above air: nothing to add, but the layer appears.
+  grid->buildBridge(Vector4d(33, 2, 1, 0), Vector4d(38, 2, 1, 0),
+                    [](const Vector4d&, const Vector4d&, const Vector4d&) { return 5.0; });
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  ChunkIndex low, high;
+  ASSERT_TRUE(grelk::bridgeChunkBox(Vector4d(33, 2, 1, 0), Vector4d(38, 2, 1, 0), low, high));
+  for (const auto& index : indices) {
+    const bool inBox = index.x >= low.x && index.x <= high.x && index.y >= low.y && index.y <= high.y &&
+                       index.z >= low.z && index.z <= high.z;
+    const auto lower = chunkAt(index)->getLowerDensityGrid();
+    EXPECT_EQ(bool(lower), inBox) << index;
+    if (lower) {
+      EXPECT_EQ(densities(lower.get()), std::vector<double>(grelk::kSampleCount, 1.0));
+    }
+  }
+  EXPECT_TRUE(recording->nodeCorners.empty()) << "no change, no rebuild";
+
+  // A slab at y 1.5 .. 2.5 from x 33 to 38: only the chunk (4, 0, 0) holds
+  // samples inside it.
+  const auto slab = [](const Vector4d& a, const Vector4d& b, const Vector4d& p) {
+    const bool inside = p.x >= a.x && p.x <= b.x && std::abs(p.y - a.y) <= 0.5 && std::abs(p.z - a.z) <= 0.5;
+    return inside ? -1.0 : 2.0;
+  };
+  grid->buildBridge(Vector4d(33, 2, 1.5, 0), Vector4d(38, 2, 1.5, 0), slab);
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  const auto lower = chunkAt(ChunkIndex(4, 0, 0, 0))->getLowerDensityGrid();
+  ASSERT_TRUE(lower);
+  int solid = 0;
+  for (int i = 0; i < grelk::kSampleCount; ++i) {
+    const Vector4d& s = (*lower)[i];
+    const bool inside = s.x >= 33 && s.x <= 38 && std::abs(s.y - 2) <= 0.5 && std::abs(s.z - 1.5) <= 0.5;
+    EXPECT_EQ(s.w, inside ? -1.0 : 1.0) << "sample " << i;
+    solid += inside;
+  }
+  EXPECT_GT(solid, 0);
+  EXPECT_EQ(recording->nodeCorners, (std::set<Vector4d>{grelk::chunkCorner(ChunkIndex(4, 0, 0, 0))}));
+}
+
+}  // namespace
