@@ -75,7 +75,11 @@ void GridChunkHelper::loadChunkFirst(const ChunkIndex& index) {
 
 void GridChunkHelper::postLoadingPass(const Vector4d& /*position*/, int count, bool postIt) {
   if (postIt) {
-    post([count](GridChunkHelper& helper) { helper.queueLoadingPass(count); });
+    post([count](GridChunkHelper& helper) {
+      // A chain of turns already queued will take this list on.
+      if (helper.m_LoadingPassQueued) return;
+      if (helper.runLoadingTurn(count)) helper.queueLoadingPass(count);
+    });
     return;
   }
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
