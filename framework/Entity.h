@@ -171,11 +171,9 @@ class Entity : public std::enable_shared_from_this<Entity> {
   void processRemovals();
 
   const unsigned m_Key;
-  SeqLocked<Position> m_Position;
-  SeqLocked<Facing> m_Facing;
-  SeqLocked<math::GrelkQuaternion> m_Rotation;
-  MessageDispatcher m_Dispatcher;
-  LifecycleHooks m_Hooks;
+  // What every frame reads comes first, on the object's first cache lines:
+  // a frame walks thousands of entities and should not miss the cache on
+  // each of them several times.
   std::atomic<unsigned> m_SceneType{0};
   std::atomic<bool> m_Initialised{false};
   std::atomic<bool> m_Excluded{false};
@@ -185,6 +183,12 @@ class Entity : public std::enable_shared_from_this<Entity> {
   std::atomic<bool> m_Ready{true};
   std::atomic<bool> m_HasLateComponents{false};
   std::atomic<bool> m_HasRemovals{false};
+  SeqLocked<Position> m_Position;
+  std::vector<ComponentPtr> m_Components;  // guarded by m_ComponentLock
+  SeqLocked<Facing> m_Facing;
+  SeqLocked<math::GrelkQuaternion> m_Rotation;
+  MessageDispatcher m_Dispatcher;
+  LifecycleHooks m_Hooks;
 
   // Guards the Processing handle, the connection list and the added hooks.
   mutable std::mutex m_LinkLock;
@@ -196,7 +200,6 @@ class Entity : public std::enable_shared_from_this<Entity> {
   // the thread that processes the entity (under the exclusive lock), so the
   // frame loop walks it without locking; other threads read it shared.
   mutable std::shared_mutex m_ComponentLock;
-  std::vector<ComponentPtr> m_Components;
   bool m_InitWalkDone = false;  // guarded by m_ComponentLock
 
   mutable std::shared_mutex m_LateLock;
