@@ -135,8 +135,10 @@ std::set<ChunkIndex> probedChunks(const Vector4d& a, const Vector4d& b) {
 
 TEST(BridgeBox, HoldsExactlyTheChunksOfTheProbes) {
   const std::pair<Vector4d, Vector4d> ends[] = {
-      {Vector4d(0, 0, 0, 0), Vector4d(10, 0, 0, 0)},      {Vector4d(3.2, 1.7, -4.1, 0), Vector4d(-6.6, 9.5, 2.25, 0)},
-      {Vector4d(7.5, 7.5, 7.5, 0), Vector4d(7.5, 7.5, 7.5, 0)}, {Vector4d(-0.5, -8.5, 15.49, 0), Vector4d(0.5, 8.5, -15.5, 0)},
+      {Vector4d(0, 0, 0, 0), Vector4d(10, 0, 0, 0)},
+      {Vector4d(3.2, 1.7, -4.1, 0), Vector4d(-6.6, 9.5, 2.25, 0)},
+      {Vector4d(7.5, 7.5, 7.5, 0), Vector4d(7.5, 7.5, 7.5, 0)},
+      {Vector4d(-0.5, -8.5, 15.49, 0), Vector4d(0.5, 8.5, -15.5, 0)},
       {Vector4d(100.25, 3, 3, 0), Vector4d(131.75, 3, 3, 0)}};
   for (const auto& [a, b] : ends) {
     ChunkIndex low, high;
@@ -151,7 +153,8 @@ TEST(BridgeBox, HoldsExactlyTheChunksOfTheProbes) {
   }
   ChunkIndex low, high;
   EXPECT_FALSE(grelk::bridgeChunkBox(Vector4d(std::nan(""), 0, 0, 0), Vector4d(), low, high));
-  EXPECT_FALSE(grelk::bridgeChunkBox(Vector4d(), Vector4d(0, std::numeric_limits<double>::infinity(), 0, 0), low, high));
+  const Vector4d endless(0, std::numeric_limits<double>::infinity(), 0, 0);
+  EXPECT_FALSE(grelk::bridgeChunkBox(Vector4d(), endless, low, high));
 }
 
 }  // namespace

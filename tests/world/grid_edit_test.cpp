@@ -250,7 +250,8 @@ TEST_F(EditTest, AnEntityNoticeRecordsARenewPointAndRemeshesTheNeighbours) {
   // The ready chunks within one of (4, 0, 0) that have a surface to show.
   std::set<Vector4d> expected;
   for (const auto& index : indices) {
-    if (index.y == 0 && std::abs(index.x - 4) <= 1 && std::abs(index.z) <= 1) expected.insert(grelk::chunkCorner(index));
+    const bool near = std::abs(index.x - 4) <= 1 && std::abs(index.z) <= 1;
+    if (index.y == 0 && near) expected.insert(grelk::chunkCorner(index));
   }
   EXPECT_EQ(recording->nodeCorners, expected);
 

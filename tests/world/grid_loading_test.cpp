@@ -212,6 +212,34 @@ TEST_F(LoadingTest, WithTheSkipFlagThePlayerCreatedNoticeOnlyStoresTheSegment) {
   EXPECT_TRUE(created().empty());
 }
 
+TEST_F(LoadingTest, LevelOfDetailFollowsTheCentreAndReachesNewChunksAsTheyLoad) {
+  initGrid();
+  std::vector<ChunkIndex> row;
+  for (int x = 4; x <= 12; ++x) row.emplace_back(x, 0, 0, 0);
+  loadChunks(std::vector<ChunkIndex>(row.begin(), row.end() - 1));
+  const auto check = [&](const ChunkIndex& centre) {
+    for (const auto& index : row) {
+      const auto chunk = chunkAt(index);
+      if (!chunk) continue;
+      ASSERT_TRUE(chunk->getLodNodes()[0]) << index;
+      const auto expected = grelk::levelOfDetailFor(grelk::squaredChunkDistance(index, centre));
+      EXPECT_EQ(chunk->getShownLayer(), expected.first) << index << " around " << centre;
+      EXPECT_EQ(chunk->getSecondShownLayer(), expected.second) << index << " around " << centre;
+    }
+  };
+  helper->showLayersAround(kHome);
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  check(kHome);  // D 0 .. 49: (1, 0), (2, 1) at 16, (2, 0) from 25
+
+  loadChunks({row.back()});  // D 64 from the centre: arrives showing (4, 2)
+  ASSERT_TRUE(chunkAt(row.back()));
+  check(kHome);
+
+  helper->showLayersAround(ChunkIndex(20, 0, 0, 0));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  check(ChunkIndex(20, 0, 0, 0));  // D 64 .. 256: (4, 2), (4, 8) at 256
+}
+
 TEST_F(LoadingTest, ChunkExistsAnswersOnTheHelpersWorker) {
   initGrid();
   loadChunks({kHome});
