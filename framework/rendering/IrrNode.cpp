@@ -20,7 +20,27 @@ void AnimationCallback::OnAnimationEnd(scene::IAnimatedMeshSceneNode* node) { no
 IrrNode::IrrNode(scene::ISceneNode* node, const std::shared_ptr<IrrUtils>& utils)
     : m_SceneNode(node), m_Utils(utils) {}
 
-IrrNode::~IrrNode() = default;
+IrrNode::~IrrNode() {
+  scene::ISceneNode* node = m_SceneNode.exchange(nullptr);
+  if (!node) return;
+  // The engine's reference counts are not atomic: the reference goes on the
+  // render thread. With no render thread left nothing else touches the
+  // engine, so it goes here.
+  std::shared_ptr<framework::Worker> worker;
+  if (m_Utils) {
+    if (const std::shared_ptr<IrrlichtFactory> factory = m_Utils->getFactory()) worker = factory->getRenderWorker();
+  }
+  if (worker && !worker->isStopped() && !worker->isCurrentThread()) {
+    worker->post([node] { node->drop(); });
+  } else {
+    node->drop();
+  }
+}
+
+void IrrNode::setSceneNode(scene::ISceneNode* node) {
+  scene::ISceneNode* old = m_SceneNode.exchange(node);
+  if (old && old != node) old->drop();
+}
 
 std::shared_ptr<IrrNode> IrrNode::self() { return std::static_pointer_cast<IrrNode>(getSelf()); }
 

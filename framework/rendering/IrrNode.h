@@ -64,10 +64,12 @@ class IrrNode : public framework::component::NodeComponent {
 
   void sendShadow();
 
-  // The engine node (no reference taken); written by the node factory on the
-  // render thread when it fills an empty node.
+  // The engine node. The wrapper owns one reference to it (the one the
+  // factory made it with) and lets it go when the node is replaced, removed
+  // or the wrapper ends. setSceneNode: render thread only; it takes over the
+  // new node's reference and drops the old node's.
   irr::scene::ISceneNode* getSceneNode() const { return m_SceneNode.load(); }
-  void setSceneNode(irr::scene::ISceneNode* node) { m_SceneNode.store(node); }
+  void setSceneNode(irr::scene::ISceneNode* node);
   const std::shared_ptr<IrrUtils>& getUtils() const { return m_Utils; }
 
   bool isShadowOn() const { return m_ShadowOn.load(); }

@@ -141,7 +141,7 @@ void Graphics::initStage() {
   m_Driver = m_Device->getVideoDriver();
   m_SceneManager = m_Device->getSceneManager();
 
-  m_EffectHandler = new framework::irrlicht::EffectHandler(m_Device, m_Driver->getScreenSize());
+  m_EffectHandler = std::make_unique<framework::irrlicht::EffectHandler>(m_Device, m_Driver->getScreenSize());
 
   gui::IGUIEnvironment* guiEnvironment = m_Device->getGUIEnvironment();
   if (gui::IGUIFont* font = guiEnvironment->getFont(kFontFile)) guiEnvironment->getSkin()->setFont(font);

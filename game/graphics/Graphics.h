@@ -145,7 +145,7 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   irr::IrrlichtDevice* getDevice() const { return m_Device; }
   irr::video::IVideoDriver* getDriver() const { return m_Driver; }
   irr::scene::ISceneManager* getSceneManager() const { return m_SceneManager; }
-  framework::irrlicht::EffectHandler* getEffectHandler() const { return m_EffectHandler; }
+  framework::irrlicht::EffectHandler* getEffectHandler() const { return m_EffectHandler.get(); }
   irr::scene::ILightSceneNode* getLight() const { return m_Light; }
   std::uint32_t getClearColour() const { return m_ClearColour.load(); }
   bool areInfoPanelsOn() const { return m_InfoPanelsOn.load(); }
@@ -184,7 +184,7 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   std::atomic<bool> m_InfoPanelsOn{false};
   irr::gui::IGUIStaticText* m_DebugTimingsText = nullptr;
   irr::gui::IGUIStaticText* m_KeyMapText = nullptr;
-  framework::irrlicht::EffectHandler* m_EffectHandler = nullptr;
+  std::unique_ptr<framework::irrlicht::EffectHandler> m_EffectHandler;
   std::atomic<bool> m_EffectsOn{true};
   std::shared_ptr<NetworkWorld> m_NetworkWorld;
   std::atomic<std::uint32_t> m_ClearColour{kInitialClearColour};

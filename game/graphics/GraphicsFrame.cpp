@@ -108,7 +108,7 @@ void Graphics::render() {
   m_Driver->beginScene(true, true, video::SColor(m_ClearColour.load()));
 
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
-  const bool effects = m_EffectsOn.load() && m_EffectHandler;
+  const bool effects = m_EffectsOn.load() && m_EffectHandler != nullptr;
   if (effects && m_EffectHandler->getShadowLightCount() > 0) {
     framework::irrlicht::SShadowLight& light = m_EffectHandler->getShadowLight(0);
     if (m_Light) light.setPosition(m_Light->getPosition());
