@@ -3,9 +3,11 @@
 // menus, key bindings, games) are handed to them as they are built.
 #include <utility>
 
+#include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
 
 int main(int argc, char** argv) {
   grelk::ProgramParts parts;
+  grelk::installGameStart(parts.world);
   return grelk::runProgram(argc, argv, std::move(parts));
 }

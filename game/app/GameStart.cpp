@@ -1,0 +1,498 @@
+#include "game/app/GameStart.h"
+
+#include <chrono>
+#include <ctime>
+#include <sstream>
+
+#include "framework/Clock.h"
+#include "framework/Entity.h"
+#include "framework/Gamestate.h"
+#include "framework/Logging.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
+#include "framework/messages/catalogue/GuiMessages.h"
+#include "framework/messages/catalogue/WorldMessages.h"
+#include "framework/messages/families/InventoryFamilies.h"
+#include "game/app/GameData.h"
+#include "game/app/GameStartLinks.h"
+#include "game/app/GameStartStandIns.h"
+#include "game/app/Settings.h"
+#include "game/app/World.h"
+#include "game/app/WorldFolders.h"
+#include "game/graphics/Graphics.h"
+#include "game/graphics/NodeFactory.h"
+#include "game/input/EventReceiver.h"
+#include "game/world/EntityRecord.h"
+#include "game/world/EntityRecordFile.h"
+#include "game/world/Grid.h"
+#include "game/world/GridChunkHelper.h"
+#include "game/world/GridIslandManager.h"
+#include "game/world/IslandManager.h"
+#include "game/world/SimplexTerrain.h"
+#include "game/world/SkyDome.h"
+#include "game/world/Superflat.h"
+#include "game/world/WorldFile.h"
+
+namespace grelk {
+
+namespace msg = framework::messages;
+
+namespace {
+
+using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
+using GiveItemMessage = InventoryEntityMessage_base<198>;
+
+constexpr std::int32_t kInGameWindow = 2;
+constexpr const char* kPlayerFile = "player.dat";
+// The bomb gun, then two portals.
+constexpr std::uint32_t kStartingItems[] = {16, 22, 22};
+
+std::shared_ptr<GameData> gameData() { return Gamestate::get().getGameData(); }
+
+std::int64_t secondsSince1970() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::string vectorToString(const framework::Vector4d& v) {
+  std::ostringstream text;
+  text << "[" << v.x << "," << v.y << "," << v.z << "]";
+  return text.str();
+}
+
+std::string worldFilePath(const std::string& name) {
+  const std::shared_ptr<GameData> data = gameData();
+  return data ? data->getWorldFilePath(name) : std::string();
+}
+
+}  // namespace
+
+const framework::Vector4d GameStart::kStartPosition(13.0, -1.5, 0.0, 0.0);
+
+GameStart::GameStart(std::shared_ptr<GamePlayers> players, std::shared_ptr<GameMissions> missions)
+    : m_Players(players ? std::move(players) : std::make_shared<StandInPlayers>()),
+      m_Missions(missions ? std::move(missions) : std::make_shared<NoMissions>()),
+      m_MakeSceneFactory([]() -> std::shared_ptr<ChunkSceneFactory> {
+        // Without graphics there is nothing to draw chunks with.
+        if (!getNodeFactory()) return nullptr;
+        return std::make_shared<EngineChunkSceneFactory>();
+      }),
+      m_WorldFile(std::make_shared<WorldFile>()) {}
+
+GameStart::~GameStart() { joinGridUnload(); }
+
+void GameStart::joinGridUnload() {
+  if (!m_Unloader) return;
+  m_Unloader->join();
+  m_Unloader.reset();
+  m_UnloadDone.reset();
+}
+
+void GameStart::installInto(WorldParts& parts) {
+  std::weak_ptr<GameStart> weak = weak_from_this();
+  parts.startGame = [weak](World& world, const NewGameData& data) {
+    if (auto self = weak.lock()) self->startGame(world, data);
+  };
+  parts.saveRunningGame = [weak](World& world) {
+    auto self = weak.lock();
+    return self ? self->saveRunningGame(world) : true;
+  };
+  parts.followPlayer = [weak](const framework::Vector4d& position) {
+    if (auto self = weak.lock()) self->followPlayer(position);
+  };
+  parts.unloadGrid = [weak] {
+    if (auto self = weak.lock()) self->unloadGrid();
+  };
+  parts.buildBridge = [weak](const BuildBridgeMessage& message) {
+    auto self = weak.lock();
+    const std::shared_ptr<Grid> grid = self ? self->getGrid() : nullptr;
+    if (grid) grid->buildBridge(message.getStart(), message.getEnd(), message.getCallback());
+  };
+  parts.respawnPlayer = [weak](const EntityPtr& player) {
+    if (auto self = weak.lock()) self->m_Players->respawn(player);
+  };
+}
+
+void GameStart::setSceneFactoryMaker(SceneFactoryMaker maker) { m_MakeSceneFactory = std::move(maker); }
+
+void GameStart::setGridHook(std::function<void(Grid&)> hook) { m_GridHook = std::move(hook); }
+
+// ---------------------------------------------------------------- start
+
+void GameStart::startGame(World& world, const NewGameData& data) {
+  const std::string problem = worldNameProblem(data.getWorldName());
+  if (!problem.empty()) {
+    GRELK_ERROR("Cannot start the world \"" << data.getWorldName() << "\": " << problem);
+    return;
+  }
+  const std::shared_ptr<GameData> record = gameData();
+  const ProcessingPtr processing = world.getMessageService();
+  if (!record || !processing) {
+    GRELK_ERROR("Cannot start a game without its game data and processing");
+    return;
+  }
+
+  if (m_StartUnderWay) {
+    // The previous start is still taking its world down: this one follows.
+    postStart(world, data);
+    return;
+  }
+  // The tick that is queued finds this cleared and ends its chain; the
+  // chain starts again behind it at the end.
+  world.setRunning(false);
+  if (record->isWorldActive()) {
+    if (!world.saveWorld()) GRELK_ERROR("The running game could not be saved completely before the next one");
+    m_StartUnderWay = true;
+    beginGridUnload();
+    replaceRunningGame(world, data);
+    return;
+  }
+  buildGame(world, data);
+}
+
+void GameStart::postStart(World& world, const NewGameData& data) {
+  std::weak_ptr<GameStart> weakSelf = weak_from_this();
+  std::weak_ptr<World> weakWorld = world.weak_from_this();
+  const std::shared_ptr<framework::Worker> worker = world.getWorker();
+  if (!worker) return;
+  worker->post([weakSelf, weakWorld, data] {
+    const std::shared_ptr<GameStart> self = weakSelf.lock();
+    const std::shared_ptr<World> alive = weakWorld.lock();
+    if (self && alive) self->startGame(*alive, data);
+  });
+}
+
+void GameStart::replaceRunningGame(World& world, const NewGameData& data) {
+  if (Gamestate::get().isPaused()) {
+    // The World is stopping: its stop finishes the unload; no new game.
+    m_StartUnderWay = false;
+    return;
+  }
+  if (!isGridUnloadDone()) {
+    // Looked at again after what is queued for the World thread has run.
+    std::weak_ptr<GameStart> weakSelf = weak_from_this();
+    std::weak_ptr<World> weakWorld = world.weak_from_this();
+    const std::shared_ptr<framework::Worker> worker = world.getWorker();
+    if (!worker) return;
+    worker->post([weakSelf, weakWorld, data] {
+      const std::shared_ptr<GameStart> self = weakSelf.lock();
+      const std::shared_ptr<World> alive = weakWorld.lock();
+      if (self && alive) self->replaceRunningGame(*alive, data);
+    });
+    return;
+  }
+  takeDownRunningGame(world);
+  m_StartUnderWay = false;
+  buildGame(world, data);
+}
+
+void GameStart::beginGridUnload() {
+  if (m_Unloader) return;
+  std::shared_ptr<Grid> grid;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    grid = m_Grid;
+    if (m_Scene) m_Scene->close();
+  }
+  if (!grid) return;
+  if (!grid->saveLevel()) GRELK_ERROR("The level file could not be saved");
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  m_UnloadDone = done;
+  m_Unloader = std::make_unique<std::thread>([grid, done] {
+    try {
+      grid->unloadAll();  // saves and drops every chunk, then stops the helper
+    } catch (const std::exception& e) {
+      GRELK_ERROR("Unloading the chunk grid failed: " << e.what());
+    }
+    done->store(true);
+  });
+}
+
+bool GameStart::isGridUnloadDone() {
+  if (!m_Unloader) return true;
+  if (!m_UnloadDone->load()) return false;
+  m_Unloader->join();
+  m_Unloader.reset();
+  m_UnloadDone.reset();
+  return true;
+}
+
+void GameStart::buildGame(World& world, const NewGameData& data) {
+  const std::shared_ptr<GameData> record = gameData();
+  const ProcessingPtr processing = world.getMessageService();
+  if (!record || !processing) return;
+
+  record->setWorldName(data.getWorldName());
+  record->setWorldActive(true);
+  record->setLastPlayed(data.getWorldName(), secondsSince1970());
+  if (!record->save()) GRELK_ERROR("The list of worlds could not be saved; the game goes on");
+
+  {
+    auto file = std::make_shared<WorldFile>();
+    file->open(record->getWorldFilePath(kWorldFileName));
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_WorldFile = std::move(file);
+  }
+  if (!record->createWorldFolder()) GRELK_ERROR("The folder of world \"" << data.getWorldName() << "\" could not be made");
+
+  if (!data.isNewGame()) {
+    processing->send(gui::GuiMessage(gui::GuiData::kShow, kInGameWindow));
+    if (const std::shared_ptr<Graphics> graphics = world.getGraphics()) {
+      if (auto receiver = std::dynamic_pointer_cast<EventReceiverClass>(graphics->getInput())) {
+        receiver->setMouseLook(true);
+      }
+    }
+  }
+  processing->send(gui::ContinueButtonSetStateMessage(true));
+
+  const std::shared_ptr<Options> options = world.getOptions();
+  std::shared_ptr<TerraGen> terrain;
+  if (options && options->isSuperflat()) {
+    terrain = std::make_shared<Superflat>();
+  } else {
+    terrain = std::make_shared<SimplexTerrain>();
+  }
+  auto grid = std::make_shared<Grid>(createGridChunk, terrain, processing, false);
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Terrain = terrain;
+    m_Grid = grid;
+  }
+
+  createWorldContents(world);
+  processing->send(ContinueMessage());
+
+  // Behind the tick that may still be queued, so exactly one chain runs.
+  const std::shared_ptr<framework::Worker> worker = world.getWorker();
+  std::weak_ptr<World> weakWorld = world.weak_from_this();
+  if (worker) {
+    worker->post([weakWorld] {
+      const std::shared_ptr<World> alive = weakWorld.lock();
+      if (!alive || Gamestate::get().isPaused()) return;
+      alive->setRunning(true);
+      alive->scheduleTick();
+    });
+  }
+}
+
+void GameStart::takeDownRunningGame(World& world) {
+  std::shared_ptr<SkyDome> dome;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    dome = m_SkyDome;
+  }
+  const ProcessingPtr processing = world.getMessageService();
+  // The old sky dome is excluded from the sweep below like the menus; left
+  // there it would keep moving the sun beside the new one.
+  if (dome && dome->isInitialised()) processing->removeEntity(dome);
+  if (const std::shared_ptr<IslandManager> islands = getIslandManager()) islands->removeAllIslands();
+  processing->removeAllEntitiesExceptExcluded();
+  processing->requestFrame();
+}
+
+void GameStart::createWorldContents(World& world) {
+  const ProcessingPtr processing = world.getMessageService();
+  const std::shared_ptr<Grid> grid = getGrid();
+
+  auto islands = std::make_shared<IslandManager>(worldFilePath(IslandManager::kFileName), processing);
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Islands = islands;
+  }
+  Gamestate::get().setIslandManager(islands);
+
+  if (grid) {
+    linkGridAndIslands(grid, islands);
+    std::shared_ptr<ClosableChunkSceneFactory> scene;
+    if (m_MakeSceneFactory) {
+      if (std::shared_ptr<ChunkSceneFactory> made = m_MakeSceneFactory()) {
+        scene = std::make_shared<ClosableChunkSceneFactory>(made);
+      }
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_Scene = scene;
+    }
+    if (scene) grid->setSceneFactory(scene);
+    auto saver = std::make_shared<WorldSave>(false);
+    ChunkEntityRecords records;
+    records.save = [saver](const std::string& path, const ChunkWorld::EntityList& entities) {
+      return saveEntityRecordFile(path, entities, *saver);
+    };
+    records.load = [saver](const std::string& path, const ProcessingPtr& owner) {
+      return loadEntityRecordFile(path, owner, *saver);
+    };
+    grid->setEntityRecords(records);
+    grid->init();
+    if (m_GridHook) m_GridHook(*grid);
+    Gamestate::get().setGrid(grid);
+  }
+
+  auto dome = std::make_shared<SkyDome>(processing);
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_SkyDome = dome;
+  }
+  const std::shared_ptr<Options> options = world.getOptions();
+  if (!options || !options->isNoSkybox()) processing->addEntity(dome);
+
+  islands->load();
+  spawnPlayerAtStart(world);
+}
+
+void GameStart::spawnPlayer(World& world, const framework::Vector4d& position) {
+  GRELK_DEBUG("Player spawned at position: " << vectorToString(position));
+  const ProcessingPtr processing = world.getMessageService();
+  if (const EntityPtr old = Gamestate::get().getPlayer()) processing->removeEntity(old);
+  const EntityPtr player = m_Players->createPlayer(position, kPlayerMass, processing);
+  Gamestate::get().setPlayer(player);
+  if (!player) return;
+
+  std::weak_ptr<GameStart> weakSelf = weak_from_this();
+  std::weak_ptr<World> weakWorld = world.weak_from_this();
+  const framework::Processing::AddedCallback added(
+      [weakSelf, weakWorld](const EntityPtr&) {
+        const std::shared_ptr<GameStart> self = weakSelf.lock();
+        const std::shared_ptr<World> alive = weakWorld.lock();
+        if (self && alive) self->onPlayerAdded(*alive);
+      },
+      world.getWorker());
+  processing->addEntityWithCallback(player, added, false);
+}
+
+void GameStart::onPlayerAdded(World& world) {
+  const EntityPtr player = Gamestate::get().getPlayer();
+  if (!player) return;
+  for (std::uint32_t itemType : kStartingItems) {
+    if (const EntityPtr item = m_Players->createStartingItem(itemType)) player->sendMessage(GiveItemMessage(item));
+  }
+  if (const std::shared_ptr<Graphics> graphics = world.getGraphics()) graphics->loadSettings();
+  loadWorld(world);
+  if (const ProcessingPtr processing = world.getMessageService()) processing->send(PlayerCreatedMessage(player));
+  std::lock_guard<std::mutex> lock(m_Lock);
+  ++m_CompletedStarts;
+}
+
+void GameStart::createMissions(World& world) {
+  const ProcessingPtr processing = world.getMessageService();
+  std::shared_ptr<framework::data::DataMap> data = getWorldFile()->getData();
+  for (const EntityPtr& mission : m_Missions->createMissions(processing)) {
+    if (!mission) continue;
+    mission->load(kMissionPrefix, data);
+    processing->addEntity(mission);
+  }
+}
+
+// ---------------------------------------------------------------- save and load
+
+bool GameStart::saveRunningGame(World& world) {
+  bool saved = true;
+  const EntityPtr player = Gamestate::get().getPlayer();
+  if (player && !m_Players->savePlayerFile(player, worldFilePath(kPlayerFile))) {
+    GRELK_ERROR("The player file could not be saved");
+    saved = false;
+  }
+  const framework::Vector4d playerPosition = player ? player->getPosition() : framework::Vector4d();
+  const ProcessingPtr processing = world.getMessageService();
+  const framework::Processing::EntityList entities = processing ? processing->getEntityList()
+                                                                : framework::Processing::EntityList();
+  if (const std::shared_ptr<GameData> record = gameData()) {
+    record->setLastPlayed(record->getWorldName(), secondsSince1970());
+  }
+  const std::shared_ptr<GameMissions> missions = m_Missions;
+  const bool worldSaved = getWorldFile()->save(
+      entities, [missions](const framework::Entity& e) { return missions->isMission(e); }, world.isFogEnabled(),
+      framework::getElapsedKilosecondsFloat(), playerPosition);
+  saved = worldSaved && saved;
+  if (const std::shared_ptr<IslandManager> islands = getIslandManager()) saved = islands->save() && saved;
+  if (const std::shared_ptr<Graphics> graphics = world.getGraphics()) graphics->saveSettings();
+  return saved;
+}
+
+bool GameStart::loadWorld(World& world) {
+  const ProcessingPtr processing = world.getMessageService();
+  const WorldFile::Loaded loaded = getWorldFile()->load(processing);
+  if (loaded.read) {
+    if (loaded.fogEnabled) world.setFogEnabled(*loaded.fogEnabled);
+    framework::setElapsedTime(loaded.gameKiloseconds);
+    if (const EntityPtr player = Gamestate::get().getPlayer()) {
+      m_Players->loadPlayerFile(player, worldFilePath(kPlayerFile));
+      m_Players->deactivateBody(player);
+    }
+    for (const EntityPtr& entity : loaded.entities) processing->addEntity(entity);
+  }
+  createMissions(world);
+  return loaded.read;
+}
+
+void GameStart::followPlayer(const framework::Vector4d& position) {
+  if (const std::shared_ptr<Grid> grid = getGrid()) grid->updatePlayerPosition(position);
+}
+
+void GameStart::unloadGrid() {
+  if (m_Unloader) {
+    // A start was taking its old world down when the World stopped.
+    joinGridUnload();
+    return;
+  }
+  std::shared_ptr<Grid> grid;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    grid = m_Grid;
+    if (m_Scene) m_Scene->close();
+  }
+  if (!grid) return;
+  // The chunks are dropped inside a tracked wait on the helper: should the
+  // helper (or a worker it waits on) ask the World thread for something
+  // meanwhile, that request is refused at once instead of both threads
+  // waiting for each other.
+  if (const std::shared_ptr<GridChunkHelper> helper = grid->getChunkHelper()) {
+    const std::shared_ptr<framework::Worker> worker = helper->getWorker();
+    if (worker && !worker->isStopped() && !worker->isCurrentThread() &&
+        !worker->invokeAndWait([helper] { helper->dropAllChunks(); })) {
+      GRELK_WARN("The chunk helper was waiting for the World thread at the stop; dropping its chunks may take long");
+    }
+  }
+  grid->unloadAll();
+}
+
+// ---------------------------------------------------------------- getters
+
+std::shared_ptr<Grid> GameStart::getGrid() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Grid;
+}
+
+std::shared_ptr<SkyDome> GameStart::getSkyDome() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_SkyDome;
+}
+
+std::shared_ptr<TerraGen> GameStart::getTerrainGenerator() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Terrain;
+}
+
+std::shared_ptr<IslandManager> GameStart::getIslandManager() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Islands;
+}
+
+std::shared_ptr<WorldFile> GameStart::getWorldFile() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_WorldFile;
+}
+
+int GameStart::getCompletedStarts() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_CompletedStarts;
+}
+
+std::shared_ptr<GameStart> installGameStart(WorldParts& parts) {
+  auto start = std::make_shared<GameStart>();
+  start->installInto(parts);
+  // The World holds the parts, and the parts hold the start weakly: keep it
+  // alive for as long as the parts are.
+  auto keep = parts.startGame;
+  parts.startGame = [start, keep](World& world, const NewGameData& data) { keep(world, data); };
+  return start;
+}
+
+}  // namespace grelk

@@ -1,0 +1,135 @@
+#pragma once
+// grelk::GameStart: turns a world name into a running game, and saves and
+// loads what belongs to it. The World calls it through its parts
+// (installGameStart fills them in), always on the World thread:
+//
+//   startGame          save and unload the running game; record the world in
+//                      the game data; open "world.dat"; terrain generator,
+//                      chunk grid, islands, sky dome, player; tick again
+//   player added       starting items, the world file (clock, player file,
+//                      saved entities), missions, "player created" notice
+//   saveRunningGame    player file, "world.dat", islands, graphics settings
+//   followPlayer       every tick: the grid follows the player
+//   unloadGrid         at the World's stop: every chunk saved and dropped
+//
+// A new game, a loaded game and a continued game differ only in the flag of
+// their start: a loaded one shows the in-game screen with mouse look on. A
+// world name that breaks the naming rules starts nothing and leaves the
+// running game as it was.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "framework/GrelkVector.h"
+#include "game/app/GameStartParts.h"
+#include "game/app/WorldParts.h"
+
+namespace framework {
+class Entity;
+class Processing;
+}  // namespace framework
+
+namespace grelk {
+
+class ChunkSceneFactory;
+class ClosableChunkSceneFactory;
+class Grid;
+class IslandManager;
+class NewGameData;
+class SkyDome;
+class TerraGen;
+class World;
+class WorldFile;
+
+class GameStart : public std::enable_shared_from_this<GameStart> {
+ public:
+  using EntityPtr = std::shared_ptr<framework::Entity>;
+  using ProcessingPtr = std::shared_ptr<framework::Processing>;
+  // Makes the chunk grid's scene side (null: none, e.g. without graphics).
+  using SceneFactoryMaker = std::function<std::shared_ptr<ChunkSceneFactory>()>;
+
+  static constexpr double kPlayerMass = 90.0;
+  static const framework::Vector4d kStartPosition;  // (13, -1.5, 0)
+
+  // Null players or missions: the stand-ins.
+  GameStart(std::shared_ptr<GamePlayers> players = nullptr, std::shared_ptr<GameMissions> missions = nullptr);
+  ~GameStart();
+
+  // Sets the World's start, save, grid and player parts to this object.
+  void installInto(WorldParts& parts);
+  void setSceneFactoryMaker(SceneFactoryMaker maker);
+  // Runs on every new grid right after its init, before any tick has seen
+  // it (tools and tests make the loaded region smaller here).
+  void setGridHook(std::function<void(Grid&)> hook);
+
+  // ---- World thread
+  void startGame(World& world, const NewGameData& data);
+  void createWorldContents(World& world);
+  void spawnPlayer(World& world, const framework::Vector4d& position);
+  void spawnPlayerAtStart(World& world) { spawnPlayer(world, kStartPosition); }
+  void onPlayerAdded(World& world);
+  void createMissions(World& world);
+  // False when a file of the running game could not be written.
+  bool saveRunningGame(World& world);
+  // True when "world.dat" was read.
+  bool loadWorld(World& world);
+  void followPlayer(const framework::Vector4d& position);
+  void unloadGrid();
+
+  // ---- any thread
+  std::shared_ptr<Grid> getGrid() const;
+  std::shared_ptr<SkyDome> getSkyDome() const;
+  std::shared_ptr<TerraGen> getTerrainGenerator() const;
+  // Starts finished (player added and world file read) since construction.
+  int getCompletedStarts() const;
+
+ private:
+  // The start after the checks: the running game saved and taken down
+  // (once the chunk helper no longer waits on the World thread), then the
+  // new one built.
+  void replaceRunningGame(World& world, const NewGameData& data);
+  // Runs startGame later on the World thread.
+  void postStart(World& world, const NewGameData& data);
+  void buildGame(World& world, const NewGameData& data);
+  // Drops every chunk and takes the old world's entities out.
+  void takeDownRunningGame(World& world);
+  // Closes the grid's node and body requests and starts dropping every
+  // chunk on a thread of its own: the chunk helper may need the World
+  // thread (the render thread) meanwhile, so the World thread must not
+  // block on it. No-op when an unload is under way or there is no grid.
+  void beginGridUnload();
+  // Waits for the unloading thread without serving anything.
+  void joinGridUnload();
+  // World thread: whether the unload has finished (then joined).
+  bool isGridUnloadDone();
+  std::shared_ptr<IslandManager> getIslandManager() const;
+  std::shared_ptr<WorldFile> getWorldFile() const;
+
+  std::shared_ptr<GamePlayers> m_Players;
+  std::shared_ptr<GameMissions> m_Missions;
+  SceneFactoryMaker m_MakeSceneFactory;
+  std::function<void(Grid&)> m_GridHook;
+
+  // Set and replaced on the World thread; read under the lock elsewhere.
+  mutable std::mutex m_Lock;
+  std::shared_ptr<WorldFile> m_WorldFile;
+  std::shared_ptr<TerraGen> m_Terrain;
+  std::shared_ptr<Grid> m_Grid;
+  std::shared_ptr<ClosableChunkSceneFactory> m_Scene;
+  // The unloading thread and its end flag (World thread only).
+  std::unique_ptr<std::thread> m_Unloader;
+  std::shared_ptr<std::atomic<bool>> m_UnloadDone;
+  bool m_StartUnderWay = false;
+  std::shared_ptr<SkyDome> m_SkyDome;
+  std::shared_ptr<IslandManager> m_Islands;
+  int m_CompletedStarts = 0;
+};
+
+// The game's start over the stand-ins (players, missions) and the engine's
+// chunk nodes and bodies, installed into the World's parts.
+std::shared_ptr<GameStart> installGameStart(WorldParts& parts);
+
+}  // namespace grelk

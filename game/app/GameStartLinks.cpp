@@ -1,0 +1,43 @@
+#include "game/app/GameStartLinks.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include "framework/Gamestate.h"
+#include "framework/components/NodeComponent.h"
+#include "framework/components/PhysicsComponent.h"
+#include "framework/physics/BodyCreation.h"
+#include "game/graphics/NodeFactory.h"
+
+namespace grelk {
+
+std::shared_ptr<framework::component::NodeComponent> EngineChunkSceneFactory::createMeshNode(
+    const framework::Vector4d& corner, const Meshbuilder& builder, bool rebuilding) {
+  if (rebuilding) return createMeshNodeWithCallback(NodeCallback(), corner, builder);
+  return grelk::createMeshNode(corner, builder);
+}
+
+std::shared_ptr<framework::component::Component> EngineChunkSceneFactory::createTriangleMeshShape(
+    const framework::Vector4d& corner, const framework::Vector4d&, std::unique_ptr<btTriangleMesh> mesh) {
+  // The body takes the mesh over.
+  return ::createTriangleMeshShape(corner, 0.0, mesh.release());
+}
+
+ClosableChunkSceneFactory::ClosableChunkSceneFactory(std::shared_ptr<ChunkSceneFactory> inner)
+    : m_Inner(std::move(inner)) {}
+
+std::shared_ptr<framework::component::NodeComponent> ClosableChunkSceneFactory::createMeshNode(
+    const framework::Vector4d& corner, const Meshbuilder& builder, bool rebuilding) {
+  if (isClosed() || !m_Inner) return nullptr;
+  // From the moment the World begins to stop, its thread no longer serves
+  // node requests (its stop waits for this helper to drop the chunks).
+  if (Gamestate::exists() && Gamestate::get().isPaused()) return nullptr;
+  return m_Inner->createMeshNode(corner, builder, rebuilding);
+}
+
+std::shared_ptr<framework::component::Component> ClosableChunkSceneFactory::createTriangleMeshShape(
+    const framework::Vector4d& corner, const framework::Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) {
+  if (isClosed() || !m_Inner) return nullptr;
+  return m_Inner->createTriangleMeshShape(corner, vector, std::move(mesh));
+}
+
+}  // namespace grelk

@@ -1,0 +1,29 @@
+#pragma once
+// Stand-ins for the player classes and the missions, so that a started
+// world can be seen and saved before those subsystems exist.
+//
+// The stand-in player is an entity of scene type 2 with a camera node. Its
+// file ("player.dat" of the world folder) holds only "Position" (vector 40).
+#include "game/app/GameStartParts.h"
+
+namespace grelk {
+
+class StandInPlayers : public GamePlayers {
+ public:
+  static constexpr unsigned kPlayerSceneType = 2;
+
+  EntityPtr createPlayer(const framework::Vector4d& position, double mass, const ProcessingPtr& processing) override;
+  bool savePlayerFile(const EntityPtr& player, const std::string& path) override;
+  bool loadPlayerFile(const EntityPtr& player, const std::string& path) override;
+  void respawn(const EntityPtr& player) override;
+  void deactivateBody(const EntityPtr&) override {}
+  EntityPtr createStartingItem(std::uint32_t) override { return nullptr; }
+};
+
+class NoMissions : public GameMissions {
+ public:
+  std::list<EntityPtr> createMissions(const ProcessingPtr&) override { return {}; }
+  bool isMission(const framework::Entity&) const override { return false; }
+};
+
+}  // namespace grelk
