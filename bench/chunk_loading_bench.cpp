@@ -76,10 +76,10 @@ class Islands : public grelk::GridIslands {
   std::shared_ptr<Island> island = std::make_shared<Island>();
 };
 
-// Loads an n x n x n block of chunks (inside the island zones) through the
-// pending list and the loading pass, one chunk per turn, and returns the
-// seconds it took.
-double loadBlock(int n, const std::string& folder) {
+// Loads a flat area of wide x deep chunks of the surface layer (all alike:
+// each holds the island's surface and is meshed) through the pending list
+// and the loading pass, one chunk per turn, and returns the seconds it took.
+double loadArea(int wide, int deep, const std::string& folder) {
   auto processing = framework::Processing::create();
   processing->init();
   processing->start();
@@ -95,10 +95,8 @@ double loadBlock(int n, const std::string& folder) {
 
   // Queue the block while paused, so that the timed part is the loading.
   grelk::Gamestate::get().setPaused(true);
-  for (int x = 0; x < n; ++x) {
-    for (int y = -1; y < n - 1; ++y) {
-      for (int z = -2; z < n - 2; ++z) helper->loadChunkFirst(ChunkIndex(x, y, z, 0));
-    }
+  for (int x = 0; x < wide; ++x) {
+    for (int z = -4; z < deep - 4; ++z) helper->loadChunkFirst(ChunkIndex(x, 0, z, 0));
   }
   helper->waitForQueuedJobs();
   grelk::Gamestate::get().setPaused(false);
@@ -108,7 +106,7 @@ double loadBlock(int n, const std::string& folder) {
   while (helper->waitForQueuedJobs() && !helper->getPendingIndices().empty()) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (helper->getLoadedIndices().size() != std::size_t(n) * n * n) std::abort();  // the block must be whole
+  if (helper->getLoadedIndices().size() != std::size_t(wide) * deep) std::abort();  // the area must be whole
 
   grid->unloadAll();
   grid.reset();
@@ -119,19 +117,22 @@ double loadBlock(int n, const std::string& folder) {
   return seconds;
 }
 
+// Arguments: chunks along x and along z (8 = 2 x 4, 27 = 3 x 9, 64 = 8 x 8;
+// z stays within the island zones' -4 .. 4).
 void BM_LoadChunks(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+  const int wide = static_cast<int>(state.range(0));
+  const int deep = static_cast<int>(state.range(1));
   const std::string folder = "chunk_loading_bench/";
   std::filesystem::create_directories(folder);
-  for (auto _ : state) state.SetIterationTime(loadBlock(n, folder));
+  for (auto _ : state) state.SetIterationTime(loadArea(wide, deep, folder));
   std::filesystem::remove_all(folder);
-  const std::int64_t chunks = std::int64_t(n) * n * n;
+  const std::int64_t chunks = std::int64_t(wide) * deep;
   state.SetComplexityN(chunks);
   state.counters["chunks"] = double(chunks);
   state.counters["per_chunk"] =
       benchmark::Counter(double(chunks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadChunks)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(
+BENCHMARK(BM_LoadChunks)->Args({2, 4})->Args({3, 9})->Args({8, 8})->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(
     benchmark::oN);
 
 }  // namespace
