@@ -9,6 +9,7 @@
 #include "framework/components/PhysicsComponent.h"
 #include "game/app/GameData.h"
 #include "game/world/GridChunkMarchingCubes.h"
+#include "game/world/GridEntityRecords.h"
 #include "game/world/GridIslands.h"
 #include "game/world/LevelFile.h"
 
@@ -45,7 +46,8 @@ Grid::Grid(ChunkFactory factory, const std::shared_ptr<TerraGen>& terrain,
       m_TerraGen(terrain),
       m_ChunkFactory(std::move(factory)),
       m_Processing(processing),
-      m_SkipPlayerUpdate(skipPlayerUpdate) {}
+      m_SkipPlayerUpdate(skipPlayerUpdate),
+      m_EntityRecords(chunkEntityRecordFiles()) {}
 
 Grid::~Grid() {
   disconnectAll();

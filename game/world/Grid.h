@@ -37,8 +37,9 @@ class ChunkSceneFactory;
 class GridIslands;
 
 // Reads and writes the ".dm" entity file of a chunk (the world file's
-// entity records). Either may be empty: then no entity is read, and a
-// chunk that has entities to write reports the write as failed.
+// entity records; by default chunkEntityRecordFiles(), GridEntityRecords.h).
+// Either may be empty: then no entity is read, and a chunk that has
+// entities to write reports the write as failed.
 struct ChunkEntityRecords {
   std::function<bool(const std::string& path, const ChunkWorld::EntityList& entities)> save;
   std::function<ChunkWorld::EntityList(const std::string& path,

@@ -12,7 +12,9 @@
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/IslandMessages.h"
+#include "framework/data/DataMap.h"
 #include "game/world/ChunkJobs.h"
+#include "game/world/GridEntityRecords.h"
 #include "tests/world/GridTestSupport.h"
 #include "tests/world/LogCapture.h"
 
@@ -348,6 +350,22 @@ TEST_F(LoadingTest, UnloadSavesAndTakesOutTheEntitiesStandingInTheChunk) {
   EXPECT_TRUE(inProcessing(island)) << "islands are not the chunk's to save or remove";
   std::lock_guard<std::mutex> lock(records->mutex);
   EXPECT_EQ(records->savedCounts[chunk->getEntityFilePath()], 2);
+}
+
+TEST_F(LoadingTest, TheDefaultRecordsWriteTheChunksEntityFile) {
+  grid->setEntityRecords(grelk::chunkEntityRecordFiles());
+  initGrid();
+  loadChunks({kHome});
+  auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
+  stone->setSceneType(300);
+  processing->addEntityWithCallback(stone, framework::Processing::AddedCallback(), true);
+  const std::string path = chunkAt(kHome)->getEntityFilePath();
+  ASSERT_TRUE(grid->dropAllChunks());
+
+  framework::data::DataMap file(path);
+  ASSERT_TRUE(file.load());
+  EXPECT_EQ(file.getOr<std::int32_t>("NumEntities", -1), 1);
+  EXPECT_EQ(file.getOr<std::uint32_t>("Entity_0/Type", 0), 300u);
 }
 
 TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile) {
