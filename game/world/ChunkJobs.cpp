@@ -1,4 +1,4 @@
-// The chunk jobs: what each piece of work posted to the chunk helper's
+// The chunk jobs: what each job posted to the chunk helper's
 // worker does, and the rules they follow.
 #include "game/world/ChunkJobs.h"
 

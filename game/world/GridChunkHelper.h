@@ -1,6 +1,6 @@
 #pragma once
 // The chunk helper: keeps the loaded chunks of the running world and does
-// every piece of chunk work on its own worker thread, "GridChunkHelper".
+// all chunk work on its own worker thread, "GridChunkHelper".
 //
 //   any thread                         GridChunkHelper worker
 //   loadChunkFirst, postLoadingPass -> loading pass: pending index -> chunk
