@@ -22,8 +22,6 @@
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/input/EventReceiver.h"
-#include "game/world/EntityRecord.h"
-#include "game/world/EntityRecordFile.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridIslandManager.h"
@@ -311,15 +309,8 @@ void GameStart::createWorldContents(World& world) {
       m_Scene = scene;
     }
     if (scene) grid->setSceneFactory(scene);
-    auto saver = std::make_shared<WorldSave>(false);
-    ChunkEntityRecords records;
-    records.save = [saver](const std::string& path, const ChunkWorld::EntityList& entities) {
-      return saveEntityRecordFile(path, entities, *saver);
-    };
-    records.load = [saver](const std::string& path, const ProcessingPtr& owner) {
-      return loadEntityRecordFile(path, owner, *saver);
-    };
-    grid->setEntityRecords(records);
+    // The grid reads and writes the chunks' entity files as record lists of
+    // its own accord (GridEntityRecords.h).
     grid->init();
     if (m_GridHook) m_GridHook(*grid);
     Gamestate::get().setGrid(grid);
