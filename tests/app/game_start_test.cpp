@@ -230,10 +230,19 @@ TEST_F(GameStartTest, TheSkyDomeJoinsTheWorldUnlessTheOptionSaysNo) {
     ASSERT_TRUE(waitForStarts(1));
     const std::shared_ptr<grelk::SkyDome> dome = start->getSkyDome();
     ASSERT_NE(nullptr, dome);
-    bool found = false;
-    for (const auto& e : bus()->getEntityList()) found = found || e == dome;
-    EXPECT_EQ(c.inWorld, found);
-    EXPECT_EQ(c.inWorld, dome->getDomeNode() != nullptr);
+    const auto inProcessing = [&] {
+      for (const auto& e : bus()->getEntityList()) {
+        if (e == dome) return true;
+      }
+      return false;
+    };
+    if (c.inWorld) {
+      EXPECT_TRUE(waitFor([&] { return inProcessing() && dome->getDomeNode() != nullptr; }));
+    } else {
+      waitTicks(3);
+      EXPECT_FALSE(inProcessing());
+      EXPECT_EQ(nullptr, dome->getDomeNode());
+    }
     endRun();
   }
 }
