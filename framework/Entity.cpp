@@ -143,16 +143,11 @@ void Entity::removeFromProcessing() {
 }
 
 void Entity::init() {
-  // The entity's own dispatcher holds these handlers: a strong pointer there
-  // would keep an entity that is never shut down alive for ever.
   const std::shared_ptr<Entity> self = getSelf();
-  const std::weak_ptr<Entity> weakSelf = self;
-  keepConnection(m_Dispatcher.connect<PositionMessage>([weakSelf](const PositionMessage& message) {
-    if (const std::shared_ptr<Entity> entity = weakSelf.lock()) entity->handlePositionMessage(message);
-  }));
-  keepConnection(m_Dispatcher.connect<OrientationMessage>([weakSelf](const OrientationMessage& message) {
-    if (const std::shared_ptr<Entity> entity = weakSelf.lock()) entity->handleOrientationMessage(message);
-  }));
+  keepConnection(m_Dispatcher.connect<PositionMessage>(
+      [self](const PositionMessage& message) { self->handlePositionMessage(message); }));
+  keepConnection(m_Dispatcher.connect<OrientationMessage>(
+      [self](const OrientationMessage& message) { self->handleOrientationMessage(message); }));
   m_Hooks.runInit();
   // Every component added before the walk ends (by the hooks above or by a
   // component's own init) comes up here; later ones take the late path.
@@ -244,6 +239,9 @@ void Entity::processRemovals() {
 }
 
 void Entity::shutdown() {
+  // The entity's own handlers may hold the last reference to it: keep it
+  // alive until its shutdown is complete.
+  const std::shared_ptr<Entity> keepAlive = weak_from_this().lock();
   std::list<boost::signals2::connection> connections;
   {
     std::lock_guard<std::mutex> lock(m_LinkLock);

@@ -8,6 +8,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrlichtFactory.h"
+#include "game/app/DisplayLoss.h"
 #include "game/graphics/GameMaterials.h"
 #include "game/graphics/NodeFactory.h"
 
@@ -56,6 +57,22 @@ Graphics::~Graphics() {
   m_Input.reset();
   if (m_Factory) m_Factory->releaseUtils();
   m_Factory.reset();
+  m_EffectHandler.reset();
+  releaseDevice();
+}
+
+void Graphics::releaseDevice() {
+  if (!m_Device) return;
+  // The device is the render thread's: it goes here only when no render
+  // thread runs any more (the game ends its workers first). A lost display
+  // cannot be closed; the program ends without it.
+  const std::shared_ptr<framework::Worker> worker = getWorker();
+  if (worker && !worker->isStopped() && !worker->isCurrentThread()) return;
+  if (displayWasLost()) return;
+  m_SceneManager = nullptr;
+  m_Driver = nullptr;
+  m_Device->drop();
+  m_Device = nullptr;
 }
 
 std::shared_ptr<framework::Processing> Graphics::processing() const {

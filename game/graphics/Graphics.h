@@ -163,6 +163,8 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   static std::string screenshotFileName();
 
  private:
+  // Drops the device once nothing can draw with it any more.
+  void releaseDevice();
   bool createDevice();
   // True on the render thread (the container's worker).
   bool onRenderThread() const;

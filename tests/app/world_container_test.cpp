@@ -62,6 +62,11 @@ class WorldContainer : public worldtest::WorldFixture {
   WorldContainer() {
     parts.startGame = [this](grelk::World&, const grelk::NewGameData& data) { starts.add(data); };
   }
+  // A started entity keeps itself through its own handlers until its
+  // shutdown, which the processing would run for one it held.
+  ~WorldContainer() override {
+    for (const auto& player : m_StartedPlayers) player->shutdown();
+  }
 
   // Writes a game-data file that names the world played last.
   void playedBefore(const std::string& name) {
@@ -75,6 +80,7 @@ class WorldContainer : public worldtest::WorldFixture {
     player->init();
     player->start();
     grelk::Gamestate::get().setPlayer(player);
+    m_StartedPlayers.push_back(player);
     return player;
   }
 
@@ -94,6 +100,9 @@ class WorldContainer : public worldtest::WorldFixture {
   StartRecorder starts;
   std::vector<bool> buttons;        // the start stage's thread, then the test's
   std::vector<std::string> loads;
+
+ private:
+  std::vector<std::shared_ptr<framework::Entity>> m_StartedPlayers;
 };
 
 TEST_F(WorldContainer, StagesBringThePartsUpAndDownOnTheWorldThread) {

@@ -26,12 +26,7 @@ class GraphicsFixture : public ::testing::Test {
   void TearDown() override {
     if (graphics && !m_Stopped) graphics->runStop();
     world->stopAndJoin();
-    // The game keeps its one device until the process ends; a test makes a
-    // device per case and lets each go once its Graphics is gone.
-    irr::IrrlichtDevice* device = graphics ? graphics->getDevice() : nullptr;
-    const bool lastOwner = graphics.use_count() == 1;
     graphics.reset();
-    if (device && lastOwner) device->drop();
     framework::Processing::releaseCreated();
   }
 

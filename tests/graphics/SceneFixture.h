@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/Entity.h"
+#include "framework/LifecycleHooks.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/rendering/IrrNode.h"
@@ -27,6 +29,15 @@ class SceneFixture : public ::testing::Test {
     factory->createUtils();
   }
   void TearDown() override {
+    // An initialised entity holds itself through its own handlers until it
+    // is shut down, as in the game.
+    for (const auto& entity : m_Entities) {
+      const int stage = entity->getStage();
+      if (stage == framework::LifecycleHooks::Initialised || stage == framework::LifecycleHooks::Started) {
+        entity->shutdown();
+      }
+    }
+    m_Entities.clear();
     renderWorker->stopAndJoin();
     if (factory) factory->releaseUtils();
     factory.reset();
@@ -42,6 +53,7 @@ class SceneFixture : public ::testing::Test {
   }
   std::shared_ptr<framework::Entity> makeEntity() {
     auto entity = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
+    m_Entities.push_back(entity);
     return entity;
   }
   irr::scene::ISceneNode* engineNode(const std::shared_ptr<framework::component::NodeComponent>& node) {
@@ -58,6 +70,9 @@ class SceneFixture : public ::testing::Test {
   std::shared_ptr<framework::Worker> renderWorker = std::make_shared<framework::Worker>("RenderThread");
   std::shared_ptr<framework::Processing> processing;
   std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory;
+
+ private:
+  std::vector<std::shared_ptr<framework::Entity>> m_Entities;
 };
 
 }  // namespace tarvok_test
