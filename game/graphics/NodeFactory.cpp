@@ -111,9 +111,11 @@ NodePtr NodeFactory_impl::createLightNode(const Vector& position, const double c
 }
 
 NodePtr NodeFactory_impl::createModelNode(const Vector& position, const Vector& scale,
-                                          const std::shared_ptr<framework::Model>& model) {
+                                          const std::shared_ptr<framework::Model>& model,
+                                          const std::shared_ptr<framework::Entity>& owner) {
   NodePtr node = m_Factory->createEmptyNode();
   node->setReady(false);
+  if (owner) owner->addComponent(node);
   std::shared_ptr<IrrNode> irrNode = asIrrNode(node);
   std::shared_ptr<NodeFactory_impl> self = shared_from_this();
   m_Factory->postToRenderThread([self, position, scale, model, irrNode] {
@@ -191,6 +193,12 @@ std::shared_ptr<NodeFactory_impl> getNodeFactory() {
 
 NodePtr createModelNode(const Vector& position, const Vector& scale, const std::shared_ptr<framework::Model>& model) {
   return createModelNodeWithCallback(NodeCallback(), position, scale, model);
+}
+
+NodePtr createModelNodeFor(const std::shared_ptr<framework::Entity>& owner, const Vector& position,
+                           const Vector& scale, const std::shared_ptr<framework::Model>& model) {
+  auto f = installed("createModelNode");
+  return f ? attachLater(f, f->createModelNode(position, scale, model, owner), NodeCallback()) : nullptr;
 }
 
 NodePtr createModelNodeWithCallback(const NodeCallback& callback, const Vector& position, const Vector& scale,

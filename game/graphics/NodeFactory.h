@@ -16,6 +16,7 @@
 #include "framework/GrelkVector.h"
 
 namespace framework {
+class Entity;
 class Model;
 class Worker;
 namespace component {
@@ -48,7 +49,10 @@ class NodeFactory_impl : public std::enable_shared_from_this<NodeFactory_impl> {
   NodePtr createCameraNode();
   NodePtr createMeshNode(const Vector& position, const Meshbuilder& builder);
   NodePtr createLightNode(const Vector& position, const double colour[4]);
-  NodePtr createModelNode(const Vector& position, const Vector& scale, const std::shared_ptr<framework::Model>& model);
+  // With an owner the node joins it before its render-thread half is
+  // queued, so the build always finds its entity.
+  NodePtr createModelNode(const Vector& position, const Vector& scale, const std::shared_ptr<framework::Model>& model,
+                          const std::shared_ptr<framework::Entity>& owner = nullptr);
   NodePtr createParticleNode(const Vector& position, const Vector& direction, const Vector& extent, double sizeFactor,
                              unsigned minPerSecond, unsigned maxPerSecond, unsigned minLifeTime,
                              unsigned maxLifeTime, const std::string& texture);
@@ -72,6 +76,12 @@ void installNodeFactory(const std::shared_ptr<framework::irrlicht::IrrlichtFacto
 std::shared_ptr<NodeFactory_impl> getNodeFactory();
 
 NodePtr createModelNode(const Vector& position, const Vector& scale, const std::shared_ptr<framework::Model>& model);
+// A model node for an entity: added to the entity at once, before the
+// render thread builds it. A node added only after creation can lose that
+// race (the build then finds no owner, reports the node removed and never
+// makes it ready, so its entity never joins the world).
+NodePtr createModelNodeFor(const std::shared_ptr<framework::Entity>& owner, const Vector& position,
+                           const Vector& scale, const std::shared_ptr<framework::Model>& model);
 NodePtr createModelNodeWithCallback(const NodeCallback& callback, const Vector& position, const Vector& scale,
                                     const std::shared_ptr<framework::Model>& model);
 

@@ -54,13 +54,11 @@ void SkyDome::createNode() {
   // clouds material.
   std::shared_ptr<framework::Model> model = modelSkyDome;
   if (!model) model = std::make_shared<framework::Model>(assets::meshSphere, materialClouds);
-  NodePtr node = createModelNode(getPosition(), scale, model);
+  // Joined to the dome before the render thread builds it.
+  NodePtr node = createModelNodeFor(getSelf(), getPosition(), scale, model);
   if (!node) return;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_DomeNode = node;
-  }
-  addComponent(node);
+  std::lock_guard<std::mutex> lock(m_Lock);
+  m_DomeNode = node;
 }
 
 void SkyDome::update() {

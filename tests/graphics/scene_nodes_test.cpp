@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "SceneFixture.h"
@@ -229,6 +231,33 @@ TEST_F(SceneNodes, ModelNodeIsBuiltDressedAndMadeReadyOnTheRenderThread) {
   for (const auto& v : mesh->getVertices()) largest = std::max(largest, std::fabs(v.m_Position.x));
   EXPECT_DOUBLE_EQ(largest, 2.0) << "positions carry the node's scale";
   std::filesystem::remove_all("graphics_test_tmp");
+}
+
+TEST_F(SceneNodes, ModelNodeMadeForAnEntityIsBuiltEvenWhenTheRenderThreadIsQuicker) {
+  std::filesystem::create_directories("graphics_test_tmp_for");
+  {
+    std::ofstream obj("graphics_test_tmp_for/tri.obj");
+    obj << "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n";
+  }
+  auto model = std::make_shared<framework::Model>("graphics_test_tmp_for/tri.obj");
+  auto removals = record<msg::ComponentMessage<146, framework::component::NodeComponent>>();
+  // From another thread, with the render thread idle: the build may run at
+  // once, before this thread does anything more. Made for its entity, the
+  // node is already owned by then.
+  for (int i = 0; i < 20; ++i) {
+    auto entity = makeEntity();
+    grelk::NodePtr node = grelk::createModelNodeFor(entity, V(), V(1, 1, 1, 0), model);
+    ASSERT_TRUE(node);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    onRenderThread();
+    EXPECT_EQ(node->getOwner(), entity);
+    EXPECT_TRUE(node->isReady());
+    auto irrNode = std::dynamic_pointer_cast<IrrNode>(node);
+    ASSERT_TRUE(irrNode);
+    EXPECT_NE(irrNode->getSceneNode(), nullptr);
+  }
+  EXPECT_TRUE(removals->empty());
+  std::filesystem::remove_all("graphics_test_tmp_for");
 }
 
 TEST_F(SceneNodes, WaitingCreationAttachesBeforeItReturnsAndCallbacksComeInOrder) {
