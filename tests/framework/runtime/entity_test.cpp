@@ -303,12 +303,13 @@ TEST_F(EntityTest, ComponentListIsSafeToReadAndChangeFromOtherThreadsDuringFrame
     }
   });
   std::size_t seen = 0;
-  while (!done) {
+  // At least one pass, however the threads are scheduled.
+  do {
     for (auto& part : entity->getComponents()) seen += part != nullptr;
     seen += entity->getComponent<RecordingComponent>() != nullptr;
     const Vector p = entity->getPosition();
     EXPECT_EQ(p.y, 0.0);
-  }
+  } while (!done);
   frames.join();
   changer.join();
   frame();
