@@ -9,6 +9,10 @@ namespace {
 using Vector = GrelkVector<4, double, 0>;
 
 constexpr double kWeldDistance = 1e-9;
+// Much wider than the weld distance: two positions that weld lie in the same
+// or in neighbouring cells.
+constexpr double kCellSize = 1e-4;
+constexpr double kLargestHashed = 1e12;
 constexpr double kSmoothingAngle = 0.5235987755982988;  // 30 degrees
 
 bool samePosition(const Vector& a, const Vector& b) {
@@ -20,7 +24,69 @@ bool samePosition(const Vector& a, const Vector& b) {
 
 Vector threeOnly(const Vector& v) { return Vector(v.x, v.y, v.z, 0.0); }
 
+bool cellOf(const Vector& position, std::array<std::int64_t, 3>& cell) {
+  const double coordinates[3] = {position.x, position.y, position.z};
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(coordinates[i]) || std::fabs(coordinates[i]) > kLargestHashed) return false;
+    cell[i] = static_cast<std::int64_t>(std::floor(coordinates[i] / kCellSize));
+  }
+  return true;
+}
+
 }  // namespace
+
+std::size_t GrelkMesh::CellHash::operator()(const std::array<std::int64_t, 3>& cell) const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::int64_t part : cell) {
+    h ^= static_cast<std::uint64_t>(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  }
+  return static_cast<std::size_t>(h);
+}
+
+void GrelkMesh::indexNewVertices() {
+  for (; m_IndexedCount < m_Vertices.size(); ++m_IndexedCount) {
+    std::array<std::int64_t, 3> cell;
+    const int index = static_cast<int>(m_IndexedCount);
+    if (cellOf(m_Vertices[m_IndexedCount].m_Position, cell)) {
+      m_Cells[cell].push_back(index);
+    } else {
+      m_Unhashed.push_back(index);
+    }
+  }
+}
+
+void GrelkMesh::collectCandidates(const Vector& position, std::vector<int>& out) const {
+  std::array<std::int64_t, 3> centre;
+  if (!cellOf(position, centre)) {
+    // Only an equally odd stored position can weld to it.
+    out.insert(out.end(), m_Unhashed.begin(), m_Unhashed.end());
+    return;
+  }
+  // A neighbouring cell can only hold a weld partner when the position lies
+  // within the weld distance of the border between them.
+  const double coordinates[3] = {position.x, position.y, position.z};
+  std::int64_t low[3];
+  std::int64_t high[3];
+  for (int i = 0; i < 3; ++i) {
+    const double lowBorder = static_cast<double>(centre[i]) * kCellSize;
+    low[i] = coordinates[i] - kWeldDistance <= lowBorder ? -1 : 0;
+    high[i] = coordinates[i] + kWeldDistance >= lowBorder + kCellSize ? 1 : 0;
+  }
+  for (std::int64_t dx = low[0]; dx <= high[0]; ++dx) {
+    for (std::int64_t dy = low[1]; dy <= high[1]; ++dy) {
+      for (std::int64_t dz = low[2]; dz <= high[2]; ++dz) {
+        const auto found = m_Cells.find({centre[0] + dx, centre[1] + dy, centre[2] + dz});
+        if (found != m_Cells.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+      }
+    }
+  }
+  // A huge stored position can still be within the weld distance of a
+  // hashed one only at the edge of the hashed range; compare them too.
+  if (std::fabs(position.x) > kLargestHashed * 0.5 || std::fabs(position.y) > kLargestHashed * 0.5 ||
+      std::fabs(position.z) > kLargestHashed * 0.5) {
+    out.insert(out.end(), m_Unhashed.begin(), m_Unhashed.end());
+  }
+}
 
 Vector triangleNormal(const MeshTriangle& triangle) {
   const Vector e1 = threeOnly(triangle.m_Vertex[1].m_Position - triangle.m_Vertex[0].m_Position);
@@ -47,7 +113,14 @@ void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const Mesh
   const Vector n = threeOnly(b.m_Position - a.m_Position).cross(threeOnly(c.m_Position - a.m_Position)).normalize();
   const MeshVertex* corners[3] = {&a, &b, &c};
   int index[3] = {-1, -1, -1};
-  for (std::size_t k = 0; k < m_Vertices.size(); ++k) {
+  // The stored vertices that may weld to a corner, in the order a walk over
+  // every vertex would meet them: the result is the same as that walk's.
+  indexNewVertices();
+  std::vector<int> candidates;
+  for (const MeshVertex* corner : corners) collectCandidates(corner->m_Position, candidates);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  for (const int k : candidates) {
     for (int corner = 0; corner < 3; ++corner) {
       if (index[corner] != -1) continue;
       MeshVertex& stored = m_Vertices[k];

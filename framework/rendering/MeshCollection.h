@@ -4,7 +4,10 @@
 // normals as triangles are added (vertices + indices: what the renderer
 // draws) and keeps the triangles as given beside them (what physics gets).
 // A mesh belongs to the one thread that fills it until it is handed on.
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/GrelkVector.h"
@@ -65,6 +68,21 @@ class GrelkMesh {
   std::vector<MeshVertex> m_Vertices;
   std::vector<int> m_Indices;
   std::vector<MeshTriangle> m_Triangles;
+
+ private:
+  // Stored vertices by position cell, so that welding looks at the few
+  // vertices near a corner instead of every vertex (a chunk's mesh is built
+  // in time linear in its triangles). Vertices are indexed lazily, so any
+  // way of appending them is seen. Positions that do not fit a cell (not
+  // finite, or huge) are kept apart and compared one by one.
+  struct CellHash {
+    std::size_t operator()(const std::array<std::int64_t, 3>& cell) const;
+  };
+  void indexNewVertices();
+  void collectCandidates(const GrelkVector<4, double, 0>& position, std::vector<int>& out) const;
+  std::unordered_map<std::array<std::int64_t, 3>, std::vector<int>, CellHash> m_Cells;
+  std::vector<int> m_Unhashed;
+  std::size_t m_IndexedCount = 0;
 };
 
 class GrelkMeshCollection {
