@@ -36,3 +36,12 @@ pkg_check_modules(SFML_AUDIO REQUIRED IMPORTED_TARGET sfml-audio)
 add_library(tarvok_sfml INTERFACE)
 target_include_directories(tarvok_sfml SYSTEM INTERFACE ${SFML_AUDIO_INCLUDE_DIRS})
 target_link_libraries(tarvok_sfml INTERFACE ${SFML_AUDIO_LINK_LIBRARIES})
+
+# The statistics upload speaks https through OpenSSL; without it only plain
+# http endpoints are used (and https ones are refused with a warning).
+find_package(OpenSSL)
+add_library(tarvok_openssl INTERFACE)
+if(OpenSSL_FOUND)
+  target_link_libraries(tarvok_openssl INTERFACE OpenSSL::SSL OpenSSL::Crypto)
+  target_compile_definitions(tarvok_openssl INTERFACE TARVOK_HAVE_OPENSSL)
+endif()
