@@ -154,6 +154,13 @@ class Entity : public std::enable_shared_from_this<Entity> {
   void init();
   void start();
   void process();
+  // Cache hints for the frame loop (ProcessingWorker only): the component
+  // list is read under the same rule as process() walks it.
+  void prefetchFrameData() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&m_Components);
+  }
+  void prefetchComponents() const;
   void shutdown();
 
  protected:

@@ -288,7 +288,16 @@ void Processing_Impl::runFrame() {
   }
   if (controller) controller->poll();
   SharedListHold hold(*this);
-  for (const EntityPtr& entity : m_Entities) entity->process();
+  // The walk is bound by memory, not by work: fetch the entities a few
+  // steps ahead, and their components once their lists have arrived.
+  constexpr std::size_t kEntityLead = 4;
+  constexpr std::size_t kComponentLead = 2;
+  const std::size_t count = m_Entities.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kEntityLead < count) m_Entities[i + kEntityLead]->prefetchFrameData();
+    if (i + kComponentLead < count) m_Entities[i + kComponentLead]->prefetchComponents();
+    m_Entities[i]->process();
+  }
   m_ReadyForFrame.store(true);
 }
 
