@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
@@ -28,7 +29,106 @@ irr::u32 alphaOf(double blend) {
   return static_cast<irr::u32>(alpha);
 }
 
+// Bullet takes a vertex for a duplicate of a stored one when the squared
+// length of their difference, in btScalar, is at most the mesh's welding
+// distance (0 unless a caller sets it). With 0 that holds when every
+// coordinate is equal (-0 and +0 alike) or so close that its square
+// underflows to 0, which only coordinates nearer zero than this can be
+// (float's spacing is 2^-53 and more above it; even with denormals flushed a
+// difference must stay below 2^-63). Such coordinates share one key word;
+// all others are keyed by their bits. A NaN or infinite coordinate makes the
+// difference NaN or infinite, so that vertex matches nothing.
+constexpr btScalar kNearZero = btScalar(1.0 / 1073741824.0);  // 2^-30
+
+bool neverMatches(const btVector3& v) {
+  return !std::isfinite(v.x()) || !std::isfinite(v.y()) || !std::isfinite(v.z());
+}
+
+std::uint32_t keyWord(btScalar value) {
+  if (std::fabs(value) < kNearZero) return 0;
+  // Any value at or above 2^-30 has a bit pattern other than 0.
+  const float asFloat = static_cast<float>(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &asFloat, sizeof bits);
+  return bits;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- welding
+
+std::size_t CollisionMeshWelder::KeyHash::operator()(const Key& key) const {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull;
+  for (std::uint32_t word : key) {
+    h ^= word;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+CollisionMeshWelder::CollisionMeshWelder(btTriangleMesh& mesh) : m_Mesh(mesh) {
+  m_BulletSearches = !(mesh.m_weldingThreshold <= btScalar(0));
+  if (m_BulletSearches) return;
+  // The vertices already stored take part in the search as Bullet's would.
+  const btIndexedMesh& part = mesh.getIndexedMeshArray()[0];
+  if (part.m_numVertices <= 0 || part.m_vertexBase == nullptr) return;
+  reserve(static_cast<std::size_t>(part.m_numVertices));
+  for (int i = 0; i < part.m_numVertices; ++i) {
+    const auto* xyz = reinterpret_cast<const btScalar*>(part.m_vertexBase + std::size_t(i) * part.m_vertexStride);
+    const btVector3 stored(xyz[0], xyz[1], xyz[2]);
+    m_Next.push_back(-1);
+    if (!neverMatches(stored)) remember(i, {keyWord(stored.x()), keyWord(stored.y()), keyWord(stored.z())});
+  }
+}
+
+void CollisionMeshWelder::reserve(std::size_t vertices) {
+  if (m_BulletSearches) return;
+  m_Next.reserve(m_Next.size() + vertices);
+  m_Chains.reserve(m_Chains.size() + vertices);
+}
+
+void CollisionMeshWelder::remember(int index, const Key& key) {
+  const auto [chain, added] = m_Chains.try_emplace(key, Chain{index, index});
+  if (added) return;
+  m_Next[std::size_t(chain->second.last)] = index;
+  chain->second.last = index;
+}
+
+int CollisionMeshWelder::findOrAddVertex(const btVector3& vertex) {
+  if (neverMatches(vertex)) {
+    m_Next.push_back(-1);
+    return m_Mesh.findOrAddVertex(vertex, false);
+  }
+  const Key key{keyWord(vertex.x()), keyWord(vertex.y()), keyWord(vertex.z())};
+  const auto chain = m_Chains.find(key);
+  if (chain != m_Chains.end()) {
+    // Bullet's own test on the candidates in storing order: the first that
+    // passes is the one its search over every vertex would return.
+    const btIndexedMesh& part = m_Mesh.getIndexedMeshArray()[0];
+    for (int i = chain->second.first; i != -1; i = m_Next[std::size_t(i)]) {
+      const auto* xyz = reinterpret_cast<const btScalar*>(part.m_vertexBase + std::size_t(i) * part.m_vertexStride);
+      if ((btVector3(xyz[0], xyz[1], xyz[2]) - vertex).length2() <= m_Mesh.m_weldingThreshold) return i;
+    }
+  }
+  const int index = m_Mesh.findOrAddVertex(vertex, false);
+  m_Next.push_back(-1);
+  remember(index, key);
+  return index;
+}
+
+void CollisionMeshWelder::addTriangle(const btVector3& a, const btVector3& b, const btVector3& c) {
+  if (m_BulletSearches) {
+    m_Mesh.addTriangle(a, b, c, true);
+    return;
+  }
+  const int first = findOrAddVertex(a);
+  const int second = findOrAddVertex(b);
+  const int third = findOrAddVertex(c);
+  m_Mesh.addTriangleIndices(first, second, third);
+}
+
+// ---------------------------------------------------------------- builders
 
 void BuilderImpl::addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
   m_Mesh.addTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
@@ -43,9 +143,15 @@ void BuilderImpl::addBlendedTriangle(const Vector4d& a, const Vector4d& b, const
 
 void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {
   if (mesh == nullptr) return;
+  CollisionMeshWelder welder(*mesh);
+  welder.reserve(3 * m_Mesh.getTriangles().size());
+  addToTriangleMesh(welder);
+}
+
+void BuilderImpl::addToTriangleMesh(CollisionMeshWelder& welder) const {
   for (const auto& t : m_Mesh.getTriangles()) {
-    mesh->addTriangle(toBullet(t.m_Vertex[0].m_Position), toBullet(t.m_Vertex[1].m_Position),
-                      toBullet(t.m_Vertex[2].m_Position), true);
+    welder.addTriangle(toBullet(t.m_Vertex[0].m_Position), toBullet(t.m_Vertex[1].m_Position),
+                       toBullet(t.m_Vertex[2].m_Position));
   }
 }
 
@@ -100,7 +206,12 @@ void Meshbuilder::addMeshBuffersTo(irr::scene::SMesh& mesh) const {
 }
 
 void Meshbuilder::addToTriangleMesh(btTriangleMesh* mesh) const {
-  for (const auto& entry : m_Builders) entry.second.addToTriangleMesh(mesh);
+  if (mesh == nullptr) return;
+  CollisionMeshWelder welder(*mesh);
+  std::size_t triangles = 0;
+  for (const auto& entry : m_Builders) triangles += entry.second.getMesh().getTriangles().size();
+  welder.reserve(3 * triangles);
+  for (const auto& entry : m_Builders) entry.second.addToTriangleMesh(welder);
 }
 
 }  // namespace grelk

@@ -5,8 +5,12 @@
 // BuilderImpl: one material's welded mesh (framework::GrelkMesh) and its
 // material handle. The indexed vertices become one engine mesh buffer per
 // id; the triangles as given become the collision mesh.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "framework/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
@@ -25,10 +29,46 @@ class CMeshBuffer;
 }  // namespace scene
 }  // namespace irr
 class btTriangleMesh;
+class btVector3;
 
 namespace grelk {
 
 using framework::Vector4d;
+
+// Adds triangles to a btTriangleMesh with the result of Bullet's own
+// duplicate removal (addTriangle(a, b, c, true)): the same vertices in the
+// same order and the same indices. Bullet finds a duplicate by searching
+// every stored vertex, which makes a mesh cost the square of its size; this
+// finds the earlier vertices that can be duplicates through a hash of their
+// positions. Vertices already in the mesh count as stored.
+class CollisionMeshWelder {
+ public:
+  explicit CollisionMeshWelder(btTriangleMesh& mesh);
+  // Room for this many more vertices in the lookup.
+  void reserve(std::size_t vertices);
+  void addTriangle(const btVector3& a, const btVector3& b, const btVector3& c);
+
+ private:
+  // One word per coordinate: the bits of the value, or 0 for every value so
+  // near zero that Bullet's test may take it for another one.
+  using Key = std::array<std::uint32_t, 3>;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  // The stored vertices with one key, in the order they were stored.
+  struct Chain {
+    int first;
+    int last;
+  };
+  int findOrAddVertex(const btVector3& vertex);
+  void remember(int index, const Key& key);
+
+  btTriangleMesh& m_Mesh;
+  // Bullet's search with a welding distance above 0 is left to Bullet.
+  bool m_BulletSearches = false;
+  std::unordered_map<Key, Chain, KeyHash> m_Chains;
+  std::vector<int> m_Next;  // per stored vertex: the next one with its key, or -1
+};
 
 class BuilderImpl {
  public:
@@ -40,8 +80,10 @@ class BuilderImpl {
   // The same with each corner's blend taken from its position's w (which
   // becomes 0).
   void addBlendedTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c);
-  // Every stored triangle as floats, duplicate vertices removed.
+  // Every stored triangle as floats, duplicate vertices removed as
+  // btTriangleMesh::addTriangle(a, b, c, true) removes them.
   void addToTriangleMesh(btTriangleMesh* mesh) const;
+  void addToTriangleMesh(CollisionMeshWelder& welder) const;
   // A new engine buffer (reference count 1, the caller drops it): positions,
   // normals and texture coordinates as floats, colour black with alpha
   // trunc(blend x 255), 16-bit indices. Empty when the mesh has no vertex or
@@ -74,6 +116,8 @@ class Meshbuilder {
   // One buffer per builder in ascending id, empty builders included, so that
   // buffer i belongs to the i-th id.
   void addMeshBuffersTo(irr::scene::SMesh& mesh) const;
+  // Every builder's triangles in ascending id, duplicate vertices removed
+  // across all of them (and the vertices the mesh already holds).
   void addToTriangleMesh(btTriangleMesh* mesh) const;
 
   const std::map<int, BuilderImpl>& getBuilders() const { return m_Builders; }
