@@ -4,6 +4,9 @@
 // (it should be linear; the per_triangle counter must stay flat). Each
 // size series is fitted twice: to N, and to the best of the library's
 // curves, so that a cost that is not linear shows in the second fit.
+// Bullet's own duplicate search (every new vertex against every stored one)
+// runs beside the collision mesh as the floor it replaced, at the smaller
+// sizes only: it grows with the square of the size.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
@@ -65,18 +68,47 @@ void countTriangles(benchmark::State& state, std::size_t triangles) {
       static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Bullet's duplicate removal of the same triangles, one by one.
+void addWithBulletSearch(const grelk::Meshbuilder& builder, btTriangleMesh& mesh) {
+  for (const auto& entry : builder.getBuilders()) {
+    for (const MeshTriangle& t : entry.second.getMesh().getTriangles()) {
+      btVector3 corners[3];
+      for (int k = 0; k < 3; ++k) {
+        const Vector4d& p = t.m_Vertex[k].m_Position;
+        corners[k] = btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z));
+      }
+      mesh.addTriangle(corners[0], corners[1], corners[2], true);
+    }
+  }
+}
+
+std::size_t triangleCount(const grelk::Meshbuilder& builder) {
+  std::size_t triangles = 0;
+  for (const auto& entry : builder.getBuilders()) triangles += entry.second.getMesh().getTriangles().size();
+  return triangles;
+}
+
 void BM_ChunkCollisionMesh(benchmark::State& state) {
   const grelk::LevelBuilders builders = meshedChunk();
-  std::size_t triangles = 0;
-  for (const auto& entry : builders[0].getBuilders()) triangles += entry.second.getMesh().getTriangles().size();
   for (auto _ : state) {
     auto mesh = std::make_unique<btTriangleMesh>();
     builders[0].addToTriangleMesh(mesh.get());
     benchmark::DoNotOptimize(mesh->getNumTriangles());
   }
-  countTriangles(state, triangles);
+  countTriangles(state, triangleCount(builders[0]));
 }
 BENCHMARK(BM_ChunkCollisionMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkCollisionMeshBulletSearch(benchmark::State& state) {
+  const grelk::LevelBuilders builders = meshedChunk();
+  for (auto _ : state) {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    addWithBulletSearch(builders[0], *mesh);
+    benchmark::DoNotOptimize(mesh->getNumTriangles());
+  }
+  countTriangles(state, triangleCount(builders[0]));
+}
+BENCHMARK(BM_ChunkCollisionMeshBulletSearch)->Unit(benchmark::kMicrosecond);
 
 // Welding: each triangle joined to the stored vertices it shares.
 void BM_WeldTriangles(benchmark::State& state) {
@@ -89,43 +121,61 @@ void BM_WeldTriangles(benchmark::State& state) {
   }
   countTriangles(state, triangles.size());
 }
-BENCHMARK(BM_WeldTriangles)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WeldTriangles)
+    ->RangeMultiplier(2)
+    ->Range(8, 256)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 void BM_WeldTrianglesBestFit(benchmark::State& state) { BM_WeldTriangles(state); }
 BENCHMARK(BM_WeldTrianglesBestFit)
-    ->Arg(8)
-    ->Arg(16)
-    ->Arg(32)
-    ->Arg(64)
+    ->RangeMultiplier(2)
+    ->Range(8, 256)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oAuto);
 
 // The collision mesh of a builder of each size (duplicates removed as the
 // chunk's body asks).
-void BM_CollisionMeshTriangles(benchmark::State& state) {
-  const std::vector<MeshTriangle> triangles = surfaceTriangles(static_cast<int>(state.range(0)));
+grelk::Meshbuilder stripBuilder(int cellsX) {
   grelk::Meshbuilder builder;
-  for (const MeshTriangle& t : triangles)
+  for (const MeshTriangle& t : surfaceTriangles(cellsX))
     builder.addTriangle(1, t.m_Vertex[0].m_Position, t.m_Vertex[1].m_Position, t.m_Vertex[2].m_Position);
+  return builder;
+}
+
+void BM_CollisionMeshTriangles(benchmark::State& state) {
+  const grelk::Meshbuilder builder = stripBuilder(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto mesh = std::make_unique<btTriangleMesh>();
     builder.addToTriangleMesh(mesh.get());
     benchmark::DoNotOptimize(mesh->getNumTriangles());
   }
-  countTriangles(state, triangles.size());
+  countTriangles(state, triangleCount(builder));
 }
 BENCHMARK(BM_CollisionMeshTriangles)
-    ->Arg(8)
-    ->Arg(16)
-    ->Arg(32)
-    ->Arg(64)
+    ->RangeMultiplier(2)
+    ->Range(8, 512)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 void BM_CollisionMeshTrianglesBestFit(benchmark::State& state) { BM_CollisionMeshTriangles(state); }
 BENCHMARK(BM_CollisionMeshTrianglesBestFit)
-    ->Arg(8)
-    ->Arg(16)
-    ->Arg(32)
-    ->Arg(64)
+    ->RangeMultiplier(2)
+    ->Range(8, 512)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oAuto);
+
+// The floor: Bullet's search over every stored vertex, small sizes only.
+void BM_CollisionMeshBulletSearch(benchmark::State& state) {
+  const grelk::Meshbuilder builder = stripBuilder(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    addWithBulletSearch(builder, *mesh);
+    benchmark::DoNotOptimize(mesh->getNumTriangles());
+  }
+  countTriangles(state, triangleCount(builder));
+}
+BENCHMARK(BM_CollisionMeshBulletSearch)
+    ->RangeMultiplier(2)
+    ->Range(8, 64)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oAuto);
 
