@@ -98,11 +98,17 @@ class ProgramRun {
     return false;
   }
 
-  void signal(int number) { ASSERT_EQ(::kill(m_Pid, number), 0); }
+  // Never with a pid of 0 or -1: kill() would signal the whole process group
+  // or every process of the user.
+  void signal(int number) {
+    ASSERT_GT(m_Pid, 0) << "the program was not started";
+    ASSERT_EQ(::kill(m_Pid, number), 0);
+  }
 
   // The exit code, or -1 (and the program killed) when it has not ended in
   // time, or -2 when a signal ended it.
   int waitForExit(std::chrono::seconds limit = std::chrono::seconds(180)) {
+    if (m_Pid <= 0) return -1;  // never started: nothing to wait for or kill
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
       if (hasEnded()) break;
@@ -145,7 +151,7 @@ class ProgramRun {
 
  private:
   bool hasEnded() {
-    if (m_Ended) return true;
+    if (m_Ended || m_Pid <= 0) return true;
     if (::waitpid(m_Pid, &m_Status, WNOHANG) == m_Pid) m_Ended = true;
     return m_Ended;
   }
