@@ -9,67 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace apptest {
 
-// A fresh folder under the system's temporary folder; the tests share the
-// run folder with every other test, so none of them writes there.
-class TempFolder {
+// A private folder named "tarvok-app-..." for the files a test writes.
+class TempFolder : public testsupport::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvok-app-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    m_Path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return m_Path; }
-  std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
-
- private:
-  std::string m_Path;
+  TempFolder() : testsupport::TempFolder("tarvok-app") {}
 };
 
 // Every log line written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    m_Id = framework::logger().addListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Lines.push_back(line);
-    });
-  }
-  ~LogCapture() { framework::logger().removeListener(m_Id); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Lines;
-  }
-  // Lines that hold every one of the pieces.
-  std::vector<std::string> matching(const std::vector<std::string>& pieces) const {
-    std::vector<std::string> found;
-    for (const std::string& line : lines()) {
-      bool all = true;
-      for (const std::string& piece : pieces) all = all && line.find(piece) != std::string::npos;
-      if (all) found.push_back(line);
-    }
-    return found;
-  }
-  std::size_t count(const std::vector<std::string>& pieces) const { return matching(pieces).size(); }
-
- private:
-  int m_Id = 0;
-  mutable std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
+using LogCapture = testsupport::LogCapture;
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

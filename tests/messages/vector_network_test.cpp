@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/network/DecodePayload.h"
 #include "framework/network/NetworkMessage_base.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -132,32 +132,6 @@ TEST(VectorMessageNetwork, DecodingConstructorIgnoresWhatTheBytesMightSayAboutId
   EXPECT_EQ(reader.getPosition(), 40u);
 }
 
-class CapturedLog {
- public:
-  CapturedLog() {
-    m_Id = framework::logger().addListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Lines.push_back(line);
-    });
-  }
-  ~CapturedLog() { framework::logger().removeListener(m_Id); }
-  std::vector<std::string> lines() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Lines;
-  }
-
- private:
-  int m_Id = 0;
-  std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
-
-bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 TEST(VectorMessageNetwork, ShortPayloadsAreRefusedWithALogLineAndReadNothing) {
   struct Case {
     const char* what;
@@ -172,14 +146,14 @@ TEST(VectorMessageNetwork, ShortPayloadsAreRefusedWithALogLineAndReadNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CapturedLog log;
+    testsupport::LogCapture log;
     std::vector<std::uint8_t> buffer(c.bufferBytes, 0x11);
     Coder reader(c.bufferBytes, buffer.data());
     const auto decoded = framework::network::decodePayload<VectorMessage_base<136>>(reader, c.declaredBytes);
     EXPECT_FALSE(decoded.has_value());
     EXPECT_EQ(reader.getPosition(), 0u);
     const auto lines = log.lines();
-    EXPECT_TRUE(anyLineHas(lines, "[error] Refused network message 136")) << (lines.empty() ? "" : lines[0]);
+    EXPECT_TRUE(log.contains("[error] Refused network message 136")) << (lines.empty() ? "" : lines[0]);
   }
 }
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace soundtest {
 
@@ -44,48 +45,12 @@ inline void writeWav(const std::string& path, double seconds, int sampleRate = 2
   }
 }
 
-class TempFolder {
+// A private folder named "tarvok-sound-..." for the files a test writes.
+class TempFolder : public testsupport::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvok-sound-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    m_Path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
-
- private:
-  std::string m_Path;
+  TempFolder() : testsupport::TempFolder("tarvok-sound") {}
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    m_Id = framework::logger().addListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Lines.push_back(line);
-    });
-  }
-  ~LogCapture() { framework::logger().removeListener(m_Id); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::size_t count(const std::string& piece) const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    std::size_t n = 0;
-    for (const std::string& line : m_Lines) n += line.find(piece) != std::string::npos ? 1 : 0;
-    return n;
-  }
-
- private:
-  int m_Id = 0;
-  mutable std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
+using LogCapture = testsupport::LogCapture;
 
 }  // namespace soundtest

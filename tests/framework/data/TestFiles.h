@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/Logging.h"
+#include "tests/support/LogCapture.h"
 
 namespace datatest {
 
@@ -56,23 +57,7 @@ class TempFolder : public ::testing::Test {
 };
 
 // Collects the log lines written while it lives.
-class LogCatcher {
- public:
-  LogCatcher()
-      : m_Id(framework::logger().addListener([this](const std::string& line) { m_Lines.push_back(line); })) {}
-  ~LogCatcher() { framework::logger().removeListener(m_Id); }
-  bool saw(const std::string& part) const {
-    for (const auto& line : m_Lines) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  const std::vector<std::string>& lines() const { return m_Lines; }
-
- private:
-  std::vector<std::string> m_Lines;
-  int m_Id;
-};
+using LogCatcher = testsupport::LogCapture;
 
 // Lets a test run with a small file-size limit, so that writes fail part of
 // the way as they do on a full disk.

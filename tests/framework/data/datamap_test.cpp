@@ -195,7 +195,7 @@ TEST(DataMap, DamagedImagesFailCleanlyWithoutOverAllocating) {
     const bool loaded = map.decode(packet);
     g_TrackAllocations = false;
     EXPECT_FALSE(loaded) << c.what;
-    EXPECT_TRUE(log.saw("[error] Error loading DataMap: ")) << c.what;
+    EXPECT_TRUE(log.contains("[error] Error loading DataMap: ")) << c.what;
     EXPECT_EQ(7, map.get<std::int32_t>("a")) << c.what << ": entries before the damage stay";
     EXPECT_FALSE(map.contains("b")) << c.what;
     EXPECT_LT(g_LargestAllocation.load(), 4096u) << c.what;
@@ -206,7 +206,7 @@ TEST_F(DataMapFiles, DamagedFileIsReportedAndCanBeSetAside) {
   writeFile(path("world.dat"), record("a", 1, raw(std::int32_t{7})).substr(0, 15));
   LogCatcher log;
   DataMap map(path("world.dat"));
-  EXPECT_TRUE(log.saw("[error] Error loading DataMap: "));
+  EXPECT_TRUE(log.contains("[error] Error loading DataMap: "));
   EXPECT_EQ(DataMap::LoadResult::Damaged, map.getLoadResult());
   EXPECT_TRUE(map.setDamagedFileAside());
   EXPECT_FALSE(framework::data::readPacketFromFile(path("world.dat")));
@@ -253,7 +253,7 @@ TEST_F(DataMapFiles, FailedSavesReportAndKeepTheOldFile) {
     map.set("k", std::int32_t{1});
     LogCatcher log;
     EXPECT_FALSE(map.save()) << c.what;
-    EXPECT_TRUE(log.saw("[error] ")) << c.what;
+    EXPECT_TRUE(log.contains("[error] ")) << c.what;
   }
   DataMap full(path("player.dat"));
   full.clear();
@@ -265,7 +265,7 @@ TEST_F(DataMapFiles, FailedSavesReportAndKeepTheOldFile) {
     saved = full.save();
   }
   EXPECT_FALSE(saved);
-  EXPECT_TRUE(log.saw("[error] "));
+  EXPECT_TRUE(log.contains("[error] "));
   EXPECT_EQ("old", readFile(path("player.dat")));
   EXPECT_TRUE(datatest::folderListing(folder()) == std::vector<std::string>{"player.dat"});
 }
@@ -330,7 +330,7 @@ TEST(DataMap, SafeReadsTreatAMistypedKeyAsMissingWithAWarning) {
   {
     LogCatcher log;
     EXPECT_EQ(7, map.getOr<std::int32_t>("Count", 7));
-    EXPECT_TRUE(log.saw("[warn ] DataMap : key Count holds a uint32, not a int32"));
+    EXPECT_TRUE(log.contains("[warn ] DataMap : key Count holds a uint32, not a int32"));
   }
   {
     LogCatcher log;
@@ -346,7 +346,7 @@ TEST(DataMap, SafeReadsTreatAMistypedKeyAsMissingWithAWarning) {
   LogCatcher log;
   EXPECT_FALSE(map.readOrDefault("Player", "Fuel", where, Vector3d()));
   EXPECT_EQ(Vector3d(), where);
-  EXPECT_TRUE(log.saw("[warn ] "));
+  EXPECT_TRUE(log.contains("[warn ] "));
 }
 
 TEST(DataMap, CopiesShareTheirEntries) {

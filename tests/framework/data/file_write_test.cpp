@@ -72,7 +72,7 @@ TEST_F(BufferFiles, FailedWritesReportAndKeepTheOldFile) {
   for (const Case& c : cases) {
     LogCatcher log;
     EXPECT_FALSE(bufferOf("data")->writeToFile(c.target)) << c.what;
-    EXPECT_TRUE(log.saw("[error] ")) << c.what;
+    EXPECT_TRUE(log.contains("[error] ")) << c.what;
   }
   {
     // The disk fills up part of the way through.
@@ -84,7 +84,7 @@ TEST_F(BufferFiles, FailedWritesReportAndKeepTheOldFile) {
       written = bufferOf(big)->writeToFile(path("f"));
     }
     EXPECT_FALSE(written);
-    EXPECT_TRUE(log.saw("[error] Error writing file " + path("f")));
+    EXPECT_TRUE(log.contains("[error] Error writing file " + path("f")));
   }
   EXPECT_EQ("old contents", readFile(path("f")));
   EXPECT_EQ((std::vector<std::string>{"f"}), folderListing(folder())) << "no temporary left";

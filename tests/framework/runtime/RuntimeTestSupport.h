@@ -12,37 +12,16 @@
 #include <vector>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/components/Component.h"
+#include "tests/support/LogCapture.h"
 
 namespace runtime_test {
 
 using Vector = framework::GrelkVector<4, double, 0>;
 
-class LogCapture {
- public:
-  LogCapture() {
-    m_Id = framework::logger().addListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Lines.push_back(line);
-    });
-  }
-  ~LogCapture() { framework::logger().removeListener(m_Id); }
-  int count(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    int n = 0;
-    for (auto& line : m_Lines) n += line.find(text) != std::string::npos;
-    return n;
-  }
-  bool contains(const std::string& text) { return count(text) > 0; }
-
- private:
-  int m_Id;
-  std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
+using LogCapture = testsupport::LogCapture;
 
 // Counts what its entity does to it.
 class RecordingComponent : public framework::component::Component {

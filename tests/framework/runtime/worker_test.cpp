@@ -14,33 +14,13 @@
 #include "framework/interfaces/SendLog.h"
 #include "framework/platform/Random.h"
 #include "framework/platform/ThreadName.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 using framework::Worker;
 
-// Collects log lines while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    m_Id = framework::logger().addListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Lines.push_back(line);
-    });
-  }
-  ~LogCapture() { framework::logger().removeListener(m_Id); }
-  bool contains(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    for (auto& line : m_Lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  int m_Id;
-  std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
+using testsupport::LogCapture;
 
 std::thread::id threadOf(Worker& worker) {
   std::thread::id id;
