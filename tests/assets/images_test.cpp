@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/app/AssetNames.h"
+#include "tests/assets/NullEngineSuite.h"
 
 namespace {
 
@@ -18,25 +19,12 @@ namespace a = grelk::assets;
 namespace fs = std::filesystem;
 using namespace irr;
 
-class NullEngine : public ::testing::Test {
+class NullEngine : public assettest::NullEngineSuite {
  protected:
-  static void SetUpTestSuite() {
-    SIrrlichtCreationParameters p;
-    p.DriverType = video::EDT_NULL;
-    p.LoggingLevel = ELL_NONE;
-    device = createDeviceEx(p);
-    ASSERT_NE(device, nullptr);
-  }
-  static void TearDownTestSuite() {
-    device->drop();
-    device = nullptr;
-  }
   static video::IImage* load(const std::string& path) {
     return device->getVideoDriver()->createImageFromFile(path.c_str());
   }
-  static IrrlichtDevice* device;
 };
-IrrlichtDevice* NullEngine::device = nullptr;
 
 // The file name in its folder as the file system spells it (the game runs on
 // a case-sensitive file system).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/app/AssetNames.h"
+#include "tests/assets/NullEngineSuite.h"
 
 namespace {
 
@@ -38,25 +39,12 @@ const std::map<std::string, u32>& expectedLayers() {
   return table;
 }
 
-class MeshFiles : public ::testing::Test {
+class MeshFiles : public assettest::NullEngineSuite {
  protected:
-  static void SetUpTestSuite() {
-    SIrrlichtCreationParameters p;
-    p.DriverType = video::EDT_NULL;
-    p.LoggingLevel = ELL_NONE;
-    device = createDeviceEx(p);
-    ASSERT_NE(device, nullptr);
-  }
-  static void TearDownTestSuite() {
-    device->drop();
-    device = nullptr;
-  }
   static scene::IAnimatedMesh* load(const std::string& name) {
     return device->getSceneManager()->getMesh(name.c_str());
   }
-  static IrrlichtDevice* device;
 };
-IrrlichtDevice* MeshFiles::device = nullptr;
 
 // +1 when the faces wind so that their geometric normal agrees with the
 // vertex normals, -1 when it disagrees, 0 when a mesh mixes both.
