@@ -8,21 +8,31 @@ namespace {
 
 using grelk::CommandLineOptions;
 
+// Every on/off option, its field and the value it has when not given.
+struct Flag {
+  const char* name;
+  bool CommandLineOptions::*field;
+  bool byDefault;
+};
+const Flag kFlags[] = {
+    {"superflat", &CommandLineOptions::superflat, false},
+    {"single", &CommandLineOptions::single, true},
+    {"client", &CommandLineOptions::client, false},
+    {"server", &CommandLineOptions::server, false},
+    {"dedicated", &CommandLineOptions::dedicated, false},
+    {"videocapture", &CommandLineOptions::videoCapture, false},
+    {"noskybox", &CommandLineOptions::noSkybox, false},
+    {"capture", &CommandLineOptions::capture, false},
+    {"replay", &CommandLineOptions::replay, false},
+    {"nographics", &CommandLineOptions::noGraphics, false},
+    {"nophysics", &CommandLineOptions::noPhysics, false},
+    {"continue", &CommandLineOptions::continueGame, false},
+};
+
 void expectDefaults(const CommandLineOptions& o) {
-  EXPECT_FALSE(o.superflat);
-  EXPECT_TRUE(o.single);
-  EXPECT_FALSE(o.client);
-  EXPECT_FALSE(o.server);
-  EXPECT_FALSE(o.dedicated);
+  for (const Flag& flag : kFlags) EXPECT_EQ(o.*flag.field, flag.byDefault) << flag.name;
   EXPECT_EQ(o.address, "");
   EXPECT_EQ(o.port, "29463");
-  EXPECT_FALSE(o.videoCapture);
-  EXPECT_FALSE(o.noSkybox);
-  EXPECT_FALSE(o.capture);
-  EXPECT_FALSE(o.replay);
-  EXPECT_FALSE(o.noGraphics);
-  EXPECT_FALSE(o.noPhysics);
-  EXPECT_FALSE(o.continueGame);
 }
 
 TEST(CommandLine, NoArgumentsGiveTheDefaults) {
@@ -41,20 +51,9 @@ TEST(CommandLine, EveryOptionReachesItsField) {
        "--nophysics", "--continue", "--single"},
       options);
   ASSERT_TRUE(result.accepted) << result.error;
-  EXPECT_TRUE(options.superflat);
-  EXPECT_TRUE(options.single);
-  EXPECT_TRUE(options.client);
-  EXPECT_TRUE(options.server);
-  EXPECT_TRUE(options.dedicated);
+  for (const Flag& flag : kFlags) EXPECT_TRUE(options.*flag.field) << flag.name;
   EXPECT_EQ(options.address, "10.1.2.3");
   EXPECT_EQ(options.port, "4000");
-  EXPECT_TRUE(options.videoCapture);
-  EXPECT_TRUE(options.noSkybox);
-  EXPECT_TRUE(options.capture);
-  EXPECT_TRUE(options.replay);
-  EXPECT_TRUE(options.noGraphics);
-  EXPECT_TRUE(options.noPhysics);
-  EXPECT_TRUE(options.continueGame);
 }
 
 TEST(CommandLine, ShortFormsMatchTheLongForms) {
