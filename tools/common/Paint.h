@@ -4,6 +4,7 @@
 // the coverage of each pixel.
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tools/common/Image.h"
@@ -21,6 +22,25 @@ float sdRoundBox(float px, float py, float cx, float cy, float hx, float hy, flo
 // Capsule: a segment from a to b with radius r.
 float sdCapsule(float px, float py, Vec2 a, Vec2 b, float r);
 float sdPolygon(float px, float py, const std::vector<Vec2>& pts);
+
+// The same shapes with their place and size bound, in the form paint takes:
+// paint(img, roundBox(64, 56, 40, 11, 5), colour).
+inline auto circle(float cx, float cy, float r) {
+  return [=](float px, float py) { return sdCircle(px, py, cx, cy, r); };
+}
+inline auto ellipse(float cx, float cy, float rx, float ry) {
+  return [=](float px, float py) { return sdEllipse(px, py, cx, cy, rx, ry); };
+}
+inline auto roundBox(float cx, float cy, float hx, float hy, float r) {
+  return [=](float px, float py) { return sdRoundBox(px, py, cx, cy, hx, hy, r); };
+}
+inline auto capsule(Vec2 a, Vec2 b, float r) {
+  return [=](float px, float py) { return sdCapsule(px, py, a, b, r); };
+}
+// The corners are kept once instead of being built again for every pixel.
+inline auto polygon(std::vector<Vec2> corners) {
+  return [corners = std::move(corners)](float px, float py) { return sdPolygon(px, py, corners); };
+}
 
 // Paints over the whole image (or the box x0..x1, y0..y1 when given): for each
 // pixel centre p, d = sdf(p) and the colour col(p) is blended with coverage

@@ -126,7 +126,7 @@ Image darkScratches() {
         const int by0 = static_cast<int>(std::min(a0.y, a1.y)) - 2;
         const int bx1 = static_cast<int>(std::max(a0.x, a1.x)) + 3;
         const int by1 = static_cast<int>(std::max(a0.y, a1.y)) + 3;
-        paint(img, [&](float px, float py) { return sdCapsule(px, py, a0, a1, 0.35f); },
+        paint(img, capsule(a0, a1, 0.35f),
               [c](float, float) { return c; }, bx0, by0, bx1, by1);
       }
   }
@@ -174,24 +174,24 @@ Image circuitBoard(Rgba base, uint32_t seed) {
       const bool horizontal = (s + i) % 2 == 0;
       const float len = std::floor(rng.range(2, 8)) * 16 * (rng.uniform() < 0.5f ? -1 : 1);
       const Vec2 p0{x, y}, p1{horizontal ? x + len : x, horizontal ? y : y + len};
-      paintFlat(img, [&](float px, float py) { return sdCapsule(px, py, p0, p1, 2.2f); }, copper);
+      paintFlat(img, capsule(p0, p1, 2.2f), copper);
       x = p1.x;
       y = p1.y;
     }
-    paintFlat(img, [&](float px, float py) { return sdCircle(px, py, x, y, 5.0f); }, pad);
-    paintFlat(img, [&](float px, float py) { return sdCircle(px, py, x, y, 2.0f); }, hex(0x222222));
+    paintFlat(img, circle(x, y, 5.0f), pad);
+    paintFlat(img, circle(x, y, 2.0f), hex(0x222222));
   }
   // Chips with legs.
   for (int i = 0; i < 6; ++i) {
     const float cx = rng.range(60, n - 60), cy = rng.range(60, n - 60);
     const float hw = rng.range(24, 48), hh = rng.range(16, 30);
     for (float lx = cx - hw + 6; lx < cx + hw - 4; lx += 9) {
-      paintFlat(img, [&](float px, float py) { return sdRoundBox(px, py, lx, cy, 2.0f, hh + 6, 1); },
+      paintFlat(img, roundBox(lx, cy, 2.0f, hh + 6, 1),
                 hex(0xcfd3d6));
     }
-    paintFlat(img, [&](float px, float py) { return sdRoundBox(px, py, cx, cy, hw, hh, 3); },
+    paintFlat(img, roundBox(cx, cy, hw, hh, 3),
               hex(0x202226));
-    paintFlat(img, [&](float px, float py) { return sdCircle(px, py, cx - hw + 8, cy - hh + 8, 3); },
+    paintFlat(img, circle(cx - hw + 8, cy - hh + 8, 3),
               hex(0x50545a));
   }
   addGrain(img, 0.015f, seed + 2);
@@ -261,15 +261,13 @@ Image houseWall() {
     });
   };
   for (float x : {16.0f, 256.0f + 16.0f}) {
-    beam([x](float px, float py) { return sdRoundBox(px, py, x, 256, 16, 300, 2); });
+    beam(roundBox(x, 256, 16, 300, 2));
   }
   for (float y : {20.0f, 300.0f}) {
-    beam([y](float px, float py) { return sdRoundBox(px, py, 256, y, 300, 14, 2); });
+    beam(roundBox(256, y, 300, 14, 2));
   }
   for (float x0 : {32.0f, 288.0f}) {
-    beam([x0](float px, float py) {
-      return sdCapsule(px, py, {x0 + 10, 290}, {x0 + 220, 34}, 10);
-    });
+    beam(capsule({x0 + 10, 290}, {x0 + 220, 34}, 10));
   }
   addGrain(img, 0.025f, 474);
   return img;
@@ -290,15 +288,15 @@ Image crate() {
     paintFlat(img, [y](float, float py) { return std::fabs(py - y) - 1.5f; }, hex(0x4a3420));
   }
   const float b = 46;  // frame width
-  plank([=](float px, float py) { return sdRoundBox(px, py, 256, b / 2, 256, b / 2, 3); }, 0.8f);
-  plank([=](float px, float py) { return sdRoundBox(px, py, 256, n - b / 2, 256, b / 2, 3); }, 0.8f);
-  plank([=](float px, float py) { return sdRoundBox(px, py, b / 2, 256, b / 2, 256, 3); }, 0.75f);
-  plank([=](float px, float py) { return sdRoundBox(px, py, n - b / 2, 256, b / 2, 256, 3); }, 0.75f);
-  plank([=](float px, float py) { return sdCapsule(px, py, {b, n - b}, {n - b, b}, 22); }, 0.7f);
+  plank(roundBox(256, b / 2, 256, b / 2, 3), 0.8f);
+  plank(roundBox(256, n - b / 2, 256, b / 2, 3), 0.8f);
+  plank(roundBox(b / 2, 256, b / 2, 256, 3), 0.75f);
+  plank(roundBox(n - b / 2, 256, b / 2, 256, 3), 0.75f);
+  plank(capsule({b, n - b}, {n - b, b}, 22), 0.7f);
   // Nails and an edge shadow.
   for (float x : {b / 2, n - b / 2})
     for (float y : {b / 2, n - b / 2})
-      paintFlat(img, [x, y](float px, float py) { return sdCircle(px, py, x, y, 5); }, hex(0x3b3633));
+      paintFlat(img, circle(x, y, 5), hex(0x3b3633));
   modulate(img, [](float u, float v) {
     const float e = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
     return 0.75f + 0.25f * smoothstep(0.0f, 0.03f, e);

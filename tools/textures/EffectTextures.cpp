@@ -113,8 +113,8 @@ Image blueRotor() {
     const float r = std::hypot(px - 128, py - 128);
     return mix(hex(0xbff4ff), hex(0x1c56c8), clamp01(r / 120.0f));
   });
-  paintFlat(img, [](float px, float py) { return sdCircle(px, py, 128, 128, 26); }, hex(0x2b3440));
-  paintFlat(img, [](float px, float py) { return sdCircle(px, py, 128, 128, 10); }, hex(0x9fb3c8));
+  paintFlat(img, circle(128, 128, 26), hex(0x2b3440));
+  paintFlat(img, circle(128, 128, 10), hex(0x9fb3c8));
   return img;
 }
 
@@ -232,9 +232,9 @@ Image mouth(float open, uint32_t seed) {
     return mix(hex(0x3a4452), hex(0x56606e), fbm(u, v, 6, 3, 701));  // metal lips
   });
   const float h = 20.0f + 70.0f * open;
-  paintFlat(img, [h](float px, float py) { return sdEllipse(px, py, 128, 128, 104, h + 8); },
+  paintFlat(img, ellipse(128, 128, 104, h + 8),
             hex(0x1d1a1f));
-  paint(img, [h](float px, float py) { return sdEllipse(px, py, 128, 128, 98, h); },
+  paint(img, ellipse(128, 128, 98, h),
         [h](float, float py) {
           const float depth = 1.0f - std::fabs(py - 128) / (h + 1);
           return mix(hex(0x8c1d2a), hex(0x2a0508), depth);
@@ -247,12 +247,8 @@ Image mouth(float open, uint32_t seed) {
     const float len = (10.0f + 12.0f * rng.uniform()) * std::sqrt(std::max(0.0f, span));
     const float top = 128 - h * std::sqrt(std::max(0.0f, span));
     const float bottom = 128 + h * std::sqrt(std::max(0.0f, span));
-    paintFlat(img, [=](float px, float py) {
-      return sdPolygon(px, py, {{x - 7, top - 2}, {x + 7, top - 2}, {x, top + len}});
-    }, hex(0xf1ecd8));
-    paintFlat(img, [=](float px, float py) {
-      return sdPolygon(px, py, {{x - 6, bottom + 2}, {x + 6, bottom + 2}, {x + 1, bottom - len * 0.8f}});
-    }, hex(0xe2dcc4));
+    paintFlat(img, polygon({{x - 7, top - 2}, {x + 7, top - 2}, {x, top + len}}), hex(0xf1ecd8));
+    paintFlat(img, polygon({{x - 6, bottom + 2}, {x + 6, bottom + 2}, {x + 1, bottom - len * 0.8f}}), hex(0xe2dcc4));
   }
   return img;
 }
