@@ -10,12 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Entity.h"
-#include "framework/Processing.h"
-#include "framework/Worker.h"
+#include "bench/PhysicsBenchScene.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
-#include "framework/physics/BodyCreation.h"
-#include "game/physics/Physics.h"
 
 namespace {
 
@@ -27,51 +23,27 @@ constexpr int kRays = 10000;
 
 float heightAt(float x, float z) { return 2.0f * std::sin(x * 0.2f) * std::cos(z * 0.15f); }
 
+// One chunk's cells, its corners on the rolling heights of the whole terrain.
 btTriangleMesh* chunkMesh(int cx, int cz) {
-  auto* mesh = new btTriangleMesh(true, false);
-  for (int x = 0; x < kCells; ++x) {
-    for (int z = 0; z < kCells; ++z) {
-      const float wx = static_cast<float>(cx * kCells + x), wz = static_cast<float>(cz * kCells + z);
-      const btVector3 a(x, heightAt(wx, wz), z), b(x + 1, heightAt(wx + 1, wz), z);
-      const btVector3 c(x, heightAt(wx, wz + 1), z + 1), d(x + 1, heightAt(wx + 1, wz + 1), z + 1);
-      mesh->addTriangle(a, c, b);
-      mesh->addTriangle(b, c, d);
-    }
-  }
-  return mesh;
+  return physics_bench::gridMesh(kCells, kCells, [cx, cz](int x, int z) {
+    return heightAt(static_cast<float>(cx * kCells + x), static_cast<float>(cz * kCells + z));
+  });
 }
 
-struct Scene {
-  std::shared_ptr<framework::Processing> processing;
-  std::shared_ptr<framework::Worker> world;
-  std::shared_ptr<grelk::Physics> physics;
+struct Scene : physics_bench::PhysicsBenchScene {
   std::shared_ptr<framework::Entity> requester;
   std::vector<framework::messages::RaycastDataMessage> requests;
   long hits = 0;
 
   Scene() {
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
-    world = std::make_shared<framework::Worker>("World");
-    world->start();
-    physics = std::make_shared<grelk::Physics>(world, nullptr, processing);
-    physics->runInit();
     for (int cx = 0; cx < kChunks; ++cx) {
       for (int cz = 0; cz < kChunks; ++cz) {
         const Vector4d corner(cx * kCells, 0, cz * kCells, 0);
-        auto chunk = std::make_shared<framework::Entity>(corner, processing);
-        chunk->setSceneType(1);
-        chunk->addComponent(createTriangleMeshShape(corner, 0.0, chunkMesh(cx, cz)));
-        processing->addEntity(chunk);
+        add(corner, 1, createTriangleMeshShape(corner, 0.0, chunkMesh(cx, cz)));
       }
     }
-    requester = std::make_shared<framework::Entity>(Vector4d(0, 10, 0, 0), processing);
-    requester->setSceneType(2);
-    processing->addEntity(requester);
-    processing->requestFrame();
-    processing->getWorker()->invokeAndWait([] {});
-    world->invokeAndWait([] {});
+    requester = add(Vector4d(0, 10, 0, 0), 2, nullptr);
+    settle();
     physics->step(1.0 / 60.0);  // the broadphase learns the bodies
 
     framework::messages::RaycastDataMessage::Reply reply(
@@ -83,18 +55,6 @@ struct Scene {
       const double z = std::fmod(i * 3.17, size + 8.0) - 4.0;
       requests.emplace_back(Vector4d(x, 20, z, 0), Vector4d(x + 6, -20, z - 4, 0), requester, reply);
     }
-  }
-
-  ~Scene() {
-    requester.reset();
-    processing->stop();
-    world->invokeAndWait([] {});
-    physics->runStop();
-    physics->runDestroy();
-    physics.reset();
-    world->stopAndJoin();
-    processing->destroy();
-    framework::Processing::releaseCreated();
   }
 };
 

@@ -12,13 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/Entity.h"
-#include "framework/Processing.h"
-#include "framework/Worker.h"
+#include "bench/PhysicsBenchScene.h"
 #include "framework/components/PhysicsComponent.h"
 #include "framework/messages/families/VectorMessage.h"
-#include "framework/physics/BodyCreation.h"
-#include "game/physics/Physics.h"
 
 namespace {
 
@@ -31,33 +27,14 @@ constexpr double kStep = 1.0 / 60.0;
 // A flat terrain of cellsX x cellsZ cells of one unit at y = 0, as one mesh
 // body.
 btTriangleMesh* flatTerrain(int cellsX, int cellsZ) {
-  auto* mesh = new btTriangleMesh(true, false);
-  for (int x = 0; x < cellsX; ++x) {
-    for (int z = 0; z < cellsZ; ++z) {
-      const btVector3 a(x, 0, z), b(x + 1, 0, z), c(x, 0, z + 1), d(x + 1, 0, z + 1);
-      mesh->addTriangle(a, c, b);
-      mesh->addTriangle(b, c, d);
-    }
-  }
-  return mesh;
+  return physics_bench::gridMesh(cellsX, cellsZ, [](int, int) { return 0.0f; });
 }
 
-struct Scene {
-  std::shared_ptr<framework::Processing> processing;
-  std::shared_ptr<framework::Worker> world;
-  std::shared_ptr<grelk::Physics> physics;
+struct Scene : physics_bench::PhysicsBenchScene {
   std::vector<std::shared_ptr<framework::Entity>> movers;
   int round = 0;
 
   Scene() {
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
-    world = std::make_shared<framework::Worker>("World");
-    world->start();
-    physics = std::make_shared<grelk::Physics>(world, nullptr, processing);
-    physics->runInit();
-
     // Resting boxes on the half x < 0, walkers on the half x > 0, so that
     // the walkers do not keep waking the resting ones.
     add(Vector4d(-64, 0, -32, 0), 1, createTriangleMeshShape(Vector4d(-64, 0, -32, 0), 0.0, flatTerrain(128, 64)));
@@ -72,30 +49,8 @@ struct Scene {
       PhysicsComponentPtr body = createCapsulePhysics(at, 0.3f, 1.0f, 1.0, 1, 1);
       movers.push_back(add(at, 200, body));
     }
-    processing->requestFrame();
-    processing->getWorker()->invokeAndWait([] {});
-    world->invokeAndWait([] {});
-    for (int i = 0; i < 240; ++i) tick();
-  }
-
-  ~Scene() {
-    movers.clear();
-    processing->stop();
-    world->invokeAndWait([] {});
-    physics->runStop();
-    physics->runDestroy();
-    physics.reset();
-    world->stopAndJoin();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-  }
-
-  std::shared_ptr<framework::Entity> add(const Vector4d& at, unsigned type, const PhysicsComponentPtr& body) {
-    auto entity = std::make_shared<framework::Entity>(at, processing);
-    entity->setSceneType(type);
-    entity->addComponent(body);
-    processing->addEntity(entity);
-    return entity;
+    settle();
+    for (int i = 0; i < 240; ++i) tick(kStep);
   }
 
   void steer() {
@@ -106,11 +61,6 @@ struct Scene {
           framework::messages::VectorMessage_base<93>(3.0, Vector4d(std::cos(angle), -0.5, std::sin(angle), 0)));
     }
     world->invokeAndWait([] {});
-  }
-
-  void tick() {
-    physics->step(kStep);
-    physics->invokeOnPhysicsThread([this] { physics->postStep(); });
   }
 };
 
@@ -127,7 +77,7 @@ void BM_PhysicsStep1000Resting100Moving(benchmark::State& state) {
     state.PauseTiming();
     scene.steer();
     state.ResumeTiming();
-    scene.tick();
+    scene.tick(kStep);
     state.PauseTiming();
     scene.world->invokeAndWait([&] {
       const btCollisionObjectArray& objects = scene.physics->getWorld()->getCollisionObjectArray();
