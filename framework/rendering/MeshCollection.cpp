@@ -15,11 +15,15 @@ constexpr double kCellSize = 1e-4;
 constexpr double kLargestHashed = 1e12;
 constexpr double kSmoothingAngle = 0.5235987755982988;  // 30 degrees
 
+// A position with a NaN x, y or z is the same as no other: its component
+// fails both bounds. (A face through such a corner has a NaN normal and
+// never welds anyway.) The fourth component keeps the plain comparison, so
+// a corner on an infinite density, whose w is NaN, still welds by x, y, z.
 bool samePosition(const Vector& a, const Vector& b) {
-  for (int i = 0; i < 4; ++i) {
-    if (a[i] < b[i] - kWeldDistance || a[i] > b[i] + kWeldDistance) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!(a[i] >= b[i] - kWeldDistance && a[i] <= b[i] + kWeldDistance)) return false;
   }
-  return true;
+  return !(a.w < b.w - kWeldDistance || a.w > b.w + kWeldDistance);
 }
 
 Vector threeOnly(const Vector& v) { return Vector(v.x, v.y, v.z, 0.0); }
@@ -58,7 +62,8 @@ void GrelkMesh::indexNewVertices() {
 void GrelkMesh::collectCandidates(const Vector& position, std::vector<int>& out) const {
   std::array<std::int64_t, 3> centre;
   if (!cellOf(position, centre)) {
-    // Only an equally odd stored position can weld to it.
+    // Only an equally odd stored position can weld to it (the reverse of
+    // the reason below).
     out.insert(out.end(), m_Unhashed.begin(), m_Unhashed.end());
     return;
   }
@@ -80,12 +85,10 @@ void GrelkMesh::collectCandidates(const Vector& position, std::vector<int>& out)
       }
     }
   }
-  // A huge stored position can still be within the weld distance of a
-  // hashed one only at the edge of the hashed range; compare them too.
-  if (std::fabs(position.x) > kLargestHashed * 0.5 || std::fabs(position.y) > kLargestHashed * 0.5 ||
-      std::fabs(position.z) > kLargestHashed * 0.5) {
-    out.insert(out.end(), m_Unhashed.begin(), m_Unhashed.end());
-  }
+  // The stored positions kept apart never weld to a hashed one: each has an
+  // x, y or z that is NaN (the same as nothing), infinite, or beyond 1e12,
+  // while a hashed component plus or minus the weld distance rounds to at
+  // most 1e12 in size (doubles there lie 1.2e-4 apart).
 }
 
 Vector triangleNormal(const MeshTriangle& triangle) {
@@ -116,7 +119,8 @@ void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const Mesh
   // The stored vertices that may weld to a corner, in the order a walk over
   // every vertex would meet them: the result is the same as that walk's.
   indexNewVertices();
-  std::vector<int> candidates;
+  std::vector<int>& candidates = m_Candidates;
+  candidates.clear();
   for (const MeshVertex* corner : corners) collectCandidates(corner->m_Position, candidates);
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());

@@ -48,8 +48,8 @@ bool withinSmoothingAngle(const GrelkVector<4, double, 0>& direction, const Mesh
 class GrelkMesh {
  public:
   // Adds one triangle, welding each corner to a stored vertex at the same
-  // position (within 1e-9 in all four components) whose normal is within the
-  // smoothing angle of the face normal.
+  // position (within 1e-9 in all four components; a NaN x, y or z matches
+  // nothing) whose normal is within the smoothing angle of the face normal.
   void addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c);
   // Replaces the triangle list with the triangles of the indexed form.
   void buildTriangleList();
@@ -83,6 +83,9 @@ class GrelkMesh {
   std::unordered_map<std::array<std::int64_t, 3>, std::vector<int>, CellHash> m_Cells;
   std::vector<int> m_Unhashed;
   std::size_t m_IndexedCount = 0;
+  // The candidates of the triangle being added; kept so that adding a
+  // triangle allocates nothing once the mesh has grown.
+  std::vector<int> m_Candidates;
 };
 
 class GrelkMeshCollection {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "framework/rendering/MeshCollection.h"
 
@@ -99,6 +101,109 @@ TEST(GrelkMesh, DegenerateTriangleWeldsWithoutChangingTheStoredNormal) {
   mesh.addTriangle(at(0, 0, 0), at(0, 0, 0), at(0, 0, 0));
   EXPECT_EQ(mesh.getVertexCount(), 3);
   expectNear(mesh.getVertices()[0].m_Normal, V(0, 1, 0, 0));
+}
+
+// The welding rule in its plain form: every stored vertex, in order, is
+// compared with every corner not yet welded.
+struct ReferenceMesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<int> indices;
+
+  static bool samePosition(const V& a, const V& b) {
+    for (int i = 0; i < 3; ++i) {
+      if (!(a[i] >= b[i] - 1e-9 && a[i] <= b[i] + 1e-9)) return false;
+    }
+    return !(a.w < b.w - 1e-9 || a.w > b.w + 1e-9);
+  }
+  void addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+    const framework::MeshTriangle triangle(a, b, c);
+    const V n = framework::triangleNormal(triangle).normalize();
+    int index[3] = {-1, -1, -1};
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+      for (int corner = 0; corner < 3; ++corner) {
+        if (index[corner] != -1) continue;
+        if (!samePosition(vertices[k].m_Position, triangle.m_Vertex[corner].m_Position)) continue;
+        if (!framework::withinSmoothingAngle(n, vertices[k])) continue;
+        index[corner] = static_cast<int>(k);
+        vertices[k].m_Normal = (n + vertices[k].m_Normal).normalize();
+      }
+    }
+    for (int corner = 0; corner < 3; ++corner) {
+      if (index[corner] != -1) continue;
+      index[corner] = static_cast<int>(vertices.size());
+      vertices.push_back(triangle.m_Vertex[corner]);
+      vertices.back().m_Normal = n;
+    }
+    indices.insert(indices.end(), index, index + 3);
+  }
+};
+
+// Corners a few rounding steps or a fraction of the weld distance apart,
+// right at the borders of the lookup's cells (1e-4 wide), far from zero and
+// near it: the mesh must weld exactly the corners the plain rule welds.
+TEST(GrelkMesh, WeldsWhatAWalkOverEveryVertexWelds) {
+  std::mt19937_64 random(42);
+  for (const double magnitude : {0.0, 1.0, 8.0, 1e3, 1e5, 3e5, 1e6, 1e7, 3e7}) {
+    GrelkMesh mesh;
+    ReferenceMesh reference;
+    const double firstBorder = std::round(magnitude / 1e-4) * 1e-4;
+    const auto near = [&](double border) {
+      double x = border;
+      const int steps = static_cast<int>(random() % 9) - 4;
+      for (int s = 0; s < std::abs(steps); ++s) x = std::nextafter(x, steps > 0 ? 1e300 : -1e300);
+      if (random() % 3 == 0) x += (static_cast<double>(random() % 2001) - 1000.0) * 1.5e-12;
+      return x;
+    };
+    for (int t = 0; t < 400; ++t) {
+      // Corners on the plane y = magnitude, so that neighbours pass the
+      // smoothing angle and the search decides alone.
+      const double bx = firstBorder + 1e-4 * static_cast<double>(random() % 3);
+      const double bz = firstBorder + 1e-4 * static_cast<double>(random() % 3);
+      MeshVertex corners[3];
+      for (MeshVertex& corner : corners) {
+        const double dx = 1e-4 * static_cast<double>(random() % 2);
+        const double dz = 1e-4 * static_cast<double>(random() % 2);
+        corner = at(near(bx + dx), magnitude, near(bz + dz));
+      }
+      mesh.addTriangle(corners[0], corners[1], corners[2]);
+      reference.addTriangle(corners[0], corners[1], corners[2]);
+    }
+    ASSERT_EQ(mesh.getIndices(), reference.indices) << "around " << magnitude;
+    ASSERT_EQ(mesh.getVertexCount(), static_cast<int>(reference.vertices.size()));
+    EXPECT_LT(mesh.getVertexCount(), 3 * 400) << "some corners must weld around " << magnitude;
+    for (std::size_t i = 0; i < reference.vertices.size(); ++i) {
+      EXPECT_EQ(mesh.getVertices()[i].m_Normal, reference.vertices[i].m_Normal) << magnitude << " vertex " << i;
+    }
+  }
+}
+
+TEST(GrelkMesh, APositionWithANaNCoordinateWeldsToNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    V stored;  // put in as it is, with no normal (which any face may join)
+    V corner;
+    bool welded;
+  };
+  const Case cases[] = {
+      {"NaN stored, small corner", V(nan, 0, 0, 0), V(0, 0, 0, 0), false},
+      {"NaN stored, corner far out", V(nan, 6e11, 0, 0), V(0, 6e11, 0, 0), false},
+      {"NaN in the corner", V(0, 0, 0, 0), V(0, nan, 0, 0), false},
+      {"both NaN", V(nan, 1, 1, 0), V(nan, 1, 1, 0), false},
+      {"beyond the hashed range, equal", V(3e12, 1, 1, 0), V(3e12, 1, 1, 0), true},
+      {"beyond the hashed range, apart", V(3e12, 1, 1, 0), V(3e12 + 1.0, 1, 1, 0), false},
+      // The fourth component of a corner on an infinite density is NaN.
+      {"NaN in the fourth component", V(1, 2, 3, nan), V(1, 2, 3, 0), true},
+  };
+  for (const Case& c : cases) {
+    GrelkMesh mesh;
+    MeshVertex stored(c.stored, V());
+    mesh.addVertex(stored);
+    MeshVertex corner(c.corner, V());
+    // A face whose normal is finite even when the corner is not.
+    mesh.addTriangle(corner, at(c.corner.x == c.corner.x ? c.corner.x : 0, 5, 1), at(1, 5, 0));
+    EXPECT_EQ(mesh.getIndices()[0] == 0, c.welded) << c.name;
+  }
 }
 
 TEST(GrelkMeshCollection, MergeOffsetsLaterIndicesAndRefusesEmptyResults) {
