@@ -68,14 +68,18 @@ void GrelkMesh::collectCandidates(const Vector& position, std::vector<int>& out)
     return;
   }
   // A neighbouring cell can only hold a weld partner when the position lies
-  // within the weld distance of the border between them.
+  // within the weld distance of the border between them. The cell comes from
+  // a division and the border from a product, each rounded, and a partner
+  // may lie a rounding beyond the weld distance: the margin covers all that
+  // (two positions far from zero weld only when equal, and then share a cell).
   const double coordinates[3] = {position.x, position.y, position.z};
   std::int64_t low[3];
   std::int64_t high[3];
   for (int i = 0; i < 3; ++i) {
+    const double margin = 2.0 * kWeldDistance + std::fabs(coordinates[i]) * 1e-15;
     const double lowBorder = static_cast<double>(centre[i]) * kCellSize;
-    low[i] = coordinates[i] - kWeldDistance <= lowBorder ? -1 : 0;
-    high[i] = coordinates[i] + kWeldDistance >= lowBorder + kCellSize ? 1 : 0;
+    low[i] = coordinates[i] - margin <= lowBorder ? -1 : 0;
+    high[i] = coordinates[i] + margin >= lowBorder + kCellSize ? 1 : 0;
   }
   for (std::int64_t dx = low[0]; dx <= high[0]; ++dx) {
     for (std::int64_t dy = low[1]; dy <= high[1]; ++dy) {

@@ -177,6 +177,33 @@ TEST(GrelkMesh, WeldsWhatAWalkOverEveryVertexWelds) {
   }
 }
 
+// Pairs within the weld distance whose cells, by the rounding of the cell
+// division, differ although the later one lies a rounding outside the
+// border band of its cell.
+TEST(GrelkMesh, WeldsAcrossACellBorderWhateverTheRounding) {
+  struct Case {
+    double stored;
+    double corner;
+  };
+  for (const Case& c : {Case{107.4482, 107.448199999}, Case{100009.7261, 100009.726099999},
+                        Case{100000.0944, 100000.094399999}}) {
+    for (int axis = 0; axis < 3; ++axis) {
+      const auto place = [axis](double value, double u, double v) {
+        V p(u, 0, v, 0);
+        if (axis == 0) p = V(value, u, v, 0);
+        if (axis == 1) p = V(u, value, v, 0);
+        if (axis == 2) p = V(u, v, value, 0);
+        return MeshVertex(p, V());
+      };
+      GrelkMesh mesh;
+      mesh.addTriangle(place(c.stored, 0, 0), place(c.stored, 0, 1), place(c.stored, 1, 0));
+      mesh.addTriangle(place(c.corner, 0, 0), place(c.corner, 1, 1), place(c.corner, 1, 0));
+      EXPECT_EQ(mesh.getIndices()[3], 0) << c.corner << " on axis " << axis;
+      EXPECT_EQ(mesh.getIndices()[5], 2) << c.corner << " on axis " << axis;
+    }
+  }
+}
+
 TEST(GrelkMesh, APositionWithANaNCoordinateWeldsToNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
