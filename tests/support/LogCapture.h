@@ -24,6 +24,7 @@ class LogCapture {
   std::vector<std::string> matching(const std::vector<std::string>& pieces) const;
   // How many lines hold every one of the pieces: count({"[warn ] ", "file"}).
   std::size_t count(std::initializer_list<std::string> pieces) const { return matching(pieces).size(); }
+  std::size_t count(const std::vector<std::string>& pieces) const { return matching(pieces).size(); }
   // How many lines hold the text.
   std::size_t count(const std::string& text) const { return matching({text}).size(); }
   bool contains(const std::string& text) const { return count(text) > 0; }
