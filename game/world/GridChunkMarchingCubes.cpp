@@ -209,6 +209,23 @@ void GridChunkMarchingCubes::showLayers(int layer, int secondLayer) {
 
 // ---------------------------------------------------------------- edits
 
+template <class Edit>
+GridChunkMarchingCubes::SphereEdit GridChunkMarchingCubes::editInsideSphere(const Vector4d& centre, double radius,
+                                                                            Edit&& edit) {
+  SphereEdit result;
+  for (DensityLayer* layer : {m_TerrainGrid.get(), m_LowerGrid.get()}) {
+    if (!layer) continue;
+    for (int i = 0; i < kSampleCount; ++i) {
+      Vector4d& sample = (*layer)[i];
+      const double depth = radius - distanceXyz(sample, centre);
+      if (!(depth > 0.0)) continue;
+      result.reached = true;
+      if (edit(sample.w, depth)) result.changed = true;
+    }
+  }
+  return result;
+}
+
 void GridChunkMarchingCubes::sendEditNotice(const Vector4d& centre) {
   sendToProcessing(framework::messages::GridChunkPositionMessage_base<205>(centre, getCorner()));
 }
@@ -219,38 +236,28 @@ bool GridChunkMarchingCubes::fillSphere(const Vector4d& centre, MakeChunkMesh& m
     m_TerrainGrid = createDensityLayer(kTerrainLayerOffset);
     fillTerrainGrid(*m_TerrainGrid);  // kept even without a surface
   }
-  bool changed = false;
-  for (DensityLayer* layer : {m_TerrainGrid.get(), m_LowerGrid.get()}) {
-    if (!layer) continue;
-    for (int i = 0; i < kSampleCount; ++i) {
-      Vector4d& s = (*layer)[i];
-      if (radius - distanceXyz(s, centre) > 0.0) {
-        if (s.w != kFilledDensity) changed = true;
-        s.w = kFilledDensity;
-        m_Dirty = true;
-      }
-    }
-  }
-  if (changed) rebuild(mesher);
+  const SphereEdit edit = editInsideSphere(centre, radius, [](double& value, double) {
+    const bool differs = value != kFilledDensity;
+    value = kFilledDensity;
+    return differs;
+  });
+  if (edit.reached) m_Dirty = true;
+  if (edit.changed) rebuild(mesher);
+  // Announced whether or not anything changed.
   if (m_TerrainGrid) sendEditNotice(centre);
   return true;
 }
 
 bool GridChunkMarchingCubes::carveSphere(const Vector4d& centre, MakeChunkMesh& mesher, double radius) {
   if (!m_TerrainGrid && !m_LowerGrid) return false;
-  bool changed = false;
-  for (DensityLayer* layer : {m_TerrainGrid.get(), m_LowerGrid.get()}) {
-    if (!layer) continue;
-    for (int i = 0; i < kSampleCount; ++i) {
-      Vector4d& s = (*layer)[i];
-      if (radius - distanceXyz(s, centre) > 0.0 && s.w != kAirDensity) {
-        s.w = kAirDensity;
-        m_Dirty = true;
-        changed = true;
-      }
-    }
-  }
-  if (changed) {
+  const SphereEdit edit = editInsideSphere(centre, radius, [](double& value, double) {
+    if (value == kAirDensity) return false;
+    value = kAirDensity;
+    return true;
+  });
+  // Carving air is no edit at all: nothing written, rebuilt or announced.
+  if (edit.changed) {
+    m_Dirty = true;
     rebuild(mesher);
     if (m_TerrainGrid) sendEditNotice(centre);
   }
@@ -259,23 +266,18 @@ bool GridChunkMarchingCubes::carveSphere(const Vector4d& centre, MakeChunkMesh& 
 
 bool GridChunkMarchingCubes::dig(const Vector4d& centre, MakeChunkMesh& mesher, double radius) {
   if (!m_TerrainGrid && !m_LowerGrid) return false;
-  bool changed = false;
-  for (DensityLayer* layer : {m_TerrainGrid.get(), m_LowerGrid.get()}) {
-    if (!layer) continue;
-    for (int i = 0; i < kSampleCount; ++i) {
-      Vector4d& s = (*layer)[i];
-      const double depth = radius - distanceXyz(s, centre);
-      if (depth > 0.0) {
-        s.w += depth;
-        m_Dirty = true;
-        changed = true;
-      }
-    }
-  }
-  if (changed) {
+  // Every sample reached counts as changed, even where the added depth is
+  // lost in the rounding of a large value.
+  const SphereEdit edit = editInsideSphere(centre, radius, [](double& value, double depth) {
+    value += depth;
+    return true;
+  });
+  if (edit.reached) m_Dirty = true;
+  if (edit.changed) {
     rebuild(mesher);
     if (m_World) m_World->updateChunksAroundPlayer();
   }
+  // Announced whether or not anything changed.
   if (m_TerrainGrid) sendEditNotice(centre);
   return true;
 }

@@ -142,6 +142,15 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   LayerPtr createDensityLayer(const Vector4d& offset) const;
   void writeSamplePositions(DensityLayer& layer) const;
   void applyFileContents(const ChunkFileContents& contents);
+  // The one walk of the three sphere edits over the terrain and the lower
+  // layer: edit(value, depth) runs for every sample inside the sphere
+  // (depth = radius - distance > 0) and says whether it changed the value.
+  struct SphereEdit {
+    bool reached = false;  // some sample lay inside
+    bool changed = false;  // some call reported a change
+  };
+  template <class Edit>
+  SphereEdit editInsideSphere(const Vector4d& centre, double radius, Edit&& edit);
   void sendEditNotice(const Vector4d& centre);
   bool surfaceColumn(const Vector4d& position, CellIndex& column) const;
   Vector4d worldCellOf(int x, int y, int z) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -308,6 +309,123 @@ TEST_F(EditTest, BridgesFillTheLowerLayerOfEveryChunkInTheirBox) {
   }
   EXPECT_GT(solid, 0);
   EXPECT_EQ(recording->nodeCorners, (std::set<Vector4d>{grelk::chunkCorner(ChunkIndex(4, 0, 0, 0))}));
+}
+
+// ---------------------------------------------------------------- one chunk
+
+// The fake island is solid below y 3.3: chunk (2, 0, 0) holds its surface,
+// chunk (2, 1, 0) only air.
+const ChunkIndex kSurfaceChunk(2, 0, 0, 0);
+const ChunkIndex kAirChunk(2, 1, 0, 0);
+const Vector4d kInSurfaceChunk(19.0, 2.0, 3.0, 0.0);
+
+class SphereEditTest : public worldtest::ChunkFixture {
+ protected:
+  // Edit notices (205) sent while the callable runs.
+  int noticesDuring(const std::function<void()>& run) {
+    int notices = 0;
+    auto connection = processing->getDispatcher().connect<framework::messages::GridChunkPositionMessage_base<205>>(
+        [&](const framework::messages::GridChunkPositionMessage_base<205>&) { ++notices; });
+    run();
+    connection.disconnect();
+    return notices;
+  }
+  // A lower (bridge) layer, solid everywhere.
+  void giveSolidLowerLayer(grelk::GridChunkMarchingCubes& chunk) {
+    chunk.createLowerGrid();
+    for (int i = 0; i < grelk::kSampleCount; ++i) (*chunk.getLowerDensityGrid())[i].w = -1.0;
+  }
+};
+
+// The three edits change the bridge layer exactly as the terrain.
+TEST_F(SphereEditTest, EveryEditTreatsTheLowerLayerAsTheTerrain) {
+  struct Case {
+    const char* name;
+    bool (grelk::GridChunkMarchingCubes::*edit)(const Vector4d&, grelk::MakeChunkMesh&, double);
+    double (*value)(double old, double depth);
+  };
+  const Case cases[] = {
+      {"fill", &grelk::GridChunkMarchingCubes::fillSphere, [](double, double) { return -0.5; }},
+      {"carve", &grelk::GridChunkMarchingCubes::carveSphere, [](double, double) { return 1.0; }},
+      {"crater", &grelk::GridChunkMarchingCubes::dig, [](double old, double depth) { return old + depth; }},
+  };
+  const double radius = 1.2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto chunk = makeChunk(kSurfaceChunk);
+    giveSolidLowerLayer(*chunk);
+    const std::vector<double> terrainBefore = densities(chunk->getDensityGrid().get());
+    const std::vector<double> lowerBefore = densities(chunk->getLowerDensityGrid().get());
+    ASSERT_TRUE(((*chunk).*c.edit)(kInSurfaceChunk, *mesher, radius));
+    int inside = 0;
+    for (const auto& [layer, before] : {std::make_pair(chunk->getDensityGrid(), terrainBefore),
+                                        std::make_pair(chunk->getLowerDensityGrid(), lowerBefore)}) {
+      for (int i = 0; i < grelk::kSampleCount; ++i) {
+        const double depth = radius - distance((*layer)[i], kInSurfaceChunk);
+        const double old = before[std::size_t(i)];
+        EXPECT_DOUBLE_EQ((*layer)[i].w, depth > 0.0 ? c.value(old, depth) : old) << "sample " << i;
+        inside += depth > 0.0;
+      }
+    }
+    EXPECT_EQ(inside, 2 * 8) << "the sphere holds the 8 samples around its centre in each layer";
+    std::filesystem::remove(chunk->getChunkFilePath());
+  }
+}
+
+// What each edit writes, rebuilds and announces when it changes nothing,
+// reaches no sample, or finds only the bridge layer.
+TEST_F(SphereEditTest, EachEditKeepsItsOwnRulesForNoticesAndRebuilds) {
+  struct Case {
+    const char* name;
+    ChunkIndex index;
+    bool lowerLayer;
+    std::function<void(grelk::GridChunkMarchingCubes&, grelk::MakeChunkMesh&)> before;
+    std::function<bool(grelk::GridChunkMarchingCubes&, grelk::MakeChunkMesh&)> edit;
+    int notices;
+    bool rebuilt;
+    bool dirty;  // left to be written when the chunk is saved
+    int aroundPlayer;
+  };
+  using Chunk = grelk::GridChunkMarchingCubes;
+  using Mesher = grelk::MakeChunkMesh;
+  const auto nothing = [](Chunk&, Mesher&) {};
+  const Case cases[] = {
+      {"fill over filled samples", kSurfaceChunk, false,
+       [](Chunk& c, Mesher& m) { c.fillSphere(kInSurfaceChunk, m, 1.5); },
+       [](Chunk& c, Mesher& m) { return c.fillSphere(kInSurfaceChunk, m, 1.5); }, 1, false, true, 0},
+      {"fill reaching no sample", kSurfaceChunk, false, nothing,
+       [](Chunk& c, Mesher& m) { return c.fillSphere(kInSurfaceChunk, m, 0.1); }, 1, false, false, 0},
+      {"crater reaching no sample", kSurfaceChunk, false, nothing,
+       [](Chunk& c, Mesher& m) { return c.dig(kInSurfaceChunk, m, 0.1); }, 1, false, false, 0},
+      {"carve of the bridge layer alone", kAirChunk, true, nothing,
+       [](Chunk& c, Mesher& m) { return c.carveSphere(kInSurfaceChunk + Vector4d(0, 8, 0, 0), m, 1.5); }, 0, true,
+       false, 0},
+      {"crater in the bridge layer alone", kAirChunk, true, nothing,
+       [](Chunk& c, Mesher& m) { return c.dig(kInSurfaceChunk + Vector4d(0, 8, 0, 0), m, 1.5); }, 0, true, false,
+       1},
+      {"carve of carved bridge samples", kAirChunk, true,
+       [](Chunk& c, Mesher& m) { c.carveSphere(kInSurfaceChunk + Vector4d(0, 8, 0, 0), m, 1.5); },
+       [](Chunk& c, Mesher& m) { return c.carveSphere(kInSurfaceChunk + Vector4d(0, 8, 0, 0), m, 1.5); }, 0, false,
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto chunk = makeChunk(c.index);
+    ASSERT_EQ(bool(chunk->getDensityGrid()), c.index == kSurfaceChunk);
+    if (c.lowerLayer) giveSolidLowerLayer(*chunk);
+    c.before(*chunk, *mesher);
+    std::filesystem::remove(chunk->getChunkFilePath());
+    const int updates = world->chunkUpdates;
+    const int aroundPlayer = world->aroundPlayerUpdates;
+    bool result = false;
+    EXPECT_EQ(noticesDuring([&] { result = c.edit(*chunk, *mesher); }), c.notices);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(world->chunkUpdates - updates, c.rebuilt ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(chunk->getChunkFilePath()), c.rebuilt) << "written with the rebuild";
+    EXPECT_EQ(chunk->isDirty(), c.dirty);
+    EXPECT_EQ(world->aroundPlayerUpdates - aroundPlayer, c.aroundPlayer);
+    std::filesystem::remove(chunk->getChunkFilePath());
+  }
 }
 
 }  // namespace
