@@ -3,8 +3,12 @@
 // the stop, and a "--continue" run brings its entities and level back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <tuple>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +18,9 @@
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/messages/families/InventoryFamilies.h"
+#include "framework/messages/families/VectorMessage.h"
+#include "framework/physics/BodyCreation.h"
+#include "framework/physics/BulletShape.h"
 #include "game/app/GameStart.h"
 #include "game/app/GameStartStandIns.h"
 #include "game/world/ChunkCoordinates.h"
@@ -134,6 +141,66 @@ StartRegion inspectStartRegion(grelk::GridChunkHelper& helper) {
   return region;
 }
 
+// The terrain samples of the chunks around the start, by their whole-unit
+// positions (samples lie one unit apart at the finest level of detail).
+class StartSamples {
+ public:
+  using Key = std::tuple<long, long, long>;
+
+  static StartSamples read(grelk::GridChunkHelper& helper) {
+    StartSamples samples;
+    const ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+    helper.getWorker()->invokeAndWait([&] {
+      for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+          for (int z = -1; z <= 1; ++z) {
+            const auto chunk = helper.findChunk(ChunkIndex(centre.x + x, centre.y + y, centre.z + z, 0));
+            const auto layer = chunk ? chunk->getDensityGrid() : nullptr;
+            if (!layer) continue;
+            for (int i = 0; i < grelk::kSampleCount; ++i) samples.m_Density[keyOf((*layer)[i])] = (*layer)[i].w;
+          }
+        }
+      }
+    });
+    return samples;
+  }
+
+  static Key keyOf(const Vector4d& p) { return Key(std::lround(p.x), std::lround(p.y), std::lround(p.z)); }
+
+  std::optional<double> at(const Vector4d& p) const {
+    const auto found = m_Density.find(keyOf(p));
+    if (found == m_Density.end()) return std::nullopt;
+    return found->second;
+  }
+
+  // Whether the four neighbouring columns have their surface at the same
+  // height.
+  bool isLevelAround(const Vector4d& surface) const {
+    const long x = std::lround(surface.x), z = std::lround(surface.z);
+    for (const auto& [dx, dz] : {std::pair{1L, 0L}, std::pair{-1L, 0L}, std::pair{0L, 1L}, std::pair{0L, -1L}}) {
+      const auto next = surfaceOf(x + dx, z + dz);
+      if (!next || next->y != surface.y) return false;
+    }
+    return true;
+  }
+
+  // The highest solid sample of a column with two samples of air above it.
+  std::optional<Vector4d> surfaceOf(long x, long z) const {
+    std::optional<Vector4d> surface;
+    for (const auto& [key, density] : m_Density) {
+      const auto& [kx, ky, kz] = key;
+      if (kx != x || kz != z || density >= 0.0) continue;
+      const Vector4d p(double(kx), double(ky), double(kz), 0.0);
+      const auto above = at(p + Vector4d(0, 1, 0, 0)), twoAbove = at(p + Vector4d(0, 2, 0, 0));
+      if (above && twoAbove && *above > 0.0 && *twoAbove > 0.0 && (!surface || p.y > surface->y)) surface = p;
+    }
+    return surface;
+  }
+
+ private:
+  std::map<Key, double> m_Density;
+};
+
 TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   startWorld();
   bus()->send(grelk::NewGameMessage("Alpha"));
@@ -182,6 +249,74 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
     EXPECT_EQ(firstTerrain->getDensity(p), secondTerrain->getDensity(p)) << "the level's terrain is the same";
   }
   EXPECT_EQ("Alpha", grelk::Gamestate::get().getGameData()->getWorldName());
+}
+
+TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBackOnContinue) {
+  startWorld();
+  bus()->send(grelk::NewGameMessage("Delta"));
+  ASSERT_TRUE(waitForStarts(1));
+  std::shared_ptr<grelk::GridChunkHelper> helper = start->getGrid()->getChunkHelper();
+  ASSERT_TRUE(waitFor([&] { return inspectStartRegion(*helper).meshed == 27; }, std::chrono::milliseconds(60000)));
+
+  // Two level places on the start island: one to drop a crate on, one to
+  // carve.
+  const StartSamples samples = StartSamples::read(*helper);
+  std::vector<Vector4d> surfaces;
+  for (long x = 2; x <= 22 && surfaces.size() < 2; ++x) {
+    for (long z = -6; z <= 14 && surfaces.size() < 2; ++z) {
+      const auto surface = samples.surfaceOf(x, z);
+      if (surface && samples.isLevelAround(*surface) &&
+          (surfaces.empty() || std::abs(surfaces.front().x - x) + std::abs(surfaces.front().z - z) >= 4)) {
+        surfaces.push_back(*surface);
+      }
+    }
+  }
+  ASSERT_EQ(2u, surfaces.size()) << "the start island has terrain near the start";
+  const Vector4d ground = surfaces[0], hole = surfaces[1];
+
+  // A crate dropped from four units up falls, and comes to rest on the
+  // terrain's collision mesh: between the last solid sample and the first
+  // two of air. (A ball would roll down the island's slopes.)
+  const Vector4d drop = ground + Vector4d(0, 4, 0, 0);
+  auto crate = std::make_shared<framework::Entity>(drop, nullptr);
+  crate->setSceneType(3);
+  const PhysicsComponentPtr body = createBoxPhysics(drop, Vector4d(1, 1, 1, 0), 1.0, 1, 1);
+  ASSERT_NE(nullptr, body);
+  // Rough enough not to slide on what is left of the slope (the body is not
+  // in the physics world yet).
+  static_cast<framework::bullet::BulletShape&>(*body).get()->setFriction(2.0f);
+  crate->addComponent(body);
+  world->addEntity(crate);
+  const auto speed = [&] {
+    double length = 0.0;
+    onWorld([&] { length = static_cast<framework::bullet::BulletShape&>(*body).get()->getLinearVelocity().length(); });
+    return length;
+  };
+  ASSERT_TRUE(waitFor([&] { return crate->getPosition().y < drop.y - 1.0; })) << "the crate falls";
+  ASSERT_TRUE(waitFor([&] { return speed() < 0.01 && crate->getPosition().y < drop.y - 1.0; }))
+      << "the crate comes to rest, at " << crate->getPosition().y;
+  EXPECT_GT(crate->getPosition().y, ground.y) << "the crate lies on the terrain, not in it";
+  EXPECT_LT(crate->getPosition().y, ground.y + 2.0) << "the crate lies on the terrain";
+  // It may tip over as it lands, but stays where it fell.
+  EXPECT_NEAR(crate->getPosition().x, ground.x, 2.5);
+  EXPECT_NEAR(crate->getPosition().z, ground.z, 2.5);
+
+  // Carving at the other column's surface empties its samples, and the
+  // chunk keeps the hole through a save and a "--continue" start.
+  ASSERT_LT(*samples.at(hole), 0.0) << "generated terrain is solid there; only the saved chunk has the hole";
+  bus()->send(framework::messages::VectorMessage_base<180>(1.5, hole));
+  ASSERT_TRUE(waitFor([&] { return StartSamples::read(*helper).at(hole) == 1.0; })) << "the carve reached the chunk";
+  helper.reset();
+  endRun();
+
+  makeOptions({"--continue"});
+  startWorld();
+  ASSERT_TRUE(waitForStarts(1));
+  helper = start->getGrid()->getChunkHelper();
+  ASSERT_TRUE(waitFor([&] { return inspectStartRegion(*helper).meshed == 27; }, std::chrono::milliseconds(60000)));
+  const StartSamples after = StartSamples::read(*helper);
+  EXPECT_EQ(std::optional<double>(1.0), after.at(hole)) << "the carved hole is back";
+  EXPECT_EQ(samples.at(ground), after.at(ground)) << "untouched terrain is as it was";
 }
 
 TEST_F(GameStartTest, EveryStartRecordsTheWorldGivesStartingItemsThenReadsThePlayerFile) {
