@@ -214,8 +214,8 @@ void Graphics::startStage() {
 
 void Graphics::setupEffects() {
   if (!m_EffectHandler) return;
+  // The clear colour is handed over by every frame (render()).
   m_EffectHandler->setAmbientColour(video::SColor(0xffb4b4b4));
-  m_EffectHandler->setClearColour(video::SColor(0xff000000));
   m_EffectHandler->addShadowLight(framework::irrlicht::SShadowLight(
       512, m_Light ? m_Light->getPosition() : core::vector3df(0, 160, 0), core::vector3df(0, 0, 0),
       video::SColorf(1, 1, 1, 1), 10.0f, 176.0f, 89.99f * core::DEGTORAD));

@@ -67,6 +67,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   static constexpr double kMaxFieldOfView = 2.741592653589793;
   static constexpr double kDefaultFieldOfView = 0.785;
   static constexpr std::uint32_t kInitialClearColour = 0xff7c4955u;
+  // Without the sky dome every frame is cleared to this flat colour instead
+  // of the day's.
+  static constexpr std::uint32_t kNoSkyboxClearColour = 0xffffff80u;
 
   Graphics(const std::shared_ptr<framework::Worker>& worker, std::shared_ptr<NetworkWorld> networkWorld,
            std::shared_ptr<GraphicsEnvironment> environment);
@@ -113,7 +116,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void saveScreenshot(irr::video::IImage* image);
   void toggleAlternateView();
   void rebuildAlternateView();
-  void renderAlternateView();
+  // Draws the view from above into its texture, cleared with the frame's
+  // clear colour.
+  void renderAlternateView(irr::video::SColor clear);
   // One debug line in world coordinates, colour channels in 0..1; drawn only
   // on the render thread (the physics debug drawing runs inside render()).
   void draw3DLine(const Vector& start, const Vector& end, float red, float green, float blue, float alpha);
@@ -147,7 +152,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   irr::scene::ISceneManager* getSceneManager() const { return m_SceneManager; }
   framework::irrlicht::EffectHandler* getEffectHandler() const { return m_EffectHandler.get(); }
   irr::scene::ILightSceneNode* getLight() const { return m_Light; }
-  std::uint32_t getClearColour() const { return m_ClearColour.load(); }
+  // The colour the next frame is cleared with, on the screen and in the
+  // effect handler's scene buffer alike.
+  std::uint32_t getClearColour() const;
   bool areInfoPanelsOn() const { return m_InfoPanelsOn.load(); }
   bool areEffectsOn() const { return m_EffectsOn.load(); }
   std::size_t getShadowNodeCount() const { return m_ShadowNodes.size(); }
@@ -189,7 +196,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   std::unique_ptr<framework::irrlicht::EffectHandler> m_EffectHandler;
   std::atomic<bool> m_EffectsOn{true};
   std::shared_ptr<NetworkWorld> m_NetworkWorld;
-  std::atomic<std::uint32_t> m_ClearColour{kInitialClearColour};
+  // The day's colour (the clear colour unless the sky dome is switched off);
+  // written by the day-factor handler on any thread.
+  std::atomic<std::uint32_t> m_DayColour{kInitialClearColour};
   std::list<irr::scene::ISceneNode*> m_ShadowNodes;
   std::list<irr::scene::ISceneNode*> m_GlowNodes;
   mutable std::mutex m_BuddyLock;

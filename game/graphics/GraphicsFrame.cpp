@@ -104,17 +104,21 @@ void Graphics::checkWindowSize() {
 void Graphics::render() {
   if (!m_Driver) return;
   const double now = framework::getElapsedSeconds();
-  if (m_Environment && m_Environment->isNoSkybox()) m_ClearColour.store(0xffffff80u);
-  m_Driver->beginScene(true, true, video::SColor(m_ClearColour.load()));
+  // One colour for the whole frame: with effects on the screen shows the
+  // effect handler's scene buffer, so that buffer is cleared with the same
+  // colour as the back buffer.
+  const video::SColor clear(getClearColour());
+  m_Driver->beginScene(true, true, clear);
 
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
   const bool effects = m_EffectsOn.load() && m_EffectHandler != nullptr;
+  if (effects) m_EffectHandler->setClearColour(clear);
   if (effects && m_EffectHandler->getShadowLightCount() > 0) {
     framework::irrlicht::SShadowLight& light = m_EffectHandler->getShadowLight(0);
     if (m_Light) light.setPosition(m_Light->getPosition());
     light.setTarget(player ? toEngine(player->getPosition()) : core::vector3df(0, 0, 0));
   }
-  if (m_AlternateViewOn) renderAlternateView();
+  if (m_AlternateViewOn) renderAlternateView(clear);
   if (effects) m_EffectHandler->update();
   else m_SceneManager->drawAll();
 
@@ -264,11 +268,13 @@ void Graphics::handleDayfactorMessage(const framework::messages::DayfactorMessag
   const auto g = static_cast<std::uint32_t>(static_cast<int>(44 * x + 29)) & 0xff;
   const auto b = static_cast<std::uint32_t>(static_cast<int>(51 * x + 34)) & 0xff;
   const std::uint32_t colour = 0xff000000u | r << 16 | g << 8 | b;
-  if ((m_ClearColour.load() & 0x00ffffffu) == (colour & 0x00ffffffu)) return;
-  m_ClearColour.store(colour);
-  invoke([this, colour] {
-    if (m_EffectHandler) m_EffectHandler->setClearColour(video::SColor(colour));
-  });
+  // The next frame hands it on to the effect handler.
+  m_DayColour.store(colour);
+}
+
+std::uint32_t Graphics::getClearColour() const {
+  if (m_Environment && m_Environment->isNoSkybox()) return kNoSkyboxClearColour;
+  return m_DayColour.load();
 }
 
 void Graphics::setFieldOfView(double radians) {
@@ -391,10 +397,9 @@ void Graphics::rebuildAlternateView() {
   m_AlternateTexture = m_Driver->addRenderTargetTexture(core::dimension2du(256, 256), "rt", video::ECF_UNKNOWN);
 }
 
-void Graphics::renderAlternateView() {
+void Graphics::renderAlternateView(video::SColor clear) {
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
   if (!m_AlternateTexture || !player) return;
-  const video::SColor clear(m_ClearColour.load());
   m_Driver->setRenderTarget(m_AlternateTexture, true, true, clear);
   const Vector p = player->getPosition();
   const Vector d = player->getDirection();

@@ -37,6 +37,7 @@ class FakeGraphicsEnvironment : public grelk::GraphicsEnvironment {
     m_WorldFolder = folder;
   }
   bool isGameRunning() override { return gameRunning.load(); }
+  bool isNoSkybox() override { return noSkybox.load(); }
   double getLastTickSeconds() override { return lastTick.load(); }
   void setGraphicsFrameTime(double ms) override {
     frameTimes.fetch_add(1);
@@ -45,6 +46,7 @@ class FakeGraphicsEnvironment : public grelk::GraphicsEnvironment {
   void setFogEnabled(bool on) override { fog.store(on ? 1 : 0); }
 
   std::atomic<bool> gameRunning{false};
+  std::atomic<bool> noSkybox{false};
   std::atomic<double> lastTick{0.0};
   std::atomic<int> frameTimes{0};
   std::atomic<double> lastFrameTime{-1.0};

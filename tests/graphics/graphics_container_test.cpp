@@ -76,15 +76,28 @@ TEST_F(NoDeviceGraphics, InitSaysWhyStartAndFramesDoNothingAndSayItOnce) {
   EXPECT_TRUE(graphics->getSettings());
 }
 
-TEST_F(NullGraphics, DayFactorSetsTheClearColourAndTheEffectsClearColour) {
-  send(msg::DayfactorMessage(1.0));
-  onWorld();
-  EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
-  send(msg::DayfactorMessage(0.2));
-  onWorld();
-  // R = trunc(64), G = trunc(37.8), B = trunc(44.2).
-  EXPECT_EQ(graphics->getClearColour(), 0xff40252cu);
-  onWorld([&] { EXPECT_EQ(graphics->getEffectHandler()->getClearColour().color, 0xff40252cu); });
+// The frame clears the screen and the effect handler's scene buffer with one
+// colour: the day's, or the flat colour when the sky dome is switched off,
+// whatever the day factor says.
+TEST_F(NullGraphics, EachFrameClearsTheScreenAndTheEffectsWithOneColour) {
+  const struct {
+    bool noSkybox;
+    double dayFactor;
+    std::uint32_t expected;
+  } cases[] = {
+      {false, 1.0, 0xff7c4955u},
+      {false, 0.2, 0xff40252cu},  // R = trunc(64), G = trunc(37.8), B = trunc(44.2)
+      {true, 0.2, 0xffffff80u},
+      {true, 1.0, 0xffffff80u},
+      {false, 0.6, 0xff5e3740u},  // R = trunc(94), G = trunc(55.4), B = trunc(64.6)
+  };
+  for (const auto& c : cases) {
+    environment->noSkybox = c.noSkybox;
+    send(msg::DayfactorMessage(c.dayFactor));
+    onWorld([&] { graphics->frame(); });
+    EXPECT_EQ(graphics->getClearColour(), c.expected) << c.noSkybox << " " << c.dayFactor;
+    onWorld([&] { EXPECT_EQ(graphics->getEffectHandler()->getClearColour().color, c.expected); });
+  }
 }
 
 TEST_F(NullGraphics, FieldOfViewStaysWithinItsLimits) {

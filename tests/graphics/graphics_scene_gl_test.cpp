@@ -12,6 +12,7 @@
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
 #include "framework/components/NodeComponent.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
 #include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
@@ -120,6 +121,33 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   EXPECT_EQ(image->getPixel(size.Width / 2, size.Height / 2).color, 0xffffffffu);
   image->drop();
   if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT"); !keep) std::filesystem::remove(added[0]);
+}
+
+// What the screen shows where nothing is drawn, through the effects: the
+// frame's clear colour (the light buffer is white without shadow entries).
+TEST_F(GlGraphics, EmptySkyShowsTheClearColourThroughTheEffects) {
+  auto camera = grelk::createCameraNode();
+  ASSERT_TRUE(camera);
+  const struct {
+    bool noSkybox;
+    std::uint32_t expected;
+  } cases[] = {{false, 0xff40252cu}, {true, grelk::Graphics::kNoSkyboxClearColour}};
+  for (const auto& c : cases) {
+    environment->noSkybox = c.noSkybox;
+    send(msg::DayfactorMessage(0.2));
+    onWorld([&] { EXPECT_TRUE(graphics->areEffectsOn() && graphics->getEffectHandler()->isSupported()); });
+    irr::video::IImage* image = nullptr;
+    onWorld([&] {
+      graphics->frame();  // the colour reaches the effects before the frame is drawn
+      graphics->getDriver()->beginScene(true, true, irr::video::SColor(0xff000000));
+      graphics->getEffectHandler()->update();
+      image = framework::irrlicht::captureBackBuffer(graphics->getDriver());
+      graphics->getDriver()->endScene();
+    });
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getPixel(3, 3).color, c.expected) << "without the sky dome: " << c.noSkybox;
+    image->drop();
+  }
 }
 
 TEST_F(GlGraphics, GlowAndShadowChangeTheFrame) {
