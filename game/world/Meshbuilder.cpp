@@ -33,11 +33,12 @@ irr::u32 alphaOf(double blend) {
 // length of their difference, in btScalar, is at most the mesh's welding
 // distance (0 unless a caller sets it). With 0 that holds when every
 // coordinate is equal (-0 and +0 alike) or so close that its square
-// underflows to 0, which only coordinates nearer zero than this can be
-// (float's spacing is 2^-53 and more above it; even with denormals flushed a
-// difference must stay below 2^-63). Such coordinates share one key word;
-// all others are keyed by their bits. A NaN or infinite coordinate makes the
-// difference NaN or infinite, so that vertex matches nothing.
+// underflows to 0. Only coordinates nearer zero than 2^-30 can be that close
+// without being equal: from there on floats lie at least 2^-54 apart, whose
+// square is a normal float, while an underflowing square needs a difference
+// below 2^-63 even with denormals flushed. Such coordinates share one key
+// word; all others are keyed by their bits. A NaN or infinite coordinate
+// makes the difference NaN or infinite, so that vertex matches nothing.
 constexpr btScalar kNearZero = btScalar(1.0 / 1073741824.0);  // 2^-30
 
 bool neverMatches(const btVector3& v) {
@@ -57,16 +58,6 @@ std::uint32_t keyWord(btScalar value) {
 
 // ---------------------------------------------------------------- welding
 
-std::size_t CollisionMeshWelder::KeyHash::operator()(const Key& key) const {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (std::uint32_t word : key) {
-    h ^= word;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
-  return static_cast<std::size_t>(h);
-}
-
 CollisionMeshWelder::CollisionMeshWelder(btTriangleMesh& mesh) : m_Mesh(mesh) {
   m_BulletSearches = !(mesh.m_weldingThreshold <= btScalar(0));
   if (m_BulletSearches) return;
@@ -85,14 +76,43 @@ CollisionMeshWelder::CollisionMeshWelder(btTriangleMesh& mesh) : m_Mesh(mesh) {
 void CollisionMeshWelder::reserve(std::size_t vertices) {
   if (m_BulletSearches) return;
   m_Next.reserve(m_Next.size() + vertices);
-  m_Chains.reserve(m_Chains.size() + vertices);
+  std::size_t slots = std::max<std::size_t>(m_Chains.size(), 16);
+  while (slots < 2 * (m_UsedSlots + vertices)) slots *= 2;
+  if (slots != m_Chains.size()) growTable(slots);
+}
+
+void CollisionMeshWelder::growTable(std::size_t slots) {
+  std::vector<Chain> old = std::move(m_Chains);
+  m_Chains.assign(slots, Chain{});
+  for (const Chain& chain : old) {
+    if (chain.first != -1) slotFor(chain.key) = chain;
+  }
+}
+
+CollisionMeshWelder::Chain& CollisionMeshWelder::slotFor(const Key& key) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull;
+  for (std::uint32_t word : key) {
+    h ^= word;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  const std::size_t mask = m_Chains.size() - 1;  // the size is a power of two
+  for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+    Chain& slot = m_Chains[i];
+    if (slot.first == -1 || slot.key == key) return slot;
+  }
 }
 
 void CollisionMeshWelder::remember(int index, const Key& key) {
-  const auto [chain, added] = m_Chains.try_emplace(key, Chain{index, index});
-  if (added) return;
-  m_Next[std::size_t(chain->second.last)] = index;
-  chain->second.last = index;
+  if (2 * (m_UsedSlots + 1) > m_Chains.size()) growTable(std::max<std::size_t>(16, 2 * m_Chains.size()));
+  Chain& chain = slotFor(key);
+  if (chain.first == -1) {
+    chain = Chain{key, index, index};
+    ++m_UsedSlots;
+    return;
+  }
+  m_Next[std::size_t(chain.last)] = index;
+  chain.last = index;
 }
 
 int CollisionMeshWelder::findOrAddVertex(const btVector3& vertex) {
@@ -101,12 +121,11 @@ int CollisionMeshWelder::findOrAddVertex(const btVector3& vertex) {
     return m_Mesh.findOrAddVertex(vertex, false);
   }
   const Key key{keyWord(vertex.x()), keyWord(vertex.y()), keyWord(vertex.z())};
-  const auto chain = m_Chains.find(key);
-  if (chain != m_Chains.end()) {
+  if (!m_Chains.empty()) {
     // Bullet's own test on the candidates in storing order: the first that
     // passes is the one its search over every vertex would return.
     const btIndexedMesh& part = m_Mesh.getIndexedMeshArray()[0];
-    for (int i = chain->second.first; i != -1; i = m_Next[std::size_t(i)]) {
+    for (int i = slotFor(key).first; i != -1; i = m_Next[std::size_t(i)]) {
       const auto* xyz = reinterpret_cast<const btScalar*>(part.m_vertexBase + std::size_t(i) * part.m_vertexStride);
       if ((btVector3(xyz[0], xyz[1], xyz[2]) - vertex).length2() <= m_Mesh.m_weldingThreshold) return i;
     }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/GrelkVector.h"
@@ -52,21 +51,26 @@ class CollisionMeshWelder {
   // One word per coordinate: the bits of the value, or 0 for every value so
   // near zero that Bullet's test may take it for another one.
   using Key = std::array<std::uint32_t, 3>;
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const;
-  };
-  // The stored vertices with one key, in the order they were stored.
+  // The stored vertices with one key, in the order they were stored. A
+  // table slot whose first is -1 is free.
   struct Chain {
-    int first;
-    int last;
+    Key key{};
+    int first = -1;
+    int last = -1;
   };
   int findOrAddVertex(const btVector3& vertex);
   void remember(int index, const Key& key);
+  // The slot of the key, or the free slot where it belongs.
+  Chain& slotFor(const Key& key);
+  void growTable(std::size_t slots);
 
   btTriangleMesh& m_Mesh;
   // Bullet's search with a welding distance above 0 is left to Bullet.
   bool m_BulletSearches = false;
-  std::unordered_map<Key, Chain, KeyHash> m_Chains;
+  // Open addressing with linear probing, never more than half full, so that
+  // a chunk's lookup allocates once.
+  std::vector<Chain> m_Chains;
+  std::size_t m_UsedSlots = 0;
   std::vector<int> m_Next;  // per stored vertex: the next one with its key, or -1
 };
 
