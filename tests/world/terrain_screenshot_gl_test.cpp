@@ -1,12 +1,15 @@
 // A new world seen through the game's own window (OpenGL under Xvfb): once
 // the start area is meshed, a screenshot taken through the graphics'
-// back-buffer capture shows terrain below the horizon, not only sky, and
-// the crosshair at the centre. The world runs without its sky dome, so that
-// the sky is one flat colour.
+// back-buffer capture shows the sky above the horizon, terrain below it and
+// the crosshair at the centre. Two worlds are compared: one with its sky
+// dome, whose clouds cover part of the sky, and one started with
+// "--noskybox", whose sky is the one flat colour every frame is cleared to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "app/WorldTestSupport.h"
+#include "framework/Entity.h"
+#include "framework/Gamestate.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/rendering/IrrlichtInclude.h"
@@ -27,6 +32,7 @@
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
+#include "game/world/SkyDome.h"
 
 namespace {
 
@@ -73,33 +79,57 @@ class Picture {
 
 bool isWhite(const irr::video::SColor& c) { return c.getRed() == 255 && c.getGreen() == 255 && c.getBlue() == 255; }
 
-// Without the sky dome the sky is one flat colour (whatever the frame is
-// cleared to after the day's tint and the effects), so a frame of sky alone
-// is a single colour. Terrain is textured and lit: many colours, none of
-// them covering most of the picture.
-struct ScreenShare {
-  long total = 0;
-  long mostCommon = 0;              // pixels of the most common colour
-  std::size_t distinctColours = 0;  // at 5 bits per channel
-};
-
-ScreenShare inspectLowerHalf(const Picture& picture) {
-  ScreenShare share;
-  std::map<std::uint32_t, long> counts;
-  std::set<std::uint32_t> colours;
-  for (int y = picture.height() / 2 + 8; y < picture.height(); ++y) {  // below the crosshair
-    for (int x = 0; x < picture.width(); ++x) {
-      const irr::video::SColor c = picture.at(x, y);
-      ++share.total;
-      share.mostCommon = std::max(share.mostCommon, ++counts[c.color & 0x00ffffffu]);
-      colours.insert((c.getRed() >> 3) << 10 | (c.getGreen() >> 3) << 5 | (c.getBlue() >> 3));
-    }
-  }
-  share.distinctColours = colours.size();
-  return share;
+bool closeTo(const irr::video::SColor& a, std::uint32_t b, int tolerance) {
+  const irr::video::SColor c(b);
+  return std::abs(static_cast<int>(a.getRed()) - static_cast<int>(c.getRed())) <= tolerance &&
+         std::abs(static_cast<int>(a.getGreen()) - static_cast<int>(c.getGreen())) <= tolerance &&
+         std::abs(static_cast<int>(a.getBlue()) - static_cast<int>(c.getBlue())) <= tolerance;
 }
 
-class TerrainScreenshotTest : public worldtest::WorldFixture {
+// The dome's clouds are white to blue-grey (dimmed by the time of day); no
+// clear colour of the game has as much blue as red, the day's colours
+// being reddish and the flat colour yellow.
+bool isCloud(const irr::video::SColor& c) { return c.getBlue() >= c.getRed() && c.getBlue() >= 24; }
+
+// What a band of rows of the picture holds.
+struct Band {
+  long total = 0;
+  long mostCommon = 0;              // pixels of the most common colour
+  std::uint32_t commonest = 0;      // that colour
+  std::size_t distinctColours = 0;  // at 5 bits per channel
+  long clouds = 0;                  // pixels only the dome's clouds give
+};
+
+Band inspectRows(const Picture& picture, int firstRow, int endRow) {
+  Band band;
+  std::map<std::uint32_t, long> counts;
+  std::set<std::uint32_t> colours;
+  for (int y = std::max(firstRow, 0); y < std::min(endRow, picture.height()); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const irr::video::SColor c = picture.at(x, y);
+      ++band.total;
+      const long n = ++counts[c.color | 0xff000000u];
+      if (n > band.mostCommon) {
+        band.mostCommon = n;
+        band.commonest = c.color | 0xff000000u;
+      }
+      colours.insert((c.getRed() >> 3) << 10 | (c.getGreen() >> 3) << 5 | (c.getBlue() >> 3));
+      band.clouds += isCloud(c);
+    }
+  }
+  band.distinctColours = colours.size();
+  return band;
+}
+
+struct SkyCase {
+  const char* name;
+  std::vector<std::string> options;
+  bool dome;
+};
+
+void PrintTo(const SkyCase& c, std::ostream* out) { *out << c.name; }
+
+class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::WithParamInterface<SkyCase> {
  protected:
   TerrainScreenshotTest() { parts.driverType = irr::video::EDT_OPENGL; }
 
@@ -118,13 +148,13 @@ class TerrainScreenshotTest : public worldtest::WorldFixture {
     fs::remove("screenshots", ignored);  // only when nothing else is in it
   }
 
-  // Every chunk around the start within the extent is there, generated and,
+  // Every chunk around a place within the extent is there, generated and,
   // when it holds terrain, meshed.
-  bool startAreaMeshed() {
+  bool areaMeshed(const framework::Vector4d& place) {
     const std::shared_ptr<grelk::Grid> grid = start->getGrid();
     const std::shared_ptr<grelk::GridChunkHelper> helper = grid ? grid->getChunkHelper() : nullptr;
     if (!helper) return false;
-    const grelk::ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+    const grelk::ChunkIndex centre = grelk::worldToChunkIndex(place);
     const grelk::LoadingExtent extent = helper->getLoadingExtent();
     std::size_t missing = 1;
     helper->getWorker()->invokeAndWait([&] {
@@ -157,28 +187,84 @@ class TerrainScreenshotTest : public worldtest::WorldFixture {
     return made;
   }
 
+  // The stand-in player starts enclosed by the island's rock, so the view
+  // moves to a few units above the ground of the start column, heading the
+  // way the player's camera faces (+z) and tilted down, so that ground fills
+  // the lower half and the sky the top of the picture. Answers the picture
+  // row of the horizon.
+  int lookOverTheIsland() {
+    framework::Vector4d ground;
+    EXPECT_TRUE(start->getGrid()->findSurface(grelk::GameStart::kStartPosition, ground)) << "no ground at the start";
+    const framework::Vector4d eye(ground.x, ground.y + kEyeHeight, ground.z, 0.0);
+    grelk::Gamestate::get().getPlayer()->sendMessage(framework::Entity::PositionMessage(eye));
+    // The camera node has moved once this runs on the render thread.
+    const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
+    const irr::core::vector3df ahead(0.0f, 0.0f, 1.0f);
+    onWorld([&] {
+      irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
+      ASSERT_NE(camera, nullptr);
+      camera->setTarget(from + ahead * std::cos(kTilt) - irr::core::vector3df(0, 1, 0) * std::sin(kTilt));
+    });
+    EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }, std::chrono::milliseconds(60000)));
+    EXPECT_TRUE(waitTicks(30)) << "the meshes and the moved dome reach the scene";
+    // Far ahead at eye height: where the engine puts the horizon.
+    int row = -1;
+    onWorld([&] {
+      irr::scene::ISceneManager* scene = world->getGraphics()->getSceneManager();
+      row = scene->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(from + ahead * 10000.0f).Y;
+    });
+    return row;
+  }
+
+  static constexpr double kEyeHeight = 3.0;
+  static constexpr float kTilt = 0.5f;  // radians below level
+
   std::shared_ptr<grelk::GameStart> start;
   std::vector<std::string> taken;
 };
 
-TEST_F(TerrainScreenshotTest, ANewWorldShowsTerrainBelowTheHorizonAndTheCrosshair) {
-  makeOptions({"--noskybox"});  // the sky is then one flat colour
+TEST_P(TerrainScreenshotTest, ANewWorldShowsItsSkyAboveTheHorizonTerrainBelowAndTheCrosshair) {
+  makeOptions(GetParam().options);
   startWorld();
   bus()->send(grelk::NewGameMessage("Screenshot"));
   ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }, std::chrono::milliseconds(60000)));
-  ASSERT_TRUE(waitFor([&] { return startAreaMeshed(); }, std::chrono::milliseconds(60000)));
-  ASSERT_TRUE(waitTicks(30)) << "the meshes reach the scene";
+  ASSERT_TRUE(waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }, std::chrono::milliseconds(60000)));
+  if (GetParam().dome) {
+    ASSERT_TRUE(waitFor([&] { return start->getSkyDome()->getDomeNode() != nullptr; })) << "the dome has no node";
+  } else {
+    ASSERT_EQ(start->getSkyDome()->getDomeNode(), nullptr) << "a dome node without the sky dome";
+  }
+  const int horizon = lookOverTheIsland();
+  ASSERT_FALSE(HasFailure());
 
   const std::string file = takeScreenshot();
   ASSERT_FALSE(file.empty()) << "no screenshot was written";
   Picture picture(file);
   ASSERT_TRUE(picture.loaded()) << file;
+  const std::uint32_t clearColour = world->getGraphics()->getClearColour();
+  ASSERT_GT(horizon, 60) << "the sky is in the picture";
+  ASSERT_LT(horizon, picture.height() / 2 - 60) << "the ground fills the lower half";
 
-  // Below the horizon: most pixels differ from the flat sky, and they are
+  // Above the horizon, clear of it.
+  const Band sky = inspectRows(picture, 0, horizon - 30);
+  if (GetParam().dome) {
+    // Clouds over part of it, the clear colour between them.
+    EXPECT_GT(sky.clouds, sky.total / 50) << "hardly a cloud: " << sky.clouds << " of " << sky.total;
+    EXPECT_LT(sky.clouds, sky.total * 9 / 10) << "the dome's clouds cover the whole sky";
+    EXPECT_GE(sky.distinctColours, 8u) << "the sky is nearly one colour";
+  } else {
+    // One flat colour: the one the frame was cleared with.
+    EXPECT_EQ(sky.clouds, 0) << "a cloud without the sky dome";
+    EXPECT_GT(sky.mostCommon, sky.total * 19 / 20) << "the sky is not one colour";
+    EXPECT_TRUE(closeTo(irr::video::SColor(sky.commonest), clearColour, 8))
+        << std::hex << "the sky is " << sky.commonest << ", the frame is cleared with " << clearColour;
+  }
+
+  // Below the horizon: most pixels differ from any flat sky, and they are
   // not one colour either.
-  const ScreenShare lower = inspectLowerHalf(picture);
-  EXPECT_LT(lower.mostCommon, lower.total / 2) << "one colour covers " << lower.mostCommon << " of " << lower.total;
-  EXPECT_GE(lower.distinctColours, 32u) << "the lower half is nearly one colour";
+  const Band ground = inspectRows(picture, picture.height() / 2 + 8, picture.height());  // below the crosshair
+  EXPECT_LT(ground.mostCommon, ground.total / 2) << "one colour covers " << ground.mostCommon << " of " << ground.total;
+  EXPECT_GE(ground.distinctColours, 32u) << "the lower half is nearly one colour";
 
   // The crosshair: a white plus, ten pixels long and two wide, at the centre.
   const int cx = picture.width() / 2, cy = picture.height() / 2;
@@ -187,6 +273,14 @@ TEST_F(TerrainScreenshotTest, ANewWorldShowsTerrainBelowTheHorizonAndTheCrosshai
     EXPECT_TRUE(isWhite(picture.at(x, y))) << "crosshair pixel (" << x << ", " << y << ") is "
                                            << std::hex << picture.at(x, y).color;
   }
+  if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT")) {
+    fs::copy_file(file, std::string(keep) + GetParam().name + ".png", fs::copy_options::overwrite_existing);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sky, TerrainScreenshotTest,
+                         testing::Values(SkyCase{"WithTheSkyDome", {}, true},
+                                         SkyCase{"WithoutTheSkyDome", {"--noskybox"}, false}),
+                         [](const testing::TestParamInfo<SkyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
