@@ -19,11 +19,11 @@
 #include "framework/platform/CrashQuestion.h"
 #include "framework/platform/FpTraps.h"
 #include "game/app/CommandLine.h"
-#include "game/app/DisplayLoss.h"
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/Version.h"
 #include "game/app/World.h"
+#include "game/graphics/DisplayLoss.h"
 
 namespace grelk {
 

@@ -1,4 +1,4 @@
-#include "game/app/DisplayLoss.h"
+#include "game/graphics/DisplayLoss.h"
 
 #include <dlfcn.h>
 

@@ -8,7 +8,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrlichtFactory.h"
-#include "game/app/DisplayLoss.h"
+#include "game/graphics/DisplayLoss.h"
 #include "game/graphics/GameMaterials.h"
 #include "game/graphics/NodeFactory.h"
 
