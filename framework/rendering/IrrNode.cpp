@@ -26,10 +26,7 @@ IrrNode::~IrrNode() {
   // The engine's reference counts are not atomic: the reference goes on the
   // render thread. With no render thread left nothing else touches the
   // engine, so it goes here.
-  std::shared_ptr<framework::Worker> worker;
-  if (m_Utils) {
-    if (const std::shared_ptr<IrrlichtFactory> factory = m_Utils->getFactory()) worker = factory->getRenderWorker();
-  }
+  const std::shared_ptr<framework::Worker> worker = renderWorker();
   if (worker && !worker->isStopped() && !worker->isCurrentThread()) {
     worker->post([node] { node->drop(); });
   } else {
@@ -44,10 +41,14 @@ void IrrNode::setSceneNode(scene::ISceneNode* node) {
 
 std::shared_ptr<IrrNode> IrrNode::self() { return std::static_pointer_cast<IrrNode>(getSelf()); }
 
+std::shared_ptr<framework::Worker> IrrNode::renderWorker() const {
+  const std::shared_ptr<IrrlichtFactory> factory = m_Utils ? m_Utils->getFactory() : nullptr;
+  return factory ? factory->getRenderWorker() : nullptr;
+}
+
 void IrrNode::onRenderThread(std::function<void(IrrNode&)> work) {
-  std::shared_ptr<framework::Worker> worker = m_Utils ? m_Utils->getFactory()->getRenderWorker() : nullptr;
   std::shared_ptr<IrrNode> keep = self();
-  runOnRenderThread(worker, [keep, work] { work(*keep); });
+  runOnRenderThread(renderWorker(), [keep, work] { work(*keep); });
 }
 
 // ---------------------------------------------------------------- life
@@ -297,10 +298,9 @@ void IrrNode::removeShadow() {
 // ---------------------------------------------------------------- mesh copy
 
 std::shared_ptr<framework::GrelkMesh> IrrNode::getMeshCollection() {
-  std::shared_ptr<framework::Worker> worker = m_Utils ? m_Utils->getFactory()->getRenderWorker() : nullptr;
   std::shared_ptr<IrrNode> keep = self();
   return invokeOnRenderThread<std::shared_ptr<framework::GrelkMesh>>(
-      worker, [keep]() -> std::shared_ptr<framework::GrelkMesh> {
+      renderWorker(), [keep]() -> std::shared_ptr<framework::GrelkMesh> {
         scene::ISceneNode* node = keep->getSceneNode();
         if (!node || node->getType() != scene::ESNT_ANIMATED_MESH) return nullptr;
         auto* animated = static_cast<scene::IAnimatedMeshSceneNode*>(node);

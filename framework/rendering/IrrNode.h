@@ -18,6 +18,7 @@
 namespace framework {
 class Material;
 class GrelkMesh;
+class Worker;
 }  // namespace framework
 
 namespace framework::irrlicht {
@@ -84,6 +85,9 @@ class IrrNode : public framework::component::NodeComponent {
 
  private:
   std::shared_ptr<IrrNode> self();
+  // The thread that owns the engine node: the scene factory's render worker
+  // (none without utils or factory, and then nothing is queued).
+  std::shared_ptr<framework::Worker> renderWorker() const;
   // Runs work on the render thread with this node kept alive: at once when
   // already there, queued otherwise.
   void onRenderThread(std::function<void(IrrNode&)> work);

@@ -158,6 +158,32 @@ TEST_F(SceneNodes, RemovedNodeLeavesTheSceneAndIgnoresLaterCalls) {
   onRenderThread();
 }
 
+// Utils without a scene factory give no render thread: the node's engine
+// work is dropped, its mesh copy answers nothing, and at its end it lets its
+// engine node go on the thread where it ends.
+TEST_F(SceneNodes, NodeWithoutAFactoryDropsItsWorkAndLetsItsEngineNodeGoWhereItEnds) {
+  irr::scene::ISceneNode* engine = nullptr;
+  onRenderThread([&] {
+    engine = device->getSceneManager()->addEmptySceneNode();
+    engine->grab();  // the wrapper's reference
+  });
+  {
+    auto utils = std::make_shared<framework::irrlicht::IrrUtils>(nullptr, device, processing);
+    auto node = std::make_shared<IrrNode>(engine, utils);
+    node->setPosition(V(1, 2, 3, 0));
+    node->setVisible(false);
+    EXPECT_FALSE(node->getMeshCollection());
+    onRenderThread([&] {
+      EXPECT_EQ(engine->getPosition(), irr::core::vector3df(0, 0, 0));
+      EXPECT_TRUE(engine->isVisible());
+    });
+  }
+  onRenderThread([&] {
+    EXPECT_EQ(engine->getReferenceCount(), 1) << "only the scene holds it";
+    engine->remove();
+  });
+}
+
 TEST_F(SceneNodes, MaterialWithoutShaderGetsItsTextureAndBlendModeOnly) {
   auto node = std::dynamic_pointer_cast<IrrNode>(factory->createSphereNode(1.0, 4));
   auto material = std::make_shared<framework::Material>(113u);
