@@ -95,10 +95,9 @@ void Island::onAddedToWorld() {
   const std::int32_t number = numberFromTable();
   m_Number.store(number);
   if (auto sound = m_Links->makeSoundComponent()) addComponent(sound);
-  if (DataMapPtr file = m_IslandsFile.lock()) {
-    m_IslandsFile.reset();
+  if (DataMapPtr saved = std::move(m_SavedComponents)) {
     try {
-      loadComponents(componentPrefix(number), file);
+      loadComponents(componentPrefix(number), saved);
     } catch (const std::exception& error) {
       GRELK_WARN("Island " << number << ": its components could not be loaded: " << error.what());
     }
@@ -165,6 +164,16 @@ bool readPositionList(const framework::data::DataMap& map, const std::string& pr
   return true;
 }
 
+std::shared_ptr<framework::data::DataMap> copyEntriesStartingWith(const framework::data::DataMap& map, const std::string& prefix) {
+  auto copy = std::make_shared<framework::data::DataMap>();
+  const auto& entries = map.getEntries();
+  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it) {
+    copy->set(it->first, it->second);
+  }
+  return copy;
+}
+
 }  // namespace
 
 std::shared_ptr<Island> Island::load(const std::string& prefix, const DataMapPtr& map,
@@ -192,7 +201,9 @@ std::shared_ptr<Island> Island::load(const std::string& prefix, const DataMapPtr
   }
 
   auto island = std::make_shared<Island>(middle, size, processing, random, links);
-  island->m_IslandsFile = weakMap;
+  if (const DataMapPtr file = weakMap.lock()) {
+    island->m_SavedComponents = copyEntriesStartingWith(*file, componentPrefix(island->m_Number.load()));
+  }
   island->m_SpawnPositions = std::move(spawns);
   island->m_RenewPoints = std::move(renews);
 

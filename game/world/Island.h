@@ -135,8 +135,10 @@ class Island : public framework::Entity, public ChunkIsland {
   double m_Scale = 0.02;
   std::atomic<std::int32_t> m_Number{kNoNumber};
   std::shared_ptr<IslandLinks> m_Links;
-  // Set by load: the islands file, read once for the components.
-  std::weak_ptr<framework::data::DataMap> m_IslandsFile;
+  // Set by load: this island's component entries, copied out of the
+  // islands file on the loading thread, since the file is written by the
+  // manager's saves while the components load on the processing thread.
+  std::shared_ptr<framework::data::DataMap> m_SavedComponents;
 
   mutable std::mutex m_ListLock;  // guards the three lists
   PositionList m_SpawnPositions;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,7 @@ class FakeIslandLinks : public grelk::IslandLinks {
   std::shared_ptr<framework::Entity> getPlayer() const override { return player; }
   std::shared_ptr<framework::component::Component> makeSoundComponent() override {
     ++soundComponentsMade;
-    return nullptr;
+    return soundComponentMaker ? soundComponentMaker() : nullptr;
   }
 
   std::vector<SpawnRequest> takeRequests() {
@@ -62,6 +63,8 @@ class FakeIslandLinks : public grelk::IslandLinks {
   Vector4d surfaceAskedAt;
   std::shared_ptr<framework::Entity> player;
   std::atomic<int> soundComponentsMade{0};
+  // Set before any island is made (islands ask on joining the world).
+  std::function<std::shared_ptr<framework::component::Component>()> soundComponentMaker;
 
  private:
   std::mutex m_Lock;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "framework/components/Component.h"
+#include "framework/data/DataMap.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "tests/world/IslandTestSupport.h"
 #include "tests/world/TempFolder.h"
@@ -105,6 +109,64 @@ TEST_F(IslandManagerTest, ChunksOfOneIslandShareIt) {
   EXPECT_EQ(islandsInProcessing(), 1);
   EXPECT_EQ(first->getIslandNumber(), 4) << "numbered on joining the world";
   EXPECT_EQ(links->soundComponentsMade.load(), 1);
+}
+
+// A component of an island that keeps one number in the islands file.
+class LoudnessComponent : public framework::component::Component {
+ public:
+  explicit LoudnessComponent(std::int32_t loudness) : loudness(loudness) {}
+  bool save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override {
+    map->setKey(prefix, "Loudness", loudness.load());
+    return true;
+  }
+  bool load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override {
+    std::int32_t value = -1;
+    map->readOrDefault(prefix, "Loudness", value, -1);
+    loudness.store(value);
+    return true;
+  }
+  std::atomic<std::int32_t> loudness;
+};
+
+// The components of a loaded island read their entries when the island
+// joins the world, on the processing thread, while the World thread may be
+// saving the same islands file.
+TEST_F(IslandManagerTest, AnIslandsComponentsComeBackFromTheIslandsFileWhileItIsSaved) {
+  links->soundComponentMaker = [] { return std::make_shared<LoudnessComponent>(7); };
+  ASSERT_TRUE(manager->getIslandForChunk(ChunkIndex(18, 0, 0, 0), false));
+  frame();
+  ASSERT_TRUE(manager->save());
+
+  std::vector<std::shared_ptr<LoudnessComponent>> made;
+  std::mutex madeLock;
+  links->soundComponentMaker = [&] {
+    auto component = std::make_shared<LoudnessComponent>(0);
+    std::lock_guard<std::mutex> lock(madeLock);
+    made.push_back(component);
+    return component;
+  };
+  auto loaded = std::make_unique<IslandManager>(folder->path("islands.dat"), processing, links);
+  ASSERT_TRUE(loaded->load());
+  std::atomic<bool> saving{true};
+  std::atomic<int> saves{0};
+  std::thread saver([&] {
+    while (saving.load()) {
+      loaded->save();
+      ++saves;
+    }
+  });
+  const auto savesReach = [&](int n) {
+    while (saves.load() < n) std::this_thread::yield();
+  };
+  savesReach(1);
+  frame();
+  savesReach(saves.load() + 2);  // saves that overlap the joining, and follow it
+  saving.store(false);
+  saver.join();
+
+  std::lock_guard<std::mutex> lock(madeLock);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made.front()->loudness.load(), 7);
 }
 
 // A chunk generated again (after it was dropped, or at another level of the
