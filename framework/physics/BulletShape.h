@@ -110,7 +110,10 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   // Marks the body as gone; true for the first call only.
   bool markBodyDestroyed() { return !m_BodyDestroyed.exchange(true); }
   bool isInWorld() const { return m_InWorld; }
-  void setInWorld(bool inWorld) { m_InWorld = inWorld; }
+  void setInWorld(bool inWorld) {
+    m_InWorld = inWorld;
+    if (inWorld) m_WorldTookBody = true;
+  }
   std::list<std::shared_ptr<BulletConstraint>>& constraints() { return m_Constraints; }
   // Re-reads the static and kinematic bits (after a mass change).
   void refreshBodyKind();
@@ -131,6 +134,9 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   };
 
   std::shared_ptr<BulletShape> self();
+  // Physics worker, after the stop: a body that no world ever took is freed
+  // here (no Physics container knows it, so none will).
+  void releaseUnclaimedBody();
   void sendThroughProcessing(const messages::Message_base& message);
   // Body operations; physics worker only.
   void setVelocity(const btVector3& velocity);
@@ -154,6 +160,7 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
 
   // Physics worker only.
   bool m_InWorld = false;
+  bool m_WorldTookBody = false;  // added to a world at least once
   Vector m_PushVector;
   btQuaternion m_Orientation{0, 0, 0, 1};
   double m_Pitch = 0.0;

@@ -37,6 +37,8 @@ std::shared_ptr<framework::component::NodeComponent> ClosableChunkSceneFactory::
 std::shared_ptr<framework::component::Component> ClosableChunkSceneFactory::createTriangleMeshShape(
     const framework::Vector4d& corner, const framework::Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) {
   if (isClosed() || !m_Inner) return nullptr;
+  // The Physics container no longer takes bodies once the World stops.
+  if (Gamestate::exists() && Gamestate::get().isPaused()) return nullptr;
   return m_Inner->createTriangleMeshShape(corner, vector, std::move(mesh));
 }
 

@@ -175,6 +175,19 @@ void BulletShape::update() {
 void BulletShape::stop() {
   if (m_Stopped.exchange(true)) return;
   sendThroughProcessing(messages::ComponentMessage<125, component::PhysicsComponent>(self()));
+  // The unregister message frees the body only when a Physics container
+  // hears it and knows the body. A shape started after the containers
+  // stopped listening (the World is stopping) was never added anywhere; its
+  // body's user data would then hold the shape, and through it the
+  // processing, for ever. Queued behind the init and any registration still
+  // waiting on the physics worker.
+  onPhysicsThread([](BulletShape& shape) { shape.releaseUnclaimedBody(); });
+}
+
+void BulletShape::releaseUnclaimedBody() {
+  // A body some world holds by other means is left to that world's owner.
+  if (m_WorldTookBody || !m_Body || m_Body->getBroadphaseHandle() || !markBodyDestroyed()) return;
+  deleteBodyAndParts(m_Body);  // its user data may hold the last reference
 }
 
 void BulletShape::onActivate() {
