@@ -39,7 +39,8 @@ using framework::Vector4d;
 // same order and the same indices. Bullet finds a duplicate by searching
 // every stored vertex, which makes a mesh cost the square of its size; this
 // finds the earlier vertices that can be duplicates through a hash of their
-// positions. Vertices already in the mesh count as stored.
+// positions. Vertices already in the mesh count as stored; while a welder
+// is in use, the mesh takes triangles only through it.
 class CollisionMeshWelder {
  public:
   explicit CollisionMeshWelder(btTriangleMesh& mesh);
