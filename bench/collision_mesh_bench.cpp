@@ -110,7 +110,12 @@ void BM_ChunkCollisionMeshBulletSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkCollisionMeshBulletSearch)->Unit(benchmark::kMicrosecond);
 
-// Welding: each triangle joined to the stored vertices it shares.
+// Welding: each triangle joined to the stored vertices it shares. Each
+// iteration grows a fresh mesh; while glibc still serves such growth with
+// fresh mappings (its mmap threshold rises only after the first frees), a
+// series can cost ten times the same series run later, page faults and all.
+// GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456 shows the welding
+// alone.
 void BM_WeldTriangles(benchmark::State& state) {
   const std::vector<MeshTriangle> triangles = surfaceTriangles(static_cast<int>(state.range(0)));
   for (auto _ : state) {
