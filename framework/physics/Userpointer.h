@@ -2,7 +2,8 @@
 // The user data of every rigid body: from an engine body, found in a contact,
 // a ray hit or a filter, back to the physics component that owns it and from
 // there to its entity. It holds the component alive until the Physics
-// container destroys the body (and this record with it).
+// container destroys the body (and this record with it), or, for a body no
+// world ever took, until the shape's stop frees the body itself.
 #include <memory>
 
 class btCollisionObject;
