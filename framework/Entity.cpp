@@ -199,11 +199,6 @@ void Entity::process() {
   if (m_HasRemovals.load(std::memory_order_acquire)) processRemovals();
 }
 
-void Entity::prefetchComponents() const {
-  if (!m_Initialised.load(std::memory_order_acquire)) return;
-  for (const auto& component : m_Components) __builtin_prefetch(component.get());
-}
-
 void Entity::mergeLateComponents() {
   std::vector<ComponentPtr> late;
   {

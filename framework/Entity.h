@@ -160,7 +160,10 @@ class Entity : public std::enable_shared_from_this<Entity> {
     __builtin_prefetch(this);
     __builtin_prefetch(&m_Components);
   }
-  void prefetchComponents() const;
+  void prefetchComponents() const {
+    if (!m_Initialised.load(std::memory_order_acquire)) return;
+    for (const auto& component : m_Components) __builtin_prefetch(component.get());
+  }
   void shutdown();
 
  protected:

@@ -290,8 +290,8 @@ void Processing_Impl::runFrame() {
   SharedListHold hold(*this);
   // The walk is bound by memory, not by work: fetch the entities a few
   // steps ahead, and their components once their lists have arrived.
-  constexpr std::size_t kEntityLead = 4;
-  constexpr std::size_t kComponentLead = 2;
+  constexpr std::size_t kEntityLead = 8;
+  constexpr std::size_t kComponentLead = 4;
   const std::size_t count = m_Entities.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kEntityLead < count) m_Entities[i + kEntityLead]->prefetchFrameData();
