@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -122,21 +123,29 @@ struct StartRegion {
   int withBodies = 0;
 };
 
-StartRegion inspectStartRegion(grelk::GridChunkHelper& helper) {
-  StartRegion region;
+// Visits the loaded chunks within one of the start chunk, on the chunk
+// helper's worker.
+void forEachStartChunk(grelk::GridChunkHelper& helper,
+                       const std::function<void(const grelk::GridChunkMarchingCubes&)>& visit) {
   const ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
   helper.getWorker()->invokeAndWait([&] {
     for (int x = -1; x <= 1; ++x) {
       for (int y = -1; y <= 1; ++y) {
         for (int z = -1; z <= 1; ++z) {
           const auto chunk = helper.findChunk(ChunkIndex(centre.x + x, centre.y + y, centre.z + z, 0));
-          if (!chunk) continue;
-          ++region.loaded;
-          if (chunk->isMeshed()) ++region.meshed;
-          if (chunk->getPhysicsComponent()) ++region.withBodies;
+          if (chunk) visit(*chunk);
         }
       }
     }
+  });
+}
+
+StartRegion inspectStartRegion(grelk::GridChunkHelper& helper) {
+  StartRegion region;
+  forEachStartChunk(helper, [&](const grelk::GridChunkMarchingCubes& chunk) {
+    ++region.loaded;
+    if (chunk.isMeshed()) ++region.meshed;
+    if (chunk.getPhysicsComponent()) ++region.withBodies;
   });
   return region;
 }
@@ -149,18 +158,10 @@ class StartSamples {
 
   static StartSamples read(grelk::GridChunkHelper& helper) {
     StartSamples samples;
-    const ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
-    helper.getWorker()->invokeAndWait([&] {
-      for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-          for (int z = -1; z <= 1; ++z) {
-            const auto chunk = helper.findChunk(ChunkIndex(centre.x + x, centre.y + y, centre.z + z, 0));
-            const auto layer = chunk ? chunk->getDensityGrid() : nullptr;
-            if (!layer) continue;
-            for (int i = 0; i < grelk::kSampleCount; ++i) samples.m_Density[keyOf((*layer)[i])] = (*layer)[i].w;
-          }
-        }
-      }
+    forEachStartChunk(helper, [&](const grelk::GridChunkMarchingCubes& chunk) {
+      const auto layer = chunk.getDensityGrid();
+      if (!layer) return;
+      for (int i = 0; i < grelk::kSampleCount; ++i) samples.m_Density[keyOf((*layer)[i])] = (*layer)[i].w;
     });
     return samples;
   }
