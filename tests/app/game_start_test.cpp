@@ -29,6 +29,7 @@
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
+#include "game/world/Island.h"
 #include "game/world/SkyDome.h"
 #include "game/world/TerraGen.h"
 #include "world/RecordTestSupport.h"
@@ -108,6 +109,19 @@ class GameStartTest : public worldtest::WorldFixture {
       if (e->getSceneType() == type) found.push_back(e);
     }
     return found;
+  }
+
+  // The islands in the world: each middle with its shape, which is drawn at
+  // random when an island is made and read back when it is loaded.
+  using IslandShapes = std::map<Vector4d, std::tuple<double, double, double>>;
+  IslandShapes islandShapes() {
+    IslandShapes shapes;
+    for (const auto& entity : entitiesOfType(grelk::Island::kSceneType)) {
+      if (const auto* island = dynamic_cast<const grelk::Island*>(entity.get())) {
+        shapes[island->getMiddlePosition()] = {island->getRandomOctaves(), island->getPersistence(), island->getScale()};
+      }
+    }
+    return shapes;
   }
 
   std::shared_ptr<recordtest::FakeClasses> classes = std::make_shared<recordtest::FakeClasses>();
@@ -227,6 +241,8 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   world->addEntity(inChunk);
   ASSERT_TRUE(waitFor([&] { return entitiesOfType(12).size() == 1 && entitiesOfType(202).size() == 1; }));
   const std::shared_ptr<grelk::TerraGen> firstTerrain = start->getTerrainGenerator();
+  const IslandShapes firstIslands = islandShapes();
+  ASSERT_FALSE(firstIslands.empty()) << "the start area lies on islands";
   const std::string worldFolder = folder / "saves/Alpha";
   endRun();
 
@@ -246,6 +262,12 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
 
   EXPECT_EQ(levelBytes, apptest::readFile(worldFolder + "/level.dat"));
   const std::shared_ptr<grelk::TerraGen> secondTerrain = start->getTerrainGenerator();
+  const IslandShapes secondIslands = islandShapes();
+  for (const auto& [middle, shape] : firstIslands) {
+    const auto found = secondIslands.find(middle);
+    ASSERT_NE(found, secondIslands.end()) << "the island at " << middle << " is back";
+    EXPECT_EQ(found->second, shape) << "the island at " << middle << " keeps its shape";
+  }
   for (const Vector4d& p : {Vector4d(13, -1.5, 0, 0), Vector4d(-40, 3, 17, 0), Vector4d(250, -8, -90, 0)}) {
     EXPECT_EQ(firstTerrain->getDensity(p), secondTerrain->getDensity(p)) << "the level's terrain is the same";
   }
