@@ -446,35 +446,17 @@ void GameStart::unloadGrid() {
 
 // ---------------------------------------------------------------- getters
 
-std::shared_ptr<Grid> GameStart::getGrid() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Grid;
-}
+std::shared_ptr<Grid> GameStart::getGrid() const { return readLocked(m_Grid); }
 
-std::shared_ptr<SkyDome> GameStart::getSkyDome() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_SkyDome;
-}
+std::shared_ptr<SkyDome> GameStart::getSkyDome() const { return readLocked(m_SkyDome); }
 
-std::shared_ptr<TerraGen> GameStart::getTerrainGenerator() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Terrain;
-}
+std::shared_ptr<TerraGen> GameStart::getTerrainGenerator() const { return readLocked(m_Terrain); }
 
-std::shared_ptr<IslandManager> GameStart::getIslandManager() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Islands;
-}
+std::shared_ptr<IslandManager> GameStart::getIslandManager() const { return readLocked(m_Islands); }
 
-std::shared_ptr<WorldFile> GameStart::getWorldFile() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_WorldFile;
-}
+std::shared_ptr<WorldFile> GameStart::getWorldFile() const { return readLocked(m_WorldFile); }
 
-int GameStart::getCompletedStarts() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_CompletedStarts;
-}
+int GameStart::getCompletedStarts() const { return readLocked(m_CompletedStarts); }
 
 std::shared_ptr<GameStart> installGameStart(WorldParts& parts) {
   auto start = std::make_shared<GameStart>();

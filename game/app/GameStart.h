@@ -107,6 +107,12 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   bool isGridUnloadDone();
   std::shared_ptr<IslandManager> getIslandManager() const;
   std::shared_ptr<WorldFile> getWorldFile() const;
+  // A copy of a field that the World thread replaces, taken under the lock.
+  template <class T>
+  T readLocked(const T& field) const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return field;
+  }
 
   std::shared_ptr<GamePlayers> m_Players;
   std::shared_ptr<GameMissions> m_Missions;
