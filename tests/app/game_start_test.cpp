@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -168,7 +170,8 @@ StartRegion inspectStartRegion(grelk::GridChunkHelper& helper) {
 // positions (samples lie one unit apart at the finest level of detail).
 class StartSamples {
  public:
-  using Key = std::tuple<long, long, long>;
+  // Ordered by column first, so that a column's samples lie together.
+  using Key = std::tuple<long, long, long>;  // x, z, y
 
   static StartSamples read(grelk::GridChunkHelper& helper) {
     StartSamples samples;
@@ -180,7 +183,7 @@ class StartSamples {
     return samples;
   }
 
-  static Key keyOf(const Vector4d& p) { return Key(std::lround(p.x), std::lround(p.y), std::lround(p.z)); }
+  static Key keyOf(const Vector4d& p) { return Key(std::lround(p.x), std::lround(p.z), std::lround(p.y)); }
 
   std::optional<double> at(const Vector4d& p) const {
     const auto found = m_Density.find(keyOf(p));
@@ -201,15 +204,16 @@ class StartSamples {
 
   // The highest solid sample of a column with two samples of air above it.
   std::optional<Vector4d> surfaceOf(long x, long z) const {
-    std::optional<Vector4d> surface;
-    for (const auto& [key, density] : m_Density) {
-      const auto& [kx, ky, kz] = key;
-      if (kx != x || kz != z || density >= 0.0) continue;
-      const Vector4d p(double(kx), double(ky), double(kz), 0.0);
+    const auto first = m_Density.lower_bound(Key(x, z, std::numeric_limits<long>::min()));
+    const auto last = m_Density.upper_bound(Key(x, z, std::numeric_limits<long>::max()));
+    // From the top of the column down: the first solid sample with air above.
+    for (auto it = std::make_reverse_iterator(last); it != std::make_reverse_iterator(first); ++it) {
+      if (it->second >= 0.0) continue;
+      const Vector4d p(double(x), double(std::get<2>(it->first)), double(z), 0.0);
       const auto above = at(p + Vector4d(0, 1, 0, 0)), twoAbove = at(p + Vector4d(0, 2, 0, 0));
-      if (above && twoAbove && *above > 0.0 && *twoAbove > 0.0 && (!surface || p.y > surface->y)) surface = p;
+      if (above && twoAbove && *above > 0.0 && *twoAbove > 0.0) return p;
     }
-    return surface;
+    return std::nullopt;
   }
 
  private:
