@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +158,10 @@ ExitSignals::ExitSignals() {
   sigaddset(&m_Set, SIGTERM);
   sigaddset(&m_Set, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &m_Set, &m_OldMask);
+  // A write to a connection whose other end went away (the X server, a LAN
+  // peer, the statistics host) must fail with EPIPE, which the display-loss
+  // watch and the network code handle, instead of killing the game unsaved.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 ExitSignals::~ExitSignals() {
