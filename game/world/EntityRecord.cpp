@@ -52,8 +52,6 @@ void ownLoad(const WorldSave::EntityPtr& entity, const std::string& prefix, Worl
 
 }  // namespace
 
-std::string entityRecordPrefix(long long index) { return "Entity_" + std::to_string(index); }
-
 WorldSave::WorldSave(bool worldFile, std::shared_ptr<EntityRecordClasses> classes)
     : m_WorldFile(worldFile), m_Classes(std::move(classes)) {}
 

@@ -32,6 +32,8 @@ long long groupIndexOf(const std::string& key) {
 
 }  // namespace
 
+std::string entityRecordPrefix(long long index) { return kGroupStart + std::to_string(index); }
+
 std::vector<long long> entityRecordIndices(const framework::data::DataMap& map, long long count) {
   std::vector<long long> indices;
   if (count <= 0) return indices;

@@ -2,6 +2,7 @@
 // Which entity records a data-map file really holds: the groups
 // "Entity_<i>/..." below its count, found by walking the keys once, so that
 // a damaged count costs nothing.
+#include <string>
 #include <vector>
 
 namespace framework::data {
@@ -9,6 +10,9 @@ class DataMap;
 }
 
 namespace grelk {
+
+// "Entity_<index>".
+std::string entityRecordPrefix(long long index);
 
 // The indices i below count for which the map holds keys "Entity_<i>/...",
 // ascending. A count of 0 or less gives none; only the saver's own spelling

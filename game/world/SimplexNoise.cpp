@@ -159,7 +159,8 @@ bool isSavedOctaveCountInRange(double octaves) {
 }
 
 bool isSavedPersistenceInRange(double persistence) {
-  return std::isfinite(persistence) && std::fabs(persistence) <= kMaxSavedPersistence;
+  const double size = std::fabs(persistence);
+  return persistence == 0.0 || (size >= kMinSavedPersistence && size <= kMaxSavedPersistence);
 }
 
 bool isSavedScaleInRange(double scale) { return std::isfinite(scale) && std::fabs(scale) <= kMaxSavedScale; }

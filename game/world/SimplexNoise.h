@@ -26,11 +26,12 @@ constexpr int kMaxOctaves = 64;
 // "islands.dat" keep their drawn value, with a "[warn ] " line, for a saved
 // value outside them.
 constexpr double kMaxSavedOctaves = 8.0;
+constexpr double kMinSavedPersistence = 0.001;  // terrain heights divide by it
 constexpr double kMaxSavedPersistence = 1000.0;
 constexpr double kMaxSavedScale = 1.0;
 // Finite and 0 to kMaxSavedOctaves.
 bool isSavedOctaveCountInRange(double octaves);
-// Finite and at most kMaxSavedPersistence either side of 0.
+// 0, or kMinSavedPersistence to kMaxSavedPersistence either side of 0.
 bool isSavedPersistenceInRange(double persistence);
 // Finite and at most kMaxSavedScale either side of 0.
 bool isSavedScaleInRange(double scale);

@@ -275,6 +275,7 @@ TEST_F(IslandFileTest, UnusableShapeParametersKeepFreshOnes) {
                         {"Island_0/RandomOctaves", 64.0},
                         {"Island_0/Persistence", std::numeric_limits<double>::infinity()},
                         {"Island_0/Persistence", 1e300},
+                        {"Island_0/Persistence", 1e-300},
                         {"Island_0/Scale", std::numeric_limits<double>::quiet_NaN()},
                         {"Island_0/Scale", 1e300},
                         {"Island_0/Scale", -2.0}};

@@ -111,7 +111,9 @@ TEST(SimplexNoise, SavedParameterRanges) {
       {grelk::isSavedOctaveCountInRange, 64.0, false},   {grelk::isSavedOctaveCountInRange, -0.5, false},
       {grelk::isSavedOctaveCountInRange, nan, false},    {grelk::isSavedPersistenceInRange, -1000.0, true},
       {grelk::isSavedPersistenceInRange, 60.0, true},    {grelk::isSavedPersistenceInRange, 1000.5, false},
-      {grelk::isSavedPersistenceInRange, nan, false},    {grelk::isSavedScaleInRange, 0.0, true},
+      {grelk::isSavedPersistenceInRange, nan, false},    {grelk::isSavedPersistenceInRange, 0.0, true},
+      {grelk::isSavedPersistenceInRange, 1e-300, false}, {grelk::isSavedPersistenceInRange, -0.001, true},
+      {grelk::isSavedScaleInRange, 0.0, true},
       {grelk::isSavedScaleInRange, -1.0, true},          {grelk::isSavedScaleInRange, 0.04, true},
       {grelk::isSavedScaleInRange, 1.01, false},         {grelk::isSavedScaleInRange, 1e300, false},
   };
@@ -285,7 +287,7 @@ TEST(LevelFile, ValuesOutOfRangeKeepTheGeneratorsOwnWithAWarning) {
     int index;
     double value;
   };
-  const Case cases[] = {{2, 1e300}, {5, -2.0}, {0, 1e18}, {3, -1.0}, {0, 64.0}, {1, 1e9}, {4, -1001.0}};
+  const Case cases[] = {{2, 1e300}, {5, -2.0}, {0, 1e18}, {3, -1.0}, {0, 64.0}, {1, 1e9}, {4, -1001.0}, {1, 1e-300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " = " + std::to_string(c.value));
     grelk::TerrainParameterBlock block;
