@@ -4,6 +4,7 @@
 // fuzzing found ("regression-*"), so that every run tries them first.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -14,10 +15,10 @@
 #include "framework/data/DataMap.h"
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/platform/Random.h"
+#include "fuzz/EntityRecordLists.h"
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/world/ChunkFile.h"
-#include "game/world/EntityRecordIndices.h"
 #include "game/world/EntityRecordKeys.h"
 #include "game/world/IslandRecord.h"
 #include "game/world/LevelFile.h"
@@ -207,15 +208,9 @@ std::vector<grelk::EntityRecordKeys> someRecords() {
   return {item, food, palm, robot};
 }
 
-void writeRecords(DataMap& map, const std::vector<grelk::EntityRecordKeys>& records) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    grelk::writeEntityRecordKeys(map, grelk::entityRecordPrefix(static_cast<long long>(i)), records[i]);
-  }
-}
-
 void entityRecordSeeds() {
   DataMap map;
-  writeRecords(map, someRecords());
+  fuzz::writeRecords(map, someRecords());
   map.set("NumEntities", std::int32_t{4});
   map.setKey("Entity_1", "Own", std::int32_t{77});  // an entity's own key
   write("entity_records", "four-kinds", encoded(map));
@@ -228,7 +223,7 @@ void entityRecordSeeds() {
 void worldSeeds() {
   DataMap map;
   const auto records = someRecords();
-  writeRecords(map, records);
+  fuzz::writeRecords(map, records);
   grelk::WorldFileValues values;
   values.fogEnabled = true;
   values.gameKiloseconds = 0.75f;
