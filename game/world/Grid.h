@@ -77,6 +77,8 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   void unloadAll();
 
   // ---- level file
+  // True when the generator took the file as it is; false (missing,
+  // damaged, or with values out of range) has init write it afresh.
   bool loadLevel();
   // False, with an "[error] " line, when the file could not be written (the
   // old file then stays whole).
