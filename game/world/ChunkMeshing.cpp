@@ -19,6 +19,13 @@ struct BlendRange {
   double nearSquared, farSquared;
 };
 
+// The triangles of one layer, kept per thread so that the chunk worker's
+// passes reuse one list.
+std::vector<SurfaceTriangle>& layerTriangles() {
+  thread_local std::vector<SurfaceTriangle> triangles;
+  return triangles;
+}
+
 bool blendRangeOf(int material, BlendRange& range) {
   switch (material) {
     case kMaterialNearRenew: range = {4.0, 9.0}; return true;
@@ -38,7 +45,7 @@ int slotOfLayerCode(int code) {
 }
 
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders) {
-  builders = LevelBuilders();
+  for (Meshbuilder& builder : builders) builder.clear();
   if (source.terrain) {
     meshDensityLayer(builders[0], *source.terrain, source.corner, source.island, 1);
     meshDensityLayer(builders[1], *source.terrain, source.corner, source.island, 2);
@@ -52,7 +59,7 @@ void meshDensityLayer(Meshbuilder& builder, const DensityLayer& layer, const Vec
                       const ChunkIsland* island, int step) {
   registerMaterial(builder, kMaterialRock);
   registerMaterial(builder, kMaterialLowTerrain);
-  std::vector<MeshTriangle> triangles;
+  std::vector<SurfaceTriangle>& triangles = layerTriangles();
   polygoniseChunk(layer.data(), triangles, step);
   for (int id : {kMaterialRandomIsland, kMaterialFixedIsland, kMaterialNearRenew, kMaterialNearRenewLevel,
                  kMaterialLevel, kMaterialTouchesRenew, kMaterialIsland6, kMaterialIsland6Low, kMaterialIsland5}) {
@@ -63,22 +70,22 @@ void meshDensityLayer(Meshbuilder& builder, const DensityLayer& layer, const Vec
 
 void meshUniformLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
   registerMaterial(builder, kMaterialCoarsest);
-  std::vector<MeshTriangle> triangles;
+  std::vector<SurfaceTriangle>& triangles = layerTriangles();
   polygoniseChunk(layer.data(), triangles, 8);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialCoarsest, builder);
 }
 
 void meshLowerLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
   registerMaterial(builder, kMaterialBridge);
-  std::vector<MeshTriangle> triangles;
+  std::vector<SurfaceTriangle>& triangles = layerTriangles();
   marchingCubes(kChunkCells, kChunkCells, kChunkCells, layer.data(), triangles);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
 }
 
-int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* island) {
+int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island) {
   bool someLow = false, allLow = true, someAboveLevel = false;
-  for (const auto& vertex : triangle.m_Vertex) {
-    const double y = vertex.m_Position.y;
+  for (const auto& position : triangle.corner) {
+    const double y = position.y;
     someLow = someLow || y < kLowHeight;
     allLow = allLow && y < kLowHeight;
     someAboveLevel = someAboveLevel || y >= kLevelHeight;
@@ -93,9 +100,9 @@ int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* islan
     m = island && island->isRandomIsland() ? kMaterialRandomIsland : kMaterialFixedIsland;
   }
   if (someLow && someAboveLevel) m = kMaterialLevel;
-  const Vector4d& a = triangle.m_Vertex[0].m_Position;
-  const Vector4d& b = triangle.m_Vertex[1].m_Position;
-  const Vector4d& c = triangle.m_Vertex[2].m_Position;
+  const Vector4d& a = triangle.corner[0];
+  const Vector4d& b = triangle.corner[1];
+  const Vector4d& c = triangle.corner[2];
   if (nearIslandPoint(island, a, b, c)) {
     if (m == kMaterialRandomIsland || m == kMaterialFixedIsland) m = kMaterialNearRenew;
     if (touchesIslandPoint(island, a, b, c)) return kMaterialTouchesRenew;
@@ -104,7 +111,7 @@ int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* islan
   return m;
 }
 
-void addTerrainTriangle(const MeshTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
+void addTerrainTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
                         Meshbuilder& builder) {
   const int m = chooseTerrainMaterial(triangle, island);
   BlendRange range{};
@@ -114,16 +121,15 @@ void addTerrainTriangle(const MeshTriangle& triangle, const Vector4d& corner, co
   }
   Vector4d corners[3];
   for (int v = 0; v < 3; ++v) {
-    const Vector4d& world = triangle.m_Vertex[v].m_Position;
+    const Vector4d& world = triangle.corner[v];
     corners[v] = world - corner;
     corners[v].w = island ? island->getRenewFactor(range.nearSquared, range.farSquared, world) : 1.0;
   }
   builder.addBlendedTriangle(m, corners[2], corners[1], corners[0]);
 }
 
-void addUniformTriangle(const MeshTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder) {
-  builder.addTriangle(id, triangle.m_Vertex[2].m_Position - corner, triangle.m_Vertex[1].m_Position - corner,
-                      triangle.m_Vertex[0].m_Position - corner);
+void addUniformTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder) {
+  builder.addTriangle(id, triangle.corner[2] - corner, triangle.corner[1] - corner, triangle.corner[0] - corner);
 }
 
 bool touchesIslandPoint(const ChunkIsland* island, const Vector4d& a, const Vector4d& b, const Vector4d& c) {

@@ -54,6 +54,17 @@ std::uint32_t keyWord(btScalar value) {
   return bits;
 }
 
+// Room for the triangles' indices and about as many vertices as the render
+// meshes kept: both weld the same corners, the render meshes split some by
+// their normals, so the collision mesh rarely needs more. Sized once
+// instead of grown through every power of two.
+void reserveCollisionMesh(btTriangleMesh& mesh, CollisionMeshWelder& welder, std::size_t triangles,
+                          std::size_t renderVertices) {
+  mesh.preallocateIndices(static_cast<int>(3 * triangles));
+  mesh.preallocateVertices(static_cast<int>(renderVertices));
+  welder.reserve(renderVertices);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- welding
@@ -90,16 +101,14 @@ void CollisionMeshWelder::growTable(std::size_t slots) {
 }
 
 CollisionMeshWelder::Chain& CollisionMeshWelder::slotFor(const Key& key) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (std::uint32_t word : key) {
-    h ^= word;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
+  // Three independent products (float patterns end in zero bits, so the
+  // high halves carry the mixing down).
+  std::uint64_t h = key[0] * 0x9e3779b97f4a7c15ull + key[1] * 0xc2b2ae3d27d4eb4full + key[2] * 0x165667b19e3779f9ull;
+  h ^= h >> 32;
   const std::size_t mask = m_Chains.size() - 1;  // the size is a power of two
   for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
     Chain& slot = m_Chains[i];
-    if (slot.first == -1 || slot.key == key) return slot;
+    if (slot.first == -1 || (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2])) return slot;
   }
 }
 
@@ -149,6 +158,11 @@ void CollisionMeshWelder::addTriangle(const btVector3& a, const btVector3& b, co
 
 // ---------------------------------------------------------------- builders
 
+void BuilderImpl::clear() {
+  m_Mesh.clear();
+  m_Material.reset();
+}
+
 void BuilderImpl::addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
   m_Mesh.addTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
                      framework::MeshVertex(c, kTexC));
@@ -163,7 +177,7 @@ void BuilderImpl::addBlendedTriangle(const Vector4d& a, const Vector4d& b, const
 void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {
   if (mesh == nullptr) return;
   CollisionMeshWelder welder(*mesh);
-  welder.reserve(3 * m_Mesh.getTriangles().size());
+  reserveCollisionMesh(*mesh, welder, m_Mesh.getTriangles().size(), static_cast<std::size_t>(m_Mesh.getVertexCount()));
   addToTriangleMesh(welder);
 }
 
@@ -193,16 +207,52 @@ irr::scene::CMeshBuffer<irr::video::S3DVertex>* BuilderImpl::makeMeshBuffer() co
   return buffer;
 }
 
+Meshbuilder& Meshbuilder::operator=(const Meshbuilder& other) {
+  if (this != &other) {
+    m_Builders = other.m_Builders;
+    m_Direct = {};
+  }
+  return *this;
+}
+
+Meshbuilder& Meshbuilder::operator=(Meshbuilder&& other) noexcept {
+  m_Builders = std::move(other.m_Builders);
+  m_Direct = {};
+  other.m_Direct = {};
+  return *this;
+}
+
+void Meshbuilder::clear() {
+  m_Direct = {};
+  while (!m_Builders.empty()) {
+    auto node = m_Builders.extract(m_Builders.begin());
+    node.mapped().clear();
+    m_Kept.insert(std::move(node));
+  }
+}
+
+BuilderImpl& Meshbuilder::builderFor(int id) {
+  const bool direct = id >= 0 && id < kDirectIds;
+  if (direct && m_Direct[id] != nullptr) return *m_Direct[id];
+  auto found = m_Builders.find(id);
+  if (found == m_Builders.end()) {
+    auto kept = m_Kept.extract(id);
+    found = kept ? m_Builders.insert(std::move(kept)).position : m_Builders.try_emplace(id).first;
+  }
+  if (direct) m_Direct[id] = &found->second;
+  return found->second;
+}
+
 void Meshbuilder::setMaterial(int id, const std::shared_ptr<framework::Material>& material) {
-  m_Builders[id].setMaterial(material);
+  builderFor(id).setMaterial(material);
 }
 
 void Meshbuilder::addTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  m_Builders[id].addTriangle(a, b, c);
+  builderFor(id).addTriangle(a, b, c);
 }
 
 void Meshbuilder::addBlendedTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  m_Builders[id].addBlendedTriangle(a, b, c);
+  builderFor(id).addBlendedTriangle(a, b, c);
 }
 
 bool Meshbuilder::hasTriangles() const {
@@ -227,9 +277,12 @@ void Meshbuilder::addMeshBuffersTo(irr::scene::SMesh& mesh) const {
 void Meshbuilder::addToTriangleMesh(btTriangleMesh* mesh) const {
   if (mesh == nullptr) return;
   CollisionMeshWelder welder(*mesh);
-  std::size_t triangles = 0;
-  for (const auto& entry : m_Builders) triangles += entry.second.getMesh().getTriangles().size();
-  welder.reserve(3 * triangles);
+  std::size_t triangles = 0, vertices = 0;
+  for (const auto& entry : m_Builders) {
+    triangles += entry.second.getMesh().getTriangles().size();
+    vertices += static_cast<std::size_t>(entry.second.getMesh().getVertexCount());
+  }
+  reserveCollisionMesh(*mesh, welder, triangles, vertices);
   for (const auto& entry : m_Builders) entry.second.addToTriangleMesh(welder);
 }
 
