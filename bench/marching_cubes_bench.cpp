@@ -15,14 +15,17 @@
 //   faults it in again.
 //
 // The two sides of each comparison run in turn inside every iteration, so
-// that both see the same load on a shared machine. Run it pinned to two
-// cores: taskset -c 6,7 ./build/bench/marching_cubes_bench
+// that both see the same load on a shared machine, and are timed by the
+// thread's own processor time (time spent waiting for a core counts on
+// neither side; the reported times are processor times too). Run it pinned
+// to two cores: taskset -c 6,7 ./build/bench/marching_cubes_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,7 +38,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using grelk::DensityLayer;
 using grelk::SurfaceTriangle;
 
@@ -61,8 +63,11 @@ const std::vector<DensityLayer>& startArea() {
   return chunks;
 }
 
-double secondsBetween(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
+// Processor time of the calling thread, in seconds.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 long minorFaults() {
@@ -110,24 +115,24 @@ void compareWithClassic(benchmark::State& state, const std::vector<const Density
   std::vector<SurfaceTriangle> out;
   double gameSeconds = 0, classicSeconds = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
+    const auto start = threadSeconds();
     for (int p = 0; p < passes; ++p)
       for (const DensityLayer* grid : grids)
         for (int step : steps) {
           grelk::polygoniseChunk(grid->data(), out, step);
           benchmark::DoNotOptimize(out.data());
         }
-    const auto middle = Clock::now();
+    const auto middle = threadSeconds();
     for (int p = 0; p < passes; ++p)
       for (const DensityLayer* grid : grids)
         for (int step : steps) {
           classic::polygoniseChunk(grid->data(), out, step);
           benchmark::DoNotOptimize(out.data());
         }
-    const auto end = Clock::now();
-    gameSeconds += secondsBetween(start, middle);
-    classicSeconds += secondsBetween(middle, end);
-    state.SetIterationTime(secondsBetween(start, middle));
+    const auto end = threadSeconds();
+    gameSeconds += (middle - start);
+    classicSeconds += (end - middle);
+    state.SetIterationTime((middle - start));
   }
   const double cellsPerIteration = cells * passes;
   const double iterations = static_cast<double>(state.iterations());
@@ -167,17 +172,17 @@ void meshAllLevels(benchmark::State& state, const std::vector<const DensityLayer
   long faults = 0;
   for (auto _ : state) {
     const long faultsBefore = minorFaults();
-    const auto start = Clock::now();
+    const auto start = threadSeconds();
     for (const DensityLayer* grid : grids) {
       const grelk::ChunkMeshSource source{grid, nullptr, grelk::chunkCorner(grid->getChunkIndex()), nullptr};
       grelk::buildLevelsOfDetail(source, builders);
-      const auto t0 = Clock::now();
+      const auto t0 = threadSeconds();
       auto collision = std::make_unique<btTriangleMesh>(true, true);
       builders[0].addToTriangleMesh(collision.get());
       benchmark::DoNotOptimize(collision->getNumTriangles());
-      collisionSeconds += secondsBetween(t0, Clock::now());
+      collisionSeconds += (threadSeconds() - t0);
     }
-    const auto middle = Clock::now();
+    const auto middle = threadSeconds();
     faults += minorFaults() - faultsBefore;
     for (const DensityLayer* grid : grids) {
       for (int step : kSteps) {
@@ -185,10 +190,10 @@ void meshAllLevels(benchmark::State& state, const std::vector<const DensityLayer
         benchmark::DoNotOptimize(out.data());
       }
     }
-    const auto end = Clock::now();
-    meshingSeconds += secondsBetween(start, middle);
-    marchingSeconds += secondsBetween(middle, end);
-    state.SetIterationTime(secondsBetween(start, middle));
+    const auto end = threadSeconds();
+    meshingSeconds += (middle - start);
+    marchingSeconds += (end - middle);
+    state.SetIterationTime((middle - start));
   }
   const double chunks = static_cast<double>(state.iterations()) * static_cast<double>(grids.size());
   state.counters["chunks"] = static_cast<double>(grids.size());

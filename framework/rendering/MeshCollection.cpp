@@ -33,8 +33,9 @@ inline bool samePosition(const Vector& a, const Vector& b) {
   return x & y & z & w;
 }
 
-bool weldsToNothing(const Vector& position) {
-  return std::isnan(position.x) || std::isnan(position.y) || std::isnan(position.z);
+inline bool weldsToNothing(const Vector& position) {
+  // Only NaN differs from itself.
+  return (position.x != position.x) | (position.y != position.y) | (position.z != position.z);
 }
 
 Vector threeOnly(const Vector& v) { return Vector(v.x, v.y, v.z, 0.0); }
@@ -101,7 +102,7 @@ inline const GrelkMesh::Cell* GrelkMesh::findCell(const std::int64_t (&key)[3]) 
   }
 }
 
-GrelkMesh::Cell& GrelkMesh::cellSlot(const std::int64_t (&key)[3]) {
+inline GrelkMesh::Cell& GrelkMesh::cellSlot(const std::int64_t (&key)[3]) {
   const std::size_t mask = m_Cells.size() - 1;
   for (std::size_t i = static_cast<std::size_t>(hashOf(key) >> m_CellShift);; i = (i + 1) & mask) {
     Cell& cell = m_Cells[i];
@@ -168,11 +169,10 @@ inline int GrelkMesh::firstWeldInCell(const std::int64_t (&key)[3], const Vector
 
 int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
   if (m_UsedCells == 0 || weldsToNothing(position)) return -1;
-  std::int64_t low[3], high[3];
-  for (int i = 0; i < 3; ++i) {
-    low[i] = cellOf(position[i] - kWeldDistance);
-    high[i] = cellOf(position[i] + kWeldDistance);
-  }
+  const std::int64_t low[3] = {cellOf(position.x - kWeldDistance), cellOf(position.y - kWeldDistance),
+                               cellOf(position.z - kWeldDistance)};
+  const std::int64_t high[3] = {cellOf(position.x + kWeldDistance), cellOf(position.y + kWeldDistance),
+                                cellOf(position.z + kWeldDistance)};
   if (!sameKey(low, high)) return findWeldNearBorder(low, high, position, n);
   // The common case, one cell, written out: this runs for every corner.
   const Cell* cells = m_Cells.data();

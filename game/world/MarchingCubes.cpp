@@ -16,6 +16,8 @@ constexpr double kAir = 1.0;
 // Samples of one column that a mask word holds; a longer column is cut into
 // blocks of kMaskCells cells that share their border sample.
 constexpr int kMaskCells = 63;
+// Column words kept on the stack (a chunk needs 81).
+constexpr std::size_t kLocalMasks = 128;
 
 bool isInside(double density) { return density <= 0.0; }
 
@@ -68,24 +70,32 @@ int cubeIndexAt(std::uint64_t m00, std::uint64_t m10, std::uint64_t m01, std::ui
          bit(m11, 0) << 5 | bit(m11, 1) << 6 | bit(m01, 1) << 7;
 }
 
-// Triangles per cube index.
-struct TriangleCounts {
-  unsigned char count[256];
-  TriangleCounts() {
-    for (int index = 0; index < 256; ++index) {
-      int n = 0;
-      while (n < 5 && kTriangleTable[index][3 * n] != -1) ++n;
-      count[index] = static_cast<unsigned char>(n);
-    }
-  }
-};
-
 // The column words of every sample column and block, computed once per
 // call (each is read by up to four cell columns). Kept per thread, so a
 // chunk worker meshing chunk after chunk allocates nothing.
 std::vector<std::uint64_t>& maskScratch() {
   thread_local std::vector<std::uint64_t> masks;
   return masks;
+}
+
+// The triangles of one crossed cell: the flagged edges interpolated, then
+// the table row's triangles with their corners reversed and a flat normal.
+inline void addCellTriangles(const Vector4d* cell, const std::ptrdiff_t (&cornerOffset)[8], int index,
+                             std::vector<SurfaceTriangle>& triangles) {
+  Vector4d edgeVertices[12];
+  for (unsigned edges = static_cast<unsigned>(kEdgeTable[index]); edges != 0; edges &= edges - 1) {
+    const int e = __builtin_ctz(edges);
+    edgeVertices[e] = edgeVertex(cell[cornerOffset[kEdgeCorners[e][0]]], cell[cornerOffset[kEdgeCorners[e][1]]]);
+  }
+  for (const std::int32_t* row = kTriangleTable[index]; *row != -1; row += 3) {
+    SurfaceTriangle triangle;
+    triangle.corner[0] = edgeVertices[row[2]];
+    triangle.corner[1] = edgeVertices[row[1]];
+    triangle.corner[2] = edgeVertices[row[0]];
+    const Vector4d& v0 = triangle.corner[0];
+    triangle.normal = (triangle.corner[1] - v0).cross(triangle.corner[2] - v0).normalize();
+    triangles.push_back(triangle);
+  }
 }
 
 // Room for more triangles, growing geometrically (a reserve of the exact
@@ -100,11 +110,28 @@ void reserveFor(std::vector<SurfaceTriangle>& triangles, std::size_t more) {
 // word operations; only cells the surface crosses read their corners.
 void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangles) {
   triangles.clear();
-  static const TriangleCounts counts;
+  // Sample offsets of the corners in the tables' numbering (see cubeIndexAt).
+  const std::ptrdiff_t si = grid.si, sj = grid.sj, sk = grid.sk;
+  const std::ptrdiff_t cornerOffset[8] = {0, si, si + sk, sk, sj, si + sj, si + sj + sk, sj + sk};
+  if (grid.nx == 1 && grid.ny == 1 && grid.nz == 1) {
+    // One cell (the coarsest level): its corners directly.
+    int index = 0;
+    for (int c = 0; c < 8; ++c) index |= int{isInside(grid.samples[cornerOffset[c]].w)} << c;
+    reserveFor(triangles, 5);
+    addCellTriangles(grid.samples, cornerOffset, index, triangles);
+    return;
+  }
   const int blocks = (grid.nz + kMaskCells - 1) / kMaskCells;
   const std::size_t columnsJ = static_cast<std::size_t>(grid.ny) + 1;
-  std::vector<std::uint64_t>& masks = maskScratch();
-  masks.resize((static_cast<std::size_t>(grid.nx) + 1) * columnsJ * blocks);
+  const std::size_t maskCount = (static_cast<std::size_t>(grid.nx) + 1) * columnsJ * blocks;
+  // A chunk's words fit on the stack; larger grids use the thread's list.
+  std::uint64_t localMasks[kLocalMasks];
+  std::uint64_t* masks = localMasks;
+  if (maskCount > kLocalMasks) {
+    std::vector<std::uint64_t>& scratch = maskScratch();
+    scratch.resize(maskCount);
+    masks = scratch.data();
+  }
   for (int i = 0; i <= grid.nx; ++i) {
     for (int j = 0; j <= grid.ny; ++j) {
       const Vector4d* column = grid.samples + i * grid.si + j * grid.sj;
@@ -116,15 +143,7 @@ void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangle
     }
   }
 
-  std::ptrdiff_t edgeFrom[12], edgeTo[12];
-  for (int e = 0; e < 12; ++e) {
-    const int* from = kCornerOffsets[kEdgeCorners[e][0]];
-    const int* to = kCornerOffsets[kEdgeCorners[e][1]];
-    edgeFrom[e] = from[0] * grid.si + from[1] * grid.sj + from[2] * grid.sk;
-    edgeTo[e] = to[0] * grid.si + to[1] * grid.sj + to[2] * grid.sk;
-  }
 
-  Vector4d edgeVertices[12];
   for (int i = 0; i < grid.nx; ++i) {
     for (int j = 0; j < grid.ny; ++j) {
       for (int b = 0; b < blocks; ++b) {
@@ -139,26 +158,14 @@ void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangle
         const std::uint64_t all = m00 & m10 & m01 & m11;
         const std::uint64_t any = m00 | m10 | m01 | m11;
         std::uint64_t crossed = (any | any >> 1) & ~(all & all >> 1) & ((std::uint64_t{1} << cells) - 1);
-        reserveFor(triangles, 5 * static_cast<std::size_t>(__builtin_popcountll(crossed)));
+        if (crossed == 0) continue;
+        reserveFor(triangles, 5 * static_cast<std::size_t>(cells));
         while (crossed != 0) {
           const int k = __builtin_ctzll(crossed);
           crossed &= crossed - 1;
           const int index = cubeIndexAt(m00, m10, m01, m11, k);
           const Vector4d* cell = grid.samples + i * grid.si + j * grid.sj + (firstCell + k) * grid.sk;
-          const int edges = kEdgeTable[index];
-          for (int e = 0; e < 12; ++e) {
-            if (edges & (1 << e)) edgeVertices[e] = edgeVertex(cell[edgeFrom[e]], cell[edgeTo[e]]);
-          }
-          const std::int32_t* row = kTriangleTable[index];
-          for (int g = 0; g < counts.count[index]; ++g) {
-            SurfaceTriangle triangle;
-            triangle.corner[0] = edgeVertices[row[3 * g + 2]];
-            triangle.corner[1] = edgeVertices[row[3 * g + 1]];
-            triangle.corner[2] = edgeVertices[row[3 * g]];
-            const Vector4d& v0 = triangle.corner[0];
-            triangle.normal = (triangle.corner[1] - v0).cross(triangle.corner[2] - v0).normalize();
-            triangles.push_back(triangle);
-          }
+          addCellTriangles(cell, cornerOffset, index, triangles);
         }
       }
     }

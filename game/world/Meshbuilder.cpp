@@ -41,11 +41,11 @@ irr::u32 alphaOf(double blend) {
 // makes the difference NaN or infinite, so that vertex matches nothing.
 constexpr btScalar kNearZero = btScalar(1.0 / 1073741824.0);  // 2^-30
 
-bool neverMatches(const btVector3& v) {
+inline bool neverMatches(const btVector3& v) {
   return !std::isfinite(v.x()) || !std::isfinite(v.y()) || !std::isfinite(v.z());
 }
 
-std::uint32_t keyWord(btScalar value) {
+inline std::uint32_t keyWord(btScalar value) {
   if (std::fabs(value) < kNearZero) return 0;
   // Any value at or above 2^-30 has a bit pattern other than 0.
   const float asFloat = static_cast<float>(value);
@@ -130,18 +130,27 @@ int CollisionMeshWelder::findOrAddVertex(const btVector3& vertex) {
     return m_Mesh.findOrAddVertex(vertex, false);
   }
   const Key key{keyWord(vertex.x()), keyWord(vertex.y()), keyWord(vertex.z())};
-  if (!m_Chains.empty()) {
+  // Room first, so that the one probe serves the search and the insert.
+  if (2 * (m_UsedSlots + 1) > m_Chains.size()) growTable(std::max<std::size_t>(16, 2 * m_Chains.size()));
+  Chain& chain = slotFor(key);
+  if (chain.first != -1) {
     // Bullet's own test on the candidates in storing order: the first that
     // passes is the one its search over every vertex would return.
     const btIndexedMesh& part = m_Mesh.getIndexedMeshArray()[0];
-    for (int i = slotFor(key).first; i != -1; i = m_Next[std::size_t(i)]) {
+    for (int i = chain.first; i != -1; i = m_Next[std::size_t(i)]) {
       const auto* xyz = reinterpret_cast<const btScalar*>(part.m_vertexBase + std::size_t(i) * part.m_vertexStride);
       if ((btVector3(xyz[0], xyz[1], xyz[2]) - vertex).length2() <= m_Mesh.m_weldingThreshold) return i;
     }
   }
   const int index = m_Mesh.findOrAddVertex(vertex, false);
   m_Next.push_back(-1);
-  remember(index, key);
+  if (chain.first == -1) {
+    chain = Chain{key, index, index};
+    ++m_UsedSlots;
+  } else {
+    m_Next[std::size_t(chain.last)] = index;
+    chain.last = index;
+  }
   return index;
 }
 
