@@ -164,56 +164,59 @@ BENCHMARK(BM_MarchingCubesStartArea)->UseManualTime()->Unit(benchmark::kMicrosec
 // The meshing pass as the chunk helper runs it: one set of level builders
 // refilled for chunk after chunk, and the collision mesh of full detail (a
 // new one each time: the chunk's body keeps it). Against it, in the same
-// iteration, the marching-cubes passes of the same chunks.
-void meshAllLevels(benchmark::State& state, const std::vector<const DensityLayer*>& grids) {
+// iteration, the marching-cubes passes of the same chunks. The page faults
+// are counted over the meshing alone.
+void meshAllLevels(benchmark::State& state, const std::vector<const DensityLayer*>& grids, int passes) {
   grelk::LevelBuilders builders;
   std::vector<SurfaceTriangle> out;
-  double meshingSeconds = 0, marchingSeconds = 0, collisionSeconds = 0;
+  double meshingSeconds = 0, marchingSeconds = 0;
   long faults = 0;
   for (auto _ : state) {
     const long faultsBefore = minorFaults();
-    const auto start = threadSeconds();
-    for (const DensityLayer* grid : grids) {
-      const grelk::ChunkMeshSource source{grid, nullptr, grelk::chunkCorner(grid->getChunkIndex()), nullptr};
-      grelk::buildLevelsOfDetail(source, builders);
-      const auto t0 = threadSeconds();
-      auto collision = std::make_unique<btTriangleMesh>(true, true);
-      builders[0].addToTriangleMesh(collision.get());
-      benchmark::DoNotOptimize(collision->getNumTriangles());
-      collisionSeconds += (threadSeconds() - t0);
-    }
-    const auto middle = threadSeconds();
-    faults += minorFaults() - faultsBefore;
-    for (const DensityLayer* grid : grids) {
-      for (int step : kSteps) {
-        grelk::polygoniseChunk(grid->data(), out, step);
-        benchmark::DoNotOptimize(out.data());
+    const double start = threadSeconds();
+    for (int p = 0; p < passes; ++p) {
+      for (const DensityLayer* grid : grids) {
+        const grelk::ChunkMeshSource source{grid, nullptr, grelk::chunkCorner(grid->getChunkIndex()), nullptr};
+        grelk::buildLevelsOfDetail(source, builders);
+        auto collision = std::make_unique<btTriangleMesh>(true, true);
+        builders[0].addToTriangleMesh(collision.get());
+        benchmark::DoNotOptimize(collision->getNumTriangles());
       }
     }
-    const auto end = threadSeconds();
-    meshingSeconds += (middle - start);
-    marchingSeconds += (end - middle);
-    state.SetIterationTime((middle - start));
+    const double middle = threadSeconds();
+    faults += minorFaults() - faultsBefore;
+    const double marchingStart = threadSeconds();
+    for (int p = 0; p < passes; ++p) {
+      for (const DensityLayer* grid : grids) {
+        for (int step : kSteps) {
+          grelk::polygoniseChunk(grid->data(), out, step);
+          benchmark::DoNotOptimize(out.data());
+        }
+      }
+    }
+    const double end = threadSeconds();
+    meshingSeconds += middle - start;
+    marchingSeconds += end - marchingStart;
+    state.SetIterationTime(middle - start);
   }
-  const double chunks = static_cast<double>(state.iterations()) * static_cast<double>(grids.size());
+  const double chunks = static_cast<double>(state.iterations()) * passes * static_cast<double>(grids.size());
   state.counters["chunks"] = static_cast<double>(grids.size());
   state.counters["us_per_chunk"] = 1e6 * meshingSeconds / chunks;
   state.counters["marching_cubes_us_per_chunk"] = 1e6 * marchingSeconds / chunks;
   state.counters["times_marching_cubes"] = meshingSeconds / marchingSeconds;
-  state.counters["collision_us"] = 1e6 * collisionSeconds / chunks;
   state.counters["faults_per_chunk"] = static_cast<double>(faults) / chunks;
 }
 
 void BM_MeshChunkAllLevels(benchmark::State& state) {
   const DensityLayer layer = noisyChunk();
-  meshAllLevels(state, {&layer});
+  meshAllLevels(state, {&layer}, 8);
 }
 BENCHMARK(BM_MeshChunkAllLevels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_MeshStartAreaAllLevels(benchmark::State& state) {
   std::vector<const DensityLayer*> grids;
   for (const DensityLayer& layer : startArea()) grids.push_back(&layer);
-  meshAllLevels(state, grids);
+  meshAllLevels(state, grids, 1);
 }
 BENCHMARK(BM_MeshStartAreaAllLevels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

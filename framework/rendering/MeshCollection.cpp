@@ -92,21 +92,21 @@ inline bool smoothingAnglePasses(const Vector& direction, const Vector& stored) 
 
 }  // namespace
 
-inline const GrelkMesh::Cell* GrelkMesh::findCell(const std::int64_t (&key)[3]) const {
+inline const GrelkMesh::Cell* GrelkMesh::findCell(std::uint64_t hash) const {
   if (m_Cells.empty()) return nullptr;
   const std::size_t mask = m_Cells.size() - 1;  // the size is a power of two
-  for (std::size_t i = static_cast<std::size_t>(hashOf(key) >> m_CellShift);; i = (i + 1) & mask) {
+  for (std::size_t i = static_cast<std::size_t>(hash >> m_CellShift);; i = (i + 1) & mask) {
     const Cell& cell = m_Cells[i];
     if (cell.generation != m_Generation) return nullptr;
-    if (sameKey(cell.key, key)) return &cell;
+    if (cell.hash == hash) return &cell;
   }
 }
 
-inline GrelkMesh::Cell& GrelkMesh::cellSlot(const std::int64_t (&key)[3]) {
+inline GrelkMesh::Cell& GrelkMesh::cellSlot(std::uint64_t hash) {
   const std::size_t mask = m_Cells.size() - 1;
-  for (std::size_t i = static_cast<std::size_t>(hashOf(key) >> m_CellShift);; i = (i + 1) & mask) {
+  for (std::size_t i = static_cast<std::size_t>(hash >> m_CellShift);; i = (i + 1) & mask) {
     Cell& cell = m_Cells[i];
-    if (cell.generation != m_Generation || sameKey(cell.key, key)) return cell;
+    if (cell.generation != m_Generation || cell.hash == hash) return cell;
   }
 }
 
@@ -116,7 +116,7 @@ void GrelkMesh::growCells() {
   m_Cells.assign(old.empty() ? 64 : 2 * old.size(), Cell{});
   m_CellShift = 64 - __builtin_ctzll(m_Cells.size());
   for (const Cell& cell : old) {
-    if (cell.generation == m_Generation) cellSlot(cell.key) = cell;
+    if (cell.generation == m_Generation) cellSlot(cell.hash) = cell;
   }
 }
 
@@ -134,9 +134,10 @@ void GrelkMesh::indexVertex(int index) {
   if (weldsToNothing(p)) return;
   if (2 * (m_UsedCells + 1) > m_Cells.size()) growCells();
   const std::int64_t key[3] = {cellOf(p.x), cellOf(p.y), cellOf(p.z)};
-  Cell& cell = cellSlot(key);
+  const std::uint64_t hash = hashOf(key);
+  Cell& cell = cellSlot(hash);
   if (cell.generation != m_Generation) {
-    std::memcpy(cell.key, key, sizeof key);
+    cell.hash = hash;
     cell.first = cell.last = index;
     cell.generation = m_Generation;
     ++m_UsedCells;
@@ -158,7 +159,7 @@ void GrelkMesh::indexNewVertices() {
 
 inline int GrelkMesh::firstWeldInCell(const std::int64_t (&key)[3], const Vector& position, const Vector& n,
                                       int best) const {
-  const Cell* cell = findCell(key);
+  const Cell* cell = findCell(hashOf(key));
   if (cell == nullptr) return best;
   for (int k = cell->first; k != -1 && (best == -1 || k < best); k = m_NextInCell[std::size_t(k)]) {
     const MeshVertex& stored = m_Vertices[std::size_t(k)];
@@ -177,10 +178,11 @@ int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
   // The common case, one cell, written out: this runs for every corner.
   const Cell* cells = m_Cells.data();
   const std::size_t mask = m_Cells.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(hashOf(low) >> m_CellShift);
+  const std::uint64_t hash = hashOf(low);
+  std::size_t slot = static_cast<std::size_t>(hash >> m_CellShift);
   for (;; slot = (slot + 1) & mask) {
     if (cells[slot].generation != m_Generation) return -1;
-    if (sameKey(cells[slot].key, low)) break;
+    if (cells[slot].hash == hash) break;
   }
   const MeshVertex* vertices = m_Vertices.data();
   const int* next = m_NextInCell.data();

@@ -83,8 +83,11 @@ class GrelkMesh {
   // The lookup is one flat table (open addressing, linear probing, at most
   // half full) of cells, each naming its first and last stored vertex; the
   // vertices of a cell are chained in storing order through m_NextInCell.
+  // A slot is known by the 64-bit hash of its cell's numbers: should two
+  // cells ever share a hash they share a chain, which only adds candidates
+  // (each is still compared by position).
   struct Cell {
-    std::int64_t key[3];  // the cell numbers along x, y, z
+    std::uint64_t hash = 0;
     int first = -1;
     int last = -1;
     // In use when equal to the mesh's generation: emptying the table is a
@@ -104,8 +107,8 @@ class GrelkMesh {
                       const GrelkVector<4, double, 0>& n, int best) const;
   int findWeldNearBorder(const std::int64_t (&low)[3], const std::int64_t (&high)[3],
                          const GrelkVector<4, double, 0>& position, const GrelkVector<4, double, 0>& n) const;
-  const Cell* findCell(const std::int64_t (&key)[3]) const;
-  Cell& cellSlot(const std::int64_t (&key)[3]);
+  const Cell* findCell(std::uint64_t hash) const;
+  Cell& cellSlot(std::uint64_t hash);
   void growCells();
   std::vector<Cell> m_Cells;
   int m_CellShift = 64;  // 64 - log2 of the table size: slots from the hash's top bits
