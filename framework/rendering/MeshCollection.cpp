@@ -93,35 +93,33 @@ inline bool smoothingAnglePasses(const Vector& direction, const Vector& stored) 
 }  // namespace
 
 inline const GrelkMesh::Cell* GrelkMesh::findCell(std::uint64_t hash) const {
-  if (m_Cells.empty()) return nullptr;
-  const std::size_t mask = m_Cells.size() - 1;  // the size is a power of two
+  const std::size_t mask = m_CellCount - 1;  // the size is a power of two
+  const auto tag = static_cast<std::uint32_t>(hash);
   for (std::size_t i = static_cast<std::size_t>(hash >> m_CellShift);; i = (i + 1) & mask) {
     const Cell& cell = m_Cells[i];
     if (cell.generation != m_Generation) return nullptr;
-    if (cell.hash == hash) return &cell;
+    if (cell.tag == tag) return &cell;
   }
 }
 
 inline GrelkMesh::Cell& GrelkMesh::cellSlot(std::uint64_t hash) {
-  const std::size_t mask = m_Cells.size() - 1;
+  const std::size_t mask = m_CellCount - 1;
+  const auto tag = static_cast<std::uint32_t>(hash);
   for (std::size_t i = static_cast<std::size_t>(hash >> m_CellShift);; i = (i + 1) & mask) {
     Cell& cell = m_Cells[i];
-    if (cell.generation != m_Generation || cell.hash == hash) return cell;
+    if (cell.generation != m_Generation || cell.tag == tag) return cell;
   }
 }
 
-void GrelkMesh::growCells() {
-  std::vector<Cell> old;
-  old.swap(m_Cells);
-  m_Cells.assign(old.empty() ? 64 : 2 * old.size(), Cell{});
-  m_CellShift = 64 - __builtin_ctzll(m_Cells.size());
-  for (const Cell& cell : old) {
-    if (cell.generation == m_Generation) cellSlot(cell.hash) = cell;
-  }
-}
-
-void GrelkMesh::forgetCells() {
+void GrelkMesh::restartIndex(std::size_t vertices) {
+  std::size_t count = 64;
+  while (count < 4 * vertices) count *= 2;
+  if (count > m_Cells.size()) m_Cells.resize(count);
+  m_CellCount = count;
+  m_CellShift = 64 - __builtin_ctzll(count);
   m_UsedCells = 0;
+  m_NextInCell.clear();
+  m_IndexedCount = 0;
   if (++m_Generation != 0) return;
   // After 2^32 generations the oldest marks would read as current again.
   std::fill(m_Cells.begin(), m_Cells.end(), Cell{});
@@ -132,12 +130,11 @@ void GrelkMesh::indexVertex(int index) {
   m_NextInCell.push_back(-1);
   const Vector& p = m_Vertices[static_cast<std::size_t>(index)].m_Position;
   if (weldsToNothing(p)) return;
-  if (2 * (m_UsedCells + 1) > m_Cells.size()) growCells();
   const std::int64_t key[3] = {cellOf(p.x), cellOf(p.y), cellOf(p.z)};
   const std::uint64_t hash = hashOf(key);
   Cell& cell = cellSlot(hash);
   if (cell.generation != m_Generation) {
-    cell.hash = hash;
+    cell.tag = static_cast<std::uint32_t>(hash);
     cell.first = cell.last = index;
     cell.generation = m_Generation;
     ++m_UsedCells;
@@ -148,12 +145,10 @@ void GrelkMesh::indexVertex(int index) {
 }
 
 void GrelkMesh::indexNewVertices() {
-  if (m_IndexedCount > m_Vertices.size()) {
-    // The vertex list was cut from outside: index it afresh.
-    forgetCells();
-    m_NextInCell.clear();
-    m_IndexedCount = 0;
-  }
+  // Vertices cut from outside, or a table that would pass half full: the
+  // lookup starts afresh (in a table with room for twice as many), so its
+  // cost stays linear and its slots need only a short tag.
+  if (m_IndexedCount > m_Vertices.size() || 2 * m_Vertices.size() > m_CellCount) restartIndex(m_Vertices.size());
   for (; m_IndexedCount < m_Vertices.size(); ++m_IndexedCount) indexVertex(static_cast<int>(m_IndexedCount));
 }
 
@@ -177,12 +172,13 @@ int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
   if (!sameKey(low, high)) return findWeldNearBorder(low, high, position, n);
   // The common case, one cell, written out: this runs for every corner.
   const Cell* cells = m_Cells.data();
-  const std::size_t mask = m_Cells.size() - 1;
+  const std::size_t mask = m_CellCount - 1;
   const std::uint64_t hash = hashOf(low);
+  const auto tag = static_cast<std::uint32_t>(hash);
   std::size_t slot = static_cast<std::size_t>(hash >> m_CellShift);
   for (;; slot = (slot + 1) & mask) {
     if (cells[slot].generation != m_Generation) return -1;
-    if (cells[slot].hash == hash) break;
+    if (cells[slot].tag == tag) break;
   }
   const MeshVertex* vertices = m_Vertices.data();
   const int* next = m_NextInCell.data();
@@ -255,12 +251,12 @@ void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const Mesh
 }
 
 void GrelkMesh::clear() {
+  // The next mesh starts with a table for as many vertices as this one.
+  const std::size_t vertices = m_Vertices.size();
   m_Vertices.clear();
   m_Indices.clear();
   m_Triangles.clear();
-  forgetCells();
-  m_NextInCell.clear();
-  m_IndexedCount = 0;
+  restartIndex(vertices / 2);
 }
 
 void GrelkMesh::buildTriangleList() {

@@ -83,18 +83,20 @@ class GrelkMesh {
   // The lookup is one flat table (open addressing, linear probing, at most
   // half full) of cells, each naming its first and last stored vertex; the
   // vertices of a cell are chained in storing order through m_NextInCell.
-  // A slot is known by the 64-bit hash of its cell's numbers: should two
-  // cells ever share a hash they share a chain, which only adds candidates
-  // (each is still compared by position).
+  // A slot is known by a 32-bit tag of its cell's hash: should two cells
+  // ever meet under one tag they share a chain, which only adds candidates
+  // (each is still compared by position). The table is never rehashed,
+  // only indexed afresh from the vertices, so shared chains stay whole.
   struct Cell {
-    std::uint64_t hash = 0;
+    std::uint32_t tag = 0;
     int first = -1;
     int last = -1;
     // In use when equal to the mesh's generation: emptying the table is a
     // step of the generation, not a pass over every slot.
     std::uint32_t generation = 0;
   };
-  void forgetCells();
+  // Empties the lookup, with slots for four times this many vertices.
+  void restartIndex(std::size_t vertices);
   void indexNewVertices();
   void indexVertex(int index);
   // The first stored vertex, in storing order, that the corner welds to
@@ -109,8 +111,8 @@ class GrelkMesh {
                          const GrelkVector<4, double, 0>& position, const GrelkVector<4, double, 0>& n) const;
   const Cell* findCell(std::uint64_t hash) const;
   Cell& cellSlot(std::uint64_t hash);
-  void growCells();
-  std::vector<Cell> m_Cells;
+  std::vector<Cell> m_Cells;   // its first m_CellCount slots are the table
+  std::size_t m_CellCount = 0;  // a power of two
   int m_CellShift = 64;  // 64 - log2 of the table size: slots from the hash's top bits
   std::uint32_t m_Generation = 1;
   std::size_t m_UsedCells = 0;
