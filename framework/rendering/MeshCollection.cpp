@@ -225,19 +225,35 @@ void GrelkMesh::addVertex(const MeshVertex& vertex, const Vector& normal) {
 void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
   const Vector n = threeOnly(b.m_Position - a.m_Position).cross(threeOnly(c.m_Position - a.m_Position)).normalize();
   const MeshVertex* corners[3] = {&a, &b, &c};
-  int index[3] = {-1, -1, -1};
+  int index[3];
   // A walk over every stored vertex that tries the corners a, b, c at each
   // one welds each corner to the first vertex it matches; a corner's match
   // only changes the normal of that vertex, which the later corners then
   // see at that vertex. So each corner in turn may look for its own first
   // match, as long as new vertices are appended only after all three.
   indexNewVertices();
-  for (int corner = 0; corner < 3; ++corner) {
-    const int k = findWeld(corners[corner]->m_Position, n);
-    if (k == -1) continue;
-    index[corner] = k;
-    MeshVertex& stored = m_Vertices[std::size_t(k)];
-    stored.m_Normal = (n + stored.m_Normal).normalize();
+  for (int corner = 0; corner < 3; ++corner) index[corner] = findWeld(corners[corner]->m_Position, n);
+  // The searches above saw no corner's update. A later corner sees an
+  // earlier one's only at the vertex that one welded to, and only a corner
+  // at that vertex's position can weld there: then search again in order.
+  // Otherwise the three updates are independent and run side by side.
+  const auto weldedAt = [&](int earlier, int later) {
+    return index[earlier] != -1 &&
+           samePosition(m_Vertices[std::size_t(index[earlier])].m_Position, corners[later]->m_Position);
+  };
+  if (weldedAt(0, 1) || weldedAt(0, 2) || weldedAt(1, 2)) {
+    for (int corner = 0; corner < 3; ++corner) {
+      index[corner] = findWeld(corners[corner]->m_Position, n);
+      if (index[corner] == -1) continue;
+      MeshVertex& stored = m_Vertices[std::size_t(index[corner])];
+      stored.m_Normal = (n + stored.m_Normal).normalize();
+    }
+  } else {
+    for (int corner = 0; corner < 3; ++corner) {
+      if (index[corner] == -1) continue;
+      MeshVertex& stored = m_Vertices[std::size_t(index[corner])];
+      stored.m_Normal = (n + stored.m_Normal).normalize();
+    }
   }
   for (int corner = 0; corner < 3; ++corner) {
     if (index[corner] != -1) continue;

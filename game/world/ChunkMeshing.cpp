@@ -1,5 +1,7 @@
 #include "game/world/ChunkMeshing.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "game/world/MarchingCubes.h"
@@ -12,7 +14,31 @@ namespace {
 constexpr double kLowHeight = -2.0;    // below: the rock-and-grass band
 constexpr double kLevelHeight = -3.0;  // the level band reaches down to here
 
-void registerMaterial(Meshbuilder& builder, int id) { builder.setMaterial(id, terrainMaterial(id)); }
+// The material handles of one meshing pass, each read once: a read takes
+// and gives back a reference count, and a pass registers some fifty ids.
+class MaterialHandles {
+ public:
+  const std::shared_ptr<framework::Material>& operator[](int id) {
+    std::shared_ptr<framework::Material>& handle = m_Handles[static_cast<std::size_t>(id)];
+    if (!m_Read[static_cast<std::size_t>(id)]) {
+      handle = terrainMaterial(id);
+      m_Read[static_cast<std::size_t>(id)] = true;
+    }
+    return handle;
+  }
+
+ private:
+  std::array<std::shared_ptr<framework::Material>, 32> m_Handles;
+  std::array<bool, 32> m_Read{};
+};
+
+void registerMaterial(Meshbuilder& builder, MaterialHandles& handles, int id) { builder.setMaterial(id, handles[id]); }
+
+void meshDensityLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner, const ChunkIsland* island, int step);
+void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner);
+void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner);
 
 // The squared near and far distances of the blend of a blended material.
 struct BlendRange {
@@ -46,41 +72,47 @@ int slotOfLayerCode(int code) {
 
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders) {
   for (Meshbuilder& builder : builders) builder.clear();
+  MaterialHandles handles;
   if (source.terrain) {
-    meshDensityLayer(builders[0], *source.terrain, source.corner, source.island, 1);
-    meshDensityLayer(builders[1], *source.terrain, source.corner, source.island, 2);
-    meshDensityLayer(builders[2], *source.terrain, source.corner, source.island, 4);
-    meshUniformLayer(builders[3], *source.terrain, source.corner);
+    meshDensityLayer(builders[0], handles, *source.terrain, source.corner, source.island, 1);
+    meshDensityLayer(builders[1], handles, *source.terrain, source.corner, source.island, 2);
+    meshDensityLayer(builders[2], handles, *source.terrain, source.corner, source.island, 4);
+    meshUniformLayer(builders[3], handles, *source.terrain, source.corner);
   }
-  if (source.lower) meshLowerLayer(builders[0], *source.lower, source.corner);
+  if (source.lower) meshLowerLayer(builders[0], handles, *source.lower, source.corner);
 }
 
-void meshDensityLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner,
-                      const ChunkIsland* island, int step) {
-  registerMaterial(builder, kMaterialRock);
-  registerMaterial(builder, kMaterialLowTerrain);
+namespace {
+
+void meshDensityLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner, const ChunkIsland* island, int step) {
+  registerMaterial(builder, handles, kMaterialRock);
+  registerMaterial(builder, handles, kMaterialLowTerrain);
   std::vector<SurfaceTriangle>& triangles = layerTriangles();
   polygoniseChunk(layer.data(), triangles, step);
   for (int id : {kMaterialRandomIsland, kMaterialFixedIsland, kMaterialNearRenew, kMaterialNearRenewLevel,
                  kMaterialLevel, kMaterialTouchesRenew, kMaterialIsland6, kMaterialIsland6Low, kMaterialIsland5}) {
-    registerMaterial(builder, id);
+    registerMaterial(builder, handles, id);
   }
   for (const auto& triangle : triangles) addTerrainTriangle(triangle, corner, island, builder);
 }
 
-void meshUniformLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
-  registerMaterial(builder, kMaterialCoarsest);
+void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner) {
+  registerMaterial(builder, handles, kMaterialCoarsest);
   std::vector<SurfaceTriangle>& triangles = layerTriangles();
   polygoniseChunk(layer.data(), triangles, 8);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialCoarsest, builder);
 }
 
-void meshLowerLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
-  registerMaterial(builder, kMaterialBridge);
+void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner) {
+  registerMaterial(builder, handles, kMaterialBridge);
   std::vector<SurfaceTriangle>& triangles = layerTriangles();
   marchingCubes(kChunkCells, kChunkCells, kChunkCells, layer.data(), triangles);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
 }
+
+}  // namespace
 
 int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island) {
   bool someLow = false, allLow = true, someAboveLevel = false;

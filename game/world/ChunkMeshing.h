@@ -42,11 +42,6 @@ using LevelBuilders = std::array<Meshbuilder, 4>;
 // chunk after chunk into the same builders stops allocating.
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders);
 
-void meshDensityLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner,
-                      const ChunkIsland* island, int step);
-void meshUniformLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner);
-void meshLowerLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner);
-
 int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island);
 void addTerrainTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
                         Meshbuilder& builder);

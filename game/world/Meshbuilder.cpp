@@ -168,9 +168,11 @@ void CollisionMeshWelder::addTriangle(const btVector3& a, const btVector3& b, co
 // ---------------------------------------------------------------- builders
 
 void BuilderImpl::clear() {
-  m_Mesh.clear();
+  clearTriangles();
   m_Material.reset();
 }
+
+void BuilderImpl::clearTriangles() { m_Mesh.clear(); }
 
 void BuilderImpl::addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
   m_Mesh.addTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
@@ -233,35 +235,46 @@ Meshbuilder& Meshbuilder::operator=(Meshbuilder&& other) noexcept {
 
 void Meshbuilder::clear() {
   m_Direct = {};
-  while (!m_Builders.empty()) {
-    auto node = m_Builders.extract(m_Builders.begin());
-    node.mapped().clear();
-    m_Kept.insert(std::move(node));
+  // Kept builders are emptied when they serve again; usually every one
+  // served again, and the two maps just change places.
+  if (m_Kept.empty()) {
+    m_Kept.swap(m_Builders);
+    return;
   }
+  while (!m_Builders.empty()) m_Kept.insert(m_Builders.extract(m_Builders.begin()));
 }
 
-BuilderImpl& Meshbuilder::builderFor(int id) {
+BuilderImpl& Meshbuilder::builderFor(int id, bool forMaterial) {
   const bool direct = id >= 0 && id < kDirectIds;
   if (direct && m_Direct[id] != nullptr) return *m_Direct[id];
   auto found = m_Builders.find(id);
   if (found == m_Builders.end()) {
     auto kept = m_Kept.extract(id);
-    found = kept ? m_Builders.insert(std::move(kept)).position : m_Builders.try_emplace(id).first;
+    if (kept) {
+      // A builder that comes back for its material keeps the handle it
+      // had, so that setting the same one again costs nothing.
+      kept.mapped().clearTriangles();
+      if (!forMaterial) kept.mapped().setMaterial(nullptr);
+      found = m_Builders.insert(std::move(kept)).position;
+    } else {
+      found = m_Builders.try_emplace(id).first;
+    }
   }
   if (direct) m_Direct[id] = &found->second;
   return found->second;
 }
 
 void Meshbuilder::setMaterial(int id, const std::shared_ptr<framework::Material>& material) {
-  builderFor(id).setMaterial(material);
+  BuilderImpl& builder = builderFor(id, true);
+  if (builder.getMaterial() != material) builder.setMaterial(material);
 }
 
 void Meshbuilder::addTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  builderFor(id).addTriangle(a, b, c);
+  builderFor(id, false).addTriangle(a, b, c);
 }
 
 void Meshbuilder::addBlendedTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  builderFor(id).addBlendedTriangle(a, b, c);
+  builderFor(id, false).addBlendedTriangle(a, b, c);
 }
 
 bool Meshbuilder::hasTriangles() const {

@@ -81,6 +81,8 @@ class BuilderImpl {
 
   // No triangles and no material; the mesh keeps its memory.
   void clear();
+  // No triangles; the material stays.
+  void clearTriangles();
 
   // Corners with texture coordinates a (0, 0), b (1, 1), c (1, 0), blend 1.0
   // and the positions as given (w included).
@@ -143,12 +145,13 @@ class Meshbuilder {
 
  private:
   // The id's builder, created (from the kept ones when there is one) when
-  // missing.
-  BuilderImpl& builderFor(int id);
+  // missing; one that comes back for anything but its material comes back
+  // without one, as a new builder would.
+  BuilderImpl& builderFor(int id, bool forMaterial);
 
   std::map<int, BuilderImpl> m_Builders;
-  // Cleared builders by id, waiting to serve again (map nodes, moved over
-  // without allocating).
+  // Builders of the last fill by id, waiting to serve again (map nodes,
+  // moved over without allocating; emptied when they do).
   std::map<int, BuilderImpl> m_Kept;
   // The builders of small ids (every terrain material), found without a
   // map search: chunk meshes look one up per triangle. Map nodes stay put,
