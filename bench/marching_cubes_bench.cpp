@@ -113,22 +113,24 @@ void compareWithClassic(benchmark::State& state, const std::vector<const Density
     cells += double(n) * n * n * static_cast<double>(grids.size());
   }
   std::vector<SurfaceTriangle> out;
+  const auto everyGrid = [&](auto polygonise) {
+    for (int p = 0; p < passes; ++p)
+      for (const DensityLayer* grid : grids)
+        for (int step : steps) {
+          polygonise(grid->data(), out, step);
+          benchmark::DoNotOptimize(out.data());
+        }
+  };
   double gameSeconds = 0, classicSeconds = 0;
   for (auto _ : state) {
     const auto start = threadSeconds();
-    for (int p = 0; p < passes; ++p)
-      for (const DensityLayer* grid : grids)
-        for (int step : steps) {
-          grelk::polygoniseChunk(grid->data(), out, step);
-          benchmark::DoNotOptimize(out.data());
-        }
+    everyGrid([](const framework::Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
+      grelk::polygoniseChunk(samples, triangles, step);
+    });
     const auto middle = threadSeconds();
-    for (int p = 0; p < passes; ++p)
-      for (const DensityLayer* grid : grids)
-        for (int step : steps) {
-          classic::polygoniseChunk(grid->data(), out, step);
-          benchmark::DoNotOptimize(out.data());
-        }
+    everyGrid([](const framework::Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
+      classic::polygoniseChunk(samples, triangles, step);
+    });
     const auto end = threadSeconds();
     gameSeconds += (middle - start);
     classicSeconds += (end - middle);

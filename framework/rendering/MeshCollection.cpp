@@ -60,14 +60,26 @@ inline std::int64_t cellOf(double value) {
   return bits;
 }
 
-// Three independent products and a fold; the table takes its slot from the
-// top bits.
+// Three independent products and a fold: the cell's tag is its low 32 bits.
 inline std::uint64_t hashOf(const std::int64_t (&key)[3]) {
   std::uint64_t h = static_cast<std::uint64_t>(key[0]) * 0x9e3779b97f4a7c15ull +
                     static_cast<std::uint64_t>(key[1]) * 0xc2b2ae3d27d4eb4full +
                     static_cast<std::uint64_t>(key[2]) * 0x165667b19e3779f9ull;
   h ^= h >> 32;
   return h * 0xff51afd7ed558ccdull;
+}
+
+// Where a cell's probe starts. The cells of one block of 2^14 cells per
+// axis (1.6 units) start within one run of 64 slots, and blocks side by side
+// along x take neighbouring runs: a mesh built in spatial order (a chunk's
+// cells) works on a few table lines at a time instead of a random line per
+// new vertex, which for tens of thousands of vertices is a trip to memory
+// each. Within its run a cell starts by its hash.
+inline std::size_t firstSlot(const std::int64_t (&key)[3], std::uint64_t hash, std::size_t mask) {
+  const std::uint64_t block = static_cast<std::uint64_t>(key[0] >> 14) +
+                              static_cast<std::uint64_t>(key[1] >> 14) * 0x9e3779b97f4a7c15ull +
+                              static_cast<std::uint64_t>(key[2] >> 14) * 0xc2b2ae3d27d4eb4full;
+  return static_cast<std::size_t>(block * 64 + (hash >> 58)) & mask;
 }
 
 inline bool sameKey(const std::int64_t (&a)[3], const std::int64_t (&b)[3]) {
@@ -92,20 +104,20 @@ inline bool smoothingAnglePasses(const Vector& direction, const Vector& stored) 
 
 }  // namespace
 
-inline const GrelkMesh::Cell* GrelkMesh::findCell(std::uint64_t hash) const {
+inline const GrelkMesh::Cell* GrelkMesh::findCell(const std::int64_t (&key)[3], std::uint64_t hash) const {
   const std::size_t mask = m_CellCount - 1;  // the size is a power of two
   const auto tag = static_cast<std::uint32_t>(hash);
-  for (std::size_t i = static_cast<std::size_t>(hash >> m_CellShift);; i = (i + 1) & mask) {
+  for (std::size_t i = firstSlot(key, hash, mask);; i = (i + 1) & mask) {
     const Cell& cell = m_Cells[i];
     if (cell.generation != m_Generation) return nullptr;
     if (cell.tag == tag) return &cell;
   }
 }
 
-inline GrelkMesh::Cell& GrelkMesh::cellSlot(std::uint64_t hash) {
+inline GrelkMesh::Cell& GrelkMesh::cellSlot(const std::int64_t (&key)[3], std::uint64_t hash) {
   const std::size_t mask = m_CellCount - 1;
   const auto tag = static_cast<std::uint32_t>(hash);
-  for (std::size_t i = static_cast<std::size_t>(hash >> m_CellShift);; i = (i + 1) & mask) {
+  for (std::size_t i = firstSlot(key, hash, mask);; i = (i + 1) & mask) {
     Cell& cell = m_Cells[i];
     if (cell.generation != m_Generation || cell.tag == tag) return cell;
   }
@@ -116,7 +128,6 @@ void GrelkMesh::restartIndex(std::size_t vertices) {
   while (count < 4 * vertices) count *= 2;
   if (count > m_Cells.size()) m_Cells.resize(count);
   m_CellCount = count;
-  m_CellShift = 64 - __builtin_ctzll(count);
   m_UsedCells = 0;
   m_NextInCell.clear();
   m_IndexedCount = 0;
@@ -132,7 +143,7 @@ void GrelkMesh::indexVertex(int index) {
   if (weldsToNothing(p)) return;
   const std::int64_t key[3] = {cellOf(p.x), cellOf(p.y), cellOf(p.z)};
   const std::uint64_t hash = hashOf(key);
-  Cell& cell = cellSlot(hash);
+  Cell& cell = cellSlot(key, hash);
   if (cell.generation != m_Generation) {
     cell.tag = static_cast<std::uint32_t>(hash);
     cell.first = cell.last = index;
@@ -154,7 +165,7 @@ void GrelkMesh::indexNewVertices() {
 
 inline int GrelkMesh::firstWeldInCell(const std::int64_t (&key)[3], const Vector& position, const Vector& n,
                                       int best) const {
-  const Cell* cell = findCell(hashOf(key));
+  const Cell* cell = findCell(key, hashOf(key));
   if (cell == nullptr) return best;
   for (int k = cell->first; k != -1 && (best == -1 || k < best); k = m_NextInCell[std::size_t(k)]) {
     const MeshVertex& stored = m_Vertices[std::size_t(k)];
@@ -175,7 +186,7 @@ int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
   const std::size_t mask = m_CellCount - 1;
   const std::uint64_t hash = hashOf(low);
   const auto tag = static_cast<std::uint32_t>(hash);
-  std::size_t slot = static_cast<std::size_t>(hash >> m_CellShift);
+  std::size_t slot = firstSlot(low, hash, mask);
   for (;; slot = (slot + 1) & mask) {
     if (cells[slot].generation != m_Generation) return -1;
     if (cells[slot].tag == tag) break;

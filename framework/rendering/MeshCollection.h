@@ -109,11 +109,10 @@ class GrelkMesh {
                       const GrelkVector<4, double, 0>& n, int best) const;
   int findWeldNearBorder(const std::int64_t (&low)[3], const std::int64_t (&high)[3],
                          const GrelkVector<4, double, 0>& position, const GrelkVector<4, double, 0>& n) const;
-  const Cell* findCell(std::uint64_t hash) const;
-  Cell& cellSlot(std::uint64_t hash);
+  const Cell* findCell(const std::int64_t (&key)[3], std::uint64_t hash) const;
+  Cell& cellSlot(const std::int64_t (&key)[3], std::uint64_t hash);
   std::vector<Cell> m_Cells;   // its first m_CellCount slots are the table
   std::size_t m_CellCount = 0;  // a power of two
-  int m_CellShift = 64;  // 64 - log2 of the table size: slots from the hash's top bits
   std::uint32_t m_Generation = 1;
   std::size_t m_UsedCells = 0;
   std::vector<int> m_NextInCell;  // per vertex: the next in its cell, or -1
