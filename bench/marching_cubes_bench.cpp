@@ -27,6 +27,7 @@
 #include <time.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -214,6 +215,24 @@ void BM_MeshChunkAllLevels(benchmark::State& state) {
   meshAllLevels(state, {&layer}, 8);
 }
 BENCHMARK(BM_MeshChunkAllLevels)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A chunk of alternating densities (every edge crossed): of magnitude 1, and
+// a subnormal step apart (5e-324, from fuzzed chunk files). Each vertex
+// between the latter once came out infinite and joined every weld search,
+// so the chunk took 15 times as long as the first; both must cost alike.
+DensityLayer checkerChunk(double magnitude) {
+  DensityLayer layer = noisyChunk();
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      for (int k = 0; k < 9; ++k) layer.at(i, j, k).w = (i + j + k) % 2 == 0 ? -magnitude : magnitude;
+  return layer;
+}
+
+void BM_MeshCheckerChunk(benchmark::State& state) {
+  const DensityLayer layer = checkerChunk(state.range(0) == 0 ? 1.0 : std::numeric_limits<double>::denorm_min());
+  meshAllLevels(state, {&layer}, 2);
+}
+BENCHMARK(BM_MeshCheckerChunk)->ArgName("subnormal")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_MeshStartAreaAllLevels(benchmark::State& state) {
   std::vector<const DensityLayer*> grids;

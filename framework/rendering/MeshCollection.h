@@ -68,7 +68,7 @@ class GrelkMesh {
   std::vector<int> m_Indices;
   std::vector<MeshTriangle> m_Triangles;
 
- // Empties the three lists and the welding lookup but keeps their memory,
+  // Empties the three lists and the welding lookup but keeps their memory,
   // so that a mesh filled again and again (one per material of every chunk)
   // stops allocating once it has grown.
   void clear();
