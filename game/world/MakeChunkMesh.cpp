@@ -30,7 +30,7 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
   const auto lower = chunk.getLowerDensityGrid();
   const auto island = chunk.getIsland();
   const Vector4d corner = chunk.getCorner();
-  LevelBuilders builders;
+  LevelBuilders& builders = m_Builders;
   buildLevelsOfDetail({terrain.get(), lower.get(), corner, island.get()}, builders);
 
   m_Nodes = {};

@@ -79,6 +79,11 @@ class BuilderImpl {
  public:
   virtual ~BuilderImpl() = default;
 
+  // No triangles and no material; the mesh keeps its memory.
+  void clear();
+  // No triangles; the material stays.
+  void clearTriangles();
+
   // Corners with texture coordinates a (0, 0), b (1, 1), c (1, 0), blend 1.0
   // and the positions as given (w included).
   void addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c);
@@ -106,7 +111,18 @@ class BuilderImpl {
 
 class Meshbuilder {
  public:
+  Meshbuilder() = default;
+  Meshbuilder(const Meshbuilder& other) : m_Builders(other.m_Builders) {}
+  Meshbuilder(Meshbuilder&& other) noexcept : m_Builders(std::move(other.m_Builders)) { other.m_Direct = {}; }
+  Meshbuilder& operator=(const Meshbuilder& other);
+  Meshbuilder& operator=(Meshbuilder&& other) noexcept;
   virtual ~Meshbuilder() = default;
+
+  // No builders, as a new Meshbuilder; their meshes are kept aside with
+  // their memory and serve the same ids again, so that a builder refilled
+  // for chunk after chunk stops allocating (and the allocator stops giving
+  // pages back and faulting them in again).
+  void clear();
 
   // Creates the id's builder when missing and sets its material.
   void setMaterial(int id, const std::shared_ptr<framework::Material>& material);
@@ -128,7 +144,21 @@ class Meshbuilder {
   const std::map<int, BuilderImpl>& getBuilders() const { return m_Builders; }
 
  private:
+  // The id's builder, created (from the kept ones when there is one) when
+  // missing; one that comes back for anything but its material comes back
+  // without one, as a new builder would.
+  BuilderImpl& builderFor(int id, bool forMaterial);
+
   std::map<int, BuilderImpl> m_Builders;
+  // Builders of the last fill by id, waiting to serve again (map nodes,
+  // moved over without allocating; emptied when they do).
+  std::map<int, BuilderImpl> m_Kept;
+  // The builders of small ids (every terrain material), found without a
+  // map search: chunk meshes look one up per triangle. Map nodes stay put,
+  // so the pointers hold until their builder leaves the map; a copy starts
+  // with none.
+  static constexpr int kDirectIds = 32;
+  std::array<BuilderImpl*, kDirectIds> m_Direct{};
 };
 
 }  // namespace grelk

@@ -14,14 +14,13 @@ namespace {
 
 using framework::ChunkIndex;
 using framework::MeshTriangle;
-using framework::MeshVertex;
 using framework::Vector4d;
 using grelk::DensityLayer;
+using grelk::SurfaceTriangle;
 using worldtest::FakeIsland;
 
-MeshTriangle triangleAtHeights(double a, double b, double c) {
-  return MeshTriangle(MeshVertex(Vector4d(0, a, 0, 0), Vector4d()), MeshVertex(Vector4d(1, b, 0, 0), Vector4d()),
-                      MeshVertex(Vector4d(0, c, 1, 0), Vector4d()));
+SurfaceTriangle triangleAtHeights(double a, double b, double c) {
+  return SurfaceTriangle{{Vector4d(0, a, 0, 0), Vector4d(1, b, 0, 0), Vector4d(0, c, 1, 0)}, Vector4d()};
 }
 
 // A terrain layer of a chunk whose samples stand where the game puts them.
@@ -42,7 +41,7 @@ TEST(ChunkMeshing, MaterialFollowsHeightsAndIsland) {
   FakeIsland fixed(3, false), random(-1, true), six(6, false), five(5, false);
   struct Case {
     const char* name;
-    MeshTriangle triangle;
+    SurfaceTriangle triangle;
     const FakeIsland* island;
     int material;
   };
@@ -64,7 +63,7 @@ TEST(ChunkMeshing, MaterialFollowsHeightsAndIsland) {
 TEST(ChunkMeshing, RenewPointsBlendTheTerrainNearThem) {
   FakeIsland island(3, false);
   island.renewPoints.push_back(Vector4d(0, 0.5, 0, 0));  // 0.5 from the first vertex
-  const MeshTriangle touching = triangleAtHeights(0, 0, 0);
+  const SurfaceTriangle touching = triangleAtHeights(0, 0, 0);
   EXPECT_EQ(grelk::chooseTerrainMaterial(touching, &island), 12);
 
   // Near (within 3) but not touching: 9 from 3, 10 from 11.
@@ -77,8 +76,8 @@ TEST(ChunkMeshing, RenewPointsBlendTheTerrainNearThem) {
   island.renewPoints = {Vector4d(0, 0.5, 0, 0)};
   grelk::Meshbuilder builder;
   const Vector4d corner(-8, 0, 8, 0);
-  MeshTriangle t = triangleAtHeights(0, 0, 0);
-  for (auto& v : t.m_Vertex) v.m_Position = v.m_Position + corner;
+  SurfaceTriangle t = triangleAtHeights(0, 0, 0);
+  for (auto& position : t.corner) position = position + corner;
   island.renewPoints = {Vector4d(-8, 0.5, 8, 0)};
   grelk::addTerrainTriangle(t, corner, &island, builder);
   const auto& mesh = builder.getBuilders().at(12).getMesh();
