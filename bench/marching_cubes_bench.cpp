@@ -18,7 +18,7 @@ namespace {
 grelk::DensityLayer noisyChunk() {
   const framework::ChunkIndex index(3, 0, -1, 0);
   grelk::DensityLayer layer(index, grelk::kTerrainLayerOffset);
-  const framework::Vector4d corner = grelk::chunkCorner(index);
+  const framework::Vector4d corner = framework::math::chunkCorner(index);
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j)
       for (int k = 0; k < 9; ++k) {
@@ -117,7 +117,7 @@ BENCHMARK(BM_MarchingCubesLevel)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 
 void BM_MeshChunkAllLevels(benchmark::State& state) {
   const grelk::DensityLayer layer = noisyChunk();
-  const grelk::ChunkMeshSource source{&layer, nullptr, grelk::chunkCorner(layer.getChunkIndex()), nullptr};
+  const grelk::ChunkMeshSource source{&layer, nullptr, framework::math::chunkCorner(layer.getChunkIndex()), nullptr};
   for (auto _ : state) {
     grelk::LevelBuilders builders;
     grelk::buildLevelsOfDetail(source, builders);

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 

@@ -71,7 +71,7 @@ void meshUniformLayer(Meshbuilder& builder, const DensityLayer& layer, const Vec
 void meshLowerLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
   registerMaterial(builder, kMaterialBridge);
   std::vector<MeshTriangle> triangles;
-  marchingCubes(kChunkCells, kChunkCells, kChunkCells, layer.data(), triangles);
+  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), triangles);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
 }
 

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/data/DataMap.h"
-#include "game/app/GameData.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/Island.h"
 #include "game/world/SimplexNoise.h"
@@ -22,11 +20,6 @@ std::string islandPrefix(std::uint32_t i) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "Island_%u", i);
   return buffer;
-}
-
-std::string worldIslandsFile() {
-  std::shared_ptr<GameData> data = Gamestate::get().getGameData();
-  return data ? data->getWorldFilePath(IslandManager::kFileName) : std::string();
 }
 
 // Both islands of a pair take the size fixed for the pair's first column.
@@ -62,7 +55,6 @@ bool IslandManager::MiddleLess::operator()(const Vector4d& a, const Vector4d& b)
   return a.z < b.z;
 }
 
-IslandManager::IslandManager() : IslandManager(worldIslandsFile(), Gamestate::get().getProcessing()) {}
 
 IslandManager::IslandManager(const std::string& filePath, const std::shared_ptr<framework::Processing>& processing,
                              const std::shared_ptr<IslandLinks>& links)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/FileWrite.h"
 #include "game/world/ByteOrder.h"
 #include "game/world/DamagedFile.h"

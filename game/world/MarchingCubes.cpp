@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "game/world/MarchingCubesTables.h"
 
 namespace grelk {
