@@ -11,7 +11,7 @@
 
 #include "framework/platform/Random.h"
 #include "game/app/GameStart.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/GridStructure.h"
@@ -22,7 +22,7 @@ namespace bench {
 
 inline grelk::DensityLayer samplesAt(const grelk::ChunkIndex& index) {
   grelk::DensityLayer layer(index, grelk::kTerrainLayerOffset);
-  const framework::Vector4d corner = grelk::chunkCorner(index);
+  const framework::Vector4d corner = framework::math::chunkCorner(index);
   for (int i = 0; i < grelk::kSamplesPerAxis; ++i)
     for (int j = 0; j < grelk::kSamplesPerAxis; ++j)
       for (int k = 0; k < grelk::kSamplesPerAxis; ++k)
@@ -36,7 +36,7 @@ inline std::vector<grelk::DensityLayer> startAreaTerrain(unsigned seed = 2024061
   const std::string noFile = (std::filesystem::temp_directory_path() / "tarvok-bench-no-islands.dat").string();
   std::filesystem::remove(noFile);
   grelk::IslandManager islands(noFile, nullptr);
-  const grelk::ChunkIndex start = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+  const grelk::ChunkIndex start = framework::math::worldToChunkIndex(grelk::GameStart::kStartPosition);
   const auto area = grelk::missingChunksAround(start, grelk::loadingExtentFor(start.x),
                                                [](const grelk::ChunkIndex&) { return false; });
   std::vector<grelk::DensityLayer> terrain;

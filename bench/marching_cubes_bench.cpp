@@ -48,7 +48,7 @@ constexpr int kSteps[4] = {1, 2, 4, 8};
 DensityLayer noisyChunk() {
   const framework::ChunkIndex index(3, 0, -1, 0);
   DensityLayer layer(index, grelk::kTerrainLayerOffset);
-  const framework::Vector4d corner = grelk::chunkCorner(index);
+  const framework::Vector4d corner = framework::math::chunkCorner(index);
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j)
       for (int k = 0; k < 9; ++k) {
@@ -179,7 +179,7 @@ void meshAllLevels(benchmark::State& state, const std::vector<const DensityLayer
     const double start = threadSeconds();
     for (int p = 0; p < passes; ++p) {
       for (const DensityLayer* grid : grids) {
-        const grelk::ChunkMeshSource source{grid, nullptr, grelk::chunkCorner(grid->getChunkIndex()), nullptr};
+        const grelk::ChunkMeshSource source{grid, nullptr, framework::math::chunkCorner(grid->getChunkIndex()), nullptr};
         grelk::buildLevelsOfDetail(source, builders);
         auto collision = std::make_unique<btTriangleMesh>(true, true);
         builders[0].addToTriangleMesh(collision.get());

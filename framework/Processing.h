@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "framework/Callback.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/MessageDispatcher.h"
 
 namespace framework {

@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/Coder.h"
-#include "framework/GrelkVector.h"
+#include "framework/data/Coder.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/data/Buffer.h"
 #include "framework/math/GrelkQuaternion.h"
 #include "fuzz/FuzzSupport.h"

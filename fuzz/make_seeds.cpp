@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Coder.h"
+#include "framework/data/Coder.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/platform/Random.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/Coder.h"
+#include "framework/data/Coder.h"
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/network/DecodePayload.h"
 #include "fuzz/FuzzSupport.h"

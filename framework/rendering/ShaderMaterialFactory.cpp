@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/FileWrite.h"
 #include "framework/rendering/ShaderCallbacks.h"
 #include "framework/rendering/ShaderOptimiser.h"

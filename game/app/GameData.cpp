@@ -9,7 +9,7 @@
 
 #include "framework/Clock.h"
 #include "framework/Globals.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 #include "game/app/WorldFolders.h"
 

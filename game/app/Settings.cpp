@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Message.h"
 #include "framework/data/DataMap.h"

@@ -10,7 +10,7 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "framework/Container.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/graphics/GraphicsEnvironment.h"
 

@@ -108,7 +108,7 @@ void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const Dens
 void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner) {
   registerMaterial(builder, handles, kMaterialBridge);
   std::vector<SurfaceTriangle>& triangles = layerTriangles();
-  marchingCubes(kChunkCells, kChunkCells, kChunkCells, layer.data(), triangles);
+  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), triangles);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
 }
 

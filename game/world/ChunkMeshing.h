@@ -13,7 +13,7 @@
 // order and relative to the chunk corner.
 #include <array>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridStructure.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 #include "game/world/EntityRecord.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/math/GrelkQuaternion.h"
 
 namespace framework::data {

@@ -6,8 +6,8 @@
 #include <exception>
 #include <sstream>
 
-#include "framework/Logging.h"
-#include "framework/components/Component.h"
+#include "framework/platform/Logging.h"
+#include "framework/Component.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/messages/families/ExperienceFamilies.h"
@@ -87,7 +87,7 @@ std::int32_t Island::numberFromTable() const {
   if (m_Random) return kNoNumber;
   // The chunk column of the island's first cells.
   const double firstColumn = std::fabs(m_Middle.x - static_cast<double>(m_Size / 2)) * 0.125;
-  return m_Links->numberForColumn(truncateToInt32(firstColumn));
+  return m_Links->numberForColumn(framework::math::truncateToInt32(firstColumn));
 }
 
 void Island::onAddedToWorld() {
@@ -327,7 +327,7 @@ bool Island::hasChunkPosition(const Vector4d& position) const {
 }
 
 bool Island::hasChunkAt(const Vector4d& position) const {
-  return hasChunkPosition(chunkCorner(worldToChunkIndex(position)));
+  return hasChunkPosition(framework::math::chunkCorner(framework::math::worldToChunkIndex(position)));
 }
 
 Island::PositionList Island::getChunkPositions() const {

@@ -1,10 +1,8 @@
 #include "game/world/IslandManager.h"
 
-#include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/data/DataMap.h"
-#include "game/app/GameData.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/Island.h"
 #include "game/world/SimplexNoise.h"
@@ -15,11 +13,6 @@ namespace {
 
 constexpr std::int32_t kRandomIslandLowestLevel = -2;
 constexpr std::int32_t kRandomIslandHighestLevel = 2;
-
-std::string worldIslandsFile() {
-  std::shared_ptr<GameData> data = Gamestate::get().getGameData();
-  return data ? data->getWorldFilePath(IslandManager::kFileName) : std::string();
-}
 
 // Both islands of a pair take the size fixed for the pair's first column.
 int pairSize(std::int32_t leadColumn) {
@@ -54,7 +47,6 @@ bool IslandManager::MiddleLess::operator()(const Vector4d& a, const Vector4d& b)
   return a.z < b.z;
 }
 
-IslandManager::IslandManager() : IslandManager(worldIslandsFile(), Gamestate::get().getProcessing()) {}
 
 IslandManager::IslandManager(const std::string& filePath, const std::shared_ptr<framework::Processing>& processing,
                              const std::shared_ptr<IslandLinks>& links)

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework::data {
 class DataMap;

@@ -4,9 +4,11 @@
 // Pure functions; safe on any thread.
 #include <cstdint>
 
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace grelk {
+
+using framework::Vector4d;
 
 enum class IslandShape {
   Default,  // numbers 0 and 8 to 15 (16 takes the generator's shape)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/FileWrite.h"
 #include "game/world/ByteOrder.h"
 #include "game/world/DamagedFile.h"

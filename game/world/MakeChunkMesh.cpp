@@ -3,8 +3,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "framework/LifecycleHooks.h"
-#include "framework/components/NodeComponent.h"
-#include "framework/components/Component.h"
+#include "framework/NodeComponent.h"
+#include "framework/Component.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "game/world/GridChunkMarchingCubes.h"

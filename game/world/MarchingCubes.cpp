@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "game/world/MarchingCubesTables.h"
 
 namespace grelk {

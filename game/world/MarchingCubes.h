@@ -16,7 +16,7 @@
 // Pure functions, no state, safe on any thread.
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
 
 namespace grelk {

@@ -11,8 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
+#include "game/graphics/MeshBufferSource.h"
 
 namespace framework {
 class Material;
@@ -109,7 +110,7 @@ class BuilderImpl {
   std::shared_ptr<framework::Material> m_Material;
 };
 
-class Meshbuilder {
+class Meshbuilder : public MeshBufferSource {
  public:
   Meshbuilder() = default;
   Meshbuilder(const Meshbuilder& other) : m_Builders(other.m_Builders) {}
@@ -133,10 +134,10 @@ class Meshbuilder {
   // Some builder holds at least one vertex.
   bool hasTriangles() const;
   // Clears the map, then one entry per builder.
-  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const;
+  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const override;
   // One buffer per builder in ascending id, empty builders included, so that
   // buffer i belongs to the i-th id.
-  void addMeshBuffersTo(irr::scene::SMesh& mesh) const;
+  void addMeshBuffersTo(irr::scene::SMesh& mesh) const override;
   // Every builder's triangles in ascending id, duplicate vertices removed
   // across all of them (and the vertices the mesh already holds).
   void addToTriangleMesh(btTriangleMesh* mesh) const;

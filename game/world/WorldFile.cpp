@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 #include "game/world/EntityRecord.h"
 #include "game/world/EntityRecordFile.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 
 namespace grelk {

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "framework/Clock.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace {
 

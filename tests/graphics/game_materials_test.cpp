@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/rendering/Material.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/graphics/ExplosionMaterial.h"
 #include "game/graphics/GameMaterials.h"
 

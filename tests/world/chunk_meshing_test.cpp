@@ -26,7 +26,7 @@ SurfaceTriangle triangleAtHeights(double a, double b, double c) {
 // A terrain layer of a chunk whose samples stand where the game puts them.
 DensityLayer layerOf(const ChunkIndex& index, double (*density)(const Vector4d&)) {
   DensityLayer layer(index, grelk::kTerrainLayerOffset);
-  const Vector4d corner = grelk::chunkCorner(index);
+  const Vector4d corner = framework::math::chunkCorner(index);
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j)
       for (int k = 0; k < 9; ++k) {
@@ -99,7 +99,7 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
   const DensityLayer lower = layerOf(index, [](const Vector4d& p) { return std::fabs(p.y - 1.0) - 0.7; });
 
   grelk::LevelBuilders terrainOnly;
-  grelk::buildLevelsOfDetail({&terrain, nullptr, grelk::chunkCorner(index), &island}, terrainOnly);
+  grelk::buildLevelsOfDetail({&terrain, nullptr, framework::math::chunkCorner(index), &island}, terrainOnly);
   const std::vector<int> terrainIds = {2, 3, 8, 9, 10, 11, 12, 16, 19, 20, 21};
   for (int slot = 0; slot < 3; ++slot) {
     std::vector<int> ids;
@@ -113,7 +113,7 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
   EXPECT_EQ(terrainOnly[3].getBuilders().begin()->first, 18);
 
   grelk::LevelBuilders withLower;
-  grelk::buildLevelsOfDetail({&terrain, &lower, grelk::chunkCorner(index), &island}, withLower);
+  grelk::buildLevelsOfDetail({&terrain, &lower, framework::math::chunkCorner(index), &island}, withLower);
   std::vector<int> ids;
   for (const auto& entry : withLower[0].getBuilders()) ids.push_back(entry.first);
   EXPECT_EQ(ids, (std::vector<int>{2, 3, 8, 9, 10, 11, 12, 16, 17, 19, 20, 21}));
@@ -125,7 +125,7 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
 // the corner and turned the reverse of marching cubes.
 TEST(ChunkMeshing, TrianglesAreReversedAndRelativeToTheCorner) {
   const ChunkIndex index(-1, 0, 3, 0);
-  const Vector4d corner = grelk::chunkCorner(index);
+  const Vector4d corner = framework::math::chunkCorner(index);
   const DensityLayer terrain = layerOf(index, [](const Vector4d& p) { return p.y - 3.3; });
   grelk::LevelBuilders builders;
   grelk::buildLevelsOfDetail({&terrain, nullptr, corner, nullptr}, builders);

@@ -27,7 +27,7 @@
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/app/GameStart.h"
 #include "game/graphics/Graphics.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -154,7 +154,7 @@ class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::Wi
     const std::shared_ptr<grelk::Grid> grid = start->getGrid();
     const std::shared_ptr<grelk::GridChunkHelper> helper = grid ? grid->getChunkHelper() : nullptr;
     if (!helper) return false;
-    const grelk::ChunkIndex centre = grelk::worldToChunkIndex(place);
+    const grelk::ChunkIndex centre = framework::math::worldToChunkIndex(place);
     const grelk::LoadingExtent extent = helper->getLoadingExtent();
     std::size_t missing = 1;
     helper->getWorker()->invokeAndWait([&] {

@@ -3,12 +3,9 @@
 // 8 x 8 x 8 cells; chunk (ix, iy, iz) has its corner at (8 ix, 8 iy, 8 iz).
 #include <cstdint>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
-namespace grelk {
-
-using framework::ChunkIndex;
-using framework::Vector4d;
+namespace framework::math {
 
 // Cells along each side of a chunk, and the world units per chunk.
 constexpr int kChunkCells = 8;
@@ -27,4 +24,4 @@ std::int32_t truncateToInt32(double value);
 // The corner of a chunk in world units (8 x index, w = 0).
 Vector4d chunkCorner(const ChunkIndex& index);
 
-}  // namespace grelk
+}  // namespace framework::math

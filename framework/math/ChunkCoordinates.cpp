@@ -1,9 +1,9 @@
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 #include <cmath>
 #include <limits>
 
-namespace grelk {
+namespace framework::math {
 
 namespace {
 
@@ -29,4 +29,4 @@ Vector4d chunkCorner(const ChunkIndex& index) {
   return Vector4d(kChunkSize * index.x, kChunkSize * index.y, kChunkSize * index.z, 0.0);
 }
 
-}  // namespace grelk
+}  // namespace framework::math

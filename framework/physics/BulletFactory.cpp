@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "framework/components/PhysicsComponent.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletConstraint.h"
 #include "framework/physics/BulletShape.h"

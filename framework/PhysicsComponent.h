@@ -6,8 +6,8 @@
 #include <list>
 #include <memory>
 
-#include "framework/GrelkVector.h"
-#include "framework/components/Component.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/Component.h"
 
 namespace framework::messages {
 class RotateToMessage;

@@ -5,8 +5,8 @@
 // a shared pointer to this base, so game code never touches the engine.
 #include <memory>
 
-#include "framework/GrelkVector.h"
-#include "framework/components/Component.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/Component.h"
 #include "framework/messages/families/VectorMessage.h"
 
 namespace framework {

@@ -1,7 +1,7 @@
 #pragma once
 // The thin base of the behaviour components: a component that can tell its
 // owner's position.
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
 namespace framework::component {
 

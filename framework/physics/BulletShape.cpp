@@ -11,7 +11,7 @@
 #include "framework/physics/BulletUtils.h"
 #include "framework/physics/EulerAngles.h"
 #include "framework/physics/Userpointer.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace framework::bullet {
 
@@ -255,7 +255,7 @@ void BulletShape::requestChunk() {
     return flag;
   };
   auto ask = [this](const Vector& position) {
-    const ChunkIndex index = grelk::worldToChunkIndex(position);
+    const ChunkIndex index = framework::math::worldToChunkIndex(position);
     sendThroughProcessing(messages::ChunkReadyMessage<209>(index));
     sendThroughProcessing(messages::ChunkReadyMessage<210>(index));
   };
@@ -267,8 +267,8 @@ void BulletShape::handleChunkReadyMessage(const messages::ChunkReadyMessage<208>
   std::shared_ptr<Entity> owner = getOwner();
   if (!owner) return;
   const Vector here = owner->getPosition();
-  const ChunkIndex hereIndex = grelk::worldToChunkIndex(here);
-  const ChunkIndex belowIndex = grelk::worldToChunkIndex(here - Vector(0.0, kChunkBelowOffset, 0.0, 0.0));
+  const ChunkIndex hereIndex = framework::math::worldToChunkIndex(here);
+  const ChunkIndex belowIndex = framework::math::worldToChunkIndex(here - Vector(0.0, kChunkBelowOffset, 0.0, 0.0));
   const ChunkIndex answer = message.getIndex();
   bool both = false;
   {

@@ -1,4 +1,4 @@
-#include "framework/components/AI.h"
+#include "framework/AI.h"
 
 namespace framework::component {
 

@@ -1,4 +1,4 @@
-#include "framework/components/PhysicsComponent.h"
+#include "framework/PhysicsComponent.h"
 
 namespace framework::component {
 

@@ -16,8 +16,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/Codeable.h"
-#include "framework/GrelkVector.h"
+#include "framework/data/Codeable.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/math/GrelkQuaternion.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__

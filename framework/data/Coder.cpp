@@ -1,4 +1,4 @@
-#include "framework/Coder.h"
+#include "framework/data/Coder.h"
 
 #include <limits>
 

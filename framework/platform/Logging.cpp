@@ -1,4 +1,4 @@
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace framework {
 

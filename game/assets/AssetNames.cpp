@@ -1,4 +1,4 @@
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 
 namespace grelk::assets {
 

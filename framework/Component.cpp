@@ -1,6 +1,6 @@
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace framework::component {
 

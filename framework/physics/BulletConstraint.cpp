@@ -2,7 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "framework/components/PhysicsComponent.h"
+#include "framework/PhysicsComponent.h"
 
 namespace framework::bullet {
 
