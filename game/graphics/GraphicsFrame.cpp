@@ -30,10 +30,6 @@ using namespace irr;
 
 namespace {
 
-// Seconds of the program clock when the caption was last set; the render
-// thread alone touches it.
-double g_LastCaptionTime = 0.0;
-
 const wchar_t* const kKeyMapText =
     L"Key maps:\n"
     L" asdw  - Move\n"
@@ -137,12 +133,16 @@ void Graphics::render() {
   }
   if (m_Environment && m_Environment->isPhysicsDebugDrawing()) m_Environment->drawPhysicsDebug();
 
-  if (static_cast<long long>((now - g_LastCaptionTime) * 1000.0) >= 1000) {
+  // Once a second of the program clock. That clock jumps back when a world
+  // is loaded or the clock is reset: a caption time ahead of it is due at
+  // once, or the caption and the debug text would stand still until the
+  // clock caught up.
+  if (now < m_LastCaptionTime || static_cast<long long>((now - m_LastCaptionTime) * 1000.0) >= 1000) {
     std::wostringstream caption;
     caption << L"Tarvok [" << m_Driver->getName() << L"] FPS:" << m_Driver->getFPS();
     m_Device->setWindowCaption(caption.str().c_str());
     if (m_InfoPanelsOn.load() && m_DebugTimingsText) updateDebugText();
-    g_LastCaptionTime = now;
+    m_LastCaptionTime = now;
   }
   if (m_Gui) m_Gui->render();
 
