@@ -4,6 +4,8 @@
 // the crosshair at the centre. Two worlds are compared: one with its sky
 // dome, whose clouds cover part of the sky, and one started with
 // "--noskybox", whose sky is the one flat colour every frame is cleared to.
+// Looking up from the island, the dome's clouds are smooth and hardly move
+// from one second of game time to the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,9 +23,11 @@
 #include <vector>
 
 #include "app/WorldTestSupport.h"
+#include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
 #include "framework/Worker.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/app/GameStart.h"
@@ -121,6 +126,50 @@ Band inspectRows(const Picture& picture, int firstRow, int endRow) {
   return band;
 }
 
+// The largest difference of one colour channel between two colours.
+int channelStep(const irr::video::SColor& a, const irr::video::SColor& b) {
+  return std::max({std::abs(static_cast<int>(a.getRed()) - static_cast<int>(b.getRed())),
+                   std::abs(static_cast<int>(a.getGreen()) - static_cast<int>(b.getGreen())),
+                   std::abs(static_cast<int>(a.getBlue()) - static_cast<int>(b.getBlue()))});
+}
+
+// How smooth a region of a picture is, and how far a second picture of the
+// same view departs from it.
+struct Smoothness {
+  long pixels = 0;
+  long specks = 0;       // pixels far from all four neighbours
+  long pairs = 0;        // neighbouring pairs, across and down
+  long roughPairs = 0;   // pairs with a sharp step between them
+  long changed = 0;      // pixels the second picture shows clearly otherwise
+};
+
+// Rows [firstRow, endRow) without the box around the crosshair.
+Smoothness measureSmoothness(const Picture& picture, const Picture& later, int firstRow, int endRow) {
+  constexpr int kSharp = 24;
+  Smoothness m;
+  const int w = picture.width(), h = picture.height();
+  const int cx = w / 2, cy = h / 2;
+  auto inCrosshair = [&](int x, int y) { return std::abs(x - cx) <= 8 && std::abs(y - cy) <= 8; };
+  for (int y = std::max(firstRow, 1); y < std::min(endRow, h - 1); ++y) {
+    for (int x = 1; x < w - 1; ++x) {
+      if (inCrosshair(x, y)) continue;
+      const irr::video::SColor c = picture.at(x, y);
+      ++m.pixels;
+      int far = 0;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+        far += channelStep(c, picture.at(x + dx, y + dy)) > kSharp;
+      m.specks += far == 4;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (inCrosshair(x + dx, y + dy) || y + dy >= endRow) continue;
+        ++m.pairs;
+        m.roughPairs += channelStep(c, picture.at(x + dx, y + dy)) > kSharp;
+      }
+      m.changed += channelStep(c, later.at(x, y)) > kSharp;
+    }
+  }
+  return m;
+}
+
 struct SkyCase {
   const char* name;
   std::vector<std::string> options;
@@ -129,9 +178,10 @@ struct SkyCase {
 
 void PrintTo(const SkyCase& c, std::ostream* out) { *out << c.name; }
 
-class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::WithParamInterface<SkyCase> {
+// A new world in the game's OpenGL window, and the view from its island.
+class IslandView : public worldtest::WorldFixture {
  protected:
-  TerrainScreenshotTest() { parts.driverType = irr::video::EDT_OPENGL; }
+  IslandView() { parts.driverType = irr::video::EDT_OPENGL; }
 
   void SetUp() override {
     start = std::make_shared<grelk::GameStart>();
@@ -187,12 +237,56 @@ class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::Wi
     return made;
   }
 
+  // Starts a new world and waits until its start area is meshed.
+  void startNewWorld(const std::vector<std::string>& options, const std::string& name) {
+    makeOptions(options);
+    startWorld();
+    bus()->send(grelk::NewGameMessage(name));
+    ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }, std::chrono::milliseconds(60000)));
+    ASSERT_TRUE(
+        waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }, std::chrono::milliseconds(60000)));
+  }
+
+  // One frame drawn at a given second of game time (the program clock the
+  // shaders read), read back from the screenshot the graphics write. The
+  // day's colour is set for that moment too, as the tick would.
+  std::unique_ptr<Picture> frameAt(double gameSeconds) {
+    const std::set<std::string> before = screenshotFiles();
+    onWorld([&] {
+      const std::shared_ptr<grelk::Graphics> graphics = world->getGraphics();
+      framework::setElapsedTime(gameSeconds / 1000.0);
+      graphics->handleDayfactorMessage(framework::messages::DayfactorMessage(framework::getDayFactor()));
+      graphics->takeScreenshot();
+      graphics->render();
+    });
+    std::string made;
+    waitFor([&] {
+      for (const std::string& file : screenshotFiles()) {
+        if (!before.count(file)) made = file;
+      }
+      return !made.empty();
+    });
+    if (made.empty()) return nullptr;
+    auto picture = std::make_unique<Picture>(made);
+    std::error_code ignored;
+    if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT")) {
+      fs::copy_file(made, std::string(keep) + "frame_" + std::to_string(static_cast<long>(gameSeconds * 1000)) + ".png",
+                    fs::copy_options::overwrite_existing, ignored);
+    }
+    // Read: the next frame of the same second may take the same name.
+    fs::remove(made, ignored);
+    return picture;
+  }
+
   // The stand-in player starts enclosed by the island's rock, so the view
   // moves to a few units above the ground of the start column, heading the
   // way the player's camera faces (+z) and tilted down, so that ground fills
   // the lower half and the sky the top of the picture. Answers the picture
   // row of the horizon.
-  int lookOverTheIsland() {
+  int lookOverTheIsland() { return lookFromTheIsland(kTilt); }
+
+  // The same place, tilted by the angle (radians, positive down).
+  int lookFromTheIsland(float tilt) {
     framework::Vector4d ground;
     EXPECT_TRUE(start->getGrid()->findSurface(grelk::GameStart::kStartPosition, ground)) << "no ground at the start";
     const framework::Vector4d eye(ground.x, ground.y + kEyeHeight, ground.z, 0.0);
@@ -203,7 +297,7 @@ class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::Wi
     onWorld([&] {
       irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
       ASSERT_NE(camera, nullptr);
-      camera->setTarget(from + ahead * std::cos(kTilt) - irr::core::vector3df(0, 1, 0) * std::sin(kTilt));
+      camera->setTarget(from + ahead * std::cos(tilt) - irr::core::vector3df(0, 1, 0) * std::sin(tilt));
     });
     EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }, std::chrono::milliseconds(60000)));
     EXPECT_TRUE(waitTicks(30)) << "the meshes and the moved dome reach the scene";
@@ -223,12 +317,11 @@ class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::Wi
   std::vector<std::string> taken;
 };
 
+class TerrainScreenshotTest : public IslandView, public testing::WithParamInterface<SkyCase> {};
+
 TEST_P(TerrainScreenshotTest, ANewWorldShowsItsSkyAboveTheHorizonTerrainBelowAndTheCrosshair) {
-  makeOptions(GetParam().options);
-  startWorld();
-  bus()->send(grelk::NewGameMessage("Screenshot"));
-  ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }, std::chrono::milliseconds(60000)));
-  ASSERT_TRUE(waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }, std::chrono::milliseconds(60000)));
+  startNewWorld(GetParam().options, "Screenshot");
+  ASSERT_FALSE(HasFailure());
   if (GetParam().dome) {
     ASSERT_TRUE(waitFor([&] { return start->getSkyDome()->getDomeNode() != nullptr; })) << "the dome has no node";
   } else {
@@ -282,5 +375,35 @@ INSTANTIATE_TEST_SUITE_P(Sky, TerrainScreenshotTest,
                          testing::Values(SkyCase{"WithTheSkyDome", {}, true},
                                          SkyCase{"WithoutTheSkyDome", {"--noskybox"}, false}),
                          [](const testing::TestParamInfo<SkyCase>& info) { return std::string(info.param.name); });
+
+// Looking up from the island: the dome's clouds cover part of the sky, change
+// gently from pixel to pixel (no lone specks) and hardly move in a second of
+// game time.
+TEST_F(IslandView, TheDomesCloudsAreSmoothAndDriftGently) {
+  startNewWorld({}, "Clouds");
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(waitFor([&] { return start->getSkyDome()->getDomeNode() != nullptr; })) << "the dome has no node";
+  const int horizon = lookFromTheIsland(-0.7f);
+  ASSERT_FALSE(HasFailure());
+
+  // Broad daylight, one second apart.
+  constexpr double kNoon = 1000.0;
+  const std::unique_ptr<Picture> first = frameAt(kNoon);
+  const std::unique_ptr<Picture> second = frameAt(kNoon + 1.0);
+  framework::resetClock();
+  ASSERT_TRUE(first && first->loaded() && second && second->loaded()) << "no frame was written";
+  ASSERT_EQ(first->width(), second->width());
+  ASSERT_EQ(first->height(), second->height());
+  const int skyEnd = std::min(horizon - 30, first->height());
+  ASSERT_GT(skyEnd, first->height() / 2) << "the sky fills most of the picture";
+  const Band sky = inspectRows(*first, 0, skyEnd);
+  EXPECT_GT(sky.clouds, sky.total / 50) << "hardly a cloud: " << sky.clouds << " of " << sky.total;
+  EXPECT_GE(sky.distinctColours, 8u) << "the sky is nearly one colour";
+
+  const Smoothness m = measureSmoothness(*first, *second, 0, skyEnd);
+  EXPECT_LE(m.specks, m.pixels / 5000) << "lone specks in the sky: " << m.specks << " of " << m.pixels;
+  EXPECT_LE(m.roughPairs, m.pairs / 200) << "sharp steps between neighbours: " << m.roughPairs << " of " << m.pairs;
+  EXPECT_LE(m.changed, m.pixels / 100) << "pixels changed within one second: " << m.changed << " of " << m.pixels;
+}
 
 }  // namespace
