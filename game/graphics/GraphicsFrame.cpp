@@ -264,6 +264,7 @@ void Graphics::setFog(bool on) {
 
 void Graphics::handleDayfactorMessage(const framework::messages::DayfactorMessage& message) {
   const double x = message.getDayFactor();
+  // shaders/clouds.frag paints the thin edges of clouds in this colour.
   const auto r = static_cast<std::uint32_t>(static_cast<int>(75 * x + 49)) & 0xff;
   const auto g = static_cast<std::uint32_t>(static_cast<int>(44 * x + 29)) & 0xff;
   const auto b = static_cast<std::uint32_t>(static_cast<int>(51 * x + 34)) & 0xff;
