@@ -5,7 +5,8 @@
 // dome, whose clouds cover part of the sky, and one started with
 // "--noskybox", whose sky is the one flat colour every frame is cleared to.
 // Looking up from the island, the dome's clouds are smooth and hardly move
-// from one second of game time to the next.
+// from one second of game time to the next; in the room the player starts
+// in, the walls show no brightness step at eye height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,18 @@ Smoothness measureSmoothness(const Picture& picture, const Picture& later, int f
     }
   }
   return m;
+}
+
+// The mean brightness change from row y - 1 to row y over the columns
+// [firstColumn, endColumn), in steps of 0 to 255.
+double meanRowStep(const Picture& picture, int y, int firstColumn, int endColumn) {
+  double sum = 0.0;
+  int count = 0;
+  for (int x = firstColumn; x < endColumn; ++x) {
+    sum += static_cast<double>(picture.at(x, y).getLuminance()) - picture.at(x, y - 1).getLuminance();
+    ++count;
+  }
+  return count > 0 ? sum / count : 0.0;
 }
 
 struct SkyCase {
@@ -404,6 +417,41 @@ TEST_F(IslandView, TheDomesCloudsAreSmoothAndDriftGently) {
   EXPECT_LE(m.specks, m.pixels / 5000) << "lone specks in the sky: " << m.specks << " of " << m.pixels;
   EXPECT_LE(m.roughPairs, m.pairs / 200) << "sharp steps between neighbours: " << m.roughPairs << " of " << m.pairs;
   EXPECT_LE(m.changed, m.pixels / 100) << "pixels changed within one second: " << m.changed << " of " << m.pixels;
+}
+
+// The room the player starts in, carved into a fixed island, seen level
+// from the start position: the wall's brightness runs on across the
+// screen's middle row, the eye height, where the terrain materials of the
+// walls meet.
+TEST_F(IslandView, TheStartRoomsWallsRunOnWithoutAStepAtEyeHeight) {
+  startNewWorld({}, "Room");
+  ASSERT_FALSE(HasFailure());
+  const framework::Vector4d eye = grelk::GameStart::kStartPosition;
+  grelk::Gamestate::get().getPlayer()->sendMessage(framework::Entity::PositionMessage(eye));
+  ASSERT_TRUE(waitTicks(2));
+  onWorld([&] {
+    irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
+    camera->setPosition(from);
+    camera->updateAbsolutePosition();
+    camera->setTarget(from + irr::core::vector3df(0.0f, 0.0f, 1.0f));
+  });
+  ASSERT_FALSE(HasFailure());
+  const std::unique_ptr<Picture> frame = frameAt(10.0);
+  framework::resetClock();
+  ASSERT_TRUE(frame && frame->loaded()) << "no frame was written";
+
+  // The wall left of the crosshair; to its right stand the start planks.
+  const int middle = frame->height() / 2;
+  const int endColumn = frame->width() / 2 - 12;
+  const double across = meanRowStep(*frame, middle, 0, endColumn);
+  double elsewhere = 0.0;
+  for (int y = middle - 60; y <= middle + 60; ++y) {
+    if (std::abs(y - middle) > 2) elsewhere = std::max(elsewhere, std::abs(meanRowStep(*frame, y, 0, endColumn)));
+  }
+  EXPECT_LE(std::abs(across), std::max(4.0, 2.0 * elsewhere))
+      << "the wall's brightness steps by " << across << " at the middle row; elsewhere at most " << elsewhere;
 }
 
 }  // namespace
