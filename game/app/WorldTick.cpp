@@ -59,7 +59,9 @@ void World::tick() {
   }
   if (processing) processing->requestFrame();
 
-  if (frameSeconds > kSlowFrameSeconds) GRELK_DEBUG("High last sec: " << frameSeconds);
+  // The text carries its own line break; the logger drops it, so the log
+  // shows no empty line after it.
+  if (frameSeconds > kSlowFrameSeconds) GRELK_DEBUG("High last sec: " << frameSeconds << "\n");
   scheduleTick();
 }
 

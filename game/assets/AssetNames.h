@@ -325,6 +325,14 @@ extern std::shared_ptr<ExplosionMaterial> smokeMaterial;
 extern std::shared_ptr<ExplosionMaterial> smoke0Material;
 extern std::shared_ptr<ExplosionMaterial> dirtExplosionMaterial;
 extern std::shared_ptr<ExplosionMaterial> blueFireExplosionMaterial;
+// The same six handles under the names the explosions give them, so that
+// there is one set of records and one place that makes them.
+inline std::shared_ptr<ExplosionMaterial>& explosionTypeExplosion1 = explosionMaterial;
+inline std::shared_ptr<ExplosionMaterial>& explosionTypeExplosionRed = redExplosionMaterial;
+inline std::shared_ptr<ExplosionMaterial>& explosionTypeSmoke1 = smokeMaterial;
+inline std::shared_ptr<ExplosionMaterial>& explosionTypeSmoke0 = smoke0Material;
+inline std::shared_ptr<ExplosionMaterial>& explosionTypeDirt = dirtExplosionMaterial;
+inline std::shared_ptr<ExplosionMaterial>& explosionTypeBlueFire = blueFireExplosionMaterial;
 
 // Model table (grelk::createModels).
 extern std::shared_ptr<framework::Model> modelSphereYellow;
