@@ -28,7 +28,7 @@
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/app/GameStart.h"
 #include "game/graphics/Graphics.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -195,7 +195,7 @@ class IslandView : public worldtest::WorldFixture {
     const std::shared_ptr<grelk::Grid> grid = start->getGrid();
     const std::shared_ptr<grelk::GridChunkHelper> helper = grid ? grid->getChunkHelper() : nullptr;
     if (!helper) return false;
-    const grelk::ChunkIndex centre = grelk::worldToChunkIndex(place);
+    const grelk::ChunkIndex centre = framework::math::worldToChunkIndex(place);
     const grelk::LoadingExtent extent = helper->getLoadingExtent();
     std::size_t missing = 1;
     helper->getWorker()->invokeAndWait([&] {
