@@ -125,7 +125,9 @@ int removeLeftoverTemporaries(const std::string& folder) {
   ::closedir(listing);
   int removed = 0;
   for (const std::string& name : leftovers) {
-    const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    std::string path = folder.empty() ? std::string(".") : folder;
+    if (path.back() != '/') path += '/';
+    path += name;
     if (::unlink(path.c_str()) == 0) {
       GRELK_INFO("Removed " << path << ", left by a save that was cut off");
       ++removed;
