@@ -128,6 +128,20 @@ TEST_F(SavedFilesTest, ThePlayerFileIsReadWhateverBecameOfTheWorldFile) {
   }
 }
 
+// A player file that is there but cannot be read is said, left as it is,
+// and not written over by the player of this run.
+TEST_F(SavedFilesTest, APlayerFileThatCannotBeReadIsNeverReplaced) {
+  makeWorld("W1");
+  remember("W1");
+  fs::create_directories(worldPath("W1", "player.dat/kept"));
+  apptest::LogCapture log;
+  continueRun();
+  stopRun();
+  EXPECT_EQ(1u, log.count({"[error] The player file " + worldPath("W1", "player.dat"), "cannot be read"}));
+  EXPECT_EQ(1u, log.count({"[warn ] The player is not saved", "was there but could not be read"}));
+  EXPECT_TRUE(fs::is_directory(worldPath("W1", "player.dat/kept")));
+}
+
 // Stopped (or replaced) before its player arrived, a start has not read its
 // world's files yet: the save leaves them as they are.
 TEST_F(SavedFilesTest, AStopBeforeThePlayerArrivesLeavesTheWorldsFiles) {
@@ -260,6 +274,9 @@ TEST_F(SavedFilesTest, EveryEmptyOrDamagedFileIsSaidOnceAndKeptAside) {
 
     apptest::LogCapture log;
     continueRun();
+    // The start chunk reads its entity file once it is loaded.
+    const std::string chunkLine = startChunkEntityFile("W1") + " " + c.words;
+    EXPECT_TRUE(waitFor([&] { return log.count({"[error] ", chunkLine}) == 1; }));
     stopRun();
     for (const std::string& path : dataMaps) {
       SCOPED_TRACE(path);
@@ -328,8 +345,9 @@ TEST_F(SavedFilesTest, RecordsThisBuildCannotMakeSurviveAGame) {
 
   apptest::LogCapture log;
   continueRun();
+  // The start chunk reads its entity file once it is loaded.
+  EXPECT_TRUE(waitFor([&] { return log.count("[warn ] Skipping entity") == 4; })) << "every skipped record is said";
   stopRun();
-  EXPECT_EQ(4u, log.count("[warn ] Skipping entity")) << "every skipped record is said";
 
   const DataMap worldAfter(worldFile), chunkAfter(chunkFile);
   ASSERT_EQ(DataMap::LoadResult::Loaded, chunkAfter.getLoadResult()) << "the chunk's entity file is still there";
