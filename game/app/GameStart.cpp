@@ -244,7 +244,8 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
   if (!record->save()) GRELK_ERROR("The list of worlds could not be saved; the game goes on");
 
   // A save cut off by a kill leaves its temporary files behind.
-  framework::data::removeLeftoverTemporaries(record->getWorldFolder());
+  const std::string worldFolder = record->getWorldFolder();
+  if (!worldFolder.empty()) framework::data::removeLeftoverTemporaries(worldFolder);
   {
     auto file = std::make_shared<WorldFile>();
     file->open(record->getWorldFilePath(kWorldFileName));
