@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/platform/TerminalNotice.h"
 
 namespace framework {

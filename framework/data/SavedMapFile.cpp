@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 
 namespace framework {

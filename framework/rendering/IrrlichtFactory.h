@@ -17,7 +17,7 @@
 #include <mutex>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace framework {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "game/app/GameData.h"
 #include "game/app/WorldFolders.h"
 

@@ -58,6 +58,8 @@ class Options {
   // old file then stays whole. False, leaving it alone, when the file was
   // there but could not be read.
   bool saveSettings();
+  // Only the first half: the known keys into the map.
+  void storeSettings();
 
   // Parses the arguments (program name left out). A rejected command line
   // writes one line to the terminal and one "[error] " line to the log and

@@ -14,7 +14,7 @@
 
 #include "framework/Gamestate.h"
 #include "framework/Globals.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/SendLog.h"
 #include "framework/data/FileWrite.h"

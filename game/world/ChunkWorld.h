@@ -9,10 +9,13 @@
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/EntityRecordFile.h"
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 class ChunkIsland;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/EntityRecordIndices.h"
 #include "game/world/KeptEntityRecords.h"
 
 namespace framework {
@@ -37,10 +38,6 @@ struct LoadedEntityRecords {
   // as it is (neither replaced nor removed).
   bool fileReplaceable = true;
 };
-
-// The indices i below count for which the map holds keys "Entity_<i>/...",
-// ascending. A count of 0 or less gives none.
-std::vector<long long> entityRecordIndices(const framework::data::DataMap& map, long long count);
 
 // Replaces the file with "NumEntities" (int32), the groups the saver
 // writes, numbered in list order, and the kept records after them. False,

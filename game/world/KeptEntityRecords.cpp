@@ -1,6 +1,6 @@
 #include "game/world/KeptEntityRecords.h"
 
-#include "game/world/EntityRecord.h"
+#include "game/world/EntityRecordIndices.h"
 
 namespace grelk {
 

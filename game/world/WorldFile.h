@@ -22,13 +22,14 @@
 // nor when it could not be read at all.
 //
 // No lock: the World's worker saves and loads it.
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/data/SavedMapFile.h"
 #include "game/world/KeptEntityRecords.h"
 
@@ -81,8 +82,8 @@ class WorldFile {
 
   // Empties the map, lets every mission write its keys, writes a record for
   // every other entity the saver takes (the index counts them all) and
-  // stores "NumEntities".
-  void saveEntities(const EntityList& entities, const IsMission& isMission);
+  // stores "NumEntities", which it returns.
+  std::uint32_t saveEntities(const EntityList& entities, const IsMission& isMission);
   // saveEntities, the world's values, then the file. False when the file
   // could not be written, or may not be (mayBeSaved, with a line).
   bool save(const EntityList& entities, const IsMission& isMission, bool fogEnabled, float gameKiloseconds,

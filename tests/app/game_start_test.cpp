@@ -26,7 +26,7 @@
 #include "framework/physics/BulletShape.h"
 #include "game/app/GameStart.h"
 #include "game/app/GameStartStandIns.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/EntityRecordClasses.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -117,7 +117,7 @@ struct StartRegion {
 // helper's worker.
 void forEachStartChunk(grelk::GridChunkHelper& helper,
                        const std::function<void(const grelk::GridChunkMarchingCubes&)>& visit) {
-  const ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+  const ChunkIndex centre = framework::math::worldToChunkIndex(grelk::GameStart::kStartPosition);
   helper.getWorker()->invokeAndWait([&] {
     for (int x = -1; x <= 1; ++x) {
       for (int y = -1; y <= 1; ++y) {

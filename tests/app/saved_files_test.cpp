@@ -18,7 +18,7 @@
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "game/app/GameData.h"
 #include "game/graphics/Graphics.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/EntityRecord.h"
 #include "world/RecordTestSupport.h"
 #include "tests/support/ProcessIds.h"
@@ -66,7 +66,7 @@ class SavedFilesTest : public worldtest::GameRunFixture {
   }
   // The entity file of the chunk the player stands in at the start.
   std::string startChunkEntityFile(const std::string& name) const {
-    const auto index = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+    const auto index = framework::math::worldToChunkIndex(grelk::GameStart::kStartPosition);
     return worldPath(name, std::to_string(index.x) + "_" + std::to_string(index.y) + "_" + std::to_string(index.z) +
                            ".chunk.dm");
   }

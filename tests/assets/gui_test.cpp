@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 
 namespace {
 
