@@ -1,5 +1,7 @@
 #include "framework/data/DataMap.h"
 
+#include "framework/data/DamagedCopy.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -111,14 +113,7 @@ bool DataMap::save() const {
 
 bool DataMap::setDamagedFileAside() const {
   if (m_FileName.empty()) return false;
-  const std::string aside = m_FileName + ".bad";
-  if (std::rename(m_FileName.c_str(), aside.c_str()) != 0) {
-    GRELK_ERROR("Cannot keep damaged file " << m_FileName << " as " << aside << ": "
-                                            << std::strerror(errno));
-    return false;
-  }
-  GRELK_WARN("Damaged file " << m_FileName << " kept as " << aside);
-  return true;
+  return !keepDamagedCopy(m_FileName).empty();
 }
 
 std::uint64_t DataMap::entryLength(const std::string& key, const DataValue& value) {

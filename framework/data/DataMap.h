@@ -116,9 +116,10 @@ class DataMap {
   bool save() const;
   // How the latest load() went; callers use it to set a damaged file aside.
   LoadResult getLoadResult() const { return m_LoadResult; }
-  // Renames the bound file to the same name with ".bad" added (replacing an
-  // older one), so the damaged file is kept for a look while the game goes
-  // on with defaults. False with an "[error] " line when it cannot.
+  // Renames the bound file to "<name>.bad" (or "<name>.bad.1", ... when
+  // older copies are there: none is replaced), so the damaged file is kept
+  // for a look while the game goes on with defaults. False with an
+  // "[error] " line when it cannot.
   bool setDamagedFileAside() const;
 
   // The file image as a packet of id 182. Throws std::length_error when the

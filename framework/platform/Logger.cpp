@@ -1,5 +1,6 @@
 #include "framework/platform/Logger.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace framework::platform {
@@ -10,6 +11,7 @@ bool Logger::openFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   if (m_File) std::fclose(m_File);
   m_File = std::fopen(path.c_str(), "ab");
+  m_OpenError = m_File ? 0 : errno;
   m_Path = m_File ? path : std::string();
   return m_File != nullptr;
 }

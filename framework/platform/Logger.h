@@ -19,8 +19,11 @@ class Logger {
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
 
-  // Appends to the file (created when missing); false when it cannot be opened.
+  // Appends to the file (created when missing); false when it cannot be
+  // opened, with the reason in openError().
   bool openFile(const std::string& path);
+  // The errno of the last failed openFile (0 after a success).
+  int openError() const { return m_OpenError; }
   void closeFile();
   const std::string& filePath() const { return m_Path; }
 
@@ -38,6 +41,7 @@ class Logger {
   std::mutex m_Mutex;
   std::FILE* m_File = nullptr;
   std::string m_Path;
+  int m_OpenError = 0;
   std::vector<std::pair<int, Listener>> m_Listeners;
   int m_NextListener = 1;
 };

@@ -1,5 +1,7 @@
 #include "game/app/CommandLine.h"
 
+#include <stdexcept>
+
 #include <boost/program_options.hpp>
 
 namespace grelk {
@@ -39,7 +41,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments,
   CommandLineResult result;
   try {
     po::variables_map variables;
-    po::store(po::command_line_parser(arguments).options(description).run(), variables);
+    const po::parsed_options given = po::command_line_parser(arguments).options(description).run();
+    // The parser hands back a word that belongs to no option (a path, a
+    // forgotten "--") as a positional value, which nothing would read.
+    for (const po::option& option : given.options) {
+      if (option.string_key.empty()) {
+        const std::string word = option.original_tokens.empty() ? std::string() : option.original_tokens.front();
+        throw std::runtime_error("the word '" + word + "' belongs to no option");
+      }
+    }
+    po::store(given, variables);
     po::notify(variables);
     options = parsed;
   } catch (const std::exception& error) {

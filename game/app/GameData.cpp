@@ -11,6 +11,7 @@
 #include "framework/Globals.h"
 #include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
+#include "framework/data/SavedMapFile.h"
 #include "game/app/WorldFolders.h"
 
 namespace grelk {
@@ -30,14 +31,8 @@ constexpr const char* kLastResortWorldName = "Vault 101";
 
 std::int64_t secondsSince1970() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-// A data map that did not decode is kept aside and forgotten, so the game
-// goes on with defaults and the next save writes a sound file.
-void dropIfDamaged(DataMap& map) {
-  if (map.getLoadResult() == DataMap::LoadResult::Damaged) {
-    map.setDamagedFileAside();
-    map.clear();
-  }
-}
+constexpr const char* kWhat = "list of worlds";
+constexpr const char* kInstead = "the worlds in the save folder are still there to be loaded";
 
 }  // namespace
 
@@ -63,14 +58,16 @@ const std::string& GameData::defaultSavesFolder() { return framework::saveFolder
 
 GameData::GameData(const std::string& fileName, const std::string& savesFolder)
     : m_DataMap(std::make_shared<DataMap>(fileName)), m_SavesFolder(savesFolder) {
-  dropIfDamaged(*m_DataMap);
+  m_FileReplaceable = framework::data::mayReplace(framework::data::checkSavedMap(*m_DataMap, kWhat, kInstead));
 }
 
 void GameData::load() {
   std::lock_guard<std::mutex> lock(m_Lock);
-  if (!m_DataMap->load()) {
-    // Missing, unreadable or damaged: every field takes its default.
-    dropIfDamaged(*m_DataMap);
+  // Missing, unreadable or damaged: every field takes its default. A file
+  // found unreadable is not tried (and reported) again.
+  if (m_FileReplaceable) {
+    m_FileReplaceable = framework::data::mayReplace(framework::data::loadSavedMap(*m_DataMap, kWhat, kInstead));
+  } else {
     m_DataMap->clear();
   }
   loadFromMapLocked();
@@ -86,7 +83,8 @@ void GameData::loadFromMapLocked() {
   const std::string& file = map.getFileName();
 
   std::string worldName;
-  if (map.readOrDefault<std::string>("", kWorldNameKey, worldName, "")) {
+  // An empty name is what the file holds before any world was played.
+  if (map.readOrDefault<std::string>("", kWorldNameKey, worldName, "") && !worldName.empty()) {
     const std::string problem = worldNameProblem(worldName);
     if (problem.empty()) {
       m_WorldName = worldName;
@@ -132,6 +130,8 @@ void GameData::loadFromMapLocked() {
 bool GameData::save() {
   std::lock_guard<std::mutex> lock(m_Lock);
   storeIntoMapLocked();
+  // A file that could not be read holds worlds this run never saw.
+  if (!m_FileReplaceable) return false;
   if (!m_DataMap->save()) {
     GRELK_ERROR("Could not save the game data to " << m_DataMap->getFileName());
     return false;

@@ -12,11 +12,14 @@
 // Entries are written in byte order of the names. Keys the game does not
 // know are written back as they were read.
 //
-// Safe to use from any thread. Reading trusts nothing: a key of the wrong type reads as missing (with a
-// "[warn ] " line), a world name that breaks the naming rules is skipped
-// with a line, a count larger than the file can hold is cut down, a time
-// out of range is clamped with a line, and a file that does not decode is
-// kept aside as "gamedata.dat.bad".
+// Safe to use from any thread. Reading trusts nothing: a key of the wrong
+// type reads as missing (with a "[warn ] " line), a world name that breaks
+// the naming rules is skipped with a line (an empty one means no world,
+// without a line), a count larger than the file can hold is cut down, a
+// time out of range is clamped with a line, and an empty file or one that
+// does not decode is logged and kept aside as "gamedata.dat.bad"
+// (SavedMapFile.h). The worlds themselves are folders: without the file
+// they are still found under "saves".
 #include <cstdint>
 #include <list>
 #include <map>
@@ -116,6 +119,9 @@ class GameData {
   bool m_WorldActive = false;
   bool m_Fullscreen = false;
   std::shared_ptr<framework::data::DataMap> m_DataMap;
+  // False when the file was there but could not be read: it is never
+  // written over.
+  bool m_FileReplaceable = true;
   std::map<std::string, std::int64_t> m_LastPlayed;
   std::string m_SavesFolder;
 };

@@ -1,5 +1,7 @@
 #include "game/app/GameStart.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <ctime>
 #include <sstream>
@@ -10,9 +12,11 @@
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
+#include "framework/data/FileWrite.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/messages/families/InventoryFamilies.h"
+#include "game/app/ContinueWorld.h"
 #include "game/app/GameData.h"
 #include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
@@ -53,6 +57,11 @@ std::string vectorToString(const framework::Vector4d& v) {
   std::ostringstream text;
   text << "[" << v.x << "," << v.y << "," << v.z << "]";
   return text.str();
+}
+
+bool fileIsThere(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
 std::string worldFilePath(const std::string& name) {
@@ -124,6 +133,14 @@ void GameStart::startGame(World& world, const NewGameData& data) {
   const ProcessingPtr processing = world.getMessageService();
   if (!record || !processing) {
     GRELK_ERROR("Cannot start a game without its game data and processing");
+    return;
+  }
+  if (!data.isNewGame() && !worldFolderExists(*record, data.getWorldName())) {
+    // Only a new game makes a world; loading one that is gone would make an
+    // empty world under its name and hide that the old one is lost.
+    GRELK_ERROR("The world \"" << data.getWorldName() << "\" is missing: there is no folder "
+                              << worldFolderPath(record->getSavesFolder(), data.getWorldName())
+                              << "; it is not created");
     return;
   }
 
@@ -219,9 +236,16 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
 
   record->setWorldName(data.getWorldName());
   record->setWorldActive(true);
+  // Nothing of the new world is read yet: until its player arrives and
+  // its files are read, a save leaves them as they are.
+  m_WorldFilesRead = false;
+  m_PlayerFileReplaceable = false;
   record->setLastPlayed(data.getWorldName(), secondsSince1970());
   if (!record->save()) GRELK_ERROR("The list of worlds could not be saved; the game goes on");
 
+  // A save cut off by a kill leaves its temporary files behind.
+  const std::string worldFolder = record->getWorldFolder();
+  if (!worldFolder.empty()) framework::data::removeLeftoverTemporaries(worldFolder);
   {
     auto file = std::make_shared<WorldFile>();
     file->open(record->getWorldFilePath(kWorldFileName));
@@ -377,7 +401,15 @@ void GameStart::createMissions(World& world) {
 bool GameStart::saveRunningGame(World& world) {
   bool saved = true;
   const EntityPtr player = Gamestate::get().getPlayer();
-  if (player && !m_Players->savePlayerFile(player, worldFilePath(kPlayerFile))) {
+  if (!m_WorldFilesRead) {
+    // Stopped or replaced before its player arrived: the files hold the
+    // last save, and this start has not even read them.
+    GRELK_INFO("The world's player had not arrived; its world, player and graphics files are left as they were");
+  } else if (player && !m_PlayerFileReplaceable) {
+    GRELK_WARN("The player is not saved: the player file " << worldFilePath(kPlayerFile)
+                                                           << " was there but could not be read, and is kept");
+    saved = false;
+  } else if (player && !m_Players->savePlayerFile(player, worldFilePath(kPlayerFile))) {
     GRELK_ERROR("The player file could not be saved");
     saved = false;
   }
@@ -388,13 +420,17 @@ bool GameStart::saveRunningGame(World& world) {
   if (const std::shared_ptr<GameData> record = gameData()) {
     record->setLastPlayed(record->getWorldName(), secondsSince1970());
   }
-  const std::shared_ptr<GameMissions> missions = m_Missions;
-  const bool worldSaved = getWorldFile()->save(
-      entities, [missions](const framework::Entity& e) { return missions->isMission(e); }, world.isFogEnabled(),
-      framework::getElapsedKilosecondsFloat(), playerPosition);
-  saved = worldSaved && saved;
+  if (m_WorldFilesRead) {
+    const std::shared_ptr<GameMissions> missions = m_Missions;
+    const bool worldSaved = getWorldFile()->save(
+        entities, [missions](const framework::Entity& e) { return missions->isMission(e); }, world.isFogEnabled(),
+        framework::getElapsedKilosecondsFloat(), playerPosition);
+    saved = worldSaved && saved;
+  }
   if (const std::shared_ptr<IslandManager> islands = getIslandManager()) saved = islands->save() && saved;
-  if (const std::shared_ptr<Graphics> graphics = world.getGraphics()) graphics->saveSettings();
+  if (m_WorldFilesRead) {
+    if (const std::shared_ptr<Graphics> graphics = world.getGraphics()) graphics->saveSettings();
+  }
   return saved;
 }
 
@@ -404,14 +440,28 @@ bool GameStart::loadWorld(World& world) {
   if (loaded.read) {
     if (loaded.fogEnabled) world.setFogEnabled(*loaded.fogEnabled);
     framework::setElapsedTime(loaded.gameKiloseconds);
-    if (const EntityPtr player = Gamestate::get().getPlayer()) {
-      m_Players->loadPlayerFile(player, worldFilePath(kPlayerFile));
-      m_Players->deactivateBody(player);
-    }
+  }
+  // The player file is the player's own: it is read whenever it is there,
+  // whatever became of "world.dat".
+  if (const EntityPtr player = Gamestate::get().getPlayer()) {
+    readPlayerFile(player);
+    m_Players->deactivateBody(player);
+  }
+  m_WorldFilesRead = true;
+  if (loaded.read) {
     for (const EntityPtr& entity : loaded.entities) processing->addEntity(entity);
   }
   createMissions(world);
   return loaded.read;
+}
+
+bool GameStart::readPlayerFile(const EntityPtr& player) {
+  const std::string path = worldFilePath(kPlayerFile);
+  const bool read = fileIsThere(path) && m_Players->loadPlayerFile(player, path);
+  // A file still there after a failed read holds a player this game never
+  // had: it is never written over. (A damaged one has been kept aside.)
+  m_PlayerFileReplaceable = read || !fileIsThere(path);
+  return read;
 }
 
 void GameStart::followPlayer(const framework::Vector4d& position) {

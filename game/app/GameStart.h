@@ -9,6 +9,7 @@
 //   player added       starting items, the world file (clock, player file,
 //                      saved entities), missions, "player created" notice
 //   saveRunningGame    player file, "world.dat", islands, graphics settings
+//                      (the first three only once the start has read them)
 //   followPlayer       every tick: the grid follows the player
 //   unloadGrid         at the World's stop: every chunk saved and dropped
 //
@@ -72,9 +73,13 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   void spawnPlayerAtStart(World& world) { spawnPlayer(world, kStartPosition); }
   void onPlayerAdded(World& world);
   void createMissions(World& world);
-  // False when a file of the running game could not be written.
+  // False when a file of the running game could not be written. The world,
+  // player and graphics files are written only once this start has read
+  // them (its player arrived), and the player file never when it was there
+  // but could not be read.
   bool saveRunningGame(World& world);
-  // True when "world.dat" was read.
+  // True when "world.dat" was read. The player file is read whenever it is
+  // there, whatever became of "world.dat".
   bool loadWorld(World& world);
   void followPlayer(const framework::Vector4d& position);
   void unloadGrid();
@@ -105,6 +110,9 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   void joinGridUnload();
   // World thread: whether the unload has finished (then joined).
   bool isGridUnloadDone();
+  // Reads the player file when it is there; notes whether a save may
+  // replace it.
+  bool readPlayerFile(const EntityPtr& player);
   std::shared_ptr<IslandManager> getIslandManager() const;
   std::shared_ptr<WorldFile> getWorldFile() const;
   // A copy of a field that the World thread replaces, taken under the lock.
@@ -132,6 +140,10 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   std::shared_ptr<SkyDome> m_SkyDome;
   std::shared_ptr<IslandManager> m_Islands;
   int m_CompletedStarts = 0;
+  // World thread: this start has read its world's files (its player
+  // arrived), and a save may write the player file.
+  bool m_WorldFilesRead = false;
+  bool m_PlayerFileReplaceable = false;
 };
 
 // The game's start over the stand-ins (players, missions) and the engine's

@@ -31,7 +31,9 @@ class GamePlayers {
   // Writes the player's own file; false when it could not be written.
   virtual bool savePlayerFile(const EntityPtr& player, const std::string& path) = 0;
   // Reads the player's own file and moves the player there; false when the
-  // file was missing or damaged (the player stays where it is).
+  // file was missing or damaged (the player stays where it is). A damaged
+  // file is logged and kept aside; the game start never writes over a file
+  // that is still there after a false.
   virtual bool loadPlayerFile(const EntityPtr& player, const std::string& path) = 0;
   // Back to the start position, healthy again.
   virtual void respawn(const EntityPtr& player) = 0;

@@ -6,6 +6,7 @@
 #include "framework/platform/Logging.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
+#include "framework/data/SavedMapFile.h"
 #include "game/graphics/NodeFactory.h"
 
 namespace grelk {
@@ -58,16 +59,17 @@ bool StandInPlayers::savePlayerFile(const EntityPtr& player, const std::string& 
 bool StandInPlayers::loadPlayerFile(const EntityPtr& player, const std::string& path) {
   if (!player || path.empty()) return false;
   framework::data::DataMap map(path);
-  if (map.getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
-    GRELK_ERROR("The player file " << path << " is damaged; the player stays at the start");
-    map.setDamagedFileAside();
+  constexpr const char* kInstead = "the player stays at the start";
+  if (framework::data::checkSavedMap(map, "player file", kInstead) != framework::data::SavedMapState::Read) {
     return false;
   }
-  if (map.getLoadResult() != framework::data::DataMap::LoadResult::Loaded) return false;
   framework::Vector3d saved;
-  if (!map.readOrDefault("", kPosition, saved, framework::Vector3d())) return false;
-  if (!isFinite(saved)) {
-    GRELK_WARN("The player file " << path << " holds a position that is no number; the player stays at the start");
+  const bool found = map.readOrDefault("", kPosition, saved, framework::Vector3d());
+  if (!found || !isFinite(saved)) {
+    // A player file is its position: without a usable one it is damaged.
+    GRELK_ERROR("The player file " << path << (found ? " holds a position that is no number; " : " holds no position; ")
+                                   << kInstead);
+    map.setDamagedFileAside();
     return false;
   }
   player->sendMessage(framework::Entity::PositionMessage(framework::Vector4d(saved.x, saved.y, saved.z, 0.0)));

@@ -6,6 +6,7 @@
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Message.h"
 #include "framework/data/DataMap.h"
+#include "framework/data/SavedMapFile.h"
 
 namespace grelk {
 
@@ -13,12 +14,8 @@ using framework::data::DataMap;
 
 Options::Options(const std::string& settingsFile)
     : m_Settings(std::make_shared<DataMap>(settingsFile)) {
-  if (m_Settings->getLoadResult() == DataMap::LoadResult::Damaged) {
-    // The data map has said what is wrong; keep the file for a look and
-    // start from the defaults, so the next save writes a sound file.
-    m_Settings->setDamagedFileAside();
-    m_Settings->clear();
-  }
+  m_FileReplaceable = framework::data::mayReplace(
+      framework::data::checkSavedMap(*m_Settings, "settings file", "the settings start from their defaults"));
   loadSettings();
 }
 
@@ -52,6 +49,8 @@ void Options::storeSettings() {
 
 bool Options::saveSettings() {
   storeSettings();
+  // A file that could not be read holds settings this run never saw.
+  if (!m_FileReplaceable) return false;
   if (!m_Settings->save()) {
     GRELK_ERROR("Could not save the settings to " << m_Settings->getFileName());
     return false;

@@ -9,9 +9,11 @@
 //   "LanguageChosen"    uint32 (default 1)     1 English, 2 Russian
 //   "UploadEndpoint"    text   (default empty) base URL of the statistics and
 //                                              feedback server; empty sends nothing
-// A key of the wrong type reads as missing (with a "[warn ] " line); a file
-// that does not decode is kept aside as "settings.cfg.bad" and the run goes
-// on with the defaults. Every other key in the file is written back as read.
+// A key of the wrong type reads as missing (with a "[warn ] " line); an
+// empty file or one that does not decode is logged, kept aside as
+// "settings.cfg.bad" (SavedMapFile.h) and the run goes on with the defaults.
+// Every other key in the file is written back as read. A "settings.cfg"
+// that is a symbolic link stays one: saving replaces its target.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -53,7 +55,8 @@ class Options {
   void loadSettings();
   // Stores the known keys and replaces the file (temporary file + rename).
   // False, with an "[error] " line, when the file could not be written; the
-  // old file then stays whole.
+  // old file then stays whole. False, leaving it alone, when the file was
+  // there but could not be read.
   bool saveSettings();
   // Only the first half: the known keys into the map.
   void storeSettings();
@@ -94,6 +97,7 @@ class Options {
 
  private:
   std::shared_ptr<framework::data::DataMap> m_Settings;
+  bool m_FileReplaceable = true;
   CommandLineOptions m_CommandLine;
   // Menus write these on their thread while others read them.
   std::atomic<bool> m_InMenu{false};

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/SendLog.h"
+#include "framework/data/FileWrite.h"
 #include "framework/messages/Message.h"
 #include "framework/platform/CrashQuestion.h"
 #include "framework/platform/FpTraps.h"
@@ -84,6 +86,15 @@ void shutDown() {
   if (!exitedWritten) GRELK_INFO(kExitedLine);
 }
 
+// Saves cut off by a kill leave their temporary files beside the run's own
+// files (and beside the target of a linked "settings.cfg"); the worlds'
+// folders are cleaned when a world starts.
+void removeLeftoverTemporariesOfTheRun() {
+  framework::data::removeLeftoverTemporaries(".");
+  const std::filesystem::path settings = framework::data::followLinks(kSettingsFile);
+  if (settings.has_parent_path()) framework::data::removeLeftoverTemporaries(settings.parent_path().string());
+}
+
 framework::UploadSettings uploadSettingsOf(const Options& options) {
   framework::UploadSettings settings;
   settings.endpoint = options.getUploadEndpoint();
@@ -116,6 +127,7 @@ int runProgram(int argc, const char* const* argv, ProgramParts parts) {
   framework::setVersionText(version);
   framework::initLogging();
   logStartLines(version);
+  removeLeftoverTemporariesOfTheRun();
 
   // The game state, born below, makes its game-data record from
   // "gamedata.dat" beside the program.

@@ -14,6 +14,7 @@
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/platform/MonotonicClock.h"
 #include "framework/sound/SFMLEngine.h"
+#include "game/app/ContinueWorld.h"
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/WorldGraphicsEnvironment.h"
@@ -169,11 +170,14 @@ void World::startStage() {
   const ProcessingPtr processing = getMessageService();
   processing->start();
 
+  // A world to continue is the remembered one or, without one, any world
+  // found in the save folder (ContinueWorld.h).
   const std::shared_ptr<GameData> data = gameData();
-  if (data && !data->getWorldName().empty()) {
+  if (data && (!data->getWorldName().empty() || !findLatestSavedWorld(*data).empty())) {
     processing->send(gui::ContinueButtonSetStateMessage(true));
-    if (m_Options && m_Options->isContinue()) processing->send(ContinueMessage());
   }
+  // Said either way: continuing nothing is reported, not silent.
+  if (m_Options && m_Options->isContinue()) processing->send(ContinueMessage());
 
   // Without a window nobody can play or leave the game by hand: it ends.
   if (graphics && !graphics->getDevice()) {
@@ -350,8 +354,10 @@ void World::continueGame() {
     setSimulationPaused(false);
     return;
   }
-  const ProcessingPtr processing = getMessageService();
-  if (processing) processing->send(LoadGameMessage(data ? data->getWorldName() : std::string()));
+  if (!data) return;
+  const std::string name = chooseWorldToContinue(*data);
+  if (name.empty()) return;
+  if (const ProcessingPtr processing = getMessageService()) processing->send(LoadGameMessage(name));
 }
 
 void World::pauseSimulation() { setSimulationPaused(true); }

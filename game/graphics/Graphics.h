@@ -20,6 +20,7 @@
 
 #include "framework/Container.h"
 #include "framework/math/GrelkVector.h"
+#include "framework/data/SavedMapFile.h"
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/graphics/GraphicsEnvironment.h"
 
@@ -105,7 +106,10 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void setFieldOfView(double radians);
   void changeFieldOfView(double delta);
   // Any thread: opens the world's "graphics.dm" (kept when already open on
-  // the same file) and empties the buddy-factor table.
+  // the same file) and empties the buddy-factor table. The file follows the
+  // rule of every saved file (SavedMapFile.h): an empty or damaged one is
+  // logged once, kept aside, and the field of view starts at its reset
+  // value; one that cannot be read is never written over.
   void openSettings();
   void loadSettings();
   void saveSettings();
@@ -214,6 +218,7 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   irr::u32 m_LastWidth = 0, m_LastHeight = 0;
   mutable std::mutex m_SettingsLock;
   std::shared_ptr<framework::data::DataMap> m_Settings;
+  framework::data::SavedMapState m_SettingsState = framework::data::SavedMapState::Missing;
   std::shared_ptr<framework::Worker> m_ExtraWorker;  // "ExtraGraphicsThread": held, never started
   std::atomic<bool> m_ScreenshotWanted{false};
   mutable std::atomic<bool> m_SaidNoDevice{false};

@@ -16,6 +16,7 @@
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
+#include "framework/data/SavedMapFile.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
@@ -294,11 +295,22 @@ void Graphics::changeFieldOfView(double delta) {
 
 // ---------------------------------------------------------------- settings
 
+namespace {
+
+constexpr const char* kSettingsWhat = "graphics settings file";
+constexpr const char* kSettingsInstead = "the field of view starts at its default";
+
+}  // namespace
+
 void Graphics::openSettings() {
   const std::string path = m_Environment ? m_Environment->getWorldFilePath("graphics.dm") : "graphics.dm";
   {
     std::lock_guard<std::mutex> lock(m_SettingsLock);
-    if (!m_Settings || m_Settings->getFileName() != path) m_Settings = std::make_shared<framework::data::DataMap>(path);
+    if (!m_Settings || m_Settings->getFileName() != path) {
+      // The new map has read its file: judged once, here (SavedMapFile.h).
+      m_Settings = std::make_shared<framework::data::DataMap>(path);
+      m_SettingsState = framework::data::checkSavedMap(*m_Settings, kSettingsWhat, kSettingsInstead);
+    }
   }
   std::lock_guard<std::mutex> lock(m_BuddyLock);
   m_BuddyFactors.clear();
@@ -307,15 +319,31 @@ void Graphics::openSettings() {
 void Graphics::loadSettings() {
   openSettings();
   setFieldOfView(kResetFieldOfView);
-  const std::shared_ptr<framework::data::DataMap> settings = getSettings();
-  if (settings && settings->load()) {
-    // A damaged or mistyped value reads as the default.
+  std::shared_ptr<framework::data::DataMap> settings;
+  framework::data::SavedMapState state = framework::data::SavedMapState::Missing;
+  {
+    std::lock_guard<std::mutex> lock(m_SettingsLock);
+    settings = m_Settings;
+    // Read again, unless it could not be read at all (said once already).
+    // A damaged file was kept aside when it was opened: it reads as missing.
+    if (settings && framework::data::mayReplace(m_SettingsState)) {
+      m_SettingsState = framework::data::loadSavedMap(*settings, kSettingsWhat, kSettingsInstead);
+    }
+    state = m_SettingsState;
+  }
+  if (settings && state == framework::data::SavedMapState::Read) {
+    // A mistyped value reads as the default.
     setFieldOfView(settings->getOr<float>("FOV", static_cast<float>(kDefaultFieldOfView)));
   }
 }
 
 void Graphics::saveSettings() {
-  const std::shared_ptr<framework::data::DataMap> settings = getSettings();
+  std::shared_ptr<framework::data::DataMap> settings;
+  {
+    std::lock_guard<std::mutex> lock(m_SettingsLock);
+    // A file that could not be read holds settings this run never saw.
+    if (framework::data::mayReplace(m_SettingsState)) settings = m_Settings;
+  }
   if (!settings || !m_SceneManager) return;
   scene::ICameraSceneNode* camera = m_SceneManager->getActiveCamera();
   if (!camera) return;

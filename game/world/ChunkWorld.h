@@ -10,6 +10,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/math/ChunkCoordinates.h"
+#include "game/world/EntityRecordFile.h"
 
 namespace grelk {
 
@@ -38,12 +39,15 @@ class ChunkWorld {
   virtual bool isRandomIslandAt(const ChunkIndex& index) = 0;
 
   // Writes "NumEntities" and one record per entity under "Entity_%i" to the
-  // data-map file (replacing it); false when it could not be written.
-  virtual bool saveChunkEntities(const std::string& path, const EntityList& entities) = 0;
-  // The entities recorded in the data-map file (none when it is missing or
-  // damaged), created for the processing but not yet added to it.
-  virtual EntityList loadChunkEntities(const std::string& path,
-                                       const std::shared_ptr<framework::Processing>& processing) = 0;
+  // data-map file (replacing it), the kept records after them; false when it
+  // could not be written.
+  virtual bool saveChunkEntities(const std::string& path, const EntityList& entities,
+                                 const KeptEntityRecords& kept) = 0;
+  // The records of the data-map file (none when it is missing or damaged):
+  // the entities, created for the processing but not yet added to it, and
+  // the records that made none, which the chunk carries to its next save.
+  virtual LoadedEntityRecords loadChunkEntities(const std::string& path,
+                                                const std::shared_ptr<framework::Processing>& processing) = 0;
 
   // After a crater: refresh the levels of detail around the player.
   virtual void updateChunksAroundPlayer() = 0;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "framework/platform/Logging.h"
+#include "framework/data/DamagedCopy.h"
 
 namespace grelk {
 
@@ -32,14 +32,6 @@ FileReadResult readFileBounded(const std::string& path, std::size_t maxBytes, st
   return FileReadResult::Read;
 }
 
-bool setAsideDamagedFile(const std::string& path) {
-  const std::string aside = path + ".bad";
-  if (std::rename(path.c_str(), aside.c_str()) != 0) {
-    GRELK_ERROR("Cannot keep damaged file " << path << " as " << aside << ": " << std::strerror(errno));
-    return false;
-  }
-  GRELK_WARN("Damaged file " << path << " kept as " << aside);
-  return true;
-}
+bool setAsideDamagedFile(const std::string& path) { return !framework::data::keepDamagedCopy(path).empty(); }
 
 }  // namespace grelk

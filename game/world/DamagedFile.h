@@ -19,8 +19,9 @@ enum class FileReadResult {
 FileReadResult readFileBounded(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes,
                                bool* truncated = nullptr);
 
-// Renames a damaged file to the same name with ".bad" added, replacing an
-// older ".bad" copy, and logs it. False (with an "[error] " line) when the
+// Renames a damaged file to the same name with ".bad" added (numbered
+// ".bad.1", ".bad.2", ... when older copies are there; none is replaced),
+// and logs it. False (with an "[error] " line) when the
 // rename fails.
 bool setAsideDamagedFile(const std::string& path);
 

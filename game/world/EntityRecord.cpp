@@ -177,13 +177,19 @@ WorldSave::EntityPtr WorldSave::loadEntity(const std::string& prefix, MapPtr& ma
   } else if (type == 205) {
     entity = known->spawnRotorGrelkHouse(position);
     ownLoad(entity, prefix, map);
-  } else if (hasType) {
-    // A record of a kind nothing makes: a newer or damaged file.
-    GRELK_WARN("Skipping entity " << prefix << ": no maker for scene type " << type);
+  } else {
+    // A record of a kind nothing makes: a newer build's, or a damaged file.
+    GRELK_WARN("Skipping entity " << prefix << ": "
+                                  << (hasType ? "no maker for scene type " + std::to_string(type) : "it has no type"));
     return nullptr;
   }
 
-  if (!entity) return nullptr;
+  if (!entity) {
+    // A known kind whose maker made nothing (not built yet, or the record's
+    // own flags say no such entity).
+    GRELK_WARN("Skipping entity " << prefix << ": no entity made of scene type " << type);
+    return nullptr;
+  }
   std::weak_ptr<framework::Entity> weak = entity;
   entity->addAddedHook([weak, rotation] {
     if (const EntityPtr added = weak.lock()) {

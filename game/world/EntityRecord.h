@@ -19,8 +19,9 @@
 //
 // Loading trusts nothing: a key of the wrong type reads as its default with
 // a "[warn ] " line; a record whose kind no maker handles, or whose maker
-// made nothing, is logged and skipped; a record that says "food" but whose
-// item is not one keeps the item and only drops the healthy flag.
+// made nothing, is logged and skipped (the file's loader keeps it for the
+// next save, KeptEntityRecords.h); a record that says "food" but whose item
+// is not one keeps the item and only drops the healthy flag.
 //
 // No lock: the caller owns the map for the duration of a call.
 #include <memory>

@@ -6,6 +6,7 @@
 #include "framework/Entity.h"
 #include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
+#include "framework/data/SavedMapFile.h"
 #include "game/world/EntityRecord.h"
 
 namespace grelk {
@@ -16,8 +17,10 @@ constexpr const char* kNumEntities = "NumEntities";
 
 }  // namespace
 
-bool saveEntityRecordFile(const std::string& path, const EntityRecordList& entities, const WorldSave& saver) {
-  // Bound to the path and emptied: nothing of the old file survives.
+bool saveEntityRecordFile(const std::string& path, const EntityRecordList& entities, const WorldSave& saver,
+                          const KeptEntityRecords& kept) {
+  // Bound to the path and emptied: nothing of the old file survives but the
+  // kept records.
   auto fresh = std::make_shared<framework::data::DataMap>(path);
   fresh->clear();
   long long index = 0;
@@ -25,6 +28,7 @@ bool saveEntityRecordFile(const std::string& path, const EntityRecordList& entit
     saver.saveEntity(entityRecordPrefix(index), entity, fresh);
     ++index;
   }
+  index += kept.writeInto(*fresh, index);
   if (index > std::numeric_limits<std::int32_t>::max()) {
     GRELK_ERROR("Too many entities for " << path << ": " << index);
     return false;
@@ -33,23 +37,34 @@ bool saveEntityRecordFile(const std::string& path, const EntityRecordList& entit
   return fresh->save();
 }
 
-EntityRecordList loadEntityRecords(std::shared_ptr<framework::data::DataMap>& map, long long count,
-                                   std::shared_ptr<framework::Processing>& processing, const WorldSave& saver) {
-  EntityRecordList entities;
-  if (!map) return entities;
+LoadedEntityRecords loadEntityRecords(std::shared_ptr<framework::data::DataMap>& map, long long count,
+                                      std::shared_ptr<framework::Processing>& processing, const WorldSave& saver) {
+  LoadedEntityRecords loaded;
+  if (!map) return loaded;
   for (long long index : entityRecordIndices(*map, count)) {
-    if (auto entity = saver.loadEntity(entityRecordPrefix(index), map, processing)) entities.push_back(entity);
+    const std::string prefix = entityRecordPrefix(index);
+    if (auto entity = saver.loadEntity(prefix, map, processing)) {
+      loaded.entities.push_back(entity);
+    } else {
+      loaded.kept.keep(*map, prefix);
+    }
   }
-  return entities;
+  if (!loaded.kept.empty()) {
+    GRELK_INFO(loaded.kept.size() << " entity record(s) of " << map->getFileName()
+                                  << " made no entity in this build; they are kept for the next save");
+  }
+  return loaded;
 }
 
-EntityRecordList loadEntityRecordFile(const std::string& path, std::shared_ptr<framework::Processing> processing,
-                                      const WorldSave& saver) {
+LoadedEntityRecords loadEntityRecordFile(const std::string& path, std::shared_ptr<framework::Processing> processing,
+                                         const WorldSave& saver) {
   auto map = std::make_shared<framework::data::DataMap>(path);
-  if (map->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
-    GRELK_ERROR("The entity file " << path << " is damaged; its entities are not restored");
-    map->setDamagedFileAside();
-    return {};
+  const framework::data::SavedMapState state =
+      framework::data::checkSavedMap(*map, "entity file", "its entities are not restored");
+  if (state != framework::data::SavedMapState::Read) {
+    LoadedEntityRecords none;
+    none.fileReplaceable = framework::data::mayReplace(state);
+    return none;
   }
   const std::int32_t count = map->getOr<std::int32_t>(kNumEntities, 0);
   return loadEntityRecords(map, count, processing, saver);

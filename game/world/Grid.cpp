@@ -317,7 +317,7 @@ bool Grid::isRandomIslandAt(const ChunkIndex& index) {
   return islands && islands->hasRandomIslandAt(index);
 }
 
-bool Grid::saveChunkEntities(const std::string& path, const EntityList& entities) {
+bool Grid::saveChunkEntities(const std::string& path, const EntityList& entities, const KeptEntityRecords& kept) {
   ChunkEntityRecords records;
   {
     std::lock_guard<std::mutex> lock(m_LinkLock);
@@ -327,17 +327,17 @@ bool Grid::saveChunkEntities(const std::string& path, const EntityList& entities
     GRELK_ERROR("No entity records to write " << path << " with");
     return false;
   }
-  return records.save(path, entities);
+  return records.save(path, entities, kept);
 }
 
-ChunkWorld::EntityList Grid::loadChunkEntities(const std::string& path,
-                                               const std::shared_ptr<framework::Processing>& processing) {
+LoadedEntityRecords Grid::loadChunkEntities(const std::string& path,
+                                            const std::shared_ptr<framework::Processing>& processing) {
   ChunkEntityRecords records;
   {
     std::lock_guard<std::mutex> lock(m_LinkLock);
     records = m_EntityRecords;
   }
-  return records.load ? records.load(path, processing) : EntityList();
+  return records.load ? records.load(path, processing) : LoadedEntityRecords();
 }
 
 }  // namespace grelk

@@ -41,9 +41,11 @@ class GridIslands;
 // Either may be empty: then no entity is read, and a chunk that has
 // entities to write reports the write as failed.
 struct ChunkEntityRecords {
-  std::function<bool(const std::string& path, const ChunkWorld::EntityList& entities)> save;
-  std::function<ChunkWorld::EntityList(const std::string& path,
-                                       const std::shared_ptr<framework::Processing>& processing)>
+  std::function<bool(const std::string& path, const ChunkWorld::EntityList& entities,
+                     const KeptEntityRecords& kept)>
+      save;
+  std::function<LoadedEntityRecords(const std::string& path,
+                                    const std::shared_ptr<framework::Processing>& processing)>
       load;
 };
 
@@ -114,8 +116,9 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   bool getPlayerPosition(Vector4d& out) const override;
   std::shared_ptr<ChunkIsland> getIslandForChunk(const ChunkIndex& index) override;
   bool isRandomIslandAt(const ChunkIndex& index) override;
-  bool saveChunkEntities(const std::string& path, const EntityList& entities) override;
-  EntityList loadChunkEntities(const std::string& path,
+  bool saveChunkEntities(const std::string& path, const EntityList& entities,
+                         const KeptEntityRecords& kept) override;
+  LoadedEntityRecords loadChunkEntities(const std::string& path,
                                const std::shared_ptr<framework::Processing>& processing) override;
   // The level-of-detail pass around the player's chunk.
   void updateChunksAroundPlayer() override;

@@ -24,10 +24,11 @@ bool GridChunkMarchingCubes::saveChunk(const EntityList& entities) {
     return false;
   }
   const std::string entityFile = getEntityFilePath();
-  if (!entityFile.empty()) {
-    if (entities.empty()) {
+  // A file that was there but could not be read is left as it is.
+  if (!entityFile.empty() && m_EntityFileReplaceable) {
+    if (entities.empty() && m_KeptRecords.empty()) {
       if (framework::fileExists(entityFile.c_str())) framework::removeFile(entityFile.c_str());
-    } else if (!m_World->saveChunkEntities(entityFile, entities)) {
+    } else if (!m_World->saveChunkEntities(entityFile, entities, m_KeptRecords)) {
       GRELK_ERROR("Could not save the entities of chunk " << m_ChunkIndex << " to " << entityFile);
     }
   }
@@ -51,7 +52,11 @@ bool GridChunkMarchingCubes::loadChunk() {
   const std::shared_ptr<framework::Processing> processing = getProcessing();
 
   const bool entitiesAlreadyThere = resetEntitiesInChunk();
-  for (const auto& entity : m_World->loadChunkEntities(getEntityFilePath(), processing)) {
+  LoadedEntityRecords records = m_World->loadChunkEntities(getEntityFilePath(), processing);
+  // Records this build made nothing of go back into the file at the save.
+  m_KeptRecords = std::move(records.kept);
+  m_EntityFileReplaceable = records.fileReplaceable;
+  for (const auto& entity : records.entities) {
     if (!entity || !processing) continue;
     // Chunk-owned entities (the buddy) stayed in the world, disabled, when
     // the chunk was dropped; they are not brought in twice.

@@ -21,6 +21,7 @@
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridChunkBase.h"
 #include "game/world/GridStructure.h"
+#include "game/world/KeptEntityRecords.h"
 
 namespace framework::component {
 class Component;
@@ -177,6 +178,11 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   // replace or delete them. A chunk created while the game was paused never
   // generated anything and must leave the stored data alone.
   bool m_FilesRead = false;
+  // The entity file's records that made no entity, written back with the
+  // entities at the next save; and whether the file may be written at all
+  // (not when it was there but could not be read).
+  KeptEntityRecords m_KeptRecords;
+  bool m_EntityFileReplaceable = true;
 };
 
 }  // namespace grelk

@@ -10,9 +10,8 @@ ChunkEntityRecords chunkEntityRecordFiles(std::shared_ptr<EntityRecordClasses> c
   // written into chunk files.
   auto saver = std::make_shared<const WorldSave>(false, std::move(classes));
   ChunkEntityRecords records;
-  records.save = [saver](const std::string& path, const ChunkWorld::EntityList& entities) {
-    return saveEntityRecordFile(path, entities, *saver);
-  };
+  records.save = [saver](const std::string& path, const ChunkWorld::EntityList& entities,
+                         const KeptEntityRecords& kept) { return saveEntityRecordFile(path, entities, *saver, kept); };
   records.load = [saver](const std::string& path, const std::shared_ptr<framework::Processing>& processing) {
     return loadEntityRecordFile(path, processing, *saver);
   };

@@ -3,6 +3,7 @@
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/data/DataMap.h"
+#include "framework/data/SavedMapFile.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/Island.h"
 #include "game/world/SimplexNoise.h"
@@ -54,9 +55,7 @@ IslandManager::IslandManager(const std::string& filePath, const std::shared_ptr<
       m_Processing(processing),
       m_Links(links ? links : std::make_shared<GameIslandLinks>(m_NumberTable)),
       m_IslandsFile(std::make_shared<framework::data::DataMap>(filePath)) {
-  if (m_IslandsFile->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
-    setFileAside("it does not decode");
-  }
+  framework::data::checkSavedMap(*m_IslandsFile, "islands file", "the islands are made afresh");
 }
 
 IslandManager::~IslandManager() = default;
@@ -69,10 +68,8 @@ void IslandManager::setFileAside(const std::string& reason) {
 }
 
 bool IslandManager::load() {
-  if (!m_IslandsFile->load()) {
-    if (m_IslandsFile->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
-      setFileAside("it does not decode");
-    }
+  if (framework::data::loadSavedMap(*m_IslandsFile, "islands file", "the islands are made afresh") !=
+      framework::data::SavedMapState::Read) {
     return false;
   }
   // Every island is read before any joins the world, so that a damaged

@@ -54,9 +54,21 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
     m_Nodes[slot]->setReady(fullDetail);
     m_Nodes[slot]->setVisible(fullDetail);
   }
-  framework::messages::GraphicsAddRemoveMessage parts(chunk.getSelf(), m_Nodes[0]);
-  for (int slot = 1; slot < 4; ++slot) parts.addNode(m_Nodes[slot]);
-  chunk.sendToProcessing(parts);
+  // Once the World begins to stop, the factory makes no more nodes: only
+  // the nodes that were made go to the chunk (none, no message), or its
+  // owner would be handed empty components.
+  framework::messages::GraphicsAddRemoveMessage parts;
+  bool anyNode = false;
+  for (const auto& node : m_Nodes) {
+    if (!node) continue;
+    if (!anyNode) {
+      parts = framework::messages::GraphicsAddRemoveMessage(chunk.getSelf(), node);
+      anyNode = true;
+    } else {
+      parts.addNode(node);
+    }
+  }
+  if (anyNode) chunk.sendToProcessing(parts);
 
   if (!rebuilding) return;
   // 32-bit indices and four-component vertices.

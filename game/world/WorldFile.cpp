@@ -14,6 +14,8 @@ namespace grelk {
 namespace {
 
 constexpr const char* kNumEntities = "NumEntities";
+constexpr const char* kWhat = "world file";
+constexpr const char* kInstead = "the world goes on without it";
 
 }  // namespace
 
@@ -25,11 +27,14 @@ WorldFile::~WorldFile() = default;
 
 void WorldFile::open(const std::string& path) {
   m_Data = std::make_shared<framework::data::DataMap>(path);
-  if (m_Data->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
-    GRELK_ERROR("The world file " << path << " is damaged; the world starts without it");
-    m_Data->setDamagedFileAside();
-    m_Data->clear();
-  }
+  m_FileState = framework::data::checkSavedMap(*m_Data, kWhat, kInstead);
+  m_Loaded = false;
+  m_Kept.clear();
+}
+
+bool WorldFile::mayBeSaved() const {
+  if (m_FileState == framework::data::SavedMapState::Read) return m_Loaded;
+  return framework::data::mayReplace(m_FileState);
 }
 
 std::uint32_t WorldFile::saveEntities(const EntityList& entities, const IsMission& isMission) {
@@ -44,12 +49,20 @@ std::uint32_t WorldFile::saveEntities(const EntityList& entities, const IsMissio
     m_Saver->saveEntity(entityRecordPrefix(index), entity, m_Data);
     ++index;
   }
+  index += static_cast<std::uint32_t>(m_Kept.writeInto(*m_Data, index));
   m_Data->set(kNumEntities, index);
   return index;
 }
 
 bool WorldFile::save(const EntityList& entities, const IsMission& isMission, bool fogEnabled, float gameKiloseconds,
                      const framework::Vector4d& playerPosition) {
+  if (!mayBeSaved()) {
+    GRELK_WARN("The world file " << m_Data->getFileName()
+                                 << (m_FileState == framework::data::SavedMapState::Read
+                                         ? " was not loaded yet; it is left as it is"
+                                         : " could not be read; it is left as it is"));
+    return false;
+  }
   WorldFileValues values;
   values.entityCount = saveEntities(entities, isMission);
   values.fogEnabled = fogEnabled;
@@ -65,19 +78,20 @@ bool WorldFile::save(const EntityList& entities, const IsMission& isMission, boo
 
 WorldFile::Loaded WorldFile::load(std::shared_ptr<framework::Processing> processing) {
   Loaded loaded;
-  if (m_Data->getFileName().empty() || !m_Data->load()) {
-    if (m_Data->getLoadResult() == framework::data::DataMap::LoadResult::Damaged) {
-      GRELK_ERROR("The world file " << m_Data->getFileName() << " is damaged; the world goes on without it");
-      m_Data->setDamagedFileAside();
-      m_Data->clear();
-    }
-    return loaded;
+  m_Kept.clear();
+  // A file found unreadable at open is not tried (and reported) again.
+  if (!m_Data->getFileName().empty() && framework::data::mayReplace(m_FileState)) {
+    m_FileState = framework::data::loadSavedMap(*m_Data, kWhat, kInstead);
   }
+  m_Loaded = true;
+  if (m_FileState != framework::data::SavedMapState::Read) return loaded;
   loaded.read = true;
   const WorldFileValues values = readWorldFileValues(*m_Data);
   loaded.fogEnabled = values.fogEnabled;
   loaded.gameKiloseconds = values.gameKiloseconds;
-  loaded.entities = loadEntityRecords(m_Data, values.entityCount, processing, *m_Saver);
+  LoadedEntityRecords records = loadEntityRecords(m_Data, values.entityCount, processing, *m_Saver);
+  loaded.entities = std::move(records.entities);
+  m_Kept = std::move(records.kept);
   return loaded;
 }
 

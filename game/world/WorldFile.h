@@ -12,10 +12,14 @@
 //                                 their chunks' files, so this is rare
 //   <mission>/...                 each mission's own keys
 //
-// A save empties the map first, so nothing of an older save survives. The
-// file is replaced through a temporary file and a rename; a failed write is
-// reported and leaves the old file whole. A damaged file is logged, kept
-// aside as "world.dat.bad", and the world goes on as if it had none.
+// A save empties the map first, so nothing of an older save survives but
+// the entity records this build could not make, which are written back
+// after the live ones (KeptEntityRecords.h). The file is replaced through a
+// temporary file and a rename; a failed write is reported and leaves the
+// old file whole. An empty or damaged file is logged, kept aside as
+// "world.dat.bad", and the world goes on as if it had none. A file that was
+// found is never replaced before it was loaded (its records would be lost),
+// nor when it could not be read at all.
 //
 // No lock: the World's worker saves and loads it.
 #include <cstdint>
@@ -26,6 +30,8 @@
 #include <string>
 
 #include "framework/math/GrelkVector.h"
+#include "framework/data/SavedMapFile.h"
+#include "game/world/KeptEntityRecords.h"
 
 namespace framework {
 class Entity;
@@ -66,6 +72,10 @@ class WorldFile {
 
   // Binds a fresh map to the file and reads it (a missing file: empty).
   void open(const std::string& path);
+  // Whether save() may write the file now: it was missing, kept aside, or
+  // loaded; not while a found file waits for its load, nor when it could
+  // not be read.
+  bool mayBeSaved() const;
   // The map (never null; bound to no file before open).
   const MapPtr& getData() const { return m_Data; }
   const WorldSave& getSaver() const { return *m_Saver; }
@@ -75,7 +85,7 @@ class WorldFile {
   // stores "NumEntities", which it returns.
   std::uint32_t saveEntities(const EntityList& entities, const IsMission& isMission);
   // saveEntities, the world's values, then the file. False when the file
-  // could not be written.
+  // could not be written, or may not be (mayBeSaved, with a line).
   bool save(const EntityList& entities, const IsMission& isMission, bool fogEnabled, float gameKiloseconds,
             const framework::Vector4d& playerPosition);
   // Reads the file again and makes its entities for the processing.
@@ -84,6 +94,9 @@ class WorldFile {
  private:
   MapPtr m_Data;
   std::unique_ptr<WorldSave> m_Saver;
+  framework::data::SavedMapState m_FileState = framework::data::SavedMapState::Missing;
+  bool m_Loaded = false;
+  KeptEntityRecords m_Kept;
 };
 
 }  // namespace grelk

@@ -58,12 +58,16 @@ class ProgramRun {
   const std::string& folder() const { return m_Folder.path(); }
   std::string file(const std::string& name) const { return m_Folder / name; }
   void setVariable(const std::string& name, const std::string& value) { m_Environment[name] = value; }
+  // A program that starts the game (its path first, then its own words; the
+  // game's path and arguments follow), e.g. one that drops privileges.
+  void setLauncher(std::vector<std::string> launcher) { m_Launcher = std::move(launcher); }
   void unsetVariable(const std::string& name) { m_Environment.erase(name); }
 
   // Starts the program in the private folder with these arguments.
   void start(const std::vector<std::string>& arguments) {
     ASSERT_TRUE(fs::exists(m_Program)) << m_Program << " was not built";
-    std::vector<std::string> argv = {m_Program.string()};
+    std::vector<std::string> argv = m_Launcher;
+    argv.push_back(m_Program.string());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
@@ -80,9 +84,20 @@ class ProgramRun {
     const std::string out = file("stdout.txt"), err = file("stderr.txt");
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int failed = posix_spawn(&m_Pid, m_Program.c_str(), &actions, nullptr, args.data(), envp.data());
+    const int failed = posix_spawn(&m_Pid, argv.front().c_str(), &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(failed, 0) << std::strerror(failed);
+  }
+
+  // Waits until standard error holds the text.
+  bool waitForErrorOutput(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      if (errorOutput().find(text) != std::string::npos) return true;
+      if (hasEnded()) return errorOutput().find(text) != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
 
   // Waits until a log line holds the text.
@@ -159,6 +174,7 @@ class ProgramRun {
   apptest::TempFolder m_Folder;
   fs::path m_Program;
   std::map<std::string, std::string> m_Environment;
+  std::vector<std::string> m_Launcher;
   pid_t m_Pid = -1;
   int m_Status = 0;
   bool m_Ended = false;

@@ -75,6 +75,8 @@ TEST(CommandLine, ARejectedLineLeavesEveryOptionAtItsDefault) {
       {"--port"},                  // a value missing
       {"--dedicated", "-a"},
       {"-x"},
+      {"word", "--superflat"},         // a stray word, before or after the options
+      {"--continue", "saves/World 1"},
   };
   for (const auto& arguments : rejected) {
     CommandLineOptions options;
@@ -86,32 +88,35 @@ TEST(CommandLine, ARejectedLineLeavesEveryOptionAtItsDefault) {
   }
 }
 
+// An unknown option and a stray word (which no option takes) are said the
+// same way, naming what was wrong, and the run goes on with the defaults.
 TEST(CommandLine, OptionsSayARejectedLineOnceAndGoOn) {
-  apptest::TempFolder folder;
-  apptest::LogCapture log;
-  grelk::Options options(folder / "settings.cfg");
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(options.parseCommandLine({"--dedicated", "--no-such-option"}));
-  const std::string terminal = testing::internal::GetCapturedStderr();
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* named;  // in the terminal line and the log line
+  };
+  for (const Case& c : {Case{{"--dedicated", "--no-such-option"}, "no-such-option"},
+                        Case{{"--dedicated", "oops"}, "'oops'"}}) {
+    SCOPED_TRACE(c.named);
+    apptest::TempFolder folder;
+    apptest::LogCapture log;
+    grelk::Options options(folder / "settings.cfg");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(options.parseCommandLine(c.arguments));
+    const std::string terminal = testing::internal::GetCapturedStderr();
 
-  EXPECT_NE(terminal.find("no-such-option"), std::string::npos) << terminal;
-  EXPECT_NE(terminal.find("default options"), std::string::npos) << terminal;
-  EXPECT_EQ(log.count({"[error] ", "Command line rejected", "no-such-option"}), 1u);
-  EXPECT_FALSE(options.isDedicated());
-  expectDefaults(options.commandLine());
+    EXPECT_NE(terminal.find(c.named), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("default options"), std::string::npos) << terminal;
+    EXPECT_EQ(log.count({"[error] ", "Command line rejected", c.named}), 1u);
+    EXPECT_FALSE(options.isDedicated());
+    expectDefaults(options.commandLine());
 
-  EXPECT_TRUE(options.parseCommandLine({"--superflat", "--noskybox", "--continue"}));
-  EXPECT_TRUE(options.isSuperflat());
-  EXPECT_TRUE(options.isNoSkybox());
-  EXPECT_TRUE(options.isContinue());
-  EXPECT_EQ(options.getPort(), "29463");
-}
-
-// The parser has no positional arguments and passes over a bare word.
-TEST(CommandLine, ABareWordIsPassedOver) {
-  CommandLineOptions options;
-  EXPECT_TRUE(grelk::parseCommandLine({"word", "--superflat"}, options).accepted);
-  EXPECT_TRUE(options.superflat);
+    EXPECT_TRUE(options.parseCommandLine({"--superflat", "--noskybox", "--continue"}));
+    EXPECT_TRUE(options.isSuperflat());
+    EXPECT_TRUE(options.isNoSkybox());
+    EXPECT_TRUE(options.isContinue());
+    EXPECT_EQ(options.getPort(), "29463");
+  }
 }
 
 TEST(CommandLine, ArgumentsLeaveOutTheProgramName) {

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/AppTestSupport.h"
 #include "framework/Clock.h"
 #include "framework/data/DataMap.h"
+#include "game/app/ContinueWorld.h"
 #include "game/app/GameData.h"
 
 namespace {
@@ -154,6 +160,57 @@ TEST_F(GameDataFile, BadNamesInTheFileAreSkippedWithALine) {
   EXPECT_EQ(log.count({"[warn ] ", "entry 1"}), 1u);
   EXPECT_EQ(log.count({"[warn ] ", "entry 2"}), 1u);
   EXPECT_EQ(log.count({"[warn ] ", "entry 3"}), 1u);
+}
+
+// The game writes an empty "WorldName" before any world was played: that
+// means no world, and is nothing to warn about at every start.
+TEST_F(GameDataFile, AnEmptyWorldNameIsNoWorldWithoutAWarning) {
+  ASSERT_TRUE(grelk::GameData(file(), saves()).save());
+  ASSERT_TRUE(DataMap(file()).contains("WorldName"));
+  apptest::LogCapture log;
+  auto data = loaded();
+  EXPECT_EQ(data->getWorldName(), "");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// Without a remembered world, "Continue" opens the world saved last:
+// worlds are their folders, and a save renames files into its folder.
+TEST_F(GameDataFile, TheWorldSavedLastIsFoundFromItsFolder) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::time_t>> folders;  // name, last change
+    std::map<std::string, std::int64_t> played;                // in the file
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"no world", {}, {}, ""},
+      {"one world", {{"W1", 1000}}, {}, "W1"},
+      {"the newer folder", {{"Old", 1000}, {"New", 5000}, {"Middle", 3000}}, {}, "New"},
+      {"a later play time counts", {{"Old", 1000}, {"New", 5000}}, {{"Old", 9000}}, "Old"},
+      {"a bad name is passed over", {{".hidden", 9000}, {"W1", 1000}}, {}, "W1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(saves());
+    fs::remove(file());
+    grelk::GameData written(file(), saves());
+    for (const auto& [name, time] : c.played) ASSERT_TRUE(written.setLastPlayed(name, time));
+    ASSERT_TRUE(written.save());
+    for (const auto& [name, changed] : c.folders) {
+      makeWorldFolder(name);
+      const timespec times[2] = {{changed, 0}, {changed, 0}};
+      ASSERT_EQ(0, ::utimensat(AT_FDCWD, (saves() + "/" + name).c_str(), times, 0));
+    }
+    auto data = loaded();
+    EXPECT_EQ(c.expected, grelk::findLatestSavedWorld(*data));
+    apptest::LogCapture log;
+    EXPECT_EQ(c.expected, grelk::chooseWorldToContinue(*data));
+    if (c.expected.empty()) {
+      EXPECT_EQ(1u, log.count({"[warn ] Nothing to continue"}));
+    } else {
+      EXPECT_EQ(1u, log.count({"[info ] ", "continuing \"" + c.expected + "\""}));
+    }
+  }
 }
 
 TEST_F(GameDataFile, KeysOfTheWrongTypeReadAsMissing) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WorldTestSupport.h"
+#include "app/GameRunTestSupport.h"
 #include "framework/Entity.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/WorldMessages.h"
@@ -67,50 +67,25 @@ class NotingPlayers : public grelk::StandInPlayers {
   std::vector<std::string> m_Notes;
 };
 
-class GameStartTest : public worldtest::WorldFixture {
+class GameStartTest : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
     grelk::installEntityRecordClasses(classes);
     prepareStart();
   }
   void TearDown() override {
-    WorldFixture::TearDown();
-    start.reset();
+    GameRunFixture::TearDown();
     grelk::installEntityRecordClasses(nullptr);
   }
 
-  // A fresh game start (a small loaded region: the 27 chunks around the
-  // player; the x extent counts the player's own column) in the
-  // World parts.
   void prepareStart() {
     players = std::make_shared<NotingPlayers>();
-    start = std::make_shared<grelk::GameStart>(players);
-    start->setGridHook([](grelk::Grid& grid) {
-      grid.getChunkHelper()->overrideLoadingExtent(grelk::LoadingExtent{2, 1, 1});
-    });
-    start->installInto(parts);
+    GameRunFixture::prepareStart(players);
   }
 
-  // Ends this run as the program would, so that a second World can start.
   void endRun() {
-    stopWorld();
-    world.reset();
-    grelk::Gamestate::shutdown();
-    started = stopped = false;
-    options.reset();
+    GameRunFixture::endRun();
     prepareStart();
-  }
-
-  bool waitForStarts(int n) {
-    return waitFor([&] { return start->getCompletedStarts() >= n; }, std::chrono::milliseconds(60000));
-  }
-
-  std::vector<std::shared_ptr<framework::Entity>> entitiesOfType(unsigned type) {
-    std::vector<std::shared_ptr<framework::Entity>> found;
-    for (const auto& e : bus()->getEntityList()) {
-      if (e->getSceneType() == type) found.push_back(e);
-    }
-    return found;
   }
 
   // The islands in the world: each middle with its shape, which is drawn at
@@ -128,7 +103,6 @@ class GameStartTest : public worldtest::WorldFixture {
 
   std::shared_ptr<recordtest::FakeClasses> classes = std::make_shared<recordtest::FakeClasses>();
   std::shared_ptr<NotingPlayers> players;
-  std::shared_ptr<grelk::GameStart> start;
 };
 
 // The chunks within one of the start chunk: all there, meshed, and the

@@ -135,6 +135,29 @@ TEST_F(SettingsFile, AFileCutShortIsKeptAsideAndTheDefaultsApply) {
   EXPECT_EQ(written.getOr<std::uint32_t>("LanguageChosen", 0), 1u);
 }
 
+// A "settings.cfg" kept elsewhere through a symbolic link stays a link:
+// saving writes through it to its target.
+TEST_F(SettingsFile, ALinkedSettingsFileStaysALink) {
+  std::filesystem::create_directories(m_Folder / "kept");
+  const std::string target = m_Folder / "kept/my-settings.cfg";
+  {
+    DataMap map(target);
+    map.set("LanguageChosen", std::uint32_t{2});
+    ASSERT_TRUE(map.save());
+  }
+  std::filesystem::create_symlink("kept/my-settings.cfg", path());
+  {
+    grelk::Options options(path());
+    EXPECT_EQ(options.getLanguageChosen(), 2);
+    options.setDeveloperFeedback(false);
+    EXPECT_TRUE(options.saveSettings());
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path()));
+  DataMap written(target);
+  EXPECT_EQ(written.getOr<std::uint32_t>("LanguageChosen", 0), 2u);
+  EXPECT_FALSE(written.getOr<bool>("DeveloperFeedback", true));
+}
+
 TEST_F(SettingsFile, AFailedSaveSaysSo) {
   const std::string nowhere = m_Folder / "no-such-folder/settings.cfg";
   grelk::Options options(nowhere);

@@ -85,13 +85,19 @@ class FakeWorld : public grelk::ChunkWorld {
     return island;
   }
   bool isRandomIslandAt(const ChunkIndex&) override { return randomIslandHere; }
-  bool saveChunkEntities(const std::string& path, const EntityList& entities) override {
+  bool saveChunkEntities(const std::string& path, const EntityList& entities,
+                         const grelk::KeptEntityRecords& kept) override {
     savedEntityCounts.push_back(static_cast<int>(entities.size()));
-    writeBytes(path, std::vector<unsigned char>(entities.size(), 'E'));
+    savedKeptCounts.push_back(static_cast<int>(kept.size()));
+    writeBytes(path, std::vector<unsigned char>(entities.size() + kept.size(), 'E'));
     return true;
   }
-  EntityList loadChunkEntities(const std::string&, const std::shared_ptr<framework::Processing>&) override {
-    return storedEntities;
+  grelk::LoadedEntityRecords loadChunkEntities(const std::string&,
+                                               const std::shared_ptr<framework::Processing>&) override {
+    grelk::LoadedEntityRecords loaded;
+    loaded.entities = storedEntities;
+    loaded.kept = storedKept;
+    return loaded;
   }
   void updateChunksAroundPlayer() override { ++aroundPlayerUpdates; }
   void countChunkUpdate() override { ++chunkUpdates; }
@@ -102,7 +108,9 @@ class FakeWorld : public grelk::ChunkWorld {
   bool randomIslandHere = false;
   std::shared_ptr<FakeIsland> island;
   EntityList storedEntities;
+  grelk::KeptEntityRecords storedKept;
   std::vector<int> savedEntityCounts;
+  std::vector<int> savedKeptCounts;
   int islandRequests = 0;
   int aroundPlayerUpdates = 0;
   int chunkUpdates = 0;

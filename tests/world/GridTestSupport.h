@@ -145,7 +145,8 @@ class GridFixture : public ::testing::Test {
     grid->setSceneFactory(scenes);
     auto log = records;
     grid->setEntityRecords(grelk::ChunkEntityRecords{
-        [log](const std::string& path, const grelk::ChunkWorld::EntityList& entities) {
+        [log](const std::string& path, const grelk::ChunkWorld::EntityList& entities,
+              const grelk::KeptEntityRecords&) {
           std::lock_guard<std::mutex> lock(log->mutex);
           log->savedCounts[path] = static_cast<int>(entities.size());
           writeBytes(path, std::vector<unsigned char>(entities.size(), 'E'));

@@ -133,6 +133,16 @@ class FakeClasses : public grelk::EntityRecordClasses {
   }
 };
 
+// The keys of one record group ("<prefix>/..."), without the prefix.
+inline std::map<std::string, framework::data::DataValue> groupOf(const framework::data::DataMap& file,
+                                                                 const std::string& prefix) {
+  std::map<std::string, framework::data::DataValue> group;
+  for (const auto& [key, value] : file.getEntries()) {
+    if (key.rfind(prefix + "/", 0) == 0) group[key.substr(prefix.size() + 1)] = value;
+  }
+  return group;
+}
+
 // Data-map file bytes from the format: records in key order, each
 // u32 length, u32 0, then u32 key length, key, u32 tag, value.
 class FileBytes {

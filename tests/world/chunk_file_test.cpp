@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "game/world/ChunkFile.h"
@@ -108,8 +109,11 @@ TEST(ChunkFile, DamagedFilesAreKeptAside) {
       {"says it has a block layer it lacks", changed(7, 1)},
   };
   worldtest::TempFolder folder("chunk_file_damaged");
-  for (const auto& c : cases) {
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
     const std::string path = folder.path("3_-1_2.chunk");
+    // Each damaged file gets a copy of its own; older ones stay.
+    const std::string copy = path + (i == 0 ? ".bad" : ".bad." + std::to_string(i));
     worldtest::writeBytes(path, c.bytes);
     worldtest::LogCapture log;
     grelk::ChunkFileContents contents;
@@ -117,7 +121,7 @@ TEST(ChunkFile, DamagedFilesAreKeptAside) {
     EXPECT_FALSE(contents.hasTerrain || contents.ready) << c.name;
     EXPECT_TRUE(contents.terrain.empty()) << c.name;
     EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
-    EXPECT_EQ(worldtest::readBytes(path + ".bad"), c.bytes) << c.name;
+    EXPECT_EQ(worldtest::readBytes(copy), c.bytes) << c.name;
     EXPECT_TRUE(log.contains("[error] Damaged chunk file " + path)) << c.name;
   }
 }

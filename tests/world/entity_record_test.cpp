@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <list>
+#include <map>
+#include <optional>
 
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
@@ -235,31 +238,33 @@ TEST_F(RecordTest, SavingAFoodKindThatIsNoFoodWritesNoHealth) {
   EXPECT_TRUE(log.contains("is not a food"));
 }
 
+// Every record that makes no entity says so: the file's loader keeps it
+// for the next save, and the log tells which record it was.
 TEST_F(RecordTest, RecordsNothingCanMakeAreReportedAndSkipped) {
   struct Case {
     const char* name;
-    std::uint32_t type;
+    std::optional<std::uint32_t> type;  // none: the group has no "Type"
     bool refuseSpawn;
-    const char* line;  // nullptr: nothing logged
+    const char* line;
   };
   const std::vector<Case> cases = {
-      {"unknown kind", 999, false, "no maker for scene type 999"},
-      {"kind 0 written out", 0, false, "no maker for scene type 0"},
-      {"weapon the spawner refuses", 17, true, "[error] Could not load entity: 17"},
-      {"group that is not there", 0, false, nullptr},
+      {"unknown kind", 999u, false, "no maker for scene type 999"},
+      {"kind 0 written out", 0u, false, "no maker for scene type 0"},
+      {"weapon the spawner refuses", 17u, true, "[error] Could not load entity: 17"},
+      {"registered item of item type 0", 11u, false, "[warn ] Skipping entity Entity_0: no entity made of scene type 11"},
+      {"robot head without its flag", 200u, false, "no entity made of scene type 200"},
+      {"building the spawner refuses", 24u, true, "no entity made of scene type 24"},
+      {"group without a type", std::nullopt, false, "[warn ] Skipping entity Entity_0: it has no type"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     map->clear();
     classes->refuseSpawn = c.refuseSpawn;
-    if (c.line) map->setKey("Entity_0", "Type", c.type);
+    map->setKey("Entity_0", "Position", Vector3d(1, 2, 3, 0));
+    if (c.type) map->setKey("Entity_0", "Type", *c.type);
     worldtest::LogCapture log;
     EXPECT_EQ(nullptr, chunkSaver.loadEntity("Entity_0", map, processing));
-    if (c.line) {
-      EXPECT_TRUE(log.contains(c.line));
-    } else {
-      EXPECT_TRUE(log.lines().empty());
-    }
+    EXPECT_EQ(1u, log.count(std::string(c.line))) << "one line per skipped record";
   }
 }
 
@@ -328,7 +333,7 @@ TEST_F(RecordTest, AHugeCountInAnEntityFileCostsOnlyTheRecordsItHolds) {
   file.setKey("Entity_123456", "Type", std::uint32_t{12});
   ASSERT_TRUE(file.save());
 
-  const auto entities = grelk::loadEntityRecordFile(path, processing, chunkSaver);
+  const auto entities = grelk::loadEntityRecordFile(path, processing, chunkSaver).entities;
   ASSERT_EQ(1u, entities.size());
   EXPECT_EQ(12u, entities.front()->getSceneType());
 }
@@ -344,8 +349,50 @@ TEST_F(RecordTest, EntityFilesRoundTripInListOrder) {
   EXPECT_EQ(3, written.get<std::int32_t>("NumEntities"));
   const auto loaded = grelk::loadEntityRecordFile(path, processing, chunkSaver);
   std::vector<unsigned> types;
-  for (const auto& e : loaded) types.push_back(e->getSceneType());
+  for (const auto& e : loaded.entities) types.push_back(e->getSceneType());
   EXPECT_EQ((std::vector<unsigned>{12u, 202u}), types) << "kind 3 has no maker and is skipped";
+  EXPECT_EQ(1u, loaded.kept.size()) << "and kept for the next save";
+}
+
+// Records this build makes nothing of (a later build's kinds, items not
+// built yet) come back unchanged at the next save, after the live entities.
+TEST_F(RecordTest, RecordsThatMadeNothingAreWrittenBackUnchangedAfterTheLiveOnes) {
+  worldtest::TempFolder folder("record_kept");
+  const std::string path = folder.path("0_0_4.chunk.dm");
+  DataMap original(path);
+  original.set("NumEntities", std::int32_t{3});
+  original.setKey("Entity_0", "Type", std::uint32_t{999});
+  original.setKey("Entity_0", "Position", Vector3d(1, 2, 3, 0));
+  original.setKey("Entity_0", "Wings", std::string("four, folded"));
+  original.setKey("Entity_1", "Type", std::uint32_t{12});
+  original.setKey("Entity_2", "Type", std::uint32_t{200});  // no head flag: no entity
+  original.setKey("Entity_2", "Own", std::int32_t{42});
+  ASSERT_TRUE(original.save());
+
+  worldtest::LogCapture log;
+  const grelk::LoadedEntityRecords loaded = grelk::loadEntityRecordFile(path, processing, chunkSaver);
+  ASSERT_EQ(1u, loaded.entities.size());
+  EXPECT_EQ(2u, loaded.kept.size());
+  EXPECT_EQ(1u, log.count({"[info ] ", "2 entity record(s)", path, "kept"}));
+
+  struct Case {
+    const char* name;
+    std::size_t live;  // entities standing in the chunk at the save
+  };
+  for (const Case& c : {Case{"no entity left", 0}, Case{"two entities", 2}}) {
+    SCOPED_TRACE(c.name);
+    std::list<std::shared_ptr<framework::Entity>> standing;
+    for (std::size_t i = 0; i < c.live; ++i) standing.push_back(std::make_shared<SavedEntity>(202, Vector4d()));
+    ASSERT_TRUE(grelk::saveEntityRecordFile(path, standing, chunkSaver, loaded.kept));
+
+    const DataMap written(path);
+    EXPECT_EQ(static_cast<std::int32_t>(c.live + 2), written.getOr<std::int32_t>("NumEntities", -1));
+    for (std::size_t i = 0; i < c.live; ++i) {
+      EXPECT_EQ(202u, written.getOr<std::uint32_t>(grelk::entityRecordPrefix(i) + "/Type", 0));
+    }
+    EXPECT_EQ(recordtest::groupOf(original, "Entity_0"), recordtest::groupOf(written, grelk::entityRecordPrefix(c.live)));
+    EXPECT_EQ(recordtest::groupOf(original, "Entity_2"), recordtest::groupOf(written, grelk::entityRecordPrefix(c.live + 1)));
+  }
 }
 
 TEST_F(RecordTest, ADamagedEntityFileIsSetAsideAndGivesNoEntities) {
@@ -356,7 +403,9 @@ TEST_F(RecordTest, ADamagedEntityFileIsSetAsideAndGivesNoEntities) {
   worldtest::writeBytes(path, bytes);
 
   worldtest::LogCapture log;
-  EXPECT_TRUE(grelk::loadEntityRecordFile(path, processing, chunkSaver).empty());
+  const auto loaded = grelk::loadEntityRecordFile(path, processing, chunkSaver);
+  EXPECT_TRUE(loaded.entities.empty());
+  EXPECT_TRUE(loaded.kept.empty());
   EXPECT_TRUE(log.contains("[error] "));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(bytes, worldtest::readBytes(path + ".bad"));

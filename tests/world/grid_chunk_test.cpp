@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -269,6 +270,50 @@ TEST_F(ChunkFixture, MeshingMakesFourNodesABodyAndHandsTheChunkToItsIsland) {
   ASSERT_EQ(ready.seen.size(), 1u);
   EXPECT_EQ(ready.seen[0].getIndex(), kSurfaceChunk);
   ready.connection.disconnect();
+}
+
+// Once the World begins to stop, the scene factory makes no more nodes. A
+// meshing pass then hands the chunk only the nodes that were made, and no
+// message at all when none was: an empty part would reach the chunk as an
+// empty component.
+TEST_F(ChunkFixture, NodesTheFactoryRefusesAreNotHandedOn) {
+  // Refuses the node of every slot named (0 to 3, in the order asked).
+  class RefusingScenes : public worldtest::FakeSceneFactory {
+   public:
+    explicit RefusingScenes(std::vector<int> refused) : m_Refused(std::move(refused)) {}
+    std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
+                                                                        const grelk::Meshbuilder& builder,
+                                                                        bool rebuilding) override {
+      const int slot = m_Asked++ % 4;
+      if (std::find(m_Refused.begin(), m_Refused.end(), slot) != m_Refused.end()) return nullptr;
+      return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
+    }
+
+   private:
+    std::vector<int> m_Refused;
+    int m_Asked = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> refused;
+    std::size_t messages;
+    std::size_t nodes;
+  };
+  for (const Case& c : {Case{"all refused", {0, 1, 2, 3}, 0, 0}, Case{"coarse levels refused", {2, 3}, 1, 2}}) {
+    SCOPED_TRACE(c.name);
+    Counter<framework::messages::GraphicsAddRemoveMessage> parts;
+    parts.connection = processing->getDispatcher().connect<framework::messages::GraphicsAddRemoveMessage>(
+        [&](const framework::messages::GraphicsAddRemoveMessage& m) { parts.seen.push_back(m); });
+    auto chunk = makeChunk(kSurfaceChunk);
+    grelk::MakeChunkMesh refusing(std::make_shared<RefusingScenes>(c.refused));
+    chunk->buildMesh(refusing);
+    parts.connection.disconnect();
+    ASSERT_EQ(c.messages, parts.seen.size());
+    for (const auto& message : parts.seen) {
+      EXPECT_EQ(c.nodes, message.getNodes().size());
+      for (const auto& node : message.getNodes()) EXPECT_NE(nullptr, node);
+    }
+  }
 }
 
 TEST_F(ChunkFixture, AStartedChunkThatMeshesToNothingTellsItsComponents) {

@@ -14,9 +14,11 @@
 #include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/data/DataMap.h"
 #include "game/world/ChunkJobs.h"
+#include "game/world/EntityRecord.h"
 #include "game/world/GridEntityRecords.h"
 #include "tests/world/GridTestSupport.h"
 #include "tests/world/LogCapture.h"
+#include "tests/world/RecordTestSupport.h"
 
 namespace {
 
@@ -366,6 +368,55 @@ TEST_F(LoadingTest, TheDefaultRecordsWriteTheChunksEntityFile) {
   ASSERT_TRUE(file.load());
   EXPECT_EQ(file.getOr<std::int32_t>("NumEntities", -1), 1);
   EXPECT_EQ(file.getOr<std::uint32_t>("Entity_0/Type", 0), 300u);
+}
+
+// A chunk's entity file holding records this build makes no entity of
+// (items not built yet, a later build's kinds) keeps them through the
+// chunk's load and unload, after the entities standing in it; before, the
+// file was removed at the unload.
+TEST_F(LoadingTest, RecordsNoMakerHandlesStayInTheChunksEntityFile) {
+  grid->setEntityRecords(grelk::chunkEntityRecordFiles());
+  initGrid();
+  const std::string path = folder->folder() + "/4_0_0.chunk.dm";
+  struct Case {
+    const char* name;
+    bool stoneStanding;
+  };
+  for (const Case& c : {Case{"no entity standing", false}, Case{"a stone standing", true}}) {
+    SCOPED_TRACE(c.name);
+    framework::data::DataMap file(path);
+    file.clear();
+    file.set("NumEntities", std::int32_t{2});
+    file.setKey("Entity_0", "Type", std::uint32_t{4});  // an item
+    file.setKey("Entity_0", "InventoryType", std::uint32_t{16});
+    file.setKey("Entity_1", "Type", std::uint32_t{9999});
+    file.setKey("Entity_1", "Position", framework::Vector3d(centreOf(kHome)));
+    ASSERT_TRUE(file.save());
+    const framework::data::DataMap original(path);
+
+    worldtest::LogCapture log;
+    loadChunks({kHome});
+    ASSERT_EQ(path, chunkAt(kHome)->getEntityFilePath());
+    EXPECT_EQ(2u, log.count("[warn ] Skipping entity")) << "each record said";
+    std::size_t standing = 0;
+    if (c.stoneStanding) {
+      auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
+      stone->setSceneType(300);
+      processing->addEntityWithCallback(stone, framework::Processing::AddedCallback(), true);
+      standing = 1;
+    }
+    ASSERT_TRUE(grid->dropAllChunks());
+
+    const framework::data::DataMap written(path);
+    EXPECT_EQ(static_cast<std::int32_t>(standing + 2), written.getOr<std::int32_t>("NumEntities", -1));
+    if (c.stoneStanding) {
+      EXPECT_EQ(300u, written.getOr<std::uint32_t>("Entity_0/Type", 0));
+    }
+    EXPECT_EQ(recordtest::groupOf(original, "Entity_0"),
+              recordtest::groupOf(written, grelk::entityRecordPrefix(static_cast<long long>(standing))));
+    EXPECT_EQ(recordtest::groupOf(original, "Entity_1"),
+              recordtest::groupOf(written, grelk::entityRecordPrefix(static_cast<long long>(standing) + 1)));
+  }
 }
 
 TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile) {

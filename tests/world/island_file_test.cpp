@@ -245,7 +245,7 @@ TEST_F(IslandFileTest, DamagedFilesAreSetAside) {
     frame();
     EXPECT_EQ(islandsInProcessing(), 0);
     EXPECT_TRUE(manager.getIslands().empty());
-    EXPECT_TRUE(log.contains("[error] Damaged islands file"));
+    EXPECT_FALSE(log.matching({"[error] ", "islands file", path}).empty());
     EXPECT_EQ(worldtest::readBytes(path + ".bad"), damaged);
     EXPECT_FALSE(std::filesystem::exists(path));
 

@@ -265,7 +265,8 @@ TEST(LevelFile, DamagedFilesAreKeptAsideAndIgnored) {
     terrain.getParameters(after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << i;
     EXPECT_FALSE(std::filesystem::exists(path)) << i;
-    EXPECT_EQ(worldtest::readBytes(path + ".bad"), damaged[i]) << i;
+    // Each damaged file gets a copy of its own; older ones stay.
+    EXPECT_EQ(worldtest::readBytes(path + (i == 0 ? ".bad" : ".bad." + std::to_string(i))), damaged[i]) << i;
     EXPECT_TRUE(log.contains("[error] Damaged level file")) << i;
   }
 }

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <list>
+#include <map>
 
 #include "framework/Clock.h"
 #include "framework/data/DataMap.h"
@@ -147,6 +149,64 @@ TEST_F(WorldFileTest, AHugeEntityCountLoadsOnlyTheRecordsPresentInNumberOrder) {
   std::vector<unsigned> types;
   for (const auto& e : file.load(processing).entities) types.push_back(e->getSceneType());
   EXPECT_EQ((std::vector<unsigned>{202u, 12u}), types);
+}
+
+// A world saved by a later build, or holding kinds not built yet, keeps
+// those records through being opened and saved here.
+TEST_F(WorldFileTest, RecordsThisBuildCannotMakeSurviveTheNextSave) {
+  const auto bytes = FileBytes()
+                         .boolean("FogEnabled", true)
+                         .f32("Gametime", 2.5f)
+                         .vector3("PlayerPosition", 8, 16, -40)
+                         .u32("NumEntities", 2)
+                         .u32("Entity_0/Type", 999)
+                         .vector3("Entity_0/Position", 1, 2, 3)
+                         .i32("Entity_0/Wings", 4)
+                         .u32("Entity_1/Type", 201)  // a moving robot without its flag
+                         .vector3("Entity_1/Position", 4, 5, 6)
+                         .bytes();
+  struct Case {
+    const char* name;
+    std::size_t others;  // entities of the world at the save (one marked)
+  };
+  for (const Case& c : {Case{"nothing else", 0}, Case{"three entities", 3}}) {
+    SCOPED_TRACE(c.name);
+    worldtest::writeBytes(path, bytes);
+    const DataMap original(path);
+    grelk::WorldFile reopened(classes);
+    reopened.open(path);
+    worldtest::LogCapture log;
+    EXPECT_TRUE(reopened.load(processing).entities.empty());
+    EXPECT_EQ(2u, log.count("[warn ] Skipping entity")) << "each skipped record is said";
+
+    std::list<std::shared_ptr<framework::Entity>> entities;
+    for (std::size_t i = 0; i < c.others; ++i) entities.push_back(std::make_shared<SavedEntity>(12, Vector4d()));
+    if (c.others > 0) entities.front()->setSaveMarked();
+    ASSERT_TRUE(reopened.save(entities, isMission, true, 3.0f, Vector4d()));
+
+    const DataMap written(path);
+    EXPECT_EQ(c.others + 2, written.getOr<std::uint32_t>("NumEntities", 0));
+    EXPECT_EQ(recordtest::groupOf(original, "Entity_0"), recordtest::groupOf(written, grelk::entityRecordPrefix(c.others)));
+    EXPECT_EQ(recordtest::groupOf(original, "Entity_1"), recordtest::groupOf(written, grelk::entityRecordPrefix(c.others + 1)));
+    if (c.others > 0) {
+      EXPECT_EQ(12u, written.getOr<std::uint32_t>("Entity_0/Type", 0)) << "the marked entity";
+    }
+  }
+}
+
+// Opened but not yet loaded (the player has not arrived), a found world
+// file is not written over: its records are not known yet.
+TEST_F(WorldFileTest, AFoundFileIsNotReplacedBeforeItWasLoaded) {
+  const auto bytes = FileBytes().u32("NumEntities", 1).u32("Entity_0/Type", 999).bytes();
+  worldtest::writeBytes(path, bytes);
+  grelk::WorldFile reopened(classes);
+  reopened.open(path);
+  worldtest::LogCapture log;
+  EXPECT_FALSE(reopened.save({}, isMission, false, 1.0f, Vector4d()));
+  EXPECT_TRUE(log.contains("was not loaded yet"));
+  EXPECT_EQ(bytes, worldtest::readBytes(path));
+  reopened.load(processing);
+  EXPECT_TRUE(reopened.save({}, isMission, false, 1.0f, Vector4d()));
 }
 
 TEST_F(WorldFileTest, ADamagedWorldFileIsSetAsideAndTheWorldGoesOn) {

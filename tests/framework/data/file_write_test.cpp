@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -8,6 +9,8 @@
 #include "framework/data/Buffer.h"
 #include "framework/data/FileWrite.h"
 #include "framework/data/Packet.h"
+#include "framework/platform/TerminalNotice.h"
+#include "tests/support/ProcessIds.h"
 
 using datatest::FileSizeLimit;
 using datatest::folderListing;
@@ -130,6 +133,73 @@ TEST_F(BufferFiles, ConcurrentWritersNeverMixTheirBytes) {
   const std::string result = readFile(path("f"));
   EXPECT_TRUE(result == a || result == b);
   EXPECT_EQ((std::vector<std::string>{"f"}), folderListing(folder()));
+}
+
+// A file that is a symbolic link (a settings file kept elsewhere) stays a
+// link: the write replaces its target, beside which the temporary lies.
+TEST_F(BufferFiles, ALinkStaysALinkAndItsTargetIsReplaced) {
+  std::filesystem::create_directories(path("elsewhere"));
+  writeFile(path("elsewhere/target"), "old");
+  struct Case {
+    const char* what;
+    std::string linkTarget;
+  };
+  for (const Case& c : {Case{"absolute link", path("elsewhere/target")}, Case{"relative link", "elsewhere/target"},
+                        Case{"link to a link", "second"}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path("second"));
+    std::filesystem::create_symlink("elsewhere/target", path("second"));
+    std::filesystem::remove(path("link"));
+    std::filesystem::create_symlink(c.linkTarget, path("link"));
+    const std::string text = std::string("new through ") + c.what;
+    ASSERT_TRUE(bufferOf(text)->writeToFile(path("link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
+    EXPECT_EQ(text, readFile(path("elsewhere/target")));
+    EXPECT_EQ((std::vector<std::string>{"target"}), folderListing(path("elsewhere"))) << "no temporary left";
+  }
+}
+
+// Temporary files of writers that were killed are removed; those of
+// writers still running (this process, process 1) and other files stay.
+TEST_F(BufferFiles, LeftoverTemporariesOfEndedWritersAreRemoved) {
+  const std::string ended = std::to_string(testsupport::processIdOfNoProcess());
+  const std::string own = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"world.dat.tmp." + ended + ".0", true},
+      {"3_-1_0.chunk.dm.tmp." + ended + ".17", true},
+      {"world.dat.tmp." + own + ".2", false},
+      {"world.dat.tmp.1.0", false},
+      {"world.dat", false},
+      {"notes.tmp.txt", false},
+      {"world.dat.tmp." + ended + ".x", false},
+  };
+  for (const Case& c : cases) writeFile(path(c.name), "x");
+  LogCatcher log;
+  EXPECT_EQ(2, framework::data::removeLeftoverTemporaries(folder()));
+  for (const Case& c : cases) {
+    EXPECT_EQ(!c.removed, std::filesystem::exists(path(c.name))) << c.name;
+    if (c.removed) {
+      EXPECT_EQ(1u, log.count({"[info ] Removed ", c.name})) << c.name;
+    }
+  }
+}
+
+// When the game's folder refuses writes, the log may be refused too: the
+// first failed write of a run is also said on the terminal, with the
+// folder's name, and only once.
+TEST_F(BufferFiles, TheFirstFailedWriteIsSaidOnceOnTheTerminalWithItsFolder) {
+  std::vector<std::string> terminal;
+  framework::platform::setTerminalSink([&](const std::string& line) { terminal.push_back(line); });
+  EXPECT_FALSE(bufferOf("a")->writeToFile(path("gone/first")));
+  EXPECT_FALSE(bufferOf("b")->writeToFile(path("gone/second")));
+  framework::platform::setTerminalSink(nullptr);
+  ASSERT_EQ(1u, terminal.size());
+  EXPECT_EQ(0u, terminal[0].find("tarvok: cannot save in the folder " + path("gone")))
+      << terminal[0];
 }
 
 }  // namespace

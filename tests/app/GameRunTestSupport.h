@@ -1,0 +1,60 @@
+#pragma once
+// A game start in the World parts of a headless World (WorldTestSupport.h),
+// with a small loaded region (the 27 chunks around the player), and the
+// steps of ending a run as the program does so that the next run starts
+// from the files alone.
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/WorldTestSupport.h"
+#include "framework/Entity.h"
+#include "game/app/GameStart.h"
+#include "game/app/GameStartStandIns.h"
+#include "game/world/Grid.h"
+#include "game/world/GridChunkHelper.h"
+
+namespace worldtest {
+
+class GameRunFixture : public WorldFixture {
+ protected:
+  void TearDown() override {
+    WorldFixture::TearDown();
+    start.reset();
+  }
+
+  // A fresh game start over the players (stand-ins when null).
+  void prepareStart(std::shared_ptr<grelk::GamePlayers> players = nullptr) {
+    start = std::make_shared<grelk::GameStart>(std::move(players));
+    start->setGridHook([](grelk::Grid& grid) {
+      grid.getChunkHelper()->overrideLoadingExtent(grelk::LoadingExtent{2, 1, 1});
+    });
+    start->installInto(parts);
+  }
+
+  // Ends this run as the program would (stop, destroy, game state gone),
+  // so that a second World can start. The next start needs prepareStart.
+  void endRun() {
+    stopWorld();
+    world.reset();
+    grelk::Gamestate::shutdown();
+    started = stopped = false;
+    options.reset();
+  }
+
+  bool waitForStarts(int n) {
+    return waitFor([&] { return start->getCompletedStarts() >= n; }, std::chrono::milliseconds(60000));
+  }
+
+  std::vector<std::shared_ptr<framework::Entity>> entitiesOfType(unsigned type) {
+    std::vector<std::shared_ptr<framework::Entity>> found;
+    for (const auto& e : bus()->getEntityList()) {
+      if (e->getSceneType() == type) found.push_back(e);
+    }
+    return found;
+  }
+
+  std::shared_ptr<grelk::GameStart> start;
+};
+
+}  // namespace worldtest
