@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -127,6 +130,44 @@ TEST_F(SceneFactory, ParticleNodeCarriesItsEmitterBox) {
     EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(0.5f, 0.5f));
     EXPECT_EQ(node->getScale(), irr::core::vector3df(2, 2, 2));
   });
+}
+
+TEST_F(SceneFactory, AGeneratedTextureTheDriverCannotPaintIsNotKeptByIt) {
+  irr::video::IVideoDriver* driver = device->getVideoDriver();
+  const irr::u32 before = driver->getTextureCount();
+  EXPECT_EQ(factory->getMaterialTexture(3), nullptr) << "the null driver cannot lock textures";
+  EXPECT_EQ(factory->getMaterialTexture(3), nullptr);
+  EXPECT_EQ(driver->getTextureCount(), before);
+}
+
+// Every chunk node asks for its textures and shaders: what the null driver
+// cannot make, once known, is answered without the render thread (which
+// would make a large image or write shader files only to fail again).
+TEST_F(SceneFactory, WhatTheDriverCannotMakeIsAnsweredWithoutTheRenderThreadOnceKnown) {
+  struct Case {
+    const char* what;
+    std::function<bool()> answersNothing;
+  };
+  const Case cases[] = {
+      {"generated texture", [&] { return factory->getMaterialTexture(3) == nullptr; }},
+      {"shader material", [&] { return factory->getShaderMaterial(40, "fire") == 0; }},
+      {"terrain shader", [&] { return factory->getTerrainShaderMaterial(41, "shader_terrain", 1, 2, 3, 4) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.answersNothing());
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    renderWorker->post([open] { open.wait(); });
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+      EXPECT_TRUE(c.answersNothing());
+      answered = true;
+    });
+    EXPECT_TRUE(testsupport::waitFor([&] { return answered.load(); })) << "it waited for the busy render thread";
+    gate.set_value();
+    asker.join();
+  }
 }
 
 TEST_F(SceneFactory, StoppedRenderWorkerGivesEmptyNodesInsteadOfHanging) {
