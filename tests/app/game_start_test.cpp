@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/WorldTestSupport.h"
+#include "tests/support/WaitFor.h"
 #include "framework/Entity.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/WorldMessages.h"
@@ -102,7 +103,7 @@ class GameStartTest : public worldtest::WorldFixture {
   }
 
   bool waitForStarts(int n) {
-    return waitFor([&] { return start->getCompletedStarts() >= n; }, std::chrono::milliseconds(60000));
+    return waitFor([&] { return start->getCompletedStarts() >= n; });
   }
 
   std::vector<std::shared_ptr<framework::Entity>> entitiesOfType(unsigned type) {
@@ -164,6 +165,26 @@ StartRegion inspectStartRegion(grelk::GridChunkHelper& helper) {
     if (chunk.getPhysicsComponent()) ++region.withBodies;
   });
   return region;
+}
+
+// Waits until the 27 chunks around the start are loaded and meshed; when
+// they are not, says what there was and what still waited to be loaded.
+testing::AssertionResult waitForStartRegion(grelk::GridChunkHelper& helper, StartRegion& region) {
+  if (testsupport::waitFor([&] {
+        region = inspectStartRegion(helper);
+        return region.meshed == 27;
+      })) {
+    return testing::AssertionSuccess();
+  }
+  testing::AssertionResult failure = testing::AssertionFailure();
+  failure << "loaded " << region.loaded << ", meshed " << region.meshed << "; pending:";
+  for (const ChunkIndex& index : helper.getPendingIndices()) failure << " " << index;
+  return failure;
+}
+
+testing::AssertionResult waitForStartRegion(grelk::GridChunkHelper& helper) {
+  StartRegion region;
+  return waitForStartRegion(helper, region);
 }
 
 // The terrain samples of the chunks around the start, by their whole-unit
@@ -228,13 +249,7 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   std::shared_ptr<grelk::Grid> grid = start->getGrid();
   ASSERT_NE(nullptr, grid);
   StartRegion region;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        region = inspectStartRegion(*grid->getChunkHelper());
-        return region.meshed == 27;
-      },
-      std::chrono::milliseconds(60000)))
-      << "loaded " << region.loaded << ", meshed " << region.meshed;
+  ASSERT_TRUE(waitForStartRegion(*grid->getChunkHelper(), region));
   EXPECT_GT(region.withBodies, 0) << "the terrain around the start has collision meshes";
 
   // One entity marked for the world file, one standing in a chunk.
@@ -260,7 +275,7 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   ASSERT_TRUE(waitForStarts(1));
   ASSERT_TRUE(waitFor([&] { return entitiesOfType(12).size() == 1; })) << "the world file's entity is back";
   EXPECT_EQ(Vector4d(14.0, -1.0, 1.0, 0.0), entitiesOfType(12).front()->getPosition());
-  ASSERT_TRUE(waitFor([&] { return entitiesOfType(202).size() == 1; }, std::chrono::milliseconds(60000)))
+  ASSERT_TRUE(waitFor([&] { return entitiesOfType(202).size() == 1; }))
       << "the chunk's entity is back";
   EXPECT_EQ(Vector4d(12.0, -1.0, -1.0, 0.0), entitiesOfType(202).front()->getPosition());
 
@@ -283,7 +298,7 @@ TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBa
   bus()->send(grelk::NewGameMessage("Delta"));
   ASSERT_TRUE(waitForStarts(1));
   std::shared_ptr<grelk::GridChunkHelper> helper = start->getGrid()->getChunkHelper();
-  ASSERT_TRUE(waitFor([&] { return inspectStartRegion(*helper).meshed == 27; }, std::chrono::milliseconds(60000)));
+  ASSERT_TRUE(waitForStartRegion(*helper));
 
   // Two level places on the start island: one to drop a crate on, one to
   // carve.
@@ -340,7 +355,7 @@ TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBa
   startWorld();
   ASSERT_TRUE(waitForStarts(1));
   helper = start->getGrid()->getChunkHelper();
-  ASSERT_TRUE(waitFor([&] { return inspectStartRegion(*helper).meshed == 27; }, std::chrono::milliseconds(60000)));
+  ASSERT_TRUE(waitForStartRegion(*helper));
   const StartSamples after = StartSamples::read(*helper);
   EXPECT_EQ(std::optional<double>(1.0), after.at(hole)) << "the carved hole is back";
   EXPECT_EQ(samples.at(ground), after.at(ground)) << "untouched terrain is as it was";
@@ -401,9 +416,12 @@ TEST_F(GameStartTest, TheSkyDomeJoinsTheWorldUnlessTheOptionSaysNo) {
     if (c.inWorld) {
       EXPECT_TRUE(waitFor([&] { return inProcessing() && dome->getDomeNode() != nullptr; }));
     } else {
-      waitTicks(3);
-      EXPECT_FALSE(inProcessing());
+      // Added, the dome would have been initialised, and made its node, in
+      // the frame that took in the player queued after it: the start is
+      // complete only once that has happened.
+      EXPECT_FALSE(dome->isInitialised());
       EXPECT_EQ(nullptr, dome->getDomeNode());
+      EXPECT_FALSE(inProcessing());
     }
     endRun();
   }
