@@ -48,17 +48,7 @@ bool GridChunkMarchingCubes::saveTerrain() {
 bool GridChunkMarchingCubes::loadChunk() {
   m_FilesRead = true;
   if (!m_World) return false;
-  const std::shared_ptr<framework::Processing> processing = getProcessing();
-
-  const bool entitiesAlreadyThere = resetEntitiesInChunk();
-  for (const auto& entity : m_World->loadChunkEntities(getEntityFilePath(), processing)) {
-    if (!entity || !processing) continue;
-    // Chunk-owned entities (the buddy) stayed in the world, disabled, when
-    // the chunk was dropped; they are not brought in twice.
-    if (!entitiesAlreadyThere || !entity->isChunkOwned()) {
-      processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
-    }
-  }
+  bringBackEntities(m_World->loadChunkEntities(getEntityFilePath(), getProcessing()));
 
   ChunkFileContents contents;
   if (loadChunkFile(getChunkFilePath(), contents) != ChunkFileLoad::Loaded) return false;

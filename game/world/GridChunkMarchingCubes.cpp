@@ -444,16 +444,38 @@ void GridChunkMarchingCubes::collectEntitiesAsync(const framework::Processing::L
       }));
 }
 
-bool GridChunkMarchingCubes::resetEntitiesInChunk() {
-  EntityList entities;
-  if (!collectEntities(entities)) return true;  // unknown: assume they stand there
-  for (const auto& entity : entities) {
-    if (!entity->isChunkOwned()) continue;
-    entity->setDisabled(false);
-    entity->sendMessage(framework::messages::Message<119, 1>());
-    entity->sendMessage(framework::messages::Message<148, 1>());
-  }
-  return !entities.empty();
+void GridChunkMarchingCubes::bringBackEntities(const EntityList& fromFile) {
+  const std::shared_ptr<framework::Processing> processing = getProcessing();
+  if (!processing) return;
+  // Asked, never awaited: on a busy machine the answer may take longer than
+  // any time-out, and a load that gave up would leave a chunk-owned entity
+  // asleep for good. The reply runs between two frames; entities it adds
+  // join at the next one. Weakly held: a reply that never runs must not
+  // keep the processing alive through the entities it carries.
+  std::weak_ptr<framework::Processing> weakProcessing = processing;
+  const Vector4d corner = getCorner();
+  processing->requestEntitiesInArea(
+      corner, corner + Vector4d(kChunkSize, kChunkSize, kChunkSize, 0),
+      framework::Processing::ListCallback([fromFile, weakProcessing](const EntityList& found) {
+        bool anyStanding = false;
+        for (const auto& entity : found) {
+          if (!entity || entity->getSceneType() == kSceneType) continue;
+          anyStanding = true;
+          if (!entity->isChunkOwned()) continue;
+          entity->setDisabled(false);
+          entity->sendMessage(framework::messages::Message<119, 1>());
+          entity->sendMessage(framework::messages::Message<148, 1>());
+        }
+        const std::shared_ptr<framework::Processing> target = weakProcessing.lock();
+        if (!target) return;
+        for (const auto& entity : fromFile) {
+          // Chunk-owned entities (the buddy) stayed in the world, disabled,
+          // when the chunk was dropped; they are not brought in twice.
+          if (entity && (!anyStanding || !entity->isChunkOwned())) {
+            target->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+          }
+        }
+      }));
 }
 
 // ---------------------------------------------------------------- readiness

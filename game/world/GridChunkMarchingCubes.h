@@ -36,7 +36,8 @@ class MakeChunkMesh;
 bool isOutsideIslandZone(const ChunkIndex& index);
 
 // How long a chunk waits for another thread's answer (the entity query and
-// the surface ray) before it gives up with "not found".
+// the surface ray) before it gives up with "not found". Loading waits for
+// nothing: its entities come back in an asynchronous reply.
 constexpr int kChunkAnswerTimeoutMs = 5000;
 
 class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
@@ -83,7 +84,11 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   // Entities standing in the chunk (chunks excluded).
   bool collectEntities(EntityList& out) override;
   void collectEntitiesAsync(const framework::Processing::ListCallback& callback) override;
-  bool resetEntitiesInChunk();
+  // Wakes the chunk-owned entities that stayed in the world, disabled, when
+  // the chunk was dropped, and adds the entities read from its file (a
+  // chunk-owned one only when nothing stands in the chunk). Done in the
+  // processing's answer about the chunk's area, whenever it comes.
+  void bringBackEntities(const EntityList& fromFile);
 
   // Files.
   bool saveChunk(const EntityList& entities) override;
