@@ -14,10 +14,12 @@
 #include <tuple>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
 #include "app/WorldTestSupport.h"
-#include "tests/support/WaitFor.h"
 #include "framework/Entity.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/WorldMessages.h"
@@ -26,6 +28,7 @@
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletShape.h"
 #include "game/app/GameStart.h"
+#include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
 #include "game/world/ChunkCoordinates.h"
 #include "game/world/EntityRecordClasses.h"
@@ -35,6 +38,7 @@
 #include "game/world/Island.h"
 #include "game/world/SkyDome.h"
 #include "game/world/TerraGen.h"
+#include "tests/support/WaitFor.h"
 #include "world/RecordTestSupport.h"
 
 namespace {
@@ -359,6 +363,51 @@ TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBa
   const StartSamples after = StartSamples::read(*helper);
   EXPECT_EQ(std::optional<double>(1.0), after.at(hole)) << "the carved hole is back";
   EXPECT_EQ(samples.at(ground), after.at(ground)) << "untouched terrain is as it was";
+}
+
+// Chunk nodes and bodies made slowly, as on a machine too busy to keep up:
+// the chunk helper's worker takes its time over every chunk.
+class SlowChunkScenes : public grelk::ChunkSceneFactory {
+ public:
+  explicit SlowChunkScenes(std::shared_ptr<grelk::ChunkSceneFactory> inner) : m_Inner(std::move(inner)) {}
+  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
+                                                                      const grelk::Meshbuilder& builder,
+                                                                      bool rebuilding) override {
+    slowDown();
+    return m_Inner->createMeshNode(corner, builder, rebuilding);
+  }
+  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
+      const Vector4d& corner, const Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) override {
+    slowDown();
+    return m_Inner->createTriangleMeshShape(corner, vector, std::move(mesh));
+  }
+
+ private:
+  static void slowDown() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+  const std::shared_ptr<grelk::ChunkSceneFactory> m_Inner;
+};
+
+// Every wait of another thread on the chunk helper gives up at once, and the
+// helper is slow: whatever those waits miss, no chunk of the start is lost.
+TEST_F(GameStartTest, ASlowChunkWorkerStillBuildsEveryChunkOfTheStart) {
+  start->setSceneFactoryMaker(
+      [] { return std::make_shared<SlowChunkScenes>(std::make_shared<grelk::EngineChunkSceneFactory>()); });
+  start->setGridHook([](grelk::Grid& grid) {
+    const std::shared_ptr<grelk::GridChunkHelper> helper = grid.getChunkHelper();
+    helper->overrideLoadingExtent(grelk::LoadingExtent{2, 1, 1});
+    const std::chrono::milliseconds impatient(1);
+    helper->setWaitTimeouts(impatient, impatient, impatient);
+  });
+  startWorld();
+  bus()->send(grelk::NewGameMessage("Slow"));
+  ASSERT_TRUE(waitForStarts(1));
+  const std::shared_ptr<grelk::Grid> grid = start->getGrid();
+  ASSERT_NE(nullptr, grid);
+  Vector4d surface;
+  grid->findSurface(grelk::GameStart::kStartPosition, surface);  // may give up; changes nothing
+  StartRegion region;
+  ASSERT_TRUE(waitForStartRegion(*grid->getChunkHelper(), region));
+  EXPECT_GT(region.withBodies, 0);
 }
 
 TEST_F(GameStartTest, EveryStartRecordsTheWorldGivesStartingItemsThenReadsThePlayerFile) {
