@@ -33,6 +33,7 @@
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/SkyDome.h"
+#include "tests/support/RunFolder.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ void PrintTo(const SkyCase& c, std::ostream* out) { *out << c.name; }
 class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::WithParamInterface<SkyCase> {
  protected:
   TerrainScreenshotTest() { parts.driverType = irr::video::EDT_OPENGL; }
+  // The terrain's textures and shaders are read by the names the game uses.
+  const testsupport::InRunFolder inRunFolder;
 
   void SetUp() override {
     start = std::make_shared<grelk::GameStart>();
