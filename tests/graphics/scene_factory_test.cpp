@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -29,23 +30,21 @@ void writeImage(irr::video::IVideoDriver* driver, const std::string& path) {
 }
 
 TEST_F(SceneFactory, CachedTextureNeedsNoRenderThread) {
-  std::filesystem::create_directories("graphics_test_tmp");
-  writeImage(device->getVideoDriver(), "graphics_test_tmp/cached.png");
-  irr::video::ITexture* first = factory->getTexture("graphics_test_tmp/cached.png");
+  const testsupport::TempFolder files("tarvok-graphics");
+  writeImage(device->getVideoDriver(), files / "cached.png");
+  irr::video::ITexture* first = factory->getTexture(files / "cached.png");
   ASSERT_NE(first, nullptr);
   // With the render worker gone, only a cache hit can still answer.
   renderWorker->stopAndJoin();
-  EXPECT_EQ(factory->getTexture("graphics_test_tmp/cached.png"), first);
-  EXPECT_EQ(factory->getTexture("graphics_test_tmp/never_loaded.png"), nullptr);
-  std::filesystem::remove_all("graphics_test_tmp");
+  EXPECT_EQ(factory->getTexture(files / "cached.png"), first);
+  EXPECT_EQ(factory->getTexture(files / "never_loaded.png"), nullptr);
 }
 
 TEST_F(SceneFactory, TextureThatFailedIsLoadedOnTheNextRequest) {
-  std::filesystem::create_directories("graphics_test_tmp");
-  EXPECT_EQ(factory->getTexture("graphics_test_tmp/late.png"), nullptr);
-  writeImage(device->getVideoDriver(), "graphics_test_tmp/late.png");
-  EXPECT_NE(factory->getTexture("graphics_test_tmp/late.png"), nullptr);
-  std::filesystem::remove_all("graphics_test_tmp");
+  const testsupport::TempFolder files("tarvok-graphics");
+  EXPECT_EQ(factory->getTexture(files / "late.png"), nullptr);
+  writeImage(device->getVideoDriver(), files / "late.png");
+  EXPECT_NE(factory->getTexture(files / "late.png"), nullptr);
 }
 
 TEST_F(SceneFactory, ShaderMaterialsThatCannotBeBuiltAreNeverCached) {
@@ -59,15 +58,15 @@ TEST_F(SceneFactory, ShaderMaterialsThatCannotBeBuiltAreNeverCached) {
 }
 
 TEST_F(SceneFactory, ManyThreadsAskingForTheSameTexturesGetOneObjectEach) {
-  std::filesystem::create_directories("graphics_test_tmp");
-  for (int i = 0; i < 4; ++i) writeImage(device->getVideoDriver(), "graphics_test_tmp/t" + std::to_string(i) + ".png");
+  const testsupport::TempFolder files("tarvok-graphics");
+  for (int i = 0; i < 4; ++i) writeImage(device->getVideoDriver(), files / ("t" + std::to_string(i) + ".png"));
   std::vector<std::vector<irr::video::ITexture*>> seen(8);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < 20; ++round)
         for (int i = 0; i < 4; ++i)
-          seen[t].push_back(factory->getTexture("graphics_test_tmp/t" + std::to_string(i) + ".png"));
+          seen[t].push_back(factory->getTexture(files / ("t" + std::to_string(i) + ".png")));
     });
   }
   for (auto& t : threads) t.join();
@@ -78,7 +77,6 @@ TEST_F(SceneFactory, ManyThreadsAskingForTheSameTexturesGetOneObjectEach) {
     EXPECT_EQ(distinct.size(), 1u);
     EXPECT_NE(*distinct.begin(), nullptr);
   }
-  std::filesystem::remove_all("graphics_test_tmp");
 }
 
 TEST_F(SceneFactory, NodesAreBuiltOutsideTheSceneAndJoinItOnlyThroughAddToScene) {
