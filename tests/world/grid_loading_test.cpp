@@ -256,7 +256,7 @@ TEST_F(LoadingTest, ChunkExistsAnswersOnTheHelpersWorker) {
                                answer.set_value({exists, worker->isCurrentThread()});
                              }));
     auto result = answer.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(testsupport::kPatience), std::future_status::ready);
     const auto [exists, onWorker] = result.get();
     EXPECT_EQ(exists, c.exists) << c.index;
     EXPECT_TRUE(onWorker);
@@ -311,7 +311,7 @@ TEST_F(LoadingTest, IslandAtPositionListsTheIslandsOfLoadedChunksOnly) {
         grelk::GetIslandAtPositionMessageTwo::Reply(
             [&reply](const grelk::GetIslandAtPositionMessageTwo::EntityList& list) { reply.set_value(list); })));
     auto answer = reply.get_future();
-    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(answer.wait_for(testsupport::kPatience), std::future_status::ready);
     const auto list = answer.get();
     EXPECT_EQ(std::vector<std::shared_ptr<framework::Entity>>(list.begin(), list.end()), c.expected)
         << c.a << " " << c.b;
@@ -371,8 +371,7 @@ TEST_F(LoadingTest, TheDefaultRecordsWriteTheChunksEntityFile) {
 TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile) {
   initGrid();
   loadChunks({kHome});
-  helper->setWaitTimeouts(std::chrono::milliseconds(5000), std::chrono::milliseconds(20000),
-                          std::chrono::milliseconds(100));
+  helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
   const auto chunk = chunkAt(kHome);
   // Dig so that the terrain has something to save.
   grid->digCrater(2.0, centreOf(kHome) + Vector4d(0, -0.3, 0, 0));
@@ -414,8 +413,7 @@ TEST_F(LoadingTest, WaitsOnABusyHelperGiveUpWithALogLine) {
   EXPECT_TRUE(log.contains("top surface query"));
 
   release.set_value();
-  helper->setWaitTimeouts(std::chrono::milliseconds(10000), std::chrono::milliseconds(10000),
-                          std::chrono::milliseconds(5000));
+  patient();
   ASSERT_TRUE(helper->waitForQueuedJobs());
   EXPECT_TRUE(helper->getLoadedIndices().empty()) << "the late drop still ran, on its own data";
 }
