@@ -133,7 +133,9 @@ TEST_F(WorldContainer, StagesBringThePartsUpAndDownOnTheWorldThread) {
   for (const auto& worker : state.getWorkersToStop()) names.push_back(worker->getName());
   EXPECT_EQ(names, (std::vector<std::string>{"Keys", "World"}));
   const long long ticks = world->getTickCount();
-  std::this_thread::sleep_for(milliseconds(50));
+  // A tick that went on would be queued ahead of each of these calls.
+  onWorld([] {});
+  onWorld([] {});
   EXPECT_EQ(world->getTickCount(), ticks);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/platform/Random.h"
 #include "framework/platform/ThreadName.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ TEST(Worker, ReleasedOnItsOwnThreadItDetachesInsteadOfJoiningItself) {
     held.reset();  // the posted copies hold the last references...
   });
   // ...and asio destroys that copy on the worker thread after it ran.
-  for (int i = 0; i < 500 && !watch.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(testsupport::waitFor([&] { return watch.expired(); }));
   EXPECT_FALSE(log.contains("cannot join its own thread"));
 }
 
