@@ -89,6 +89,10 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   // chunk-owned one only when nothing stands in the chunk). Done in the
   // processing's answer about the chunk's area, whenever it comes.
   void bringBackEntities(const EntityList& fromFile);
+  // Unloading: true when that answer has not come yet; it then never will
+  // bring anything, and the entity file must stay as it is (it still holds
+  // the entities that did not come back).
+  bool cancelEntityReturn();
 
   // Files.
   bool saveChunk(const EntityList& entities) override;
@@ -157,6 +161,9 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   template <class Edit>
   SphereEdit editInsideSphere(const Vector4d& centre, double radius, Edit&& edit);
   void sendEditNotice(const Vector4d& centre);
+  // The answer that brings the entities back takes its turn; false when the
+  // unload cancelled it first.
+  bool claimEntityReturn();
   bool surfaceColumn(const Vector4d& position, CellIndex& column) const;
   Vector4d worldCellOf(int x, int y, int z) const;
 
@@ -178,6 +185,11 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   int m_ShownLayer = 1;
   int m_SecondShownLayer = 0;
   bool m_RandomIsland = false;
+  // Whether the answer that brings the file's entities back is outstanding
+  // (set on the adding thread, settled on the processing worker or by the
+  // unload, whichever comes first).
+  enum EntityReturn : int { kNoReturnPending, kReturnPending, kReturnCancelled };
+  std::atomic<int> m_EntityReturn{kNoReturnPending};
   // The chunk has read its files (or found none): only then may saving
   // replace or delete them. A chunk created while the game was paused never
   // generated anything and must leave the stored data alone.

@@ -378,11 +378,9 @@ TEST_F(ChunkFixture, LoadingRestoresEntitiesButNotChunkOwnedOnesStillThere) {
     }
     auto chunk = makeChunk(c.chunk);  // returns without the answer
     release.set_value();
-    drain();  // the answer
+    drainAnswers();
     EXPECT_FALSE(buddy->isDisabled());
     EXPECT_EQ(*buddyMessages, (std::vector<int>{119, 148}));
-    processing->requestFrame();  // the file's entities join at the next frame
-    drain();
     bool stoneAdded = false, storedBuddyAdded = false;
     for (const auto& e : processing->getEntityList()) {
       stoneAdded = stoneAdded || e == storedStone;
@@ -407,7 +405,7 @@ TEST_F(ChunkFixture, AChunkInitialisedOnTheProcessingWorkerStillFindsItsEntities
   auto chunk = makeChunk(kSurfaceChunk, false);
   worldtest::LogCapture log;
   ASSERT_TRUE(processing->getWorker()->invokeAndWait([&] { chunk->init(); }));
-  drain();  // the answer about the chunk's area, queued behind the init
+  drainAnswers();
   EXPECT_FALSE(buddy->isDisabled()) << "the chunk-owned entity is back";
   EXPECT_FALSE(log.contains("no answer to the entity query"));
   EXPECT_TRUE(chunk->getDensityGrid());

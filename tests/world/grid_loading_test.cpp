@@ -393,6 +393,35 @@ TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile
   EXPECT_TRUE(helper->getLoadedIndices().empty());
 }
 
+// The chunk's entities come back in the processing's answer; a chunk that
+// goes before it came keeps its entity file, and the late answer brings
+// nothing into a chunk that is no longer there.
+TEST_F(LoadingTest, AChunkDroppedBeforeItsEntitiesCameBackKeepsItsEntityFile) {
+  auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
+  stone->setSceneType(300);
+  grid->setEntityRecords(grelk::ChunkEntityRecords{
+      [](const std::string& path, const grelk::ChunkWorld::EntityList&) {
+        ADD_FAILURE() << path << " was written without the entities it holds";
+        return false;
+      },
+      [stone](const std::string&, const std::shared_ptr<framework::Processing>&) {
+        return grelk::ChunkWorld::EntityList{stone};
+      }});
+  initGrid();
+  helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  processing->getWorker()->post([released] { released.wait(); });
+  loadChunks({kHome});  // asks the busy processing, and goes on
+  worldtest::LogCapture log;
+  EXPECT_TRUE(grid->dropAllChunks());
+  release.set_value();
+  drainProcessing();
+  drainProcessing();  // the answer's own task
+  EXPECT_FALSE(inProcessing(stone));
+  EXPECT_TRUE(log.contains("goes before its entities came back; its entity file is kept"));
+}
+
 TEST_F(LoadingTest, WaitsOnABusyHelperGiveUpWithALogLine) {
   initGrid();
   loadChunks({kHome});
