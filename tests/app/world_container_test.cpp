@@ -18,6 +18,7 @@
 #include "game/graphics/Graphics.h"
 #include "game/input/EventReceiver.h"
 #include "game/physics/Physics.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ TEST_F(WorldContainer, AClosedWindowEndsTheGame) {
   startWorld();
   apptest::LogCapture log;
   onWorld([this] { world->getGraphics()->getDevice()->closeDevice(); });
-  EXPECT_EQ(world->getExitFuture().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(world->getExitFuture().wait_for(testsupport::kPatience), std::future_status::ready);
   EXPECT_EQ(log.count({"[info ] ", "The game window was closed"}), 1u);
 }
 

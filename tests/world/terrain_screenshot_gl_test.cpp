@@ -208,7 +208,7 @@ class TerrainScreenshotTest : public worldtest::WorldFixture, public testing::Wi
       ASSERT_NE(camera, nullptr);
       camera->setTarget(from + ahead * std::cos(kTilt) - irr::core::vector3df(0, 1, 0) * std::sin(kTilt));
     });
-    EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }, std::chrono::milliseconds(60000)));
+    EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }));
     EXPECT_TRUE(waitTicks(30)) << "the meshes and the moved dome reach the scene";
     // Far ahead at eye height: where the engine puts the horizon.
     int row = -1;
@@ -230,8 +230,8 @@ TEST_P(TerrainScreenshotTest, ANewWorldShowsItsSkyAboveTheHorizonTerrainBelowAnd
   makeOptions(GetParam().options);
   startWorld();
   bus()->send(grelk::NewGameMessage("Screenshot"));
-  ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }, std::chrono::milliseconds(60000)));
-  ASSERT_TRUE(waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }, std::chrono::milliseconds(60000)));
+  ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }));
+  ASSERT_TRUE(waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }));
   if (GetParam().dome) {
     ASSERT_TRUE(waitFor([&] { return start->getSkyDome()->getDomeNode() != nullptr; })) << "the dome has no node";
   } else {
