@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/GridStructure.h"
 #include "game/world/IslandManager.h"
 #include "game/world/IslandShapes.h"
@@ -21,13 +21,13 @@ using grelk::ChunkIndex;
 using grelk::DensityLayer;
 
 // The start chunk of a new game (the player begins at (13, -1.5, 0)).
-const ChunkIndex kStartChunk = grelk::worldToChunkIndex(Vector4d(13.0, -1.5, 0.0, 0.0));
+const ChunkIndex kStartChunk = framework::math::worldToChunkIndex(Vector4d(13.0, -1.5, 0.0, 0.0));
 
 // Sample positions as the chunk writes them: one per cell corner, half a
 // cell below the corner.
 DensityLayer chunkSamples(const ChunkIndex& index) {
   DensityLayer layer(index, grelk::kTerrainLayerOffset);
-  const Vector4d corner = grelk::chunkCorner(index);
+  const Vector4d corner = framework::math::chunkCorner(index);
   for (int i = 0; i < grelk::kSamplesPerAxis; ++i)
     for (int j = 0; j < grelk::kSamplesPerAxis; ++j)
       for (int k = 0; k < grelk::kSamplesPerAxis; ++k)

@@ -17,8 +17,8 @@
 
 #include "framework/Gamestate.h"
 #include "framework/Processing.h"
-#include "framework/components/Component.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/Component.h"
+#include "framework/NodeComponent.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/ChunkSceneFactory.h"
 #include "game/world/Grid.h"

@@ -3,14 +3,23 @@
 // sizes so that the fit shows how the cost grows with the triangle count
 // (it should be linear; the per_triangle counter must stay flat). Each
 // size series is fitted twice: to N, and to the best of the library's
-// curves, so that a cost that is not linear shows in the second fit.
-// Bullet's own duplicate search (every new vertex against every stored one)
-// runs beside the collision mesh as the floor it replaced, at the smaller
-// sizes only: it grows with the square of the size.
+// curves, so that a cost that is not linear shows in the second fit; the
+// BM_*Exponent benchmarks fit the exponent itself (time ~ N^e over 284 to
+// 16,600 triangles, goal: e at most 1.05). Bullet's own duplicate search
+// (every new vertex against every stored one) runs beside the collision
+// mesh as the floor it replaced, at the smaller sizes only: it grows with
+// the square of the size.
+//
+// Builders are refilled as the chunk helper refills its own (their memory
+// kept), so the series show the welding and not the allocator. Run it
+// pinned to two cores: taskset -c 6,7 ./build/bench/collision_mesh_bench
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include <time.h>
+
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -54,9 +63,9 @@ grelk::LevelBuilders meshedChunk() {
 
 // Triangles of a surface strip cellsX cells long (about 2 per column of
 // cells crossed by the surface).
-std::vector<MeshTriangle> surfaceTriangles(int cellsX) {
+std::vector<grelk::SurfaceTriangle> surfaceTriangles(int cellsX) {
   const std::vector<Vector4d> samples = noisySurface(cellsX, kCorner);
-  std::vector<MeshTriangle> triangles;
+  std::vector<grelk::SurfaceTriangle> triangles;
   grelk::marchingCubes(cellsX, 8, 8, samples.data(), triangles);
   return triangles;
 }
@@ -110,31 +119,31 @@ void BM_ChunkCollisionMeshBulletSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkCollisionMeshBulletSearch)->Unit(benchmark::kMicrosecond);
 
-// Welding: each triangle joined to the stored vertices it shares. Each
-// iteration grows a fresh mesh; while glibc still serves such growth with
-// fresh mappings (its mmap threshold rises only after the first frees), a
-// series can cost ten times the same series run later, page faults and all.
-// GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456 shows the welding
-// alone.
+// Welding: each triangle joined to the stored vertices it shares, into a
+// builder refilled each time.
+void weldInto(grelk::BuilderImpl& builder, const std::vector<grelk::SurfaceTriangle>& triangles) {
+  builder.clear();
+  for (const grelk::SurfaceTriangle& t : triangles) builder.addTriangle(t.corner[0], t.corner[1], t.corner[2]);
+}
+
 void BM_WeldTriangles(benchmark::State& state) {
-  const std::vector<MeshTriangle> triangles = surfaceTriangles(static_cast<int>(state.range(0)));
+  const std::vector<grelk::SurfaceTriangle> triangles = surfaceTriangles(static_cast<int>(state.range(0)));
+  grelk::BuilderImpl builder;
   for (auto _ : state) {
-    grelk::BuilderImpl builder;
-    for (const MeshTriangle& t : triangles)
-      builder.addTriangle(t.m_Vertex[0].m_Position, t.m_Vertex[1].m_Position, t.m_Vertex[2].m_Position);
+    weldInto(builder, triangles);
     benchmark::DoNotOptimize(builder.getMesh().getVertexCount());
   }
   countTriangles(state, triangles.size());
 }
 BENCHMARK(BM_WeldTriangles)
     ->RangeMultiplier(2)
-    ->Range(8, 256)
+    ->Range(8, 512)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 void BM_WeldTrianglesBestFit(benchmark::State& state) { BM_WeldTriangles(state); }
 BENCHMARK(BM_WeldTrianglesBestFit)
     ->RangeMultiplier(2)
-    ->Range(8, 256)
+    ->Range(8, 512)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oAuto);
 
@@ -142,8 +151,7 @@ BENCHMARK(BM_WeldTrianglesBestFit)
 // chunk's body asks).
 grelk::Meshbuilder stripBuilder(int cellsX) {
   grelk::Meshbuilder builder;
-  for (const MeshTriangle& t : surfaceTriangles(cellsX))
-    builder.addTriangle(1, t.m_Vertex[0].m_Position, t.m_Vertex[1].m_Position, t.m_Vertex[2].m_Position);
+  for (const grelk::SurfaceTriangle& t : surfaceTriangles(cellsX)) builder.addTriangle(1, t.corner[0], t.corner[1], t.corner[2]);
   return builder;
 }
 
@@ -183,6 +191,83 @@ BENCHMARK(BM_CollisionMeshBulletSearch)
     ->Range(8, 64)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oAuto);
+
+// Processor time of the calling thread, in seconds.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The exponent e of time ~ N^e by least squares over the sizes (log-log),
+// from each size's fastest seconds per pass (each pass repeated over at
+// least 2 ms of processor time, so the clock's own cost does not count).
+// One benchmark iteration runs every size once; the counters give the
+// fitted exponent and the nanoseconds per triangle at the ends.
+template <class Pass>
+void fitExponent(benchmark::State& state, const std::vector<std::size_t>& sizes, const Pass& pass) {
+  std::vector<double> best(sizes.size(), 1e30);
+  for (auto _ : state) {
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+      long long passes = 0;
+      const double start = threadSeconds();
+      double seconds = 0;
+      do {
+        pass(s);
+        ++passes;
+        seconds = threadSeconds() - start;
+      } while (seconds < 0.002);
+      best[s] = std::min(best[s], seconds / static_cast<double>(passes));
+    }
+  }
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(sizes.size());
+  for (std::size_t s = 0; s < sizes.size(); ++s) {
+    const double x = std::log(static_cast<double>(sizes[s]));
+    const double y = std::log(best[s]);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  state.counters["exponent"] = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  state.counters["smallest_triangles"] = static_cast<double>(sizes.front());
+  state.counters["largest_triangles"] = static_cast<double>(sizes.back());
+  state.counters["ns_per_triangle_smallest"] = 1e9 * best.front() / static_cast<double>(sizes.front());
+  state.counters["ns_per_triangle_largest"] = 1e9 * best.back() / static_cast<double>(sizes.back());
+}
+
+const std::vector<int> kStripCells = {8, 16, 32, 64, 128, 256, 512};
+
+void BM_WeldExponent(benchmark::State& state) {
+  std::vector<std::vector<grelk::SurfaceTriangle>> strips;
+  std::vector<std::size_t> sizes;
+  for (int cells : kStripCells) {
+    strips.push_back(surfaceTriangles(cells));
+    sizes.push_back(strips.back().size());
+  }
+  grelk::BuilderImpl builder;
+  fitExponent(state, sizes, [&](std::size_t s) {
+    weldInto(builder, strips[s]);
+    benchmark::DoNotOptimize(builder.getMesh().getVertexCount());
+  });
+}
+BENCHMARK(BM_WeldExponent)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CollisionMeshExponent(benchmark::State& state) {
+  std::vector<grelk::Meshbuilder> builders;
+  std::vector<std::size_t> sizes;
+  for (int cells : kStripCells) {
+    builders.push_back(stripBuilder(cells));
+    sizes.push_back(triangleCount(builders.back()));
+  }
+  fitExponent(state, sizes, [&](std::size_t s) {
+    auto mesh = std::make_unique<btTriangleMesh>(true, true);
+    builders[s].addToTriangleMesh(mesh.get());
+    benchmark::DoNotOptimize(mesh->getNumTriangles());
+  });
+}
+BENCHMARK(BM_CollisionMeshExponent)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

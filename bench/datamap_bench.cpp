@@ -2,7 +2,7 @@
 // large world's entity and island files.
 #include <benchmark/benchmark.h>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
 namespace {
 std::atomic<std::size_t> g_BytesAsked{0};

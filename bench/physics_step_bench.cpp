@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/PhysicsBenchScene.h"
-#include "framework/components/PhysicsComponent.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/messages/families/VectorMessage.h"
 
 namespace {

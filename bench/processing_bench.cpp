@@ -15,7 +15,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/Settings.h"
 #include "game/app/World.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -51,7 +51,7 @@ bool isFinished(const grelk::GridChunkMarchingCubes& chunk) {
 // The chunks of the extent around the start chunk that are not yet there
 // and meshed (asked on the helper's worker, which owns the map).
 StartArea inspectStartArea(grelk::GridChunkHelper& helper) {
-  const grelk::ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+  const grelk::ChunkIndex centre = framework::math::worldToChunkIndex(grelk::GameStart::kStartPosition);
   const grelk::LoadingExtent extent = helper.getLoadingExtent();
   StartArea area;
   helper.getWorker()->invokeAndWait([&] {

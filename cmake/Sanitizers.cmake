@@ -1,4 +1,11 @@
 add_library(tarvok_sanitize INTERFACE)
+# Sanitizer builds exist to run the tests: -O1 and line tables only (enough
+# for the sanitizers' stack traces) compile in half the time of -O2 -g.
+if(NOT TARVOK_SANITIZE STREQUAL "")
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
+endif()
 if(TARVOK_SANITIZE STREQUAL "thread")
   # -Wno-tsan: the standard library's atomic fences are reported as
   # unsupported in every file that includes them; nothing of ours uses fences.

@@ -34,8 +34,10 @@ std::string timeToString(std::time_t t) {
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::tm local{};
   localtime_r(&t, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%s-%02d %02d:%02d:%02d", local.tm_year + 1900,
+  char text[40];
+  // Widened: a year near the end of what the calendar holds would overflow
+  // an int when 1900 is added.
+  std::snprintf(text, sizeof text, "%04lld-%s-%02d %02d:%02d:%02d", static_cast<long long>(local.tm_year) + 1900,
                 kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
                 local.tm_sec);
   return text;

@@ -1,6 +1,6 @@
 #include "framework/Container.h"
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace grelk {
 

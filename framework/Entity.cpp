@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "framework/Logging.h"
-#include "framework/components/Component.h"
+#include "framework/platform/Logging.h"
+#include "framework/Component.h"
 
 namespace framework {
 

@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/LifecycleHooks.h"
 #include "framework/MessageDispatcher.h"
 #include "framework/Processing.h"

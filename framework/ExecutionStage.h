@@ -4,14 +4,15 @@
 // connect their stage functions in their constructors; only the container
 // fires its stages.
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
+#include <boost/signals2/connection.hpp>
+#include <memory>
 
 namespace grelk {
 
 class executionStage {
  public:
-  executionStage() = default;
-  virtual ~executionStage() = default;
+  executionStage();
+  virtual ~executionStage();
   executionStage(const executionStage&) = delete;
   executionStage& operator=(const executionStage&) = delete;
 
@@ -19,7 +20,10 @@ class executionStage {
   void fire();
 
  private:
-  boost::signals2::signal<void()> signal;
+  // The signal lives in the .cpp, so that the many files that include a
+  // container do not compile the signal machinery again.
+  struct Signal;
+  std::unique_ptr<Signal> m_Signal;
 };
 
 }  // namespace grelk

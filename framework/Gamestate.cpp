@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/interfaces/GameObjects.h"
 
 namespace framework {

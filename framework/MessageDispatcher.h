@@ -35,7 +35,7 @@ class MessageDispatcher {
   boost::signals2::connection connect(Handler&& handler) {
     auto holder = std::static_pointer_cast<opWrapper_templ<M>>(
         slotFor(M::id, [] { return std::make_shared<opWrapper_templ<M>>(); }));
-    return holder->connect(typename opWrapper_templ<M>::Slot(std::forward<Handler>(handler)));
+    return holder->connectHandler(std::forward<Handler>(handler));
   }
 
   // Disconnects every subscription and empties every slot; connects after it

@@ -23,8 +23,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/AIManager.h"
 #include "framework/Callback.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/MessageDispatcher.h"
 
 namespace framework {
@@ -101,6 +102,8 @@ class Processing {
   static void releaseCreated();
 
   MessageDispatcher& getDispatcher() const { return *m_Dispatcher; }
+  // Empty from the start; its members are released with the processing.
+  AIManager& getAIManager() { return m_AIManager; }
 
   // Subscribes on the shared bus and keeps the connection in the keeper's
   // list (an entity or a component, by reference or by pointer).
@@ -115,6 +118,8 @@ class Processing {
   std::shared_ptr<MessageDispatcher> m_Dispatcher;
 
  private:
+  AIManager m_AIManager;
+
   template <class K>
   struct IsSharedPointer : std::false_type {};
   template <class K>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/interfaces/GameController.h"
 #include "framework/interfaces/SoundEngine.h"

@@ -17,7 +17,7 @@
 #endif
 
 #include "framework/Globals.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 
 namespace framework {

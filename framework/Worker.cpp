@@ -10,7 +10,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/interfaces/SendLog.h"
 #include "framework/platform/CrashQuestion.h"
 #include "framework/platform/Random.h"

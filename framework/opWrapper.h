@@ -1,9 +1,24 @@
 #pragma once
-// The typed holder behind one dispatcher slot: one boost::signals2 signal per
-// message type, and the record stored for each subscription.
+// The holder behind one dispatcher slot and the record stored for each
+// subscription.
+//
+// Every message type has its own typed holder (opWrapper_templ<M>) and its
+// own subscription record (regRequest_wrapper<M, F>), but they all sit on
+// one untyped signal core (SignalCore) compiled once in opWrapper.cpp. A
+// boost::signals2 signal per message type would be instantiated again in
+// every file that subscribes to that type: the signal machinery was most of
+// the build's compile time and object size. Delivery is unchanged: handlers
+// run in connection order on the sender's thread, on a snapshot of the
+// connection list; a handler connected during a delivery hears the next one;
+// tracked objects are locked for the call and end the subscription once one
+// of them has expired.
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
+#include <boost/signals2/connection.hpp>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "framework/messages/Message.h"
 
@@ -16,49 +31,96 @@ class opWrapper {
   virtual void disconnectAll() = 0;
 };
 
+// Objects whose life a subscription follows: it is skipped and dropped once
+// one of them has expired, and they are kept alive while the handler runs.
+using TrackedObjects = std::vector<std::weak_ptr<void>>;
+
+// The untyped signal every holder is built on (see above).
+class SignalCore : public opWrapper {
+ public:
+  using UntypedHandler = boost::function<void(const messages::Message_base&)>;
+
+  SignalCore();
+  ~SignalCore() override;
+  SignalCore(const SignalCore&) = delete;
+  SignalCore& operator=(const SignalCore&) = delete;
+
+  void emit(const messages::Message_base& message) override;
+  void disconnectAll() override;
+
+  // Connects at the back, after every earlier subscription.
+  boost::signals2::connection connectUntyped(UntypedHandler handler, const TrackedObjects& tracked);
+
+ private:
+  struct Signal;
+  std::unique_ptr<Signal> m_Signal;
+};
+
 // One subscription: the handler and a flags mask. A message reaches the
-// handler only when its flags share a bit with the mask (all bits by default,
-// so only a message with flags 0 is dropped).
-template <class Slot, class M>
+// handler only when its flags share a bit with the mask (all bits by
+// default, so only a message with flags 0 is dropped). The slot index
+// guarantees the type, so the cast needs no run-time check.
+template <class M, class Handler>
 class regRequest_wrapper {
  public:
-  regRequest_wrapper(const Slot& handler, std::uint32_t mask) : m_Handler(handler), m_Mask(mask) {}
+  regRequest_wrapper(Handler handler, std::uint32_t mask) : m_Handler(std::move(handler)), m_Mask(mask) {}
 
-  void operator()(const M& message) const {
+  void operator()(const messages::Message_base& message) const {
     if ((message.getFlags() & m_Mask) == 0) return;
-    m_Handler.slot_function()(message);
+    m_Handler(static_cast<const M&>(message));
   }
 
  private:
-  Slot m_Handler;
+  Handler m_Handler;
   std::uint32_t m_Mask;
 };
 
 template <class M>
-class opWrapper_templ : public opWrapper {
+class opWrapper_templ : public SignalCore {
  public:
-  using Signal = boost::signals2::signal<void(const M&)>;
-  using Slot = boost::signals2::slot<void(const M&), boost::function<void(const M&)>>;
+  using Function = boost::function<void(const M&)>;
 
-  ~opWrapper_templ() override { m_Signal.disconnect_all_slots(); }
+  // A handler together with the objects its subscription follows.
+  class Slot {
+   public:
+    template <class F, class = std::enable_if_t<!std::is_same<std::decay_t<F>, Slot>::value>>
+    Slot(F&& handler) : m_Function(std::forward<F>(handler)) {}  // NOLINT: converts like a signal slot
 
-  // The slot index guarantees the type, so the cast needs no run-time check.
-  void emit(const messages::Message_base& message) override {
-    m_Signal(static_cast<const M&>(message));
+    template <class T>
+    Slot& track_foreign(const std::weak_ptr<T>& object) {
+      m_Tracked.push_back(object);
+      return *this;
+    }
+    template <class T>
+    Slot& track_foreign(const std::shared_ptr<T>& object) {
+      return track_foreign(std::weak_ptr<T>(object));
+    }
+
+    const Function& slot_function() const { return m_Function; }
+    const TrackedObjects& tracked() const { return m_Tracked; }
+
+   private:
+    Function m_Function;
+    TrackedObjects m_Tracked;
+  };
+
+  boost::signals2::connection connect(const Slot& slot) {
+    return connectUntyped(regRequest_wrapper<M, Function>(slot.slot_function(), kAllFlags), slot.tracked());
   }
 
-  void disconnectAll() override { m_Signal.disconnect_all_slots(); }
-
-  boost::signals2::connection connect(const Slot& handler) {
-    Slot outer{regRequest_wrapper<Slot, M>(handler, 0xFFFFFFFFu)};
-    // The outer slot carries the handler's tracked objects, so signals2 keeps
-    // them alive for the call and drops the subscription when one expires.
-    outer.track(handler);
-    return m_Signal.connect(outer, boost::signals2::at_back);
+  // A plain function object goes in as it is, with no second wrapper.
+  template <class Handler>
+  boost::signals2::connection connectHandler(Handler&& handler) {
+    using Plain = std::decay_t<Handler>;
+    if constexpr (std::is_same<Plain, Slot>::value) {
+      return connect(handler);
+    } else {
+      return connectUntyped(regRequest_wrapper<M, Plain>(std::forward<Handler>(handler), kAllFlags), {});
+    }
   }
 
  private:
-  Signal m_Signal;
+  static constexpr std::uint32_t kAllFlags = 0xFFFFFFFFu;
 };
 
 }  // namespace framework

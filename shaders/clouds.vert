@@ -1,10 +1,15 @@
 #version 120
-// Clouds drift slowly across the sky dome.
+// The sky dome's clouds: a cloud layer high above the player. Each vertex
+// passes its direction from the dome's centre (the player); the fragment
+// program finds where that direction meets the layer. The layer drifts with
+// the program clock.
 uniform float time;
-varying vec2 uv;
+varying vec3 direction;
+varying vec2 drift;
 
 void main()
 {
-    uv = gl_MultiTexCoord0.xy + vec2(time * 0.002, time * 0.001);
+    direction = gl_Vertex.xyz;
+    drift = vec2(time * 0.004, time * 0.0017);
     gl_Position = ftransform();
 }

@@ -1,6 +1,6 @@
 #version 120
-// As shader_terrain, with a band of texture 3 between levelBottom and
-// levelTop (world height): an oil or water line in the rock.
+// As shader_terrain, with a soft band of texture 3 in the upper half of
+// levelBottom .. levelTop (world height): an oil or water line in the rock.
 uniform sampler2D myTexture0;
 uniform sampler2D myTexture1;
 uniform sampler2D myTexture2;
@@ -14,6 +14,19 @@ varying vec3 worldPosition;
 varying vec3 worldNormal;
 varying float diffuse;
 varying float blend;
+
+// How much of the level line shows at a height: none in the lower half of
+// [levelBottom, levelTop], fading in above its middle and out again just
+// below levelTop. Within one cell above levelBottom the triangles that cross
+// it carry the level material, which has no line: a line reaching down
+// there ended at that seam in a sharp step, which at the start height ran
+// across every wall at the player's eye level.
+float levelLine(float y)
+{
+    float quarter = (levelTop - levelBottom) * 0.25;
+    float middle = levelBottom + 2.0 * quarter;
+    return smoothstep(middle, middle + quarter, y) * (1.0 - smoothstep(levelTop - 0.5 * quarter, levelTop, y));
+}
 
 vec4 triplanar(sampler2D map, vec3 position, vec3 weights)
 {
@@ -31,8 +44,7 @@ void main()
     float inRange = step(bottomRange, worldPosition.y) * step(worldPosition.y, topRange);
     float upness = smoothstep(0.55, 0.8, normalize(worldNormal).y) * inRange;
     vec4 colour = mix(side, top, upness);
-    float inLevel = step(levelBottom, worldPosition.y) * step(worldPosition.y, levelTop);
-    colour = mix(colour, triplanar(myTexture3, position, weights), inLevel * 0.8);
+    colour = mix(colour, triplanar(myTexture3, position, weights), levelLine(worldPosition.y) * 0.8);
     colour = mix(colour, texture2D(myTexture0, position.xz), 0.1);
     float shade = 0.5 + 0.5 * diffuse;
     if (ambientLightEnabled < 0.5)

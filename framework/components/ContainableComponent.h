@@ -3,7 +3,7 @@
 // The physics contact walk tells it which pickable entity touched it.
 #include <memory>
 
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
 namespace framework::component {
 

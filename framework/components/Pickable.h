@@ -3,7 +3,7 @@
 // the physics contact walk and the inventory look for it by type.
 #include <memory>
 
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
 namespace framework::component {
 

@@ -23,9 +23,9 @@
 
 #include <boost/variant.hpp>
 
-#include "framework/Coder.h"
-#include "framework/GrelkVector.h"
-#include "framework/Logging.h"
+#include "framework/data/Coder.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/Packet.h"
 #include "framework/math/GrelkQuaternion.h"
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace framework {
 namespace data {

@@ -10,8 +10,8 @@
 #include <exception>
 #include <optional>
 
-#include "framework/Coder.h"
-#include "framework/Logging.h"
+#include "framework/data/Coder.h"
+#include "framework/platform/Logging.h"
 
 namespace framework::network {
 

@@ -6,7 +6,7 @@
 #include <list>
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 class btTriangleMesh;
 

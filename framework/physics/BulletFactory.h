@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 class btTriangleMesh;
 

@@ -23,9 +23,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/SeqLocked.h"
-#include "framework/components/PhysicsComponent.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/families/MoveFamilies.h"

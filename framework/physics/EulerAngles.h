@@ -2,7 +2,7 @@
 // The one Euler-angle convention of the physics side: a body's rotation
 // quaternion becomes three angles in degrees about X, Y and Z, so that
 // (0, 0, 1) turned by R = Rz * Ry * Rx of those angles is the body's facing.
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework::bullet {
 

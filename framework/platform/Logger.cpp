@@ -31,7 +31,11 @@ std::string Logger::timePrefix() {
 }
 
 void Logger::write(const std::string& text) {
-  const std::string line = timePrefix() + text;
+  // One call is one line: a text that carries its own line break (some
+  // messages are written that way) would otherwise leave an empty line.
+  std::string::size_type end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+  const std::string line = timePrefix() + text.substr(0, end);
   std::lock_guard<std::mutex> lock(m_Mutex);
   if (m_File) {
     std::fwrite(line.data(), 1, line.size(), m_File);

@@ -24,7 +24,8 @@ class Logger {
   void closeFile();
   const std::string& filePath() const { return m_Path; }
 
-  // Writes one line: time prefix, text, newline.
+  // Writes one line: time prefix, text, newline. Line breaks at the end of
+  // the text are dropped, so the text never adds an empty line.
   void write(const std::string& text);
 
   // Listeners see every formatted line (without the newline); tests use them.

@@ -359,7 +359,13 @@ void EffectHandler::update(video::ITexture*) {
       m_Driver->setRenderTarget(m_ScreenQuad.rt[0], false, false, video::SColor(0));
       m_ScreenQuad.getMaterial().setTexture(0, m_ScreenQuad.rt[1]);
       m_ScreenQuad.getMaterial().MaterialType = static_cast<video::E_MATERIAL_TYPE>(m_LightAccumulate);
+      // Irrlicht 1.8 applies a shader material's own blend operation after
+      // its base material has switched blending on; left at "none" it
+      // switched it off again, and each light replaced the ambient instead
+      // of adding to it (unlit and shadowed surfaces turned black).
+      m_ScreenQuad.getMaterial().BlendOperation = video::EBO_ADD;
       m_ScreenQuad.render(m_Driver);
+      m_ScreenQuad.getMaterial().BlendOperation = video::EBO_NONE;
     }
 
     for (u32 i = 0; i < m_ShadowNodes.size(); ++i) {

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <memory>
 
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace framework {

@@ -1,6 +1,6 @@
 #include "framework/rendering/IrrlichtFactory.h"
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/MaterialFactory.h"

@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace framework {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace framework {
 namespace {
@@ -9,90 +10,211 @@ namespace {
 using Vector = GrelkVector<4, double, 0>;
 
 constexpr double kWeldDistance = 1e-9;
-// Much wider than the weld distance: two positions that weld lie in the same
-// or in neighbouring cells.
-constexpr double kCellSize = 1e-4;
-constexpr double kLargestHashed = 1e12;
+// Lookup cells are 1e-4 wide, far wider than the weld distance: a weld
+// partner lies in the corner's cell or, near a border, in the next one.
+constexpr double kCellsPerUnit = 1e4;
 constexpr double kSmoothingAngle = 0.5235987755982988;  // 30 degrees
+// Just above and below cos(30 degrees): acos falls monotonically, so a
+// cosine clearly on one side of the angle decides the test without the
+// library call (the margin dwarfs every rounding on the way).
+constexpr double kCosineAbove = 0.8660254037844386 + 1e-9;
+constexpr double kCosineBelow = 0.8660254037844386 - 1e-9;
 
 // A position with a NaN x, y or z is the same as no other: its component
 // fails both bounds. (A face through such a corner has a NaN normal and
 // never welds anyway.) The fourth component keeps the plain comparison, so
 // a corner on an infinite density, whose w is NaN, still welds by x, y, z.
-bool samePosition(const Vector& a, const Vector& b) {
-  for (int i = 0; i < 3; ++i) {
-    if (!(a[i] >= b[i] - kWeldDistance && a[i] <= b[i] + kWeldDistance)) return false;
-  }
-  return !(a.w < b.w - kWeldDistance || a.w > b.w + kWeldDistance);
+inline bool samePosition(const Vector& a, const Vector& b) {
+  // Non-short-circuit ands: eight comparisons, one branch.
+  const bool x = (a.x >= b.x - kWeldDistance) & (a.x <= b.x + kWeldDistance);
+  const bool y = (a.y >= b.y - kWeldDistance) & (a.y <= b.y + kWeldDistance);
+  const bool z = (a.z >= b.z - kWeldDistance) & (a.z <= b.z + kWeldDistance);
+  const bool w = !((a.w < b.w - kWeldDistance) | (a.w > b.w + kWeldDistance));
+  return x & y & z & w;
+}
+
+inline bool weldsToNothing(const Vector& position) {
+  // Only NaN differs from itself.
+  return (position.x != position.x) | (position.y != position.y) | (position.z != position.z);
 }
 
 Vector threeOnly(const Vector& v) { return Vector(v.x, v.y, v.z, 0.0); }
 
-bool cellOf(const Vector& position, std::array<std::int64_t, 3>& cell) {
-  const double coordinates[3] = {position.x, position.y, position.z};
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(coordinates[i]) || std::fabs(coordinates[i]) > kLargestHashed) return false;
-    cell[i] = static_cast<std::int64_t>(std::floor(coordinates[i] / kCellSize));
-  }
-  return true;
+// The cell of a coordinate: trunc(value x 1e4 + 0.5). It never falls as
+// the value grows, so a stored coordinate within [c - d, c + d] (as
+// samePosition rounds those bounds) has a cell between the cells of the two
+// bounds, which are equal or neighbours. The half cell keeps the borders
+// off the sample grid, whose coordinates (and so two of the three of every
+// marching-cubes vertex) are whole multiples of the cell size; around zero
+// one cell is two wide, which costs nothing. A value too large to scale
+// (huge or infinite; beyond 2^62 it is its own bound) is keyed by its bits:
+// should such a key meet a cell number, the two only share a candidate
+// list. NaN never comes here.
+constexpr double kCellRange = 4611686018427387904.0;  // 2^62
+
+inline std::int64_t cellOf(double value) {
+  const double scaled = value * kCellsPerUnit + 0.5;
+  if (std::fabs(scaled) < kCellRange) return static_cast<std::int64_t>(scaled);
+  std::int64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// Three independent products and a fold: the cell's tag is its low 32 bits.
+inline std::uint64_t hashOf(const std::int64_t (&key)[3]) {
+  std::uint64_t h = static_cast<std::uint64_t>(key[0]) * 0x9e3779b97f4a7c15ull +
+                    static_cast<std::uint64_t>(key[1]) * 0xc2b2ae3d27d4eb4full +
+                    static_cast<std::uint64_t>(key[2]) * 0x165667b19e3779f9ull;
+  h ^= h >> 32;
+  return h * 0xff51afd7ed558ccdull;
+}
+
+// Where a cell's probe starts. The cells of one block of 2^14 cells per
+// axis (1.6 units) start within one run of 64 slots, and blocks side by side
+// along x take neighbouring runs: a mesh built in spatial order (a chunk's
+// cells) works on a few table lines at a time instead of a random line per
+// new vertex, which for tens of thousands of vertices is a trip to memory
+// each. Within its run a cell starts by its hash.
+inline std::size_t firstSlot(const std::int64_t (&key)[3], std::uint64_t hash, std::size_t mask) {
+  const std::uint64_t block = static_cast<std::uint64_t>(key[0] >> 14) +
+                              static_cast<std::uint64_t>(key[1] >> 14) * 0x9e3779b97f4a7c15ull +
+                              static_cast<std::uint64_t>(key[2] >> 14) * 0xc2b2ae3d27d4eb4full;
+  return static_cast<std::size_t>(block * 64 + (hash >> 58)) & mask;
+}
+
+inline bool sameKey(const std::int64_t (&a)[3], const std::int64_t (&b)[3]) {
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+}
+
+// withinSmoothingAngle, inlined into the weld search.
+inline bool smoothingAnglePasses(const Vector& direction, const Vector& stored) {
+  const Vector n = threeOnly(direction);
+  const Vector s = threeOnly(stored);
+  const double p = n.dot(n) * s.dot(s);
+  if (std::fabs(p) <= 1e-9) return true;
+  // Clearly within or beyond the angle: the cosine's square against the
+  // bound's, with neither root nor quotient (no number, or an infinite
+  // product, decides nothing here and goes on to the full test).
+  const double d = n.dot(s);
+  if (d > 0.0 && d * d > kCosineAbove * kCosineAbove * p) return true;
+  if (d <= 0.0 || d * d < kCosineBelow * kCosineBelow * p) return false;
+  const double c = std::clamp(d / std::sqrt(p), -0.999999, 0.999999);
+  return std::acos(c) < kSmoothingAngle;
 }
 
 }  // namespace
 
-std::size_t GrelkMesh::CellHash::operator()(const std::array<std::int64_t, 3>& cell) const {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::int64_t part : cell) {
-    h ^= static_cast<std::uint64_t>(part) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+inline const GrelkMesh::Cell* GrelkMesh::findCell(const std::int64_t (&key)[3], std::uint64_t hash) const {
+  const std::size_t mask = m_CellCount - 1;  // the size is a power of two
+  const auto tag = static_cast<std::uint32_t>(hash);
+  for (std::size_t i = firstSlot(key, hash, mask);; i = (i + 1) & mask) {
+    const Cell& cell = m_Cells[i];
+    if (cell.generation != m_Generation) return nullptr;
+    if (cell.tag == tag) return &cell;
   }
-  return static_cast<std::size_t>(h);
+}
+
+inline GrelkMesh::Cell& GrelkMesh::cellSlot(const std::int64_t (&key)[3], std::uint64_t hash) {
+  const std::size_t mask = m_CellCount - 1;
+  const auto tag = static_cast<std::uint32_t>(hash);
+  for (std::size_t i = firstSlot(key, hash, mask);; i = (i + 1) & mask) {
+    Cell& cell = m_Cells[i];
+    if (cell.generation != m_Generation || cell.tag == tag) return cell;
+  }
+}
+
+void GrelkMesh::restartIndex(std::size_t vertices) {
+  std::size_t count = 64;
+  while (count < 4 * vertices) count *= 2;
+  if (count > m_Cells.size()) m_Cells.resize(count);
+  m_CellCount = count;
+  m_UsedCells = 0;
+  m_NextInCell.clear();
+  m_IndexedCount = 0;
+  if (++m_Generation != 0) return;
+  // After 2^32 generations the oldest marks would read as current again.
+  std::fill(m_Cells.begin(), m_Cells.end(), Cell{});
+  m_Generation = 1;
+}
+
+void GrelkMesh::indexVertex(int index) {
+  m_NextInCell.push_back(-1);
+  const Vector& p = m_Vertices[static_cast<std::size_t>(index)].m_Position;
+  if (weldsToNothing(p)) return;
+  const std::int64_t key[3] = {cellOf(p.x), cellOf(p.y), cellOf(p.z)};
+  const std::uint64_t hash = hashOf(key);
+  Cell& cell = cellSlot(key, hash);
+  if (cell.generation != m_Generation) {
+    cell.tag = static_cast<std::uint32_t>(hash);
+    cell.first = cell.last = index;
+    cell.generation = m_Generation;
+    ++m_UsedCells;
+    return;
+  }
+  m_NextInCell[static_cast<std::size_t>(cell.last)] = index;
+  cell.last = index;
 }
 
 void GrelkMesh::indexNewVertices() {
-  for (; m_IndexedCount < m_Vertices.size(); ++m_IndexedCount) {
-    std::array<std::int64_t, 3> cell;
-    const int index = static_cast<int>(m_IndexedCount);
-    if (cellOf(m_Vertices[m_IndexedCount].m_Position, cell)) {
-      m_Cells[cell].push_back(index);
-    } else {
-      m_Unhashed.push_back(index);
-    }
-  }
+  // Vertices cut from outside, or a table that would pass half full: the
+  // lookup starts afresh (in a table with room for twice as many), so its
+  // cost stays linear and its slots need only a short tag.
+  if (m_IndexedCount > m_Vertices.size() || 2 * m_Vertices.size() > m_CellCount) restartIndex(m_Vertices.size());
+  for (; m_IndexedCount < m_Vertices.size(); ++m_IndexedCount) indexVertex(static_cast<int>(m_IndexedCount));
 }
 
-void GrelkMesh::collectCandidates(const Vector& position, std::vector<int>& out) const {
-  std::array<std::int64_t, 3> centre;
-  if (!cellOf(position, centre)) {
-    // Only an equally odd stored position can weld to it (the reverse of
-    // the reason below).
-    out.insert(out.end(), m_Unhashed.begin(), m_Unhashed.end());
-    return;
+inline int GrelkMesh::firstWeldInCell(const std::int64_t (&key)[3], const Vector& position, const Vector& n,
+                                      int best) const {
+  const Cell* cell = findCell(key, hashOf(key));
+  if (cell == nullptr) return best;
+  for (int k = cell->first; k != -1 && (best == -1 || k < best); k = m_NextInCell[std::size_t(k)]) {
+    const MeshVertex& stored = m_Vertices[std::size_t(k)];
+    if (samePosition(stored.m_Position, position) && smoothingAnglePasses(n, stored.m_Normal)) return k;
   }
-  // A neighbouring cell can only hold a weld partner when the position lies
-  // within the weld distance of the border between them. The cell comes from
-  // a division and the border from a product, each rounded, and a partner
-  // may lie a rounding beyond the weld distance: the margin covers all that
-  // (two positions far from zero weld only when equal, and then share a cell).
-  const double coordinates[3] = {position.x, position.y, position.z};
-  std::int64_t low[3];
-  std::int64_t high[3];
-  for (int i = 0; i < 3; ++i) {
-    const double margin = 2.0 * kWeldDistance + std::fabs(coordinates[i]) * 1e-15;
-    const double lowBorder = static_cast<double>(centre[i]) * kCellSize;
-    low[i] = coordinates[i] - margin <= lowBorder ? -1 : 0;
-    high[i] = coordinates[i] + margin >= lowBorder + kCellSize ? 1 : 0;
+  return best;
+}
+
+int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
+  if (m_UsedCells == 0 || weldsToNothing(position)) return -1;
+  const std::int64_t low[3] = {cellOf(position.x - kWeldDistance), cellOf(position.y - kWeldDistance),
+                               cellOf(position.z - kWeldDistance)};
+  const std::int64_t high[3] = {cellOf(position.x + kWeldDistance), cellOf(position.y + kWeldDistance),
+                                cellOf(position.z + kWeldDistance)};
+  if (!sameKey(low, high)) return findWeldNearBorder(low, high, position, n);
+  // The common case, one cell, written out: this runs for every corner.
+  const Cell* cells = m_Cells.data();
+  const std::size_t mask = m_CellCount - 1;
+  const std::uint64_t hash = hashOf(low);
+  const auto tag = static_cast<std::uint32_t>(hash);
+  std::size_t slot = firstSlot(low, hash, mask);
+  for (;; slot = (slot + 1) & mask) {
+    if (cells[slot].generation != m_Generation) return -1;
+    if (cells[slot].tag == tag) break;
   }
-  for (std::int64_t dx = low[0]; dx <= high[0]; ++dx) {
-    for (std::int64_t dy = low[1]; dy <= high[1]; ++dy) {
-      for (std::int64_t dz = low[2]; dz <= high[2]; ++dz) {
-        const auto found = m_Cells.find({centre[0] + dx, centre[1] + dy, centre[2] + dz});
-        if (found != m_Cells.end()) out.insert(out.end(), found->second.begin(), found->second.end());
-      }
+  const MeshVertex* vertices = m_Vertices.data();
+  const int* next = m_NextInCell.data();
+  for (int k = cells[slot].first; k != -1; k = next[k]) {
+    if (samePosition(vertices[k].m_Position, position) && smoothingAnglePasses(n, vertices[k].m_Normal)) return k;
+  }
+  return -1;
+}
+
+int GrelkMesh::findWeldNearBorder(const std::int64_t (&low)[3], const std::int64_t (&high)[3], const Vector& position,
+                                  const Vector& n) const {
+  // Every combination of the two cells per axis. The first match in
+  // storing order wins; each cell's chain is in storing order.
+  int best = -1;
+  for (int pick = 0; pick < 8; ++pick) {
+    std::int64_t key[3];
+    bool repeated = false;
+    for (int i = 0; i < 3; ++i) {
+      const bool upper = (pick >> i) & 1;
+      repeated = repeated || (upper && low[i] == high[i]);
+      key[i] = upper ? high[i] : low[i];
     }
+    if (!repeated) best = firstWeldInCell(key, position, n, best);
   }
-  // The stored positions kept apart never weld to a hashed one: each has an
-  // x, y or z that is NaN (the same as nothing), infinite, or beyond 1e12,
-  // while a hashed component plus or minus the weld distance rounds to at
-  // most 1e12 in size (doubles there lie 1.2e-4 apart).
+  return best;
 }
 
 Vector triangleNormal(const MeshTriangle& triangle) {
@@ -102,12 +224,7 @@ Vector triangleNormal(const MeshTriangle& triangle) {
 }
 
 bool withinSmoothingAngle(const Vector& direction, const MeshVertex& vertex) {
-  const Vector n = threeOnly(direction);
-  const Vector s = threeOnly(vertex.m_Normal);
-  const double p = n.dot(n) * s.dot(s);
-  if (std::fabs(p) <= 1e-9) return true;
-  const double c = std::clamp(n.dot(s) / std::sqrt(p), -0.999999, 0.999999);
-  return std::acos(c) < kSmoothingAngle;
+  return smoothingAnglePasses(direction, vertex.m_Normal);
 }
 
 void GrelkMesh::addVertex(const MeshVertex& vertex, const Vector& normal) {
@@ -119,22 +236,33 @@ void GrelkMesh::addVertex(const MeshVertex& vertex, const Vector& normal) {
 void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
   const Vector n = threeOnly(b.m_Position - a.m_Position).cross(threeOnly(c.m_Position - a.m_Position)).normalize();
   const MeshVertex* corners[3] = {&a, &b, &c};
-  int index[3] = {-1, -1, -1};
-  // The stored vertices that may weld to a corner, in the order a walk over
-  // every vertex would meet them: the result is the same as that walk's.
+  int index[3];
+  // A walk over every stored vertex that tries the corners a, b, c at each
+  // one welds each corner to the first vertex it matches; a corner's match
+  // only changes the normal of that vertex, which the later corners then
+  // see at that vertex. So each corner in turn may look for its own first
+  // match, as long as new vertices are appended only after all three.
   indexNewVertices();
-  std::vector<int>& candidates = m_Candidates;
-  candidates.clear();
-  for (const MeshVertex* corner : corners) collectCandidates(corner->m_Position, candidates);
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  for (const int k : candidates) {
+  for (int corner = 0; corner < 3; ++corner) index[corner] = findWeld(corners[corner]->m_Position, n);
+  // The searches above saw no corner's update. A later corner sees an
+  // earlier one's only at the vertex that one welded to, and only a corner
+  // at that vertex's position can weld there: then search again in order.
+  // Otherwise the three updates are independent and run side by side.
+  const auto weldedAt = [&](int earlier, int later) {
+    return index[earlier] != -1 &&
+           samePosition(m_Vertices[std::size_t(index[earlier])].m_Position, corners[later]->m_Position);
+  };
+  if (weldedAt(0, 1) || weldedAt(0, 2) || weldedAt(1, 2)) {
     for (int corner = 0; corner < 3; ++corner) {
-      if (index[corner] != -1) continue;
-      MeshVertex& stored = m_Vertices[k];
-      if (!samePosition(stored.m_Position, corners[corner]->m_Position)) continue;
-      if (!withinSmoothingAngle(n, stored)) continue;
-      index[corner] = static_cast<int>(k);
+      index[corner] = findWeld(corners[corner]->m_Position, n);
+      if (index[corner] == -1) continue;
+      MeshVertex& stored = m_Vertices[std::size_t(index[corner])];
+      stored.m_Normal = (n + stored.m_Normal).normalize();
+    }
+  } else {
+    for (int corner = 0; corner < 3; ++corner) {
+      if (index[corner] == -1) continue;
+      MeshVertex& stored = m_Vertices[std::size_t(index[corner])];
       stored.m_Normal = (n + stored.m_Normal).normalize();
     }
   }
@@ -143,8 +271,19 @@ void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const Mesh
     index[corner] = static_cast<int>(m_Vertices.size());
     addVertex(*corners[corner], n);
   }
-  m_Indices.insert(m_Indices.end(), index, index + 3);
+  m_Indices.push_back(index[0]);
+  m_Indices.push_back(index[1]);
+  m_Indices.push_back(index[2]);
   m_Triangles.emplace_back(a, b, c);
+}
+
+void GrelkMesh::clear() {
+  // The next mesh starts with a table for as many vertices as this one.
+  const std::size_t vertices = m_Vertices.size();
+  m_Vertices.clear();
+  m_Indices.clear();
+  m_Triangles.clear();
+  restartIndex(vertices / 2);
 }
 
 void GrelkMesh::buildTriangleList() {

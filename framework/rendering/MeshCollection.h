@@ -7,10 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 
@@ -69,23 +68,55 @@ class GrelkMesh {
   std::vector<int> m_Indices;
   std::vector<MeshTriangle> m_Triangles;
 
+  // Empties the three lists and the welding lookup but keeps their memory,
+  // so that a mesh filled again and again (one per material of every chunk)
+  // stops allocating once it has grown.
+  void clear();
+
  private:
   // Stored vertices by position cell, so that welding looks at the few
   // vertices near a corner instead of every vertex (a chunk's mesh is built
   // in time linear in its triangles). Vertices are indexed lazily, so any
-  // way of appending them is seen. Positions that do not fit a cell (not
-  // finite, or huge) are kept apart and compared one by one.
-  struct CellHash {
-    std::size_t operator()(const std::array<std::int64_t, 3>& cell) const;
+  // way of appending them is seen. A position with a NaN x, y or z welds to
+  // nothing and stays out of the lookup.
+  //
+  // The lookup is one flat table (open addressing, linear probing, at most
+  // half full) of cells, each naming its first and last stored vertex; the
+  // vertices of a cell are chained in storing order through m_NextInCell.
+  // A slot is known by a 32-bit tag of its cell's hash: should two cells
+  // ever meet under one tag they share a chain, which only adds candidates
+  // (each is still compared by position). The table is never rehashed,
+  // only indexed afresh from the vertices, so shared chains stay whole.
+  struct Cell {
+    std::uint32_t tag = 0;
+    int first = -1;
+    int last = -1;
+    // In use when equal to the mesh's generation: emptying the table is a
+    // step of the generation, not a pass over every slot.
+    std::uint32_t generation = 0;
   };
+  // Empties the lookup, with slots for four times this many vertices.
+  void restartIndex(std::size_t vertices);
   void indexNewVertices();
-  void collectCandidates(const GrelkVector<4, double, 0>& position, std::vector<int>& out) const;
-  std::unordered_map<std::array<std::int64_t, 3>, std::vector<int>, CellHash> m_Cells;
-  std::vector<int> m_Unhashed;
+  void indexVertex(int index);
+  // The first stored vertex, in storing order, that the corner welds to
+  // (position within the weld distance, normal within the smoothing angle
+  // of the face normal n), or -1.
+  int findWeld(const GrelkVector<4, double, 0>& position, const GrelkVector<4, double, 0>& n) const;
+  // The same within one cell, for a match stored before `best` (any when
+  // best is -1); best when there is none.
+  int firstWeldInCell(const std::int64_t (&key)[3], const GrelkVector<4, double, 0>& position,
+                      const GrelkVector<4, double, 0>& n, int best) const;
+  int findWeldNearBorder(const std::int64_t (&low)[3], const std::int64_t (&high)[3],
+                         const GrelkVector<4, double, 0>& position, const GrelkVector<4, double, 0>& n) const;
+  const Cell* findCell(const std::int64_t (&key)[3], std::uint64_t hash) const;
+  Cell& cellSlot(const std::int64_t (&key)[3], std::uint64_t hash);
+  std::vector<Cell> m_Cells;   // its first m_CellCount slots are the table
+  std::size_t m_CellCount = 0;  // a power of two
+  std::uint32_t m_Generation = 1;
+  std::size_t m_UsedCells = 0;
+  std::vector<int> m_NextInCell;  // per vertex: the next in its cell, or -1
   std::size_t m_IndexedCount = 0;
-  // The candidates of the triangle being added; kept so that adding a
-  // triangle allocates nothing once the mesh has grown.
-  std::vector<int> m_Candidates;
 };
 
 class GrelkMeshCollection {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/FileWrite.h"
 #include "framework/rendering/ShaderCallbacks.h"
 #include "framework/rendering/ShaderOptimiser.h"
@@ -58,12 +58,20 @@ irr::s32 ShaderMaterialFactory_Impl::build(const std::string& name, const char* 
                                                       pixelFile.c_str(), pixelEntry, irr::video::EPST_PS_1_1,
                                                       callback, base);
     if (result <= 0) {
-      GRELK_ERROR("Could not build shader material: " << name);
+      reportBuildFailure(name);
       result = 0;
     }
   }
   callback->drop();
   return result;
+}
+
+void ShaderMaterialFactory_Impl::reportBuildFailure(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> lock(m_ReportedLock);
+    if (!m_ReportedFailures.insert(name).second) return;
+  }
+  GRELK_ERROR("Could not build shader material: " << name << " (later failures of this shader are not logged)");
 }
 
 irr::s32 ShaderMaterialFactory_Impl::createShaderMaterial(const std::string& name) {
@@ -111,7 +119,7 @@ irr::s32 ShaderMaterialFactory_Impl::createVerticalTextureMaterial() {
                                                       "main", irr::video::EPST_PS_1_1, callback,
                                                       irr::video::EMT_SOLID);
     if (result <= 0) {
-      GRELK_ERROR("Could not build shader material: vertical_texture");
+      reportBuildFailure("vertical_texture");
       result = 0;
     }
   }

@@ -9,6 +9,8 @@
 // programs; the engine's own failure value -1 is never handed on), so that
 // callers can cache anything above 0 and ask again otherwise.
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "framework/rendering/IrrlichtInclude.h"
@@ -41,10 +43,15 @@ class ShaderMaterialFactory_Impl {
  private:
   irr::s32 build(const std::string& name, const char* vertexEntry, const char* pixelEntry,
                  irr::video::IShaderConstantSetCallBack* callback, irr::video::E_MATERIAL_TYPE base);
+  // A failed build is asked for again on every use of its material (maybe
+  // every frame): the error line is written for the first failure of a name.
+  void reportBuildFailure(const std::string& name);
 
   irr::video::IVideoDriver* m_Driver;
   irr::IrrlichtDevice* m_Device;
   std::shared_ptr<framework::Processing> m_Processing;
+  std::mutex m_ReportedLock;
+  std::set<std::string> m_ReportedFailures;
 };
 
 class ShaderMaterialFactory {

@@ -11,8 +11,8 @@
 #include <SFML/Audio.hpp>
 #include <SFML/System/Err.hpp>
 
-#include "framework/GrelkVector.h"
-#include "framework/Logging.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/SoundMessage.h"
 

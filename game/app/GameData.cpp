@@ -9,7 +9,7 @@
 
 #include "framework/Clock.h"
 #include "framework/Globals.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 #include "game/app/WorldFolders.h"
 
@@ -41,6 +41,24 @@ void dropIfDamaged(DataMap& map) {
 
 }  // namespace
 
+std::int64_t clampLastPlayed(std::int64_t secondsSince1970) {
+  return std::clamp<std::int64_t>(secondsSince1970, 0, kLatestLastPlayed);
+}
+
+WorldListEntry makeWorldListEntry(const std::string& name, std::int64_t lastPlayed, std::int64_t now) {
+  const std::int64_t time = clampLastPlayed(lastPlayed);
+  WorldListEntry entry;
+  // The clock may say anything too; the difference saturates instead of
+  // wrapping.
+  if (__builtin_sub_overflow(now, time, &entry.m_SecondsSincePlayed)) {
+    entry.m_SecondsSincePlayed = std::numeric_limits<std::int64_t>::min();
+  }
+  entry.m_Name = name;
+  entry.m_Label = time != 0 ? name + " - (Last played: " + framework::timeToString(static_cast<std::time_t>(time)) + ")"
+                            : name + " - (Last played: never)";
+  return entry;
+}
+
 const std::string& GameData::defaultSavesFolder() { return framework::saveFolderName(); }
 
 GameData::GameData(const std::string& fileName, const std::string& savesFolder)
@@ -55,6 +73,15 @@ void GameData::load() {
     dropIfDamaged(*m_DataMap);
     m_DataMap->clear();
   }
+  loadFromMapLocked();
+}
+
+void GameData::loadFromMap() {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  loadFromMapLocked();
+}
+
+void GameData::loadFromMapLocked() {
   const DataMap& map = *m_DataMap;
   const std::string& file = map.getFileName();
 
@@ -93,12 +120,31 @@ void GameData::load() {
       GRELK_WARN(file << ": skipping world entry " << index << " \"" << name << "\": " << problem);
       continue;
     }
-    m_LastPlayed[name] = time;
+    const std::int64_t clamped = clampLastPlayed(time);
+    if (clamped != time) {
+      GRELK_WARN(file << ": world entry " << index << " \"" << name << "\" was last played at " << time
+                      << ", out of range; taking " << clamped);
+    }
+    m_LastPlayed[name] = clamped;
   }
 }
 
 bool GameData::save() {
   std::lock_guard<std::mutex> lock(m_Lock);
+  storeIntoMapLocked();
+  if (!m_DataMap->save()) {
+    GRELK_ERROR("Could not save the game data to " << m_DataMap->getFileName());
+    return false;
+  }
+  return true;
+}
+
+void GameData::storeIntoMap() {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  storeIntoMapLocked();
+}
+
+void GameData::storeIntoMapLocked() {
   DataMap& map = *m_DataMap;
   map.set(kWorldNameKey, m_WorldName);
   map.set(kFullscreenKey, m_Fullscreen);
@@ -109,11 +155,6 @@ bool GameData::save() {
     ++index;
   }
   map.set(kNumberWorldsKey, static_cast<std::uint32_t>(m_LastPlayed.size()));
-  if (!map.save()) {
-    GRELK_ERROR("Could not save the game data to " << map.getFileName());
-    return false;
-  }
-  return true;
 }
 
 std::string GameData::findFreeWorldName() const {
@@ -140,16 +181,7 @@ std::list<WorldListEntry> GameData::listWorlds() const {
 
   std::vector<WorldListEntry> entries;
   for (const std::string& name : names) {
-    const std::int64_t now = secondsSince1970();
-    const std::int64_t time = getLastPlayed(name);
-    WorldListEntry entry;
-    entry.m_SecondsSincePlayed = now - time;
-    entry.m_Name = name;
-    entry.m_Label = time != 0
-                        ? name + " - (Last played: " +
-                              framework::timeToString(static_cast<std::time_t>(time)) + ")"
-                        : name + " - (Last played: never)";
-    entries.push_back(entry);
+    entries.push_back(makeWorldListEntry(name, getLastPlayed(name), secondsSince1970()));
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const WorldListEntry& a, const WorldListEntry& b) {
@@ -229,7 +261,7 @@ bool GameData::setLastPlayed(const std::string& name, std::int64_t secondsSince1
     return false;
   }
   std::lock_guard<std::mutex> lock(m_Lock);
-  m_LastPlayed[name] = secondsSince1970;
+  m_LastPlayed[name] = clampLastPlayed(secondsSince1970);
   return true;
 }
 

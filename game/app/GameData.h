@@ -14,8 +14,9 @@
 //
 // Safe to use from any thread. Reading trusts nothing: a key of the wrong type reads as missing (with a
 // "[warn ] " line), a world name that breaks the naming rules is skipped
-// with a line, a count larger than the file can hold is cut down, and a
-// file that does not decode is kept aside as "gamedata.dat.bad".
+// with a line, a count larger than the file can hold is cut down, a time
+// out of range is clamped with a line, and a file that does not decode is
+// kept aside as "gamedata.dat.bad".
 #include <cstdint>
 #include <list>
 #include <map>
@@ -40,6 +41,15 @@ struct WorldListEntry {
   std::string m_Name;                     // the world's folder name
 };
 
+// The latest last-played time a world may have: the end of the year 9999.
+// A time outside 0 to this one is clamped, so that the list's arithmetic
+// and the year of its label stay in range whatever a file says.
+constexpr std::int64_t kLatestLastPlayed = 253402300799;
+std::int64_t clampLastPlayed(std::int64_t secondsSince1970);
+
+// The list line of a world last played at lastPlayed (0: never), as seen at now.
+WorldListEntry makeWorldListEntry(const std::string& name, std::int64_t lastPlayed, std::int64_t now);
+
 class GameData {
  public:
   // Binds the file and reads it. savesFolder is the folder that holds one
@@ -55,6 +65,10 @@ class GameData {
   // temporary file and a rename. False, with an "[error] " line, when the
   // file could not be written; the old file then stays whole.
   bool save();
+  // The two halves without the file: fields from the map as it is, and
+  // fields into the map.
+  void loadFromMap();
+  void storeIntoMap();
 
   // "World <i>" for the first i in 1..9999 with nothing at saves/World <i>;
   // "Vault 101" when all are taken.
@@ -83,7 +97,8 @@ class GameData {
   bool createWorldFolder() const;
 
   std::int64_t getLastPlayed(const std::string& name) const;
-  // Refuses (false, with a line) a name that breaks the naming rules.
+  // Refuses (false, with a line) a name that breaks the naming rules; the
+  // time is clamped (clampLastPlayed).
   bool setLastPlayed(const std::string& name, std::int64_t secondsSince1970);
   std::map<std::string, std::int64_t> getLastPlayedMap() const;
 
@@ -91,6 +106,9 @@ class GameData {
   const std::shared_ptr<framework::data::DataMap>& getDataMap() const { return m_DataMap; }
 
  private:
+  void loadFromMapLocked();
+  void storeIntoMapLocked();
+
   // The World thread saves while a menu may list the worlds: every field
   // below is read and written under the lock.
   mutable std::mutex m_Lock;

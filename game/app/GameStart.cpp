@@ -7,7 +7,7 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/GuiMessages.h"
@@ -248,6 +248,7 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
     terrain = std::make_shared<SimplexTerrain>();
   }
   auto grid = std::make_shared<Grid>(createGridChunk, terrain, processing, false);
+  if (const std::shared_ptr<GameData> record = gameData()) grid->setWorldFolder(record->getWorldFolder());
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Terrain = terrain;

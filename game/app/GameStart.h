@@ -23,7 +23,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "game/app/GameStartParts.h"
 #include "game/app/WorldParts.h"
 

@@ -3,10 +3,11 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "framework/Gamestate.h"
-#include "framework/components/NodeComponent.h"
-#include "framework/components/PhysicsComponent.h"
+#include "framework/NodeComponent.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/physics/BodyCreation.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/world/Meshbuilder.h"
 
 namespace grelk {
 

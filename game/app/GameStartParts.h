@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 class Entity;

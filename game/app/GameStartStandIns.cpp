@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/platform/Logging.h"
+#include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "game/graphics/NodeFactory.h"
 

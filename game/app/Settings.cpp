@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Message.h"
 #include "framework/data/DataMap.h"
@@ -42,12 +42,16 @@ void Options::loadSettings() {
   m_UploadEndpoint = m_Settings->getOr<std::string>(kUploadEndpointKey, m_UploadEndpoint);
 }
 
-bool Options::saveSettings() {
+void Options::storeSettings() {
   m_Settings->set(kDeveloperFeedbackKey, m_DeveloperFeedback.load());
   m_Settings->set(kLanguageChosenKey, static_cast<std::uint32_t>(m_LanguageChosen.load()));
   if (!m_UploadEndpoint.empty() || m_Settings->contains(kUploadEndpointKey)) {
     m_Settings->set(kUploadEndpointKey, m_UploadEndpoint);
   }
+}
+
+bool Options::saveSettings() {
+  storeSettings();
   if (!m_Settings->save()) {
     GRELK_ERROR("Could not save the settings to " << m_Settings->getFileName());
     return false;

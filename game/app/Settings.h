@@ -55,6 +55,8 @@ class Options {
   // False, with an "[error] " line, when the file could not be written; the
   // old file then stays whole.
   bool saveSettings();
+  // Only the first half: the known keys into the map.
+  void storeSettings();
 
   // Parses the arguments (program name left out). A rejected command line
   // writes one line to the terminal and one "[error] " line to the log and

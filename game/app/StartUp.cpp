@@ -13,7 +13,7 @@
 
 #include "framework/Gamestate.h"
 #include "framework/Globals.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/SendLog.h"
 #include "framework/messages/Message.h"

@@ -6,7 +6,7 @@
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
 #include "framework/LifecycleHooks.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"

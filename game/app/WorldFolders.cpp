@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace grelk {
 

@@ -62,6 +62,14 @@ PhysicsCounts WorldGraphicsEnvironment::getPhysicsCounts(const Vector& from) {
   return counts;
 }
 
+double WorldGraphicsEnvironment::getPhysicsTime() {
+  // The last post-step's own duration in whole milliseconds: what the debug
+  // text's "Physics:" line shows.
+  const std::shared_ptr<World> world = m_World.lock();
+  const std::shared_ptr<Physics> physics = world ? world->getPhysics() : nullptr;
+  return physics ? physics->getPostStepMilliseconds() : 0.0;
+}
+
 int WorldGraphicsEnvironment::getChunkUpdateCount() {
   const std::shared_ptr<World> world = m_World.lock();
   return world ? world->getChunkUpdateCount() : 0;

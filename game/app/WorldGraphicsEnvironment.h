@@ -26,6 +26,7 @@ class WorldGraphicsEnvironment : public GraphicsEnvironment {
   bool isPhysicsDebugDrawing() override;
   void drawPhysicsDebug() override;
   PhysicsCounts getPhysicsCounts(const Vector& from) override;
+  double getPhysicsTime() override;
   int getChunkUpdateCount() override;
   double getLastTickSeconds() override;
   void setGraphicsFrameTime(double milliseconds) override;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace framework {

@@ -10,7 +10,7 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
@@ -59,7 +59,9 @@ void World::tick() {
   }
   if (processing) processing->requestFrame();
 
-  if (frameSeconds > kSlowFrameSeconds) GRELK_DEBUG("High last sec: " << frameSeconds);
+  // The text carries its own line break; the logger drops it, so the log
+  // shows no empty line after it.
+  if (frameSeconds > kSlowFrameSeconds) GRELK_DEBUG("High last sec: " << frameSeconds << "\n");
   scheduleTick();
 }
 

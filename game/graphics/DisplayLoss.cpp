@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace grelk {
 

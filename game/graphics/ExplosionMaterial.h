@@ -1,6 +1,7 @@
 #pragma once
 // The look and sound of one kind of explosion: an animated sprite sheet or a
-// particle burst, and the sound played when it blasts.
+// particle burst, and the sound played when it blasts. The one record of an
+// explosion's look: the weapons' explosions know it as their type.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,5 +18,8 @@ struct ExplosionMaterial {
   std::string sound;                                    // empty: silent
   std::int32_t soundInterval = 0;                       // minimum interval in milliseconds
 };
+
+// The explosions' name for the same record.
+using ExplosionType = ExplosionMaterial;
 
 }  // namespace grelk

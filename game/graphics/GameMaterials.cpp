@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/rendering/Material.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/graphics/ExplosionMaterial.h"
 
 namespace grelk {

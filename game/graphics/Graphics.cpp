@@ -1,10 +1,10 @@
 #include "game/graphics/Graphics.h"
 
 #include "framework/Clock.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrlichtFactory.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "framework/Container.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/graphics/GraphicsEnvironment.h"
 
@@ -219,6 +219,7 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   mutable std::atomic<bool> m_SaidNoDevice{false};
   bool m_Started = false;
   double m_LastGraphicsMs = 0.0;  // render thread
+  double m_LastCaptionTime = 0.0;  // program-clock seconds; render thread
 };
 
 }  // namespace grelk

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace framework {

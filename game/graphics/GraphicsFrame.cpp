@@ -11,10 +11,10 @@
 
 #include "framework/Clock.h"
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/rendering/BackBufferCapture.h"
@@ -29,10 +29,6 @@ namespace grelk {
 using namespace irr;
 
 namespace {
-
-// Seconds of the program clock when the caption was last set; the render
-// thread alone touches it.
-double g_LastCaptionTime = 0.0;
 
 const wchar_t* const kKeyMapText =
     L"Key maps:\n"
@@ -137,12 +133,16 @@ void Graphics::render() {
   }
   if (m_Environment && m_Environment->isPhysicsDebugDrawing()) m_Environment->drawPhysicsDebug();
 
-  if (static_cast<long long>((now - g_LastCaptionTime) * 1000.0) >= 1000) {
+  // Once a second of the program clock. That clock jumps back when a world
+  // is loaded or the clock is reset: a caption time ahead of it is due at
+  // once, or the caption and the debug text would stand still until the
+  // clock caught up.
+  if (now < m_LastCaptionTime || static_cast<long long>((now - m_LastCaptionTime) * 1000.0) >= 1000) {
     std::wostringstream caption;
     caption << L"Tarvok [" << m_Driver->getName() << L"] FPS:" << m_Driver->getFPS();
     m_Device->setWindowCaption(caption.str().c_str());
     if (m_InfoPanelsOn.load() && m_DebugTimingsText) updateDebugText();
-    g_LastCaptionTime = now;
+    m_LastCaptionTime = now;
   }
   if (m_Gui) m_Gui->render();
 
@@ -264,6 +264,7 @@ void Graphics::setFog(bool on) {
 
 void Graphics::handleDayfactorMessage(const framework::messages::DayfactorMessage& message) {
   const double x = message.getDayFactor();
+  // shaders/clouds.frag paints the thin edges of clouds in this colour.
   const auto r = static_cast<std::uint32_t>(static_cast<int>(75 * x + 49)) & 0xff;
   const auto g = static_cast<std::uint32_t>(static_cast<int>(44 * x + 29)) & 0xff;
   const auto b = static_cast<std::uint32_t>(static_cast<int>(51 * x + 34)) & 0xff;

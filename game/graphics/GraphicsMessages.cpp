@@ -3,10 +3,10 @@
 // to the render thread (at once when the sender already is that thread,
 // queued otherwise), and nobody waits for it.
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/rendering/Material.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/graphics/GameMaterials.h"
 
 namespace grelk {

@@ -3,16 +3,16 @@
 #include <mutex>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/messages/families/ComponentFamilies.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Model.h"
 #include "framework/rendering/RenderThreadCall.h"
-#include "game/world/Meshbuilder.h"
+#include "game/graphics/MeshBufferSource.h"
 
 namespace grelk {
 
@@ -86,7 +86,7 @@ NodePtr NodeFactory_impl::createCubeNode(const Vector& position, const Vector& s
 
 NodePtr NodeFactory_impl::createCameraNode() { return m_Factory->createCameraNode(); }
 
-NodePtr NodeFactory_impl::createMeshNode(const Vector& position, const Meshbuilder& builder) {
+NodePtr NodeFactory_impl::createMeshNode(const Vector& position, const MeshBufferSource& builder) {
   auto* mesh = new irr::scene::SMesh();
   builder.addMeshBuffersTo(*mesh);
   mesh->recalculateBoundingBox();
@@ -234,16 +234,16 @@ NodePtr createCubeNodeWithCallback(const NodeCallback& callback, const Vector& p
   return f ? attachLater(f, f->createCubeNode(position, scale, size), callback) : nullptr;
 }
 
-NodePtr createMeshNode(const Vector& position, const Meshbuilder& builder) {
+NodePtr createMeshNode(const Vector& position, const MeshBufferSource& builder) {
   return createMeshNodeWithCallback(NodeCallback(), position, builder);
 }
 
-NodePtr createMeshNodeWithCallback(const NodeCallback& callback, const Vector& position, const Meshbuilder& builder) {
+NodePtr createMeshNodeWithCallback(const NodeCallback& callback, const Vector& position, const MeshBufferSource& builder) {
   auto f = installed("createMeshNode");
   return f ? attachLater(f, f->createMeshNode(position, builder), callback) : nullptr;
 }
 
-NodePtr createMeshNodeAndWait(const Vector& position, const Meshbuilder& builder) {
+NodePtr createMeshNodeAndWait(const Vector& position, const MeshBufferSource& builder) {
   auto f = installed("createMeshNodeAndWait");
   return f ? attachAndWait(f, f->createMeshNode(position, builder)) : nullptr;
 }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "framework/Callback.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 class Entity;
@@ -31,7 +31,7 @@ class IrrNode;
 
 namespace grelk {
 
-class Meshbuilder;
+class MeshBufferSource;
 
 using NodePtr = std::shared_ptr<framework::component::NodeComponent>;
 using NodeCallback = framework::Callback<void (*)(const NodePtr&)>;
@@ -47,7 +47,7 @@ class NodeFactory_impl : public std::enable_shared_from_this<NodeFactory_impl> {
                            const std::shared_ptr<framework::component::Component>& parent);
   NodePtr createCubeNode(const Vector& position, const Vector& scale, double size);
   NodePtr createCameraNode();
-  NodePtr createMeshNode(const Vector& position, const Meshbuilder& builder);
+  NodePtr createMeshNode(const Vector& position, const MeshBufferSource& builder);
   NodePtr createLightNode(const Vector& position, const double colour[4]);
   // With an owner the node joins it before its render-thread half is
   // queued, so the build always finds its entity.
@@ -96,9 +96,9 @@ NodePtr createCubeNode(const Vector& position, const Vector& scale, double size)
 NodePtr createCubeNodeWithCallback(const NodeCallback& callback, const Vector& position, const Vector& scale,
                                    double size);
 
-NodePtr createMeshNode(const Vector& position, const Meshbuilder& builder);
-NodePtr createMeshNodeWithCallback(const NodeCallback& callback, const Vector& position, const Meshbuilder& builder);
-NodePtr createMeshNodeAndWait(const Vector& position, const Meshbuilder& builder);
+NodePtr createMeshNode(const Vector& position, const MeshBufferSource& builder);
+NodePtr createMeshNodeWithCallback(const NodeCallback& callback, const Vector& position, const MeshBufferSource& builder);
+NodePtr createMeshNodeAndWait(const Vector& position, const MeshBufferSource& builder);
 
 NodePtr createCameraNode();
 NodePtr createCameraNodeWithCallback(const NodeCallback& callback);

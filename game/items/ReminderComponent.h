@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "framework/Clock.h"
-#include "framework/components/AI.h"
+#include "framework/AI.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/messages/families/InventoryFamilies.h"

@@ -1,6 +1,6 @@
 #include "game/physics/CollisionDamage.h"
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "game/physics/CollisionRules.h"
 
 namespace grelk {

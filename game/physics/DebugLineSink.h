@@ -5,7 +5,7 @@
 // sink up for every line, so replacing it redirects later lines at once.
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace grelk {
 

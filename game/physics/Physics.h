@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "framework/Container.h"
-#include "framework/GrelkVector.h"
-#include "framework/components/PhysicsComponent.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"

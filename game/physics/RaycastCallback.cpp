@@ -1,6 +1,6 @@
 #include "game/physics/RaycastCallback.h"
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/physics/BulletShape.h"
 #include "framework/physics/Userpointer.h"
 

@@ -1,6 +1,6 @@
 #include "game/world/ChunkFile.h"
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/FileWrite.h"
 #include "game/world/ByteOrder.h"
 #include "game/world/DamagedFile.h"
@@ -38,7 +38,7 @@ std::vector<unsigned char> encodeChunkFile(bool ready, const DensityLayer* terra
   std::vector<unsigned char> out;
   out.reserve(kLargestChunkFile);
   out.push_back(kChunkFileMagic);
-  for (int i = 0; i < 3; ++i) out.push_back(static_cast<unsigned char>(kChunkCells));
+  for (int i = 0; i < 3; ++i) out.push_back(static_cast<unsigned char>(framework::math::kChunkCells));
   out.push_back(ready ? 1 : 0);
   out.push_back(terrain ? 1 : 0);
   out.push_back(second ? 1 : 0);
@@ -63,7 +63,7 @@ bool decodeChunkFile(const unsigned char* bytes, std::size_t size, ChunkFileCont
     reason = "wrong magic";
     return false;
   }
-  if (bytes[1] != kChunkCells || bytes[2] != kChunkCells || bytes[3] != kChunkCells) {
+  if (bytes[1] != framework::math::kChunkCells || bytes[2] != framework::math::kChunkCells || bytes[3] != framework::math::kChunkCells) {
     reason = "cell counts are not 8";
     return false;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What a chunk needs of the island it belongs to. The island entity of the
 // world implements it; chunks and the chunk mesher see only this.
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "game/world/GridStructure.h"
 
 namespace grelk {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/IslandMessages.h"
 #include "game/world/Grid.h"
@@ -97,8 +97,8 @@ bool bridgeChunkBox(const Vector4d& a, const Vector4d& b, ChunkIndex& low, Chunk
   }
   Vector4d lo, hi;
   for (int axis = 0; axis < 3; ++axis) {
-    lo[axis] = std::min(a[axis], b[axis]) - kChunkSize;
-    hi[axis] = std::max(a[axis], b[axis]) + kChunkSize;
+    lo[axis] = std::min(a[axis], b[axis]) - framework::math::kChunkSize;
+    hi[axis] = std::max(a[axis], b[axis]) + framework::math::kChunkSize;
   }
   // The probes are lo, lo + 1, ... below hi on each axis; the last one is
   // lo + ceil(hi - lo) - 1.
@@ -108,8 +108,8 @@ bool bridgeChunkBox(const Vector4d& a, const Vector4d& b, ChunkIndex& low, Chunk
     if (top >= hi[axis]) top -= 1.0;
     last[axis] = std::max(top, lo[axis]);
   }
-  low = worldToChunkIndex(lo);
-  high = worldToChunkIndex(last);
+  low = framework::math::worldToChunkIndex(lo);
+  high = framework::math::worldToChunkIndex(last);
   return true;
 }
 

@@ -8,9 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 // How far the loaded region reaches from the player's chunk, in chunks.
 struct LoadingExtent {

@@ -1,5 +1,7 @@
 #include "game/world/ChunkMeshing.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "game/world/MarchingCubes.h"
@@ -12,12 +14,43 @@ namespace {
 constexpr double kLowHeight = -2.0;    // below: the rock-and-grass band
 constexpr double kLevelHeight = -3.0;  // the level band reaches down to here
 
-void registerMaterial(Meshbuilder& builder, int id) { builder.setMaterial(id, terrainMaterial(id)); }
+// The material handles of one meshing pass, each read once: a read takes
+// and gives back a reference count, and a pass registers some fifty ids.
+class MaterialHandles {
+ public:
+  const std::shared_ptr<framework::Material>& operator[](int id) {
+    std::shared_ptr<framework::Material>& handle = m_Handles[static_cast<std::size_t>(id)];
+    if (!m_Read[static_cast<std::size_t>(id)]) {
+      handle = terrainMaterial(id);
+      m_Read[static_cast<std::size_t>(id)] = true;
+    }
+    return handle;
+  }
+
+ private:
+  std::array<std::shared_ptr<framework::Material>, 32> m_Handles;
+  std::array<bool, 32> m_Read{};
+};
+
+void registerMaterial(Meshbuilder& builder, MaterialHandles& handles, int id) { builder.setMaterial(id, handles[id]); }
+
+void meshDensityLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner, const ChunkIsland* island, int step);
+void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner);
+void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner);
 
 // The squared near and far distances of the blend of a blended material.
 struct BlendRange {
   double nearSquared, farSquared;
 };
+
+// The triangles of one layer, kept per thread so that the chunk worker's
+// passes reuse one list.
+std::vector<SurfaceTriangle>& layerTriangles() {
+  thread_local std::vector<SurfaceTriangle> triangles;
+  return triangles;
+}
 
 bool blendRangeOf(int material, BlendRange& range) {
   switch (material) {
@@ -38,47 +71,53 @@ int slotOfLayerCode(int code) {
 }
 
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders) {
-  builders = LevelBuilders();
+  for (Meshbuilder& builder : builders) builder.clear();
+  MaterialHandles handles;
   if (source.terrain) {
-    meshDensityLayer(builders[0], *source.terrain, source.corner, source.island, 1);
-    meshDensityLayer(builders[1], *source.terrain, source.corner, source.island, 2);
-    meshDensityLayer(builders[2], *source.terrain, source.corner, source.island, 4);
-    meshUniformLayer(builders[3], *source.terrain, source.corner);
+    meshDensityLayer(builders[0], handles, *source.terrain, source.corner, source.island, 1);
+    meshDensityLayer(builders[1], handles, *source.terrain, source.corner, source.island, 2);
+    meshDensityLayer(builders[2], handles, *source.terrain, source.corner, source.island, 4);
+    meshUniformLayer(builders[3], handles, *source.terrain, source.corner);
   }
-  if (source.lower) meshLowerLayer(builders[0], *source.lower, source.corner);
+  if (source.lower) meshLowerLayer(builders[0], handles, *source.lower, source.corner);
 }
 
-void meshDensityLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner,
-                      const ChunkIsland* island, int step) {
-  registerMaterial(builder, kMaterialRock);
-  registerMaterial(builder, kMaterialLowTerrain);
-  std::vector<MeshTriangle> triangles;
+namespace {
+
+void meshDensityLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner, const ChunkIsland* island, int step) {
+  registerMaterial(builder, handles, kMaterialRock);
+  registerMaterial(builder, handles, kMaterialLowTerrain);
+  std::vector<SurfaceTriangle>& triangles = layerTriangles();
   polygoniseChunk(layer.data(), triangles, step);
   for (int id : {kMaterialRandomIsland, kMaterialFixedIsland, kMaterialNearRenew, kMaterialNearRenewLevel,
                  kMaterialLevel, kMaterialTouchesRenew, kMaterialIsland6, kMaterialIsland6Low, kMaterialIsland5}) {
-    registerMaterial(builder, id);
+    registerMaterial(builder, handles, id);
   }
   for (const auto& triangle : triangles) addTerrainTriangle(triangle, corner, island, builder);
 }
 
-void meshUniformLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
-  registerMaterial(builder, kMaterialCoarsest);
-  std::vector<MeshTriangle> triangles;
+void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
+                      const Vector4d& corner) {
+  registerMaterial(builder, handles, kMaterialCoarsest);
+  std::vector<SurfaceTriangle>& triangles = layerTriangles();
   polygoniseChunk(layer.data(), triangles, 8);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialCoarsest, builder);
 }
 
-void meshLowerLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner) {
-  registerMaterial(builder, kMaterialBridge);
-  std::vector<MeshTriangle> triangles;
-  marchingCubes(kChunkCells, kChunkCells, kChunkCells, layer.data(), triangles);
+void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner) {
+  registerMaterial(builder, handles, kMaterialBridge);
+  std::vector<SurfaceTriangle>& triangles = layerTriangles();
+  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), triangles);
   for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
 }
 
-int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* island) {
+}  // namespace
+
+int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island) {
   bool someLow = false, allLow = true, someAboveLevel = false;
-  for (const auto& vertex : triangle.m_Vertex) {
-    const double y = vertex.m_Position.y;
+  for (const auto& position : triangle.corner) {
+    const double y = position.y;
     someLow = someLow || y < kLowHeight;
     allLow = allLow && y < kLowHeight;
     someAboveLevel = someAboveLevel || y >= kLevelHeight;
@@ -93,9 +132,9 @@ int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* islan
     m = island && island->isRandomIsland() ? kMaterialRandomIsland : kMaterialFixedIsland;
   }
   if (someLow && someAboveLevel) m = kMaterialLevel;
-  const Vector4d& a = triangle.m_Vertex[0].m_Position;
-  const Vector4d& b = triangle.m_Vertex[1].m_Position;
-  const Vector4d& c = triangle.m_Vertex[2].m_Position;
+  const Vector4d& a = triangle.corner[0];
+  const Vector4d& b = triangle.corner[1];
+  const Vector4d& c = triangle.corner[2];
   if (nearIslandPoint(island, a, b, c)) {
     if (m == kMaterialRandomIsland || m == kMaterialFixedIsland) m = kMaterialNearRenew;
     if (touchesIslandPoint(island, a, b, c)) return kMaterialTouchesRenew;
@@ -104,7 +143,7 @@ int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* islan
   return m;
 }
 
-void addTerrainTriangle(const MeshTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
+void addTerrainTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
                         Meshbuilder& builder) {
   const int m = chooseTerrainMaterial(triangle, island);
   BlendRange range{};
@@ -114,16 +153,15 @@ void addTerrainTriangle(const MeshTriangle& triangle, const Vector4d& corner, co
   }
   Vector4d corners[3];
   for (int v = 0; v < 3; ++v) {
-    const Vector4d& world = triangle.m_Vertex[v].m_Position;
+    const Vector4d& world = triangle.corner[v];
     corners[v] = world - corner;
     corners[v].w = island ? island->getRenewFactor(range.nearSquared, range.farSquared, world) : 1.0;
   }
   builder.addBlendedTriangle(m, corners[2], corners[1], corners[0]);
 }
 
-void addUniformTriangle(const MeshTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder) {
-  builder.addTriangle(id, triangle.m_Vertex[2].m_Position - corner, triangle.m_Vertex[1].m_Position - corner,
-                      triangle.m_Vertex[0].m_Position - corner);
+void addUniformTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder) {
+  builder.addTriangle(id, triangle.corner[2] - corner, triangle.corner[1] - corner, triangle.corner[0] - corner);
 }
 
 bool touchesIslandPoint(const ChunkIsland* island, const Vector4d& a, const Vector4d& b, const Vector4d& c) {

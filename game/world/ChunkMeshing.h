@@ -13,15 +13,14 @@
 // order and relative to the chunk corner.
 #include <array>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridStructure.h"
+#include "game/world/MarchingCubes.h"
 #include "game/world/Meshbuilder.h"
 
 namespace grelk {
-
-using framework::MeshTriangle;
 
 // The layer codes of the four levels of detail, in slot order.
 constexpr std::array<int, 4> kLayerCodes = {1, 2, 4, 8};
@@ -38,18 +37,15 @@ struct ChunkMeshSource {
 
 using LevelBuilders = std::array<Meshbuilder, 4>;
 
-// Steps 1 to 3 of a meshing pass: the four builders of a chunk.
+// Steps 1 to 3 of a meshing pass: the four builders of a chunk. The
+// builders are cleared first and keep their memory, so a caller that meshes
+// chunk after chunk into the same builders stops allocating.
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders);
 
-void meshDensityLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner,
-                      const ChunkIsland* island, int step);
-void meshUniformLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner);
-void meshLowerLayer(Meshbuilder& builder, const DensityLayer& layer, const Vector4d& corner);
-
-int chooseTerrainMaterial(const MeshTriangle& triangle, const ChunkIsland* island);
-void addTerrainTriangle(const MeshTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
+int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island);
+void addTerrainTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
                         Meshbuilder& builder);
-void addUniformTriangle(const MeshTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder);
+void addUniformTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder);
 
 // Some of the three world positions lies within distance 1 (touches) or 3
 // (near) of a renew point of the island; false without an island.

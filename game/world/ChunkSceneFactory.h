@@ -5,7 +5,7 @@
 // mesher and its tests see only this.
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework::component {
 class Component;

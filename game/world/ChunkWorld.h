@@ -9,9 +9,12 @@
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 class ChunkIsland;
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace grelk {
 

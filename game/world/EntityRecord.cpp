@@ -4,14 +4,15 @@
 #include <initializer_list>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/world/EntityRecordClasses.h"
+#include "game/world/EntityRecordKeys.h"
 
 namespace grelk {
 
@@ -20,19 +21,6 @@ namespace {
 using framework::Vector3d;
 using framework::Vector4d;
 using framework::math::GrelkQuaternion;
-
-constexpr const char* kType = "Type";
-constexpr const char* kPosition = "Position";
-constexpr const char* kRotation = "Rotation";
-constexpr const char* kOrientation = "Orientation";
-constexpr const char* kRotQuat = "RotQuat";
-constexpr const char* kInventoryType = "InventoryType";
-constexpr const char* kIsHealthy = "IsHealthy";
-constexpr const char* kIsDamaged = "IsDamaged";
-constexpr const char* kRenewingSent = "RenewingMessageSendtFromPalm";
-constexpr const char* kPalmIsSugarcane = "PalmIsSugarcane";
-constexpr const char* kIsRobotMovingHead = "IsRobotMovingHead";
-constexpr const char* kIsRobotMoving = "IsRobotMoving";
 
 bool isOneOf(unsigned type, std::initializer_list<unsigned> types) {
   for (unsigned t : types) {
@@ -64,8 +52,6 @@ void ownLoad(const WorldSave::EntityPtr& entity, const std::string& prefix, Worl
 
 }  // namespace
 
-std::string entityRecordPrefix(long long index) { return "Entity_" + std::to_string(index); }
-
 WorldSave::WorldSave(bool worldFile, std::shared_ptr<EntityRecordClasses> classes)
     : m_WorldFile(worldFile), m_Classes(std::move(classes)) {}
 
@@ -79,69 +65,62 @@ void WorldSave::saveEntity(const std::string& prefix, const EntityPtr& entity, M
   const std::shared_ptr<EntityRecordClasses> known = classes();
   const unsigned type = entity->getSceneType();
 
-  map->setKey(prefix, kType, static_cast<std::uint32_t>(type));
-  map->setKey(prefix, kPosition, Vector3d(entity->getPosition()));
-  map->setKey(prefix, kRotation, Vector3d(entity->getOrientation()));
-  map->setKey(prefix, kOrientation, Vector3d(entity->getDirection()));
-  map->setKey(prefix, kRotQuat, entity->getRotation());
-  const std::optional<std::uint32_t> itemType = known->itemTypeOf(*entity);
-  if (itemType) map->setKey(prefix, kInventoryType, *itemType);
-
+  EntityRecordKeys keys;
+  keys.type = static_cast<std::uint32_t>(type);
+  keys.position = Vector3d(entity->getPosition());
+  keys.rotation = Vector3d(entity->getOrientation());
+  keys.orientation = Vector3d(entity->getDirection());
+  keys.rotQuat = entity->getRotation();
+  keys.inventoryType = known->itemTypeOf(*entity);
+  bool ownSave = false;
   if (isFoodType(type)) {
-    const std::optional<bool> healthy = known->foodHealthOf(*entity);
-    if (healthy) {
-      map->setKey(prefix, kIsHealthy, *healthy);
-    } else {
+    keys.isHealthy = known->foodHealthOf(*entity);
+    if (!keys.isHealthy) {
       GRELK_WARN("Entity " << prefix << " of scene type " << type << " is not a food; its health is not saved");
     }
   } else if (savesOwnKeys(type)) {
-    entity->save(prefix, map);
+    ownSave = true;
   } else if (type == 14) {
     if (const std::optional<EntityRecordClasses::PalmState> palm = known->foodPalmStateOf(*entity)) {
-      map->setKey(prefix, kIsDamaged, palm->damaged);
-      map->setKey(prefix, kRenewingSent, palm->renewingMessageSent);
+      keys.isDamaged = palm->damaged;
+      keys.renewingSent = palm->renewingMessageSent;
     } else if (known->isSugarcane(*entity)) {
-      map->setKey(prefix, kPalmIsSugarcane, true);
-      entity->save(prefix, map);
+      keys.palmIsSugarcane = true;
+      ownSave = true;
     }
   } else if (type == 200) {
     if (known->isRobotMovingHead(*entity)) {
-      entity->save(prefix, map);
-      map->setKey(prefix, kIsRobotMovingHead, true);
+      keys.isRobotMovingHead = true;
+      ownSave = true;
     }
   } else if (type == 201) {
     if (known->isRobotMoving(*entity)) {
-      entity->save(prefix, map);
-      map->setKey(prefix, kIsRobotMoving, true);
+      keys.isRobotMoving = true;
+      ownSave = true;
     }
   }
+  writeEntityRecordKeys(*map, prefix, keys);
+  // The entity's own keys come last, beside the record's.
+  if (ownSave) entity->save(prefix, map);
 }
 
 WorldSave::EntityPtr WorldSave::loadEntity(const std::string& prefix, MapPtr& map, ProcessingPtr& processing) const {
   if (!map) return nullptr;
   const std::shared_ptr<EntityRecordClasses> known = classes();
 
-  std::uint32_t type = 0;
-  const bool hasType = map->readOrDefault(prefix, kType, type, 0u);
-  Vector3d saved;
-  map->readOrDefault(prefix, kPosition, saved, Vector3d());
-  const Vector4d position(saved);
-  Vector3d unusedVector;
-  map->readOrDefault(prefix, kRotation, unusedVector, Vector3d());
-  map->readOrDefault(prefix, kOrientation, unusedVector, Vector3d());
-  GrelkQuaternion rotation;
-  map->readOrDefault(prefix, kRotQuat, rotation, GrelkQuaternion());
-  std::uint32_t itemType = 0;
-  map->readOrDefault(prefix, kInventoryType, itemType, 0u);
+  const EntityRecordKeys keys = readEntityRecordKeys(*map, prefix);
+  const bool hasType = keys.type.has_value();
+  const std::uint32_t type = keys.type.value_or(0);
+  const Vector4d position(keys.position);
+  const GrelkQuaternion rotation = keys.rotQuat;
+  const std::uint32_t itemType = keys.inventoryType.value_or(0);
 
   EntityPtr entity;
   if (isOneOf(type, {4, 5, 26, 27})) {
     entity = known->createItem(itemType, 0.0, position);
   } else if (isFoodType(type)) {
-    std::uint32_t foodType = 1;
-    map->readOrDefault(prefix, kInventoryType, foodType, 1u);
-    bool healthy = true;
-    map->readOrDefault(prefix, kIsHealthy, healthy, true);
+    const std::uint32_t foodType = keys.inventoryType.value_or(1);
+    const bool healthy = keys.isHealthy.value_or(true);
     entity = known->createItem(foodType, 0.0, position);
     if (entity) {
       if (!known->setFoodHealthy(*entity, healthy)) {
@@ -173,32 +152,23 @@ WorldSave::EntityPtr WorldSave::loadEntity(const std::string& prefix, MapPtr& ma
     entity = known->createWoodenTower(position, processing, false);
     ownLoad(entity, prefix, map);
   } else if (type == 14) {
-    bool sugarcane = false;
-    map->readOrDefault(prefix, kPalmIsSugarcane, sugarcane, false);
-    if (sugarcane) {
+    if (keys.palmIsSugarcane.value_or(false)) {
       entity = known->createSugarcane(position, processing);
       ownLoad(entity, prefix, map);
     } else {
-      bool damaged = false;
-      bool renewingSent = false;
-      map->readOrDefault(prefix, kIsDamaged, damaged, false);
-      map->readOrDefault(prefix, kRenewingSent, renewingSent, false);
-      entity = known->createFoodPalm(position, processing, damaged, renewingSent);
+      entity = known->createFoodPalm(position, processing, keys.isDamaged.value_or(false),
+                                     keys.renewingSent.value_or(false));
     }
   } else if (isOneOf(type, {24, 25, 30, 31, 204})) {
     entity = known->spawnBySceneType(type, position);
     ownLoad(entity, prefix, map);
   } else if (type == 200) {
-    bool head = false;
-    map->readOrDefault(prefix, kIsRobotMovingHead, head, false);
-    if (head) {
+    if (keys.isRobotMovingHead.value_or(false)) {
       entity = known->createRobotMovingHead(position);
       ownLoad(entity, prefix, map);
     }
   } else if (type == 201) {
-    bool moving = false;
-    map->readOrDefault(prefix, kIsRobotMoving, moving, false);
-    if (moving) {
+    if (keys.isRobotMoving.value_or(false)) {
       entity = known->createRobotMoving(position);
       ownLoad(entity, prefix, map);
     }

@@ -26,6 +26,8 @@
 #include <memory>
 #include <string>
 
+#include "game/world/EntityRecordIndices.h"
+
 namespace framework {
 class Entity;
 class Processing;
@@ -65,8 +67,5 @@ class WorldSave {
   bool m_WorldFile;
   std::shared_ptr<EntityRecordClasses> m_Classes;
 };
-
-// "Entity_<index>".
-std::string entityRecordPrefix(long long index);
 
 }  // namespace grelk

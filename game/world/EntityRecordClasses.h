@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 class Entity;

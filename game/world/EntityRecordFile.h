@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/world/EntityRecordIndices.h"
+
 namespace framework {
 class Entity;
 class Processing;
@@ -24,10 +26,6 @@ namespace grelk {
 class WorldSave;
 
 using EntityRecordList = std::list<std::shared_ptr<framework::Entity>>;
-
-// The indices i below count for which the map holds keys "Entity_<i>/...",
-// ascending. A count of 0 or less gives none.
-std::vector<long long> entityRecordIndices(const framework::data::DataMap& map, long long count);
 
 // Replaces the file with "NumEntities" (int32) and the groups the saver
 // writes, numbered in list order. False, with an "[error] " line, when the

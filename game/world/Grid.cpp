@@ -4,10 +4,9 @@
 #include <future>
 
 #include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
-#include "framework/components/PhysicsComponent.h"
-#include "game/app/GameData.h"
+#include "framework/PhysicsComponent.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/GridEntityRecords.h"
 #include "game/world/GridIslands.h"
@@ -59,7 +58,6 @@ Grid::~Grid() {
 void Grid::setWorldFolder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(m_LinkLock);
   m_WorldFolder = folder;
-  m_HasWorldFolder = true;
 }
 
 void Grid::setIslands(const std::shared_ptr<GridIslands>& islands) {
@@ -90,12 +88,8 @@ std::shared_ptr<GridIslands> Grid::getIslands() const {
 std::shared_ptr<GridChunkHelper> Grid::getChunkHelper() const { return m_ChunkHelper; }
 
 std::string Grid::worldFolder() const {
-  {
-    std::lock_guard<std::mutex> lock(m_LinkLock);
-    if (m_HasWorldFolder) return m_WorldFolder;
-  }
-  const std::shared_ptr<GameData> data = Gamestate::get().getGameData();
-  return data ? data->getWorldFolder() : std::string();
+  std::lock_guard<std::mutex> lock(m_LinkLock);
+  return m_WorldFolder;
 }
 
 // ---------------------------------------------------------------- life
@@ -201,7 +195,7 @@ bool Grid::storeSegment(const ChunkIndex& index) {
 
 void Grid::updatePlayerPosition(const Vector4d& position) {
   if (!m_ChunkHelper) return;
-  const ChunkIndex index = worldToChunkIndex(position);
+  const ChunkIndex index = framework::math::worldToChunkIndex(position);
   m_ChunkHelper->loadChunkFirst(index);
   if (!storeSegment(index)) return;
   GRELK_DEBUG("Player segment: " << index);
@@ -222,7 +216,7 @@ void Grid::segmentChanged(const ChunkIndex& index, const Vector4d& position) {
 void Grid::refreshFromPlayer(const std::shared_ptr<framework::Entity>& player, bool withLevelOfDetail) {
   if (!player) return;
   const Vector4d position = player->getPosition();
-  const ChunkIndex index = worldToChunkIndex(position);
+  const ChunkIndex index = framework::math::worldToChunkIndex(position);
   {
     // One below in x, so that the update that follows sees a change.
     std::lock_guard<std::mutex> lock(m_SegmentLock);
@@ -233,7 +227,7 @@ void Grid::refreshFromPlayer(const std::shared_ptr<framework::Entity>& player, b
 }
 
 void Grid::resetPlayerPosition(const Vector4d& position) {
-  const ChunkIndex index = worldToChunkIndex(position);
+  const ChunkIndex index = framework::math::worldToChunkIndex(position);
   {
     std::lock_guard<std::mutex> lock(m_SegmentLock);
     m_PlayerSegment = ChunkIndex(index.x == INT32_MIN ? INT32_MAX : index.x - 1, index.y, index.z, index.w);
@@ -249,7 +243,7 @@ void Grid::updateChunksAroundPlayer() {
   if (!m_ChunkHelper) return;
   const auto player = Gamestate::get().getPlayer();
   if (!player) return;
-  m_ChunkHelper->showLayersAround(worldToChunkIndex(player->getPosition()));
+  m_ChunkHelper->showLayersAround(framework::math::worldToChunkIndex(player->getPosition()));
 }
 
 // ---------------------------------------------------------------- chunk work

@@ -64,8 +64,8 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   Grid& operator=(const Grid&) = delete;
 
   // ---- links, set before init
-  // The folder (ending in "/") of level and chunk files; by default the
-  // game data's world folder.
+  // The folder (ending in "/") of level and chunk files; none (the default):
+  // the grid reads and writes no files.
   void setWorldFolder(const std::string& folder);
   void setIslands(const std::shared_ptr<GridIslands>& islands);
   void setSceneFactory(const std::shared_ptr<ChunkSceneFactory>& factory);
@@ -77,6 +77,8 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   void unloadAll();
 
   // ---- level file
+  // True when the generator took the file as it is; false (missing,
+  // damaged, or with values out of range) has init write it afresh.
   bool loadLevel();
   // False, with an "[error] " line, when the file could not be written (the
   // old file then stays whole).
@@ -141,7 +143,6 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   // Links (guarded: chunks read them on the worker that adds them).
   mutable std::mutex m_LinkLock;
   std::string m_WorldFolder;
-  bool m_HasWorldFolder = false;
   std::shared_ptr<GridIslands> m_Islands;
   std::shared_ptr<ChunkSceneFactory> m_SceneFactory;
   ChunkEntityRecords m_EntityRecords;

@@ -7,10 +7,13 @@
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/TerraGen.h"
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 class ChunkWorld;
 class MakeChunkMesh;
@@ -24,7 +27,7 @@ class GridChunkBase : public framework::Entity {
   // outlive the chunk (the grid drops every chunk before it goes).
   GridChunkBase(const ChunkIndex& index, const std::shared_ptr<TerraGen>& terrain, ChunkWorld* world,
                 const std::shared_ptr<framework::Processing>& processing)
-      : framework::Entity(chunkCorner(index), processing), m_TerraGen(terrain), m_ChunkIndex(index), m_World(world) {}
+      : framework::Entity(framework::math::chunkCorner(index), processing), m_TerraGen(terrain), m_ChunkIndex(index), m_World(world) {}
 
   virtual bool buildMesh(MakeChunkMesh& mesher) = 0;
   virtual bool findSurfaceBelow(const Vector4d& position, Vector4d& out, double& previous) = 0;

@@ -1,6 +1,6 @@
 // The chunk's two files: the binary chunk file with its layers and the
 // data-map file of the entities that stood in it (".dm" beside it).
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Utilities.h"
 #include "game/world/ChunkFile.h"
 #include "game/world/ChunkWorld.h"

@@ -4,7 +4,7 @@
 #include <future>
 
 #include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/IslandMessages.h"
@@ -210,7 +210,7 @@ LoadingExtent GridChunkHelper::getLoadingExtent() const {
 }
 
 GridChunkHelper::ChunkPtr GridChunkHelper::getChunkAt(const Vector4d& position) {
-  return getChunk(worldToChunkIndex(position));
+  return getChunk(framework::math::worldToChunkIndex(position));
 }
 
 GridChunkHelper::ChunkPtr GridChunkHelper::getChunk(const ChunkIndex& index) {
@@ -272,7 +272,7 @@ GridChunkHelper::ChunkPtr GridChunkHelper::findChunk(const ChunkIndex& index) co
 }
 
 GridChunkHelper::ChunkPtr GridChunkHelper::findChunkAt(const Vector4d& position) const {
-  return findChunk(worldToChunkIndex(position));
+  return findChunk(framework::math::worldToChunkIndex(position));
 }
 
 bool GridChunkHelper::isPaused() const { return Gamestate::get().isPaused(); }

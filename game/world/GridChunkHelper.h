@@ -36,7 +36,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/messages/families/PositionFamilies.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/GridWait.h"
@@ -48,6 +48,9 @@ class Worker;
 }
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 class Grid;
 class GridChunkMarchingCubes;

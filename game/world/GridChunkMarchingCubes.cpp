@@ -4,9 +4,9 @@
 #include <future>
 
 #include "framework/LifecycleHooks.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "game/world/ChunkWorld.h"
@@ -332,7 +332,7 @@ bool GridChunkMarchingCubes::findTopSurface(const Vector4d& position, Vector4d& 
   CellIndex column;
   if (!surfaceColumn(position, column)) return false;
   double above = -1.0;
-  for (int y = kChunkCells - 1; y >= 0; --y) {
+  for (int y = framework::math::kChunkCells - 1; y >= 0; --y) {
     const double value = m_TerrainGrid->at(column.x, y, column.z).w;
     if (above > 0.0 && value < 0.0) {
       out = worldCellOf(column.x, y, column.z);
@@ -348,7 +348,7 @@ bool GridChunkMarchingCubes::findSurfaceBelow(const Vector4d& position, Vector4d
   CellIndex column;
   if (!surfaceColumn(position, column)) return false;
   Vector4d last = position;
-  for (int y = kChunkCells - 1; y >= 0; --y) {
+  for (int y = framework::math::kChunkCells - 1; y >= 0; --y) {
     const double value = m_TerrainGrid->at(column.x, y, column.z).w;
     if (previous > 0.0 && value < 0.0) {
       if (!m_PhysicsComponent) {
@@ -397,7 +397,7 @@ bool GridChunkMarchingCubes::collectEntities(EntityList& out) {
   const std::shared_ptr<framework::Processing> processing = getProcessing();
   if (!processing) return false;
   const Vector4d min = getCorner();
-  const Vector4d max = min + Vector4d(kChunkSize, kChunkSize, kChunkSize, 0);
+  const Vector4d max = min + Vector4d(framework::math::kChunkSize, framework::math::kChunkSize, framework::math::kChunkSize, 0);
   const std::shared_ptr<framework::Worker> processingWorker = processing->getWorker();
   if (processingWorker && processingWorker->isCurrentThread()) {
     // A chunk added on the processing worker cannot wait for a query that
@@ -434,7 +434,7 @@ void GridChunkMarchingCubes::collectEntitiesAsync(const framework::Processing::L
   const Vector4d corner = getCorner();
   std::shared_ptr<framework::Entity> keepAlive = getSelf();
   processing->requestEntitiesInArea(
-      corner, corner + Vector4d(kChunkSize, kChunkSize, kChunkSize, 0),
+      corner, corner + Vector4d(framework::math::kChunkSize, framework::math::kChunkSize, framework::math::kChunkSize, 0),
       framework::Processing::ListCallback([callback, keepAlive](const EntityList& found) {
         EntityList withoutChunks;
         for (const auto& entity : found) {
@@ -481,7 +481,8 @@ void GridChunkMarchingCubes::bringBackEntities(const EntityList& fromFile) {
     }
   };
   const Vector4d corner = getCorner();
-  processing->requestEntitiesInArea(corner, corner + Vector4d(kChunkSize, kChunkSize, kChunkSize, 0),
+  constexpr double side = framework::math::kChunkSize;
+  processing->requestEntitiesInArea(corner, corner + Vector4d(side, side, side, 0),
                                     framework::Processing::ListCallback(answer, processing->getWorker()));
 }
 
@@ -504,7 +505,7 @@ void GridChunkMarchingCubes::handleChunkReadyMessage(const framework::messages::
 
 void GridChunkMarchingCubes::answerChunkReady() {
   if (!isPhysicsReady()) return;
-  sendToProcessing(framework::messages::ChunkReadyMessage<208>(worldToChunkIndex(getCorner())));
+  sendToProcessing(framework::messages::ChunkReadyMessage<208>(framework::math::worldToChunkIndex(getCorner())));
 }
 
 // ---------------------------------------------------------------- island points

@@ -143,7 +143,7 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   const std::array<NodePtr, 4>& getLodNodes() const { return m_LodNodes; }
   const NodePtr& getCurrentNode() const { return m_CurrentNode; }
   const PhysicsPtr& getPhysicsComponent() const { return m_PhysicsComponent; }
-  Vector4d getCorner() const { return chunkCorner(m_ChunkIndex); }
+  Vector4d getCorner() const { return framework::math::chunkCorner(m_ChunkIndex); }
 
  private:
   void linkIsland(bool skipTerrain);

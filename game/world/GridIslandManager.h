@@ -3,7 +3,7 @@
 // manager, dropped chunks and announced entities reach their island, and
 // the islands' top-surface question reaches the grid.
 //
-//   auto manager = std::make_shared<IslandManager>();
+//   auto manager = std::make_shared<IslandManager>(islandsFile, processing);
 //   linkGridAndIslands(grid, manager);   // before grid->init()
 #include <memory>
 

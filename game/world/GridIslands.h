@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "framework/Entity.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace grelk {
+
+using framework::ChunkIndex;
 
 class ChunkIsland;
 class GridChunkMarchingCubes;

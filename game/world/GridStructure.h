@@ -13,10 +13,13 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/GrelkVector.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 // A cell or sample coordinate inside a chunk (x, y, z, 0).
 using CellIndex = framework::GrelkVector<4, std::int32_t, 10>;
@@ -57,10 +60,10 @@ class GridStructure {
   // corner and the offset, plus 0.5, truncated toward zero. Not range
   // checked: test with contains() before touching the element.
   CellIndex cellIndexOf(const Vector4d& position) const {
-    const Vector4d corner = chunkCorner(m_ChunkIndex);
-    return CellIndex(truncateToInt32(position.x - corner.x - m_Offset.x + 0.5),
-                     truncateToInt32(position.y - corner.y - m_Offset.y + 0.5),
-                     truncateToInt32(position.z - corner.z - m_Offset.z + 0.5), 0);
+    const Vector4d corner = framework::math::chunkCorner(m_ChunkIndex);
+    return CellIndex(framework::math::truncateToInt32(position.x - corner.x - m_Offset.x + 0.5),
+                     framework::math::truncateToInt32(position.y - corner.y - m_Offset.y + 0.5),
+                     framework::math::truncateToInt32(position.z - corner.z - m_Offset.z + 0.5), 0);
   }
 
   // A local cell as a world cell: local + 8 x chunk index per axis.

@@ -3,7 +3,7 @@
 #include <future>
 #include <memory>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 
 namespace grelk {

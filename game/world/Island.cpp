@@ -6,8 +6,8 @@
 #include <exception>
 #include <sstream>
 
-#include "framework/Logging.h"
-#include "framework/components/Component.h"
+#include "framework/platform/Logging.h"
+#include "framework/Component.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/messages/families/ExperienceFamilies.h"
@@ -31,7 +31,6 @@ double draw() {
 
 bool sameXyz(const Vector4d& a, const Vector4d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool isNone(const Vector4d& p) { return sameXyz(p, kNone); }
-bool isFinite(const Vector4d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 std::string componentPrefix(std::int32_t number) {
   char buffer[32];
@@ -88,7 +87,7 @@ std::int32_t Island::numberFromTable() const {
   if (m_Random) return kNoNumber;
   // The chunk column of the island's first cells.
   const double firstColumn = std::fabs(m_Middle.x - static_cast<double>(m_Size / 2)) * 0.125;
-  return m_Links->numberForColumn(truncateToInt32(firstColumn));
+  return m_Links->numberForColumn(framework::math::truncateToInt32(firstColumn));
 }
 
 void Island::onAddedToWorld() {
@@ -109,60 +108,32 @@ void Island::onAddedToWorld() {
 
 // ---------------------------------------------------------------- file
 
-bool Island::save(const std::string& prefix, DataMapPtr& map) {
-  if (!map) return false;
-  PositionList spawns;
-  PositionList renews;
+IslandRecord Island::makeRecord() const {
+  IslandRecord record;
   {
     std::lock_guard<std::mutex> lock(m_ListLock);
-    spawns = m_SpawnPositions;
-    renews = m_RenewPoints;
+    record.spawnPositions = m_SpawnPositions;
+    record.renewPoints = m_RenewPoints;
   }
-  const std::int32_t number = getIslandNumber();
-  map->setKey(prefix, "MiddlePos", m_Middle);
-  map->setKey(prefix, "IslandNumber", number);
-  map->setKey(prefix, "Islandsize", static_cast<std::int32_t>(m_Size));
-  map->setKey(prefix, "IsRandomIsland", m_Random);
-  map->setKey(prefix, "NumSpawnPoints", static_cast<std::uint32_t>(spawns.size()));
-  map->setKey(prefix, "NumRenewsPoints", static_cast<std::uint32_t>(renews.size()));
-  for (std::size_t i = 0; i < spawns.size(); ++i) {
-    map->setIndexedKey(prefix, "NumSpawnPoints", static_cast<int>(i), spawns[i]);
-  }
-  for (std::size_t i = 0; i < renews.size(); ++i) {
-    map->setIndexedKey(prefix, "NumRenewsPoints", static_cast<int>(i), renews[i]);
-  }
-  map->setKey(prefix, "RandomOctaves", m_RandomOctaves);
-  map->setKey(prefix, "Persistence", m_Persistence);
-  map->setKey(prefix, "Scale", m_Scale);
-  saveComponents(componentPrefix(number), map);
+  record.middle = m_Middle;
+  record.number = getIslandNumber();
+  record.size = m_Size;
+  record.random = m_Random;
+  record.octaves = m_RandomOctaves;
+  record.persistence = m_Persistence;
+  record.scale = m_Scale;
+  return record;
+}
+
+bool Island::save(const std::string& prefix, DataMapPtr& map) {
+  if (!map) return false;
+  const IslandRecord record = makeRecord();
+  writeIslandRecord(*map, prefix, record);
+  saveComponents(componentPrefix(record.number), map);
   return true;
 }
 
 namespace {
-
-// Reads a counted list. The count is checked against the entries the map
-// holds before anything is allocated, and every counted entry must be
-// there: a file the game wrote always has them, so a gap means the file
-// was cut short.
-bool readPositionList(const framework::data::DataMap& map, const std::string& prefix, const std::string& key,
-                      Island::PositionList& out) {
-  std::uint32_t count = 0;
-  map.readOrDefault(prefix, key, count, 0u);
-  if (count > map.size()) {
-    GRELK_WARN("Island " << prefix << ": " << key << " says " << count << ", more than the file holds");
-    return false;
-  }
-  out.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string indexed = framework::data::makeIndexedKey(prefix, key, static_cast<int>(i));
-    if (!map.contains(indexed)) {
-      GRELK_WARN("Island " << prefix << ": " << indexed << " is missing");
-      return false;
-    }
-    out.push_back(map.getOr<Vector4d>(indexed, Vector4d()));
-  }
-  return true;
-}
 
 std::shared_ptr<framework::data::DataMap> copyEntriesStartingWith(const framework::data::DataMap& map, const std::string& prefix) {
   auto copy = std::make_shared<framework::data::DataMap>();
@@ -176,63 +147,29 @@ std::shared_ptr<framework::data::DataMap> copyEntriesStartingWith(const framewor
 
 }  // namespace
 
-std::shared_ptr<Island> Island::load(const std::string& prefix, const DataMapPtr& map,
-                                     const std::weak_ptr<framework::data::DataMap>& weakMap,
-                                     const std::shared_ptr<framework::Processing>& processing,
-                                     const std::shared_ptr<IslandLinks>& links) {
-  if (!map) return nullptr;
-  Vector4d middle;
-  std::int32_t savedNumber = 0;  // recomputed when the island joins the world
-  std::int32_t size = 0;
-  bool random = false;
-  map->readOrDefault(prefix, "MiddlePos", middle, Vector4d());
-  map->readOrDefault(prefix, "IslandNumber", savedNumber, 0);
-  map->readOrDefault(prefix, "Islandsize", size, 0);
-  map->readOrDefault(prefix, "IsRandomIsland", random, false);
-  if (!isFinite(middle)) {
-    GRELK_WARN("Island " << prefix << ": its middle is not a position");
-    return nullptr;
-  }
-  PositionList spawns;
-  PositionList renews;
-  if (!readPositionList(*map, prefix, "NumSpawnPoints", spawns) ||
-      !readPositionList(*map, prefix, "NumRenewsPoints", renews)) {
-    return nullptr;
-  }
-
-  auto island = std::make_shared<Island>(middle, size, processing, random, links);
-  if (const DataMapPtr file = weakMap.lock()) {
-    island->m_SavedComponents = copyEntriesStartingWith(*file, componentPrefix(island->m_Number.load()));
-  }
-  island->m_SpawnPositions = std::move(spawns);
-  island->m_RenewPoints = std::move(renews);
-
-  double octaves = 0.0;
-  double persistence = 0.0;
-  double scale = 0.0;
-  map->readOrDefault(prefix, "RandomOctaves", octaves, 0.0);
-  map->readOrDefault(prefix, "Persistence", persistence, 0.0);
-  map->readOrDefault(prefix, "Scale", scale, 0.0);
-  if (octaves != 0.0 && !isUsableOctaveCount(octaves)) {
-    GRELK_WARN("Island " << prefix << ": octave count " << octaves << " is unusable; keeping "
-                         << island->m_RandomOctaves);
-  }
-  island->setRandomOctaves(octaves);
-  island->setPersistence(persistence);
-  island->setScale(scale);
+std::shared_ptr<Island> Island::fromRecord(const IslandRecord& record, const framework::data::DataMap& file,
+                                           const std::shared_ptr<framework::Processing>& processing,
+                                           const std::shared_ptr<IslandLinks>& links) {
+  auto island = std::make_shared<Island>(record.middle, record.size, processing, record.random, links);
+  island->m_SavedComponents = copyEntriesStartingWith(file, componentPrefix(island->m_Number.load()));
+  island->m_SpawnPositions = record.spawnPositions;
+  island->m_RenewPoints = record.renewPoints;
+  island->setRandomOctaves(record.octaves);
+  island->setPersistence(record.persistence);
+  island->setScale(record.scale);
   return island;
 }
 
 void Island::setRandomOctaves(double value) {
-  if (value != 0.0 && isUsableOctaveCount(value)) m_RandomOctaves = value;
+  if (isUsableOctaveCount(value)) m_RandomOctaves = value;
 }
 
 void Island::setPersistence(double value) {
-  if (isUsableShapeValue(value)) m_Persistence = value;
+  if (isUsablePersistence(value)) m_Persistence = value;
 }
 
 void Island::setScale(double value) {
-  if (isUsableShapeValue(value)) m_Scale = value;
+  if (isUsableScale(value)) m_Scale = value;
 }
 
 // ---------------------------------------------------------------- queries
@@ -390,7 +327,7 @@ bool Island::hasChunkPosition(const Vector4d& position) const {
 }
 
 bool Island::hasChunkAt(const Vector4d& position) const {
-  return hasChunkPosition(chunkCorner(worldToChunkIndex(position)));
+  return hasChunkPosition(framework::math::chunkCorner(framework::math::worldToChunkIndex(position)));
 }
 
 Island::PositionList Island::getChunkPositions() const {

@@ -26,6 +26,7 @@
 
 #include "framework/Entity.h"
 #include "game/world/ChunkIsland.h"
+#include "game/world/IslandRecord.h"
 
 namespace framework::data {
 class DataMap;
@@ -63,15 +64,14 @@ class Island : public framework::Entity, public ChunkIsland {
 
   // Writes the island's keys under the prefix (the manager writes the file).
   bool save(const std::string& prefix, DataMapPtr& map) override;
-  using framework::Entity::load;
-  // A new island from the keys under the prefix. Values that no island
-  // could have (a middle that is not finite, a count beyond what the map
-  // holds) make it fail: empty, with a "[warn ] " line. Parameters out of
-  // range keep the freshly drawn ones.
-  static std::shared_ptr<Island> load(const std::string& prefix, const DataMapPtr& map,
-                                      const std::weak_ptr<framework::data::DataMap>& weakMap,
-                                      const std::shared_ptr<framework::Processing>& processing,
-                                      const std::shared_ptr<IslandLinks>& links = nullptr);
+  // The island's keys as they go into the file.
+  IslandRecord makeRecord() const;
+  // A new island from a record read out of the islands file (IslandRecord.h);
+  // parameters the record lacks keep the freshly drawn ones. The island's
+  // component entries are copied out of the file now.
+  static std::shared_ptr<Island> fromRecord(const IslandRecord& record, const framework::data::DataMap& file,
+                                            const std::shared_ptr<framework::Processing>& processing,
+                                            const std::shared_ptr<IslandLinks>& links = nullptr);
 
   // Queries.
   Vector4d getMiddlePosition() const override { return m_Middle; }

@@ -4,7 +4,7 @@
 
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 
 namespace grelk {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 class Entity;

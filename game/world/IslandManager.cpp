@@ -1,12 +1,8 @@
 #include "game/world/IslandManager.h"
 
-#include <cstdio>
-
-#include "framework/Gamestate.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/data/DataMap.h"
-#include "game/app/GameData.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/Island.h"
 #include "game/world/SimplexNoise.h"
@@ -17,17 +13,6 @@ namespace {
 
 constexpr std::int32_t kRandomIslandLowestLevel = -2;
 constexpr std::int32_t kRandomIslandHighestLevel = 2;
-
-std::string islandPrefix(std::uint32_t i) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "Island_%u", i);
-  return buffer;
-}
-
-std::string worldIslandsFile() {
-  std::shared_ptr<GameData> data = Gamestate::get().getGameData();
-  return data ? data->getWorldFilePath(IslandManager::kFileName) : std::string();
-}
 
 // Both islands of a pair take the size fixed for the pair's first column.
 int pairSize(std::int32_t leadColumn) {
@@ -62,7 +47,6 @@ bool IslandManager::MiddleLess::operator()(const Vector4d& a, const Vector4d& b)
   return a.z < b.z;
 }
 
-IslandManager::IslandManager() : IslandManager(worldIslandsFile(), Gamestate::get().getProcessing()) {}
 
 IslandManager::IslandManager(const std::string& filePath, const std::shared_ptr<framework::Processing>& processing,
                              const std::shared_ptr<IslandLinks>& links)
@@ -91,29 +75,18 @@ bool IslandManager::load() {
     }
     return false;
   }
-  std::uint32_t count = 0;
-  m_IslandsFile->readOrDefault("", "NumIslands", count, 0u);
-  if (count > m_IslandsFile->size()) {
-    setFileAside("it counts " + std::to_string(count) + " islands, more than it holds");
-    return false;
-  }
-
   // Every island is read before any joins the world, so that a damaged
   // file adds nothing.
+  std::vector<IslandRecord> records;
+  std::string reason;
+  if (!readIslandRecords(*m_IslandsFile, records, reason)) {
+    setFileAside(reason);
+    return false;
+  }
   std::vector<IslandPtr> loaded;
-  loaded.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string prefix = islandPrefix(i);
-    if (!m_IslandsFile->containsKey(prefix, "MiddlePos")) {
-      setFileAside(prefix + " is missing");
-      return false;
-    }
-    IslandPtr island = Island::load(prefix, m_IslandsFile, m_IslandsFile, m_Processing, m_Links);
-    if (!island) {
-      setFileAside(prefix + " is damaged");
-      return false;
-    }
-    loaded.push_back(island);
+  loaded.reserve(records.size());
+  for (const IslandRecord& record : records) {
+    loaded.push_back(Island::fromRecord(record, *m_IslandsFile, m_Processing, m_Links));
   }
 
   for (const IslandPtr& island : loaded) {
@@ -135,10 +108,10 @@ bool IslandManager::save() {
   const std::vector<IslandPtr> islands = getIslands();
   std::uint32_t k = 0;
   for (const IslandPtr& island : islands) {
-    island->save(islandPrefix(k), m_IslandsFile);
+    island->save(islandRecordPrefix(k), m_IslandsFile);
     ++k;
   }
-  m_IslandsFile->set("NumIslands", k);
+  m_IslandsFile->set(kNumIslandsKey, k);
   return m_IslandsFile->save();
 }
 

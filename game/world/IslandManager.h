@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/IslandLinks.h"
 
 namespace framework {
@@ -35,6 +35,9 @@ class DataMap;
 }  // namespace framework
 
 namespace grelk {
+
+using framework::ChunkIndex;
+using framework::Vector4d;
 
 class GridChunkMarchingCubes;
 class Island;
@@ -60,12 +63,10 @@ class IslandManager {
 
   static constexpr const char* kFileName = "islands.dat";
 
-  // The world's file from the game data, the game state's processing, and
-  // the game's links (GameIslandLinks over the number table).
-  IslandManager();
-  // For a given file, processing and links (tests, tools). An empty links
-  // pointer gives GameIslandLinks. The file is read now when it exists; a
-  // damaged one is set aside as ".bad" and the world starts without it.
+  // The world's islands file, the processing, and the links (an empty
+  // links pointer gives GameIslandLinks over the number table). The file is
+  // read now when it exists; a damaged one is set aside as ".bad" and the
+  // world starts without it.
   IslandManager(const std::string& filePath, const std::shared_ptr<framework::Processing>& processing,
                 const std::shared_ptr<IslandLinks>& links = nullptr);
   virtual ~IslandManager();

@@ -214,10 +214,12 @@ double islandShapeDensity(IslandShape shape, const IslandShapeParameters& island
   return coneShape(s, island.size / 2.2, 0.05);
 }
 
-bool isUsableOctaveCount(double octaves) {
-  return std::isfinite(octaves) && octaves >= 1.0 && octaves <= static_cast<double>(kMaxOctaves);
+bool isUsableOctaveCount(double octaves) { return isSavedOctaveCountInRange(octaves) && octaves >= 1.0; }
+
+bool isUsablePersistence(double persistence) {
+  return isSavedPersistenceInRange(persistence) && persistence != 0.0;
 }
 
-bool isUsableShapeValue(double value) { return std::isfinite(value) && value != 0.0; }
+bool isUsableScale(double scale) { return isSavedScaleInRange(scale) && scale != 0.0; }
 
 }  // namespace grelk

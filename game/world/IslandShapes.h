@@ -4,9 +4,11 @@
 // Pure functions; safe on any thread.
 #include <cstdint>
 
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace grelk {
+
+using framework::Vector4d;
 
 enum class IslandShape {
   Default,  // numbers 0 and 8 to 15 (16 takes the generator's shape)
@@ -36,10 +38,11 @@ IslandShape islandShapeFor(std::int32_t number, bool random);
 double islandShapeDensity(IslandShape shape, const IslandShapeParameters& island, const Vector4d& p);
 
 // The ranges a shape parameter must lie in to be taken from a file or a
-// setter: the octave count from 1 (fewer runs no octave and leaves a shape
-// without its noise) to the noise's maximum, every value finite, the
-// persistence and scale not 0.
+// setter: the ranges of a saved world's noise (SimplexNoise.h), the octave
+// count from 1 (fewer runs no octave and leaves a shape without its noise),
+// the persistence and scale not 0.
 bool isUsableOctaveCount(double octaves);
-bool isUsableShapeValue(double value);
+bool isUsablePersistence(double persistence);
+bool isUsableScale(double scale);
 
 }  // namespace grelk

@@ -1,10 +1,9 @@
 #include "game/world/LevelFile.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/FileWrite.h"
 #include "game/world/ByteOrder.h"
 #include "game/world/DamagedFile.h"
@@ -25,11 +24,36 @@ bool decodeLevelFile(const unsigned char* bytes, std::size_t size, TerrainParame
     decoded.values[i] = loadDoubleLE(bytes + 8 * i);
     if (!std::isfinite(decoded.values[i])) return false;
   }
-  for (int octaves : {0, 3}) {
-    if (decoded.values[octaves] < 0.0 || decoded.values[octaves] > kMaxOctaves) return false;
-  }
   block = decoded;
   return true;
+}
+
+bool isLevelValueInRange(int index, double value) {
+  switch (index % 3) {
+    case 0: return isSavedOctaveCountInRange(value);
+    case 1: return isSavedPersistenceInRange(value);
+    default: return isSavedScaleInRange(value);
+  }
+}
+
+LevelLoadResult applyLevelParameters(const TerrainParameterBlock& block, TerraGen& generator,
+                                     const std::string& path) {
+  static const char* const kNames[6] = {"octave2d", "persistence2d", "scale2d",
+                                        "octave3d", "persistence3d", "scale3d"};
+  TerrainParameterBlock taken;
+  generator.getParameters(taken);
+  LevelLoadResult result = LevelLoadResult::Loaded;
+  for (int i = 0; i < 6; ++i) {
+    if (isLevelValueInRange(i, block.values[i])) {
+      taken.values[i] = block.values[i];
+      continue;
+    }
+    GRELK_WARN("Level file " << path << ": " << kNames[i] << " " << block.values[i]
+                             << " is out of range; the generator keeps " << taken.values[i]);
+    result = LevelLoadResult::Corrected;
+  }
+  generator.setParameters(taken);
+  return result;
 }
 
 LevelLoadResult loadLevelFile(const std::string& path, TerraGen& generator) {
@@ -42,8 +66,7 @@ LevelLoadResult loadLevelFile(const std::string& path, TerraGen& generator) {
     setAsideDamagedFile(path);
     return LevelLoadResult::Damaged;
   }
-  generator.setParameters(block);
-  return LevelLoadResult::Loaded;
+  return applyLevelParameters(block, generator, path);
 }
 
 bool saveLevelFile(const std::string& path, const TerraGen& generator) {

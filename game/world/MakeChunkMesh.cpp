@@ -3,8 +3,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "framework/LifecycleHooks.h"
-#include "framework/components/NodeComponent.h"
-#include "framework/components/Component.h"
+#include "framework/NodeComponent.h"
+#include "framework/Component.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "game/world/GridChunkMarchingCubes.h"
@@ -30,7 +30,7 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
   const auto lower = chunk.getLowerDensityGrid();
   const auto island = chunk.getIsland();
   const Vector4d corner = chunk.getCorner();
-  LevelBuilders builders;
+  LevelBuilders& builders = m_Builders;
   buildLevelsOfDetail({terrain.get(), lower.get(), corner, island.get()}, builders);
 
   m_Nodes = {};

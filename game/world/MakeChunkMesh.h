@@ -43,6 +43,9 @@ class MakeChunkMesh {
   std::array<NodePtr, 4> m_Nodes;
   PhysicsPtr m_Physics;
   std::shared_ptr<ChunkSceneFactory> m_Factory;
+  // Refilled by every pass: the scene factory copies what it needs, and
+  // the builders' memory serves the next chunk.
+  LevelBuilders m_Builders;
 };
 
 }  // namespace grelk

@@ -1,9 +1,10 @@
 #include "game/world/MarchingCubes.h"
 
-#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "game/world/MarchingCubesTables.h"
 
 namespace grelk {
@@ -12,29 +13,188 @@ namespace {
 
 constexpr int kChunkSamplesPerAxis = 9;
 constexpr double kAir = 1.0;
-
-// Triangles per cube index, so that the output is sized once.
-const std::array<int, 256>& triangleCounts() {
-  static const std::array<int, 256> counts = [] {
-    std::array<int, 256> c{};
-    for (int index = 0; index < 256; ++index) {
-      int n = 0;
-      while (n < 5 && kTriangleTable[index][3 * n] != -1) ++n;
-      c[index] = n;
-    }
-    return c;
-  }();
-  return counts;
-}
+// Samples of one column that a mask word holds; a longer column is cut into
+// blocks of kMaskCells cells that share their border sample.
+constexpr int kMaskCells = 63;
+// Column words kept on the stack (a chunk needs 81).
+constexpr std::size_t kLocalMasks = 128;
 
 bool isInside(double density) { return density <= 0.0; }
 
-int cubeIndexOf(const Vector4d (&corners)[8]) {
-  int index = 0;
-  for (int c = 0; c < 8; ++c) {
-    if (isInside(corners[c].w)) index |= 1 << c;
+bool isFinite(const Vector4d& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+// interpolateVertex, inlined into the cell loop.
+inline Vector4d edgeVertex(const Vector4d& a, const Vector4d& b) {
+  Vector4d first = a;
+  Vector4d second = b;
+  if (std::isnan(first.w)) first.w = kAir;
+  if (std::isnan(second.w)) second.w = kAir;
+  const double da = first.w;
+  const double db = second.w;
+  if (da == db) return first;
+  if (std::isinf(da)) return std::isinf(db) ? first : second;
+  if (std::isinf(db)) return first;
+  const Vector4d point = first + ((second - first) / (db - da)) * (0.0 - da);
+  if (isFinite(point) || !isFinite(first) || !isFinite(second)) return point;
+  // Densities a subnormal step apart: the quotient overflowed. The same
+  // point as a weighted mean cannot leave the segment.
+  double t = (0.0 - da) / (db - da);
+  t = t >= 0.0 ? (t <= 1.0 ? t : 1.0) : (t < 0.0 ? 0.0 : 0.5);
+  return first * (1.0 - t) + second * t;
+}
+
+// A grid seen through strides, so that a level of detail reads the chunk's
+// own samples instead of a copy.
+struct GridView {
+  const Vector4d* samples;
+  int nx, ny, nz;
+  std::ptrdiff_t si, sj, sk;  // samples between neighbours along i, j, k
+};
+
+// Bit n of a column word: sample n of the block is inside.
+std::uint64_t insideMask(const Vector4d* first, std::ptrdiff_t sk, int samples) {
+  std::uint64_t mask = 0;
+  for (int n = 0; n < samples; ++n) mask |= std::uint64_t{isInside(first[n * sk].w)} << n;
+  return mask;
+}
+
+// The cube index of cell k of a block from the four sample columns around
+// it (corner numbering of the tables: 0 and 3 on column i j, 1 and 2 on
+// i+1 j, 4 and 7 on i j+1, 5 and 6 on i+1 j+1; the second of each pair at
+// k + 1).
+int cubeIndexAt(std::uint64_t m00, std::uint64_t m10, std::uint64_t m01, std::uint64_t m11, int k) {
+  const auto bit = [k](std::uint64_t m, int dk) { return static_cast<int>((m >> (k + dk)) & 1u); };
+  return bit(m00, 0) | bit(m10, 0) << 1 | bit(m10, 1) << 2 | bit(m00, 1) << 3 | bit(m01, 0) << 4 |
+         bit(m11, 0) << 5 | bit(m11, 1) << 6 | bit(m01, 1) << 7;
+}
+
+// The column words of every sample column and block, computed once per
+// call (each is read by up to four cell columns). Kept per thread, so a
+// chunk worker meshing chunk after chunk allocates nothing.
+std::vector<std::uint64_t>& maskScratch() {
+  thread_local std::vector<std::uint64_t> masks;
+  return masks;
+}
+
+// The triangles of one crossed cell: the flagged edges interpolated, then
+// the table row's triangles with their corners reversed and a flat normal.
+inline void addCellTriangles(const Vector4d* cell, const std::ptrdiff_t (&cornerOffset)[8], int index,
+                             std::vector<SurfaceTriangle>& triangles) {
+  Vector4d edgeVertices[12];
+  for (unsigned edges = static_cast<unsigned>(kEdgeTable[index]); edges != 0; edges &= edges - 1) {
+    const int e = __builtin_ctz(edges);
+    edgeVertices[e] = edgeVertex(cell[cornerOffset[kEdgeCorners[e][0]]], cell[cornerOffset[kEdgeCorners[e][1]]]);
   }
-  return index;
+  for (const std::int32_t* row = kTriangleTable[index]; *row != -1; row += 3) {
+    SurfaceTriangle triangle;
+    triangle.corner[0] = edgeVertices[row[2]];
+    triangle.corner[1] = edgeVertices[row[1]];
+    triangle.corner[2] = edgeVertices[row[0]];
+    const Vector4d& v0 = triangle.corner[0];
+    triangle.normal = (triangle.corner[1] - v0).cross(triangle.corner[2] - v0).normalize();
+    triangles.push_back(triangle);
+  }
+}
+
+// Room for more triangles, growing geometrically (a reserve of the exact
+// size per column would copy the list once per column).
+void reserveFor(std::vector<SurfaceTriangle>& triangles, std::size_t more) {
+  const std::size_t needed = triangles.size() + more;
+  if (needed > triangles.capacity()) triangles.reserve(needed > 2 * triangles.capacity() ? needed : 2 * triangles.capacity());
+}
+
+// The cells are visited in the documented order (i, j, k), but a column
+// block whose cells are all inside or all outside is passed over with a few
+// word operations; only cells the surface crosses read their corners.
+void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangles) {
+  triangles.clear();
+  // Sample offsets of the corners in the tables' numbering (see cubeIndexAt).
+  const std::ptrdiff_t si = grid.si, sj = grid.sj, sk = grid.sk;
+  const std::ptrdiff_t cornerOffset[8] = {0, si, si + sk, sk, sj, si + sj, si + sj + sk, sj + sk};
+  if (grid.nx == 1 && grid.ny == 1 && grid.nz == 1) {
+    // One cell (the coarsest level): its corners directly.
+    int index = 0;
+    for (int c = 0; c < 8; ++c) index |= int{isInside(grid.samples[cornerOffset[c]].w)} << c;
+    reserveFor(triangles, 5);
+    addCellTriangles(grid.samples, cornerOffset, index, triangles);
+    return;
+  }
+  const int blocks = (grid.nz + kMaskCells - 1) / kMaskCells;
+  const std::size_t columnsJ = static_cast<std::size_t>(grid.ny) + 1;
+  const std::size_t maskCount = (static_cast<std::size_t>(grid.nx) + 1) * columnsJ * blocks;
+  // A chunk's words fit on the stack; larger grids use the thread's list.
+  std::uint64_t localMasks[kLocalMasks];
+  std::uint64_t* masks = localMasks;
+  if (maskCount > kLocalMasks) {
+    std::vector<std::uint64_t>& scratch = maskScratch();
+    scratch.resize(maskCount);
+    masks = scratch.data();
+  }
+  for (int i = 0; i <= grid.nx; ++i) {
+    for (int j = 0; j <= grid.ny; ++j) {
+      const Vector4d* column = grid.samples + i * grid.si + j * grid.sj;
+      for (int b = 0; b < blocks; ++b) {
+        const int firstCell = b * kMaskCells;
+        const int cells = grid.nz - firstCell < kMaskCells ? grid.nz - firstCell : kMaskCells;
+        masks[(i * columnsJ + j) * blocks + b] = insideMask(column + firstCell * grid.sk, grid.sk, cells + 1);
+      }
+    }
+  }
+
+
+  for (int i = 0; i < grid.nx; ++i) {
+    for (int j = 0; j < grid.ny; ++j) {
+      for (int b = 0; b < blocks; ++b) {
+        const std::uint64_t m00 = masks[(i * columnsJ + j) * blocks + b];
+        const std::uint64_t m10 = masks[((i + 1) * columnsJ + j) * blocks + b];
+        const std::uint64_t m01 = masks[(i * columnsJ + j + 1) * blocks + b];
+        const std::uint64_t m11 = masks[((i + 1) * columnsJ + j + 1) * blocks + b];
+        const int firstCell = b * kMaskCells;
+        const int cells = grid.nz - firstCell < kMaskCells ? grid.nz - firstCell : kMaskCells;
+        // A cell is crossed when its eight corners are neither all inside
+        // nor all outside: bit k of the corner words at k and k + 1.
+        const std::uint64_t all = m00 & m10 & m01 & m11;
+        const std::uint64_t any = m00 | m10 | m01 | m11;
+        std::uint64_t crossed = (any | any >> 1) & ~(all & all >> 1) & ((std::uint64_t{1} << cells) - 1);
+        if (crossed == 0) continue;
+        reserveFor(triangles, 5 * static_cast<std::size_t>(cells));
+        while (crossed != 0) {
+          const int k = __builtin_ctzll(crossed);
+          crossed &= crossed - 1;
+          const int index = cubeIndexAt(m00, m10, m01, m11, k);
+          const Vector4d* cell = grid.samples + i * grid.si + j * grid.sj + (firstCell + k) * grid.sk;
+          addCellTriangles(cell, cornerOffset, index, triangles);
+        }
+      }
+    }
+  }
+}
+
+// Reads a chunk layer at a step through strides.
+GridView chunkView(const Vector4d* samples, int step) {
+  const int n = cellsForStep(step);
+  const std::ptrdiff_t k = step;
+  return GridView{samples, n, n, n, k * kChunkSamplesPerAxis * kChunkSamplesPerAxis, k * kChunkSamplesPerAxis, k};
+}
+
+std::vector<SurfaceTriangle>& surfaceScratch() {
+  thread_local std::vector<SurfaceTriangle> triangles;
+  return triangles;
+}
+
+void toMeshTriangles(const std::vector<SurfaceTriangle>& surface, std::vector<MeshTriangle>& triangles) {
+  triangles.clear();
+  triangles.reserve(surface.size());
+  for (const SurfaceTriangle& s : surface) {
+    MeshTriangle triangle;
+    for (int v = 0; v < 3; ++v) {
+      triangle.m_Vertex[v].m_Position = s.corner[v];
+      triangle.m_Vertex[v].m_Normal = s.normal;
+    }
+    triangles.push_back(triangle);
+  }
 }
 
 }  // namespace
@@ -50,99 +210,39 @@ int cellsForStep(int step) {
 
 bool isSupportedStep(int step) { return step == 1 || step == 2 || step == 4 || step == 8; }
 
-bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangles, int step) {
+bool polygoniseChunk(const Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
   triangles.clear();
   if (!isSupportedStep(step)) {
     GRELK_WARN("Marching cubes: unsupported sample step " << step << ", chunk not polygonised");
     return false;
   }
   if (samples == nullptr) return false;
-  const int n = cellsForStep(step);
-  const int side = n + 1;
-  std::vector<Vector4d> reduced(static_cast<std::size_t>(side) * side * side);
-  std::size_t out = 0;
-  for (int i = 0; i < side; ++i) {
-    for (int j = 0; j < side; ++j) {
-      for (int k = 0; k < side; ++k) {
-        const int source = ((i * step) * kChunkSamplesPerAxis + j * step) * kChunkSamplesPerAxis + k * step;
-        reduced[out++] = samples[source];
-      }
-    }
-  }
-  marchingCubes(n, n, n, reduced.data(), triangles);
+  polygoniseGrid(chunkView(samples, step), triangles);
   return true;
 }
 
-void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<MeshTriangle>& triangles) {
+bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangles, int step) {
+  std::vector<SurfaceTriangle>& surface = surfaceScratch();
+  const bool done = polygoniseChunk(samples, surface, step);
+  toMeshTriangles(surface, triangles);
+  return done;
+}
+
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles) {
   triangles.clear();
   if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
-  const int sy = ny + 1;
-  const int sz = nz + 1;
-  const auto sampleAt = [&](int i, int j, int k) -> const Vector4d& {
-    return samples[(static_cast<std::size_t>(i) * sy + j) * sz + k];
-  };
-  const auto& counts = triangleCounts();
-
-  // First pass: how many triangles, so the list is sized exactly once.
-  std::size_t total = 0;
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < ny; ++j) {
-      for (int k = 0; k < nz; ++k) {
-        int index = 0;
-        for (int c = 0; c < 8; ++c) {
-          const Vector4d& s = sampleAt(i + kCornerOffsets[c][0], j + kCornerOffsets[c][1], k + kCornerOffsets[c][2]);
-          if (isInside(s.w)) index |= 1 << c;
-        }
-        total += static_cast<std::size_t>(counts[index]);
-      }
-    }
-  }
-  triangles.reserve(total);
-
-  Vector4d corners[8];
-  Vector4d edgeVertices[12];
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < ny; ++j) {
-      for (int k = 0; k < nz; ++k) {
-        for (int c = 0; c < 8; ++c) {
-          corners[c] = sampleAt(i + kCornerOffsets[c][0], j + kCornerOffsets[c][1], k + kCornerOffsets[c][2]);
-        }
-        const int index = cubeIndexOf(corners);
-        const int edges = kEdgeTable[index];
-        if (edges == 0) continue;
-        for (int e = 0; e < 12; ++e) {
-          if (edges & (1 << e)) {
-            edgeVertices[e] = interpolateVertex(corners[kEdgeCorners[e][0]], corners[kEdgeCorners[e][1]]);
-          }
-        }
-        const std::int32_t* row = kTriangleTable[index];
-        for (int g = 0; g < 5 && row[3 * g] != -1; ++g) {
-          MeshTriangle triangle;
-          triangle.m_Vertex[0].m_Position = edgeVertices[row[3 * g + 2]];
-          triangle.m_Vertex[1].m_Position = edgeVertices[row[3 * g + 1]];
-          triangle.m_Vertex[2].m_Position = edgeVertices[row[3 * g]];
-          const Vector4d& v0 = triangle.m_Vertex[0].m_Position;
-          const Vector4d normal =
-              (triangle.m_Vertex[1].m_Position - v0).cross(triangle.m_Vertex[2].m_Position - v0).normalize();
-          for (auto& vertex : triangle.m_Vertex) vertex.m_Normal = normal;
-          triangles.push_back(triangle);
-        }
-      }
-    }
-  }
+  const std::ptrdiff_t sk = 1;
+  const std::ptrdiff_t sj = static_cast<std::ptrdiff_t>(nz) + 1;
+  const std::ptrdiff_t si = (static_cast<std::ptrdiff_t>(ny) + 1) * sj;
+  polygoniseGrid(GridView{samples, nx, ny, nz, si, sj, sk}, triangles);
 }
 
-Vector4d interpolateVertex(const Vector4d& a, const Vector4d& b) {
-  Vector4d first = a;
-  Vector4d second = b;
-  if (std::isnan(first.w)) first.w = kAir;
-  if (std::isnan(second.w)) second.w = kAir;
-  const double da = first.w;
-  const double db = second.w;
-  if (da == db) return first;
-  if (std::isinf(da)) return std::isinf(db) ? first : second;
-  if (std::isinf(db)) return first;
-  return first + ((second - first) / (db - da)) * (0.0 - da);
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<MeshTriangle>& triangles) {
+  std::vector<SurfaceTriangle>& surface = surfaceScratch();
+  marchingCubes(nx, ny, nz, samples, surface);
+  toMeshTriangles(surface, triangles);
 }
+
+Vector4d interpolateVertex(const Vector4d& a, const Vector4d& b) { return edgeVertex(a, b); }
 
 }  // namespace grelk

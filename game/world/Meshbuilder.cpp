@@ -41,17 +41,28 @@ irr::u32 alphaOf(double blend) {
 // makes the difference NaN or infinite, so that vertex matches nothing.
 constexpr btScalar kNearZero = btScalar(1.0 / 1073741824.0);  // 2^-30
 
-bool neverMatches(const btVector3& v) {
+inline bool neverMatches(const btVector3& v) {
   return !std::isfinite(v.x()) || !std::isfinite(v.y()) || !std::isfinite(v.z());
 }
 
-std::uint32_t keyWord(btScalar value) {
+inline std::uint32_t keyWord(btScalar value) {
   if (std::fabs(value) < kNearZero) return 0;
   // Any value at or above 2^-30 has a bit pattern other than 0.
   const float asFloat = static_cast<float>(value);
   std::uint32_t bits = 0;
   std::memcpy(&bits, &asFloat, sizeof bits);
   return bits;
+}
+
+// Room for the triangles' indices and about as many vertices as the render
+// meshes kept: both weld the same corners, the render meshes split some by
+// their normals, so the collision mesh rarely needs more. Sized once
+// instead of grown through every power of two.
+void reserveCollisionMesh(btTriangleMesh& mesh, CollisionMeshWelder& welder, std::size_t triangles,
+                          std::size_t renderVertices) {
+  mesh.preallocateIndices(static_cast<int>(3 * triangles));
+  mesh.preallocateVertices(static_cast<int>(renderVertices));
+  welder.reserve(renderVertices);
 }
 
 }  // namespace
@@ -90,16 +101,14 @@ void CollisionMeshWelder::growTable(std::size_t slots) {
 }
 
 CollisionMeshWelder::Chain& CollisionMeshWelder::slotFor(const Key& key) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (std::uint32_t word : key) {
-    h ^= word;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
+  // Three independent products (float patterns end in zero bits, so the
+  // high halves carry the mixing down).
+  std::uint64_t h = key[0] * 0x9e3779b97f4a7c15ull + key[1] * 0xc2b2ae3d27d4eb4full + key[2] * 0x165667b19e3779f9ull;
+  h ^= h >> 32;
   const std::size_t mask = m_Chains.size() - 1;  // the size is a power of two
   for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
     Chain& slot = m_Chains[i];
-    if (slot.first == -1 || slot.key == key) return slot;
+    if (slot.first == -1 || (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2])) return slot;
   }
 }
 
@@ -121,18 +130,27 @@ int CollisionMeshWelder::findOrAddVertex(const btVector3& vertex) {
     return m_Mesh.findOrAddVertex(vertex, false);
   }
   const Key key{keyWord(vertex.x()), keyWord(vertex.y()), keyWord(vertex.z())};
-  if (!m_Chains.empty()) {
+  // Room first, so that the one probe serves the search and the insert.
+  if (2 * (m_UsedSlots + 1) > m_Chains.size()) growTable(std::max<std::size_t>(16, 2 * m_Chains.size()));
+  Chain& chain = slotFor(key);
+  if (chain.first != -1) {
     // Bullet's own test on the candidates in storing order: the first that
     // passes is the one its search over every vertex would return.
     const btIndexedMesh& part = m_Mesh.getIndexedMeshArray()[0];
-    for (int i = slotFor(key).first; i != -1; i = m_Next[std::size_t(i)]) {
+    for (int i = chain.first; i != -1; i = m_Next[std::size_t(i)]) {
       const auto* xyz = reinterpret_cast<const btScalar*>(part.m_vertexBase + std::size_t(i) * part.m_vertexStride);
       if ((btVector3(xyz[0], xyz[1], xyz[2]) - vertex).length2() <= m_Mesh.m_weldingThreshold) return i;
     }
   }
   const int index = m_Mesh.findOrAddVertex(vertex, false);
   m_Next.push_back(-1);
-  remember(index, key);
+  if (chain.first == -1) {
+    chain = Chain{key, index, index};
+    ++m_UsedSlots;
+  } else {
+    m_Next[std::size_t(chain.last)] = index;
+    chain.last = index;
+  }
   return index;
 }
 
@@ -149,6 +167,13 @@ void CollisionMeshWelder::addTriangle(const btVector3& a, const btVector3& b, co
 
 // ---------------------------------------------------------------- builders
 
+void BuilderImpl::clear() {
+  clearTriangles();
+  m_Material.reset();
+}
+
+void BuilderImpl::clearTriangles() { m_Mesh.clear(); }
+
 void BuilderImpl::addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
   m_Mesh.addTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
                      framework::MeshVertex(c, kTexC));
@@ -163,7 +188,7 @@ void BuilderImpl::addBlendedTriangle(const Vector4d& a, const Vector4d& b, const
 void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {
   if (mesh == nullptr) return;
   CollisionMeshWelder welder(*mesh);
-  welder.reserve(3 * m_Mesh.getTriangles().size());
+  reserveCollisionMesh(*mesh, welder, m_Mesh.getTriangles().size(), static_cast<std::size_t>(m_Mesh.getVertexCount()));
   addToTriangleMesh(welder);
 }
 
@@ -193,16 +218,63 @@ irr::scene::CMeshBuffer<irr::video::S3DVertex>* BuilderImpl::makeMeshBuffer() co
   return buffer;
 }
 
+Meshbuilder& Meshbuilder::operator=(const Meshbuilder& other) {
+  if (this != &other) {
+    m_Builders = other.m_Builders;
+    m_Direct = {};
+  }
+  return *this;
+}
+
+Meshbuilder& Meshbuilder::operator=(Meshbuilder&& other) noexcept {
+  m_Builders = std::move(other.m_Builders);
+  m_Direct = {};
+  other.m_Direct = {};
+  return *this;
+}
+
+void Meshbuilder::clear() {
+  m_Direct = {};
+  // Kept builders are emptied when they serve again; usually every one
+  // served again, and the two maps just change places.
+  if (m_Kept.empty()) {
+    m_Kept.swap(m_Builders);
+    return;
+  }
+  while (!m_Builders.empty()) m_Kept.insert(m_Builders.extract(m_Builders.begin()));
+}
+
+BuilderImpl& Meshbuilder::builderFor(int id, bool forMaterial) {
+  const bool direct = id >= 0 && id < kDirectIds;
+  if (direct && m_Direct[id] != nullptr) return *m_Direct[id];
+  auto found = m_Builders.find(id);
+  if (found == m_Builders.end()) {
+    auto kept = m_Kept.extract(id);
+    if (kept) {
+      // A builder that comes back for its material keeps the handle it
+      // had, so that setting the same one again costs nothing.
+      kept.mapped().clearTriangles();
+      if (!forMaterial) kept.mapped().setMaterial(nullptr);
+      found = m_Builders.insert(std::move(kept)).position;
+    } else {
+      found = m_Builders.try_emplace(id).first;
+    }
+  }
+  if (direct) m_Direct[id] = &found->second;
+  return found->second;
+}
+
 void Meshbuilder::setMaterial(int id, const std::shared_ptr<framework::Material>& material) {
-  m_Builders[id].setMaterial(material);
+  BuilderImpl& builder = builderFor(id, true);
+  if (builder.getMaterial() != material) builder.setMaterial(material);
 }
 
 void Meshbuilder::addTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  m_Builders[id].addTriangle(a, b, c);
+  builderFor(id, false).addTriangle(a, b, c);
 }
 
 void Meshbuilder::addBlendedTriangle(int id, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  m_Builders[id].addBlendedTriangle(a, b, c);
+  builderFor(id, false).addBlendedTriangle(a, b, c);
 }
 
 bool Meshbuilder::hasTriangles() const {
@@ -227,9 +299,12 @@ void Meshbuilder::addMeshBuffersTo(irr::scene::SMesh& mesh) const {
 void Meshbuilder::addToTriangleMesh(btTriangleMesh* mesh) const {
   if (mesh == nullptr) return;
   CollisionMeshWelder welder(*mesh);
-  std::size_t triangles = 0;
-  for (const auto& entry : m_Builders) triangles += entry.second.getMesh().getTriangles().size();
-  welder.reserve(3 * triangles);
+  std::size_t triangles = 0, vertices = 0;
+  for (const auto& entry : m_Builders) {
+    triangles += entry.second.getMesh().getTriangles().size();
+    vertices += static_cast<std::size_t>(entry.second.getMesh().getVertexCount());
+  }
+  reserveCollisionMesh(*mesh, welder, triangles, vertices);
   for (const auto& entry : m_Builders) entry.second.addToTriangleMesh(welder);
 }
 

@@ -11,8 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
+#include "game/graphics/MeshBufferSource.h"
 
 namespace framework {
 class Material;
@@ -79,6 +80,11 @@ class BuilderImpl {
  public:
   virtual ~BuilderImpl() = default;
 
+  // No triangles and no material; the mesh keeps its memory.
+  void clear();
+  // No triangles; the material stays.
+  void clearTriangles();
+
   // Corners with texture coordinates a (0, 0), b (1, 1), c (1, 0), blend 1.0
   // and the positions as given (w included).
   void addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c);
@@ -104,9 +110,20 @@ class BuilderImpl {
   std::shared_ptr<framework::Material> m_Material;
 };
 
-class Meshbuilder {
+class Meshbuilder : public MeshBufferSource {
  public:
+  Meshbuilder() = default;
+  Meshbuilder(const Meshbuilder& other) : m_Builders(other.m_Builders) {}
+  Meshbuilder(Meshbuilder&& other) noexcept : m_Builders(std::move(other.m_Builders)) { other.m_Direct = {}; }
+  Meshbuilder& operator=(const Meshbuilder& other);
+  Meshbuilder& operator=(Meshbuilder&& other) noexcept;
   virtual ~Meshbuilder() = default;
+
+  // No builders, as a new Meshbuilder; their meshes are kept aside with
+  // their memory and serve the same ids again, so that a builder refilled
+  // for chunk after chunk stops allocating (and the allocator stops giving
+  // pages back and faulting them in again).
+  void clear();
 
   // Creates the id's builder when missing and sets its material.
   void setMaterial(int id, const std::shared_ptr<framework::Material>& material);
@@ -117,10 +134,10 @@ class Meshbuilder {
   // Some builder holds at least one vertex.
   bool hasTriangles() const;
   // Clears the map, then one entry per builder.
-  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const;
+  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const override;
   // One buffer per builder in ascending id, empty builders included, so that
   // buffer i belongs to the i-th id.
-  void addMeshBuffersTo(irr::scene::SMesh& mesh) const;
+  void addMeshBuffersTo(irr::scene::SMesh& mesh) const override;
   // Every builder's triangles in ascending id, duplicate vertices removed
   // across all of them (and the vertices the mesh already holds).
   void addToTriangleMesh(btTriangleMesh* mesh) const;
@@ -128,7 +145,21 @@ class Meshbuilder {
   const std::map<int, BuilderImpl>& getBuilders() const { return m_Builders; }
 
  private:
+  // The id's builder, created (from the kept ones when there is one) when
+  // missing; one that comes back for anything but its material comes back
+  // without one, as a new builder would.
+  BuilderImpl& builderFor(int id, bool forMaterial);
+
   std::map<int, BuilderImpl> m_Builders;
+  // Builders of the last fill by id, waiting to serve again (map nodes,
+  // moved over without allocating; emptied when they do).
+  std::map<int, BuilderImpl> m_Kept;
+  // The builders of small ids (every terrain material), found without a
+  // map search: chunk meshes look one up per triangle. Map nodes stay put,
+  // so the pointers hold until their builder leaves the map; a copy starts
+  // with none.
+  static constexpr int kDirectIds = 32;
+  std::array<BuilderImpl*, kDirectIds> m_Direct{};
 };
 
 }  // namespace grelk

@@ -58,6 +58,12 @@ const double kSqrt3 = static_cast<double>(std::sqrt(3.0f));
 const double kF2 = (kSqrt3 - 1.0) / 2.0;
 const double kG2 = (3.0 - kSqrt3) / 6.0;
 
+// The sum of two cell indices as a double. Added as integers, two indices
+// clamped near the limit of fastFloor would overflow; as doubles the sum is
+// exact for every cell a world reaches (below 2^52) and merely rounded
+// beyond.
+double cellSum(std::int64_t i, std::int64_t j) { return static_cast<double>(i) + static_cast<double>(j); }
+
 template <typename Sample>
 double fractal(double octaves, double persistence, double scale, Sample sample) {
   double total = 0.0;
@@ -90,7 +96,7 @@ double simplexRaw2d(double x, double y) {
   const double s = (x + y) * kF2;
   const std::int64_t i = fastFloor(x + s);
   const std::int64_t j = fastFloor(y + s);
-  const double t = static_cast<double>(i + j) * kG2;
+  const double t = cellSum(i, j) * kG2;
   const double x0 = x - (static_cast<double>(i) - t);
   const double y0 = y - (static_cast<double>(j) - t);
   const int i1 = x0 > y0 ? 1 : 0;
@@ -112,7 +118,7 @@ double simplexRaw3d(double x, double y, double z) {
   const std::int64_t i = fastFloor(x + s);
   const std::int64_t j = fastFloor(y + s);
   const std::int64_t k = fastFloor(z + s);
-  const double t = static_cast<double>(i + j + k) / 6.0;
+  const double t = (cellSum(i, j) + static_cast<double>(k)) / 6.0;
   const double x0 = x - (static_cast<double>(i) - t);
   const double y0 = y - (static_cast<double>(j) - t);
   const double z0 = z - (static_cast<double>(k) - t);
@@ -147,6 +153,17 @@ double simplexRaw3d(double x, double y, double z) {
   return 32.0 * (contribution3(0.5, g0, x0, y0, z0) + contribution3(0.6, g1, x1, y1, z1) +
                  contribution3(0.6, g2, x2, y2, z2) + contribution3(0.6, g3, x3, y3, z3));
 }
+
+bool isSavedOctaveCountInRange(double octaves) {
+  return std::isfinite(octaves) && octaves >= 0.0 && octaves <= kMaxSavedOctaves;
+}
+
+bool isSavedPersistenceInRange(double persistence) {
+  const double size = std::fabs(persistence);
+  return persistence == 0.0 || (size >= kMinSavedPersistence && size <= kMaxSavedPersistence);
+}
+
+bool isSavedScaleInRange(double scale) { return std::isfinite(scale) && std::fabs(scale) <= kMaxSavedScale; }
 
 double simplexNoise2d(double octaves, double persistence, double scale, double x, double y) {
   return fractal(octaves, persistence, scale, [&](double f) { return simplexRaw2d(x * f, y * f); });

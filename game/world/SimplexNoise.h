@@ -19,6 +19,23 @@ double simplexRaw3d(double x, double y, double z);
 // and a wild octave count must not stall the generator.
 constexpr int kMaxOctaves = 64;
 
+// The parameters a saved world may hand the noise. Worlds draw octave counts
+// of 1 to 2, persistences of 10 to 60 and scales of 0.001 to 0.04; the
+// ranges leave room for tuned worlds while every sample stays a finite
+// number and a chunk stays quick to make. The loaders of "level.dat" and
+// "islands.dat" keep their drawn value, with a "[warn ] " line, for a saved
+// value outside them.
+constexpr double kMaxSavedOctaves = 8.0;
+constexpr double kMinSavedPersistence = 0.001;  // terrain heights divide by it
+constexpr double kMaxSavedPersistence = 1000.0;
+constexpr double kMaxSavedScale = 1.0;
+// Finite and 0 to kMaxSavedOctaves.
+bool isSavedOctaveCountInRange(double octaves);
+// 0, or kMinSavedPersistence to kMaxSavedPersistence either side of 0.
+bool isSavedPersistenceInRange(double persistence);
+// Finite and at most kMaxSavedScale either side of 0.
+bool isSavedScaleInRange(double scale);
+
 // Fractal sums: octave i (while octaves > i) samples the raw noise at
 // coordinates x scale x 2^i with amplitude persistence^i; the result is the
 // weighted mean. 1.0 runs one octave, anything in (1, 2] two. A count that

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/platform/Random.h"
 #include "game/world/SimplexNoise.h"
 

@@ -5,11 +5,11 @@
 #include "framework/Clock.h"
 #include "framework/Gamestate.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
 

@@ -19,7 +19,7 @@
 #include <mutex>
 
 #include "framework/Entity.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 
 namespace framework::component {

@@ -13,7 +13,7 @@
 // rule "ProcessingWorker"); the state is atomic so a test may read it.
 #include <atomic>
 
-#include "framework/components/AI.h"
+#include "framework/AI.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/messages/families/NoticeFamilies.h"
 

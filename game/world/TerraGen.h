@@ -10,7 +10,7 @@
 //   Superflat       the "superflat" world: density is the height
 #include <cstdint>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "game/world/GridStructure.h"
 
 namespace grelk {

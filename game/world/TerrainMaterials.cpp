@@ -1,6 +1,6 @@
 #include "game/world/TerrainMaterials.h"
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 
 namespace grelk {
 

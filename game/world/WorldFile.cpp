@@ -1,21 +1,18 @@
 #include "game/world/WorldFile.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "framework/Entity.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 #include "game/world/EntityRecord.h"
 #include "game/world/EntityRecordFile.h"
+#include "game/world/WorldFileValues.h"
 
 namespace grelk {
 
 namespace {
 
-constexpr const char* kFogEnabled = "FogEnabled";
-constexpr const char* kGametime = "Gametime";
-constexpr const char* kPlayerPosition = "PlayerPosition";
 constexpr const char* kNumEntities = "NumEntities";
 
 }  // namespace
@@ -35,7 +32,7 @@ void WorldFile::open(const std::string& path) {
   }
 }
 
-void WorldFile::saveEntities(const EntityList& entities, const IsMission& isMission) {
+std::uint32_t WorldFile::saveEntities(const EntityList& entities, const IsMission& isMission) {
   m_Data->clear();
   std::uint32_t index = 0;
   for (const EntityPtr& entity : entities) {
@@ -48,14 +45,17 @@ void WorldFile::saveEntities(const EntityList& entities, const IsMission& isMiss
     ++index;
   }
   m_Data->set(kNumEntities, index);
+  return index;
 }
 
 bool WorldFile::save(const EntityList& entities, const IsMission& isMission, bool fogEnabled, float gameKiloseconds,
                      const framework::Vector4d& playerPosition) {
-  saveEntities(entities, isMission);
-  m_Data->set(kFogEnabled, fogEnabled);
-  m_Data->set(kGametime, gameKiloseconds);
-  m_Data->set(kPlayerPosition, framework::Vector3d(playerPosition));
+  WorldFileValues values;
+  values.entityCount = saveEntities(entities, isMission);
+  values.fogEnabled = fogEnabled;
+  values.gameKiloseconds = gameKiloseconds;
+  values.playerPosition = framework::Vector3d(playerPosition);
+  writeWorldFileValues(*m_Data, values);
   if (m_Data->getFileName().empty()) {
     GRELK_ERROR("No world file to save to");
     return false;
@@ -74,18 +74,10 @@ WorldFile::Loaded WorldFile::load(std::shared_ptr<framework::Processing> process
     return loaded;
   }
   loaded.read = true;
-  bool fog = false;
-  if (m_Data->readOrDefault("", kFogEnabled, fog, false)) loaded.fogEnabled = fog;
-  loaded.gameKiloseconds = m_Data->getOr<float>(kGametime, 0.0f);
-  if (!std::isfinite(loaded.gameKiloseconds)) {
-    // The clock would stop being a number, and with it the sky and the day.
-    GRELK_WARN("The world file " << m_Data->getFileName() << " holds a game time that is no number; it starts at 0");
-    loaded.gameKiloseconds = 0.0f;
-  }
-  // Read for completeness; the player file carries the position in use.
-  m_Data->getOr<framework::Vector3d>(kPlayerPosition, framework::Vector3d());
-  const std::uint32_t count = m_Data->getOr<std::uint32_t>(kNumEntities, 0u);
-  loaded.entities = loadEntityRecords(m_Data, count, processing, *m_Saver);
+  const WorldFileValues values = readWorldFileValues(*m_Data);
+  loaded.fogEnabled = values.fogEnabled;
+  loaded.gameKiloseconds = values.gameKiloseconds;
+  loaded.entities = loadEntityRecords(m_Data, values.entityCount, processing, *m_Saver);
   return loaded;
 }
 

@@ -18,13 +18,14 @@
 // aside as "world.dat.bad", and the world goes on as if it had none.
 //
 // No lock: the World's worker saves and loads it.
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 
 namespace framework {
 class Entity;
@@ -71,8 +72,8 @@ class WorldFile {
 
   // Empties the map, lets every mission write its keys, writes a record for
   // every other entity the saver takes (the index counts them all) and
-  // stores "NumEntities".
-  void saveEntities(const EntityList& entities, const IsMission& isMission);
+  // stores "NumEntities", which it returns.
+  std::uint32_t saveEntities(const EntityList& entities, const IsMission& isMission);
   // saveEntities, the world's values, then the file. False when the file
   // could not be written.
   bool save(const EntityList& entities, const IsMission& isMission, bool fogEnabled, float gameKiloseconds,

@@ -2,6 +2,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <thread>
 
 #include "app/AppTestSupport.h"
@@ -194,6 +197,68 @@ TEST_F(GameDataFile, AnImpossibleCountIsCutToWhatTheFileHolds) {
   auto data = loaded();
   EXPECT_EQ(data->getLastPlayedMap(), (std::map<std::string, std::int64_t>{{"Only", 5}}));
   EXPECT_EQ(log.count({"[warn ] ", "NumberWorlds"}), 1u);
+}
+
+// A time near the ends of 64 bits overflowed the list's "seconds since" and
+// the year of its label: times are clamped to 1970 .. the end of 9999.
+TEST_F(GameDataFile, LastPlayedTimesOutOfRangeAreClampedWithALine) {
+  struct Case {
+    const char* name;
+    std::int64_t saved;
+    std::int64_t kept;
+  };
+  const Case cases[] = {{"Max", std::numeric_limits<std::int64_t>::max(), grelk::kLatestLastPlayed},
+                        {"Min", std::numeric_limits<std::int64_t>::min(), 0},
+                        {"Before", -1, 0},
+                        {"After", grelk::kLatestLastPlayed + 1, grelk::kLatestLastPlayed},
+                        {"Last", grelk::kLatestLastPlayed, grelk::kLatestLastPlayed}};
+  std::map<std::string, std::int64_t> expected;
+  {
+    DataMap map(file());
+    map.set("NumberWorlds", static_cast<std::uint32_t>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const int index = static_cast<int>(i);
+      map.setIndexedKey("", "WorldLastPlayed", index, std::string(cases[i].name));
+      map.setIndexedKey("", "Timestamp", index, cases[i].saved);
+      makeWorldFolder(cases[i].name);
+      expected[cases[i].name] = cases[i].kept;
+    }
+    ASSERT_TRUE(map.save());
+  }
+  apptest::LogCapture log;
+  auto data = loaded();
+  EXPECT_EQ(data->getLastPlayedMap(), expected);
+  EXPECT_EQ(log.count({"[warn ] ", "was last played at", "out of range"}), 4u);
+
+  const std::int64_t now = std::time(nullptr);
+  for (const auto& world : data->listWorlds()) {
+    SCOPED_TRACE(world.m_Name);
+    const std::int64_t kept = expected.at(world.m_Name);
+    EXPECT_NEAR(static_cast<double>(world.m_SecondsSincePlayed), static_cast<double>(now - kept), 5.0);
+    EXPECT_EQ(world.m_Label, world.m_Name + " - (Last played: " +
+                                 (kept == 0 ? std::string("never") : framework::timeToString(kept)) + ")");
+  }
+  EXPECT_TRUE(data->setLastPlayed("Later", std::numeric_limits<std::int64_t>::max()));
+  EXPECT_EQ(data->getLastPlayed("Later"), grelk::kLatestLastPlayed);
+}
+
+TEST(WorldListEntry, SecondsSincePlayedStayInRangeWhateverTheClockSays) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::int64_t lastPlayed, now, seconds;
+  };
+  const Case cases[] = {{200, 1000, 800},
+                        {0, kMax, kMax},
+                        {grelk::kLatestLastPlayed, kMin, kMin},
+                        {kMax, 0, -grelk::kLatestLastPlayed},
+                        {kMin, 50, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lastPlayed) + " at " + std::to_string(c.now));
+    const grelk::WorldListEntry entry = grelk::makeWorldListEntry("W", c.lastPlayed, c.now);
+    EXPECT_EQ(entry.m_SecondsSincePlayed, c.seconds);
+    EXPECT_EQ(entry.m_Name, "W");
+  }
 }
 
 TEST_F(GameDataFile, AFileCutShortIsKeptAsideAndTheDefaultsApply) {

@@ -30,7 +30,7 @@
 #include "game/app/GameStart.h"
 #include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 #include "game/world/EntityRecordClasses.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -148,7 +148,7 @@ struct StartRegion {
 // helper's worker.
 void forEachStartChunk(grelk::GridChunkHelper& helper,
                        const std::function<void(const grelk::GridChunkMarchingCubes&)>& visit) {
-  const ChunkIndex centre = grelk::worldToChunkIndex(grelk::GameStart::kStartPosition);
+  const ChunkIndex centre = framework::math::worldToChunkIndex(grelk::GameStart::kStartPosition);
   helper.getWorker()->invokeAndWait([&] {
     for (int x = -1; x <= 1; ++x) {
       for (int y = -1; y <= 1; ++y) {

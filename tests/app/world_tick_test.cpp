@@ -4,14 +4,20 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
+#include <cwchar>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/WorldTestSupport.h"
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/families/VectorMessage.h"
+#include "framework/physics/BodyCreation.h"
 #include "framework/platform/ThreadName.h"
+#include "framework/rendering/IrrlichtInclude.h"
+#include "game/graphics/Graphics.h"
 #include "game/physics/Physics.h"
 
 namespace {
@@ -27,6 +33,26 @@ class CountingEntity : public framework::Entity {
   void update() override { frames.fetch_add(1); }
   std::atomic<int> frames{0};
 };
+
+// A falling entity whose motion report, which the physics post-step sends,
+// moves the program clock on by a quarter second: a post-step that takes
+// that long, without waiting for it.
+class ClockPushingEntity : public framework::Entity {
+ public:
+  explicit ClockPushingEntity(const std::shared_ptr<framework::Processing>& processing)
+      : framework::Entity(framework::Entity::Position(0, 100, 0, 0), processing) {
+    connect<msg::VectorMessage_base<136>>([](const msg::VectorMessage_base<136>&) {
+      framework::setElapsedTime((framework::getElapsedSeconds() + kPushSeconds) / 1000.0);
+    });
+  }
+  static constexpr double kPushSeconds = 0.25;
+};
+
+// The number after "Physics: " in the debug text, -1 without one.
+double physicsMilliseconds(const wchar_t* text) {
+  const wchar_t* at = text ? std::wcsstr(text, L"Physics: ") : nullptr;
+  return at ? std::wcstod(at + 9, nullptr) : -1.0;
+}
 
 // A ball dropped straight into the physics world (no game around it).
 class FallingBall {
@@ -155,8 +181,51 @@ TEST_F(WorldTick, AFrameLongerThanFiveHundredSecondsIsLoggedOnce) {
   now.store(now.load() + 400.0);
   ASSERT_TRUE(waitTicks(2));
   EXPECT_EQ(log.count({"[debug] ", "High last sec: 600"}), 1u);
-  EXPECT_EQ(log.count({"High last sec: "}), 1u);
+  const std::vector<std::string> slow = log.matching({"High last sec: "});
+  ASSERT_EQ(slow.size(), 1u);
+  // The line ends with the number: its own line break is not logged twice.
+  EXPECT_EQ(slow[0].substr(slow[0].size() - 3), "600") << slow[0];
   stopWorld();  // the clock is a local of this test
+}
+
+TEST_F(WorldTick, TheDebugTextShowsHowLongThePhysicsPostStepTook) {
+  startWorld();
+  world->getGraphics()->toggleInfoPanels();
+  auto entity = std::make_shared<ClockPushingEntity>(bus());
+  entity->addComponent(createSpherePhysics(0.5, entity->getPosition(), 1.0, 1, 1));
+  world->addEntity(entity);
+  double shown = -1.0;
+  const bool reached = waitFor([&] {
+    onWorld([&] {
+      const irr::gui::IGUIStaticText* text = world->getGraphics()->getDebugTimingsText();
+      shown = text ? physicsMilliseconds(text->getText()) : -1.0;
+    });
+    return shown >= ClockPushingEntity::kPushSeconds * 1000.0;
+  });
+  EXPECT_TRUE(reached) << "the debug text shows Physics: " << shown;
+  stopWorld();
+  framework::resetClock();
+}
+
+// A loaded world sets the program clock, and Graphics resets it: the debug
+// text goes on being rewritten after the clock went back.
+TEST_F(WorldTick, TheDebugTextKeepsItsPaceWhenTheProgramClockGoesBack) {
+  startWorld();
+  world->getGraphics()->toggleInfoPanels();
+  auto shows = [&](const wchar_t* wanted, bool equal) {
+    bool result = false;
+    onWorld([&] {
+      const irr::gui::IGUIStaticText* text = world->getGraphics()->getDebugTimingsText();
+      result = text && (std::wcscmp(text->getText(), wanted) == 0) == equal;
+    });
+    return result;
+  };
+  framework::setElapsedTime(5.0);  // kiloseconds
+  ASSERT_TRUE(waitFor([&] { return shows(L"debugtimings", false); }));
+  onWorld([&] { world->getGraphics()->getDebugTimingsText()->setText(L"stale"); });
+  framework::resetClock();
+  EXPECT_TRUE(waitFor([&] { return shows(L"stale", false); })) << "the debug text stood still";
+  stopWorld();
 }
 
 TEST_F(WorldTick, ThePausedFlagEndsTheLoopAndClearingItDoesNotRestartIt) {

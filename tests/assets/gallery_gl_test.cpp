@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tests/support/RunFolder.h"
 #include "tools/gallery/GalleryLayout.h"
 

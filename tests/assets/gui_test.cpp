@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tests/support/RunFolder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tests/assets/NullEngineSuite.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tests/assets/NullEngineSuite.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tests/support/RunFolder.h"
 
 namespace {

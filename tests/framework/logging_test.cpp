@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <regex>
 
 #include "framework/Clock.h"
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace {
 
@@ -27,6 +31,40 @@ TEST(Logging, LinesAreTimeLevelTextAndAppendAcrossOpens) {
   const std::string text = readAll(path);
   std::regex lines(R"(^\d\d:\d\d:\d\d \[error\] first 42\n\d\d:\d\d:\d\d \[info \] second\n$)");
   EXPECT_TRUE(std::regex_match(text, lines)) << text;
+  std::remove(path.c_str());
+}
+
+// A text that ends in its own line break still makes exactly one line.
+TEST(Logging, TrailingLineBreaksOfATextAddNoEmptyLine) {
+  const struct {
+    const char* text;
+    const char* logged;
+  } cases[] = {
+      {"plain", "plain"},
+      {"unix\n", "unix"},
+      {"windows\r\n", "windows"},
+      {"twice\n\n", "twice"},
+      {"inner\nbreak", "inner\nbreak"},
+  };
+  const std::string path = "logging_breaks_test.log";
+  std::remove(path.c_str());
+  framework::initLogging(path);
+  std::vector<std::string> seen;
+  const int id = framework::logger().addListener([&](const std::string& l) { seen.push_back(l); });
+  for (const auto& c : cases) GRELK_INFO(c.text);
+  framework::logger().removeListener(id);
+  framework::logger().closeFile();
+
+  ASSERT_EQ(seen.size(), std::size(cases));
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string tail = std::string("[info ] ") + cases[i].logged;
+    EXPECT_EQ(seen[i].substr(seen[i].size() - tail.size()), tail) << cases[i].text;
+    expected += tail + "\n";
+  }
+  // The file without its time prefixes: one line per call, no empty ones.
+  const std::string text = std::regex_replace(readAll(path), std::regex(R"(\d\d:\d\d:\d\d )"), "");
+  EXPECT_EQ(text, expected);
   std::remove(path.c_str());
 }
 

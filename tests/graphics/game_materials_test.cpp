@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/rendering/Material.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/graphics/ExplosionMaterial.h"
 #include "game/graphics/GameMaterials.h"
 
@@ -69,6 +69,32 @@ TEST(GameMaterials, ExplosionLooksPointAtTheirSpritesOrParticles) {
   EXPECT_EQ(grelk::dirtExplosionMaterial->particleTexture, "media/dirt_eksplode.bmp");
   EXPECT_EQ(grelk::blueFireExplosionMaterial->particleTexture, "media/blue_fire.png");
   EXPECT_EQ(grelk::blueFireExplosionMaterial->soundInterval, 0);
+}
+
+// The explosions reach the same six records by their own names.
+TEST(GameMaterials, EveryExplosionTypeIsItsLookRecord) {
+  grelk::createGameMaterials();
+  const struct {
+    const char* name;
+    const std::shared_ptr<grelk::ExplosionType>& type;
+    const char* sprite;  // empty: a particle burst
+    const char* particles;
+    const char* sound;
+  } rows[] = {
+      {"explosion1", grelk::explosionTypeExplosion1, "media/explosion1.png", "", "audio/explosion.wav"},
+      {"red", grelk::explosionTypeExplosionRed, "media/explosion_red.png", "", "audio/explosion.wav"},
+      {"smoke1", grelk::explosionTypeSmoke1, "media/smoke1.png", "", ""},
+      {"smoke0", grelk::explosionTypeSmoke0, "media/smoke0.png", "", ""},
+      {"dirt", grelk::explosionTypeDirt, "", "media/dirt_eksplode.bmp", "audio/explosion.wav"},
+      {"blue fire", grelk::explosionTypeBlueFire, "", "media/blue_fire.png", "audio/explosion.wav"},
+  };
+  for (const auto& r : rows) {
+    ASSERT_TRUE(r.type) << r.name;
+    EXPECT_EQ(r.type->spriteMaterial ? r.type->spriteMaterial->getName() : std::string(), r.sprite) << r.name;
+    EXPECT_EQ(r.type->particleTexture, r.particles) << r.name;
+    EXPECT_EQ(r.type->sound, r.sound) << r.name;
+    EXPECT_EQ(r.type->soundInterval, 0) << r.name;
+  }
 }
 
 TEST(MaterialTable, RowsCarryTheirTexturesShadersAndRanges) {

@@ -9,7 +9,7 @@
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
 #include "framework/Entity.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"

@@ -11,7 +11,7 @@
 
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
 #include "framework/rendering/BackBufferCapture.h"

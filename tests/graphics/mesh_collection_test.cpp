@@ -139,14 +139,16 @@ struct ReferenceMesh {
 };
 
 // Corners a few rounding steps or a fraction of the weld distance apart,
-// right at the borders of the lookup's cells (1e-4 wide), far from zero and
-// near it: the mesh must weld exactly the corners the plain rule welds.
+// right at the borders of the lookup's cells (1e-4 wide, on whole and on
+// half multiples of the width), far from zero and near it, on both sides:
+// the mesh must weld exactly the corners the plain rule welds.
 TEST(GrelkMesh, WeldsWhatAWalkOverEveryVertexWelds) {
   std::mt19937_64 random(42);
-  for (const double magnitude : {0.0, 1.0, 8.0, 1e3, 1e5, 3e5, 1e6, 1e7, 3e7}) {
+  for (const double magnitude : {0.0, 1.0, 8.0, 1e3, 1e5, 3e5, 1e6, 1e7, 3e7, -0.5, -8.0, -1e5, -3e7})
+  for (const double borderShift : {0.0, 0.5}) {
     GrelkMesh mesh;
     ReferenceMesh reference;
-    const double firstBorder = std::round(magnitude / 1e-4) * 1e-4;
+    const double firstBorder = (std::round(magnitude / 1e-4) + borderShift) * 1e-4;
     const auto near = [&](double border) {
       double x = border;
       const int steps = static_cast<int>(random() % 9) - 4;
@@ -168,7 +170,7 @@ TEST(GrelkMesh, WeldsWhatAWalkOverEveryVertexWelds) {
       mesh.addTriangle(corners[0], corners[1], corners[2]);
       reference.addTriangle(corners[0], corners[1], corners[2]);
     }
-    ASSERT_EQ(mesh.getIndices(), reference.indices) << "around " << magnitude;
+    ASSERT_EQ(mesh.getIndices(), reference.indices) << "around " << magnitude << ", border shift " << borderShift;
     ASSERT_EQ(mesh.getVertexCount(), static_cast<int>(reference.vertices.size()));
     EXPECT_LT(mesh.getVertexCount(), 3 * 400) << "some corners must weld around " << magnitude;
     for (std::size_t i = 0; i < reference.vertices.size(); ++i) {
@@ -231,6 +233,44 @@ TEST(GrelkMesh, APositionWithANaNCoordinateWeldsToNothing) {
     mesh.addTriangle(corner, at(c.corner.x == c.corner.x ? c.corner.x : 0, 5, 1), at(1, 5, 0));
     EXPECT_EQ(mesh.getIndices()[0] == 0, c.welded) << c.name;
   }
+}
+
+// Corners drawn from coordinates the lookup cannot cell like the others:
+// no number (never welded, kept out of the lookup), infinite, too large to
+// scale (keyed by their bits), at zero of either sign, with ordinary ones in
+// between. Triangles come from a small pool, so that many repeat and weld.
+// The welds must be the plain rule's, and no corner with a NaN coordinate
+// may share a vertex.
+TEST(GrelkMesh, OddCoordinatesWeldAsTheWalkSaysAndNaNNeverWelds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {nan, inf, 1e15, -1e15, 3e12, 0.0, -0.0, 1e-12, 2.5, 2.5 + 1e-10, -7.0};
+  std::mt19937 random(20260101);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(values)) - 1);
+  std::vector<MeshVertex> pool;
+  for (int t = 0; t < 3 * 40; ++t) pool.push_back(at(values[pick(random)], values[pick(random)], values[pick(random)]));
+  std::uniform_int_distribution<int> triangle(0, 39);
+  GrelkMesh mesh;
+  ReferenceMesh reference;
+  for (int t = 0; t < 600; ++t) {
+    const int first = 3 * triangle(random);
+    mesh.addTriangle(pool[first], pool[first + 1], pool[first + 2]);
+    reference.addTriangle(pool[first], pool[first + 1], pool[first + 2]);
+  }
+  ASSERT_EQ(mesh.getIndices(), reference.indices);
+  std::vector<int> uses(mesh.getVertices().size(), 0);
+  for (int index : mesh.getIndices()) ++uses[std::size_t(index)];
+  int nanVertices = 0, welded = 0;
+  for (std::size_t i = 0; i < uses.size(); ++i) {
+    const V& p = mesh.getVertices()[i].m_Position;
+    welded += uses[i] > 1;
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) {
+      ++nanVertices;
+      EXPECT_EQ(uses[i], 1) << "vertex " << i << " has a NaN coordinate";
+    }
+  }
+  EXPECT_GT(nanVertices, 100);
+  EXPECT_GT(welded, 10) << "the other corners must weld among themselves";
 }
 
 TEST(GrelkMeshCollection, MergeOffsetsLaterIndicesAndRefusesEmptyResults) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
 #include "framework/messages/families/NoticeFamilies.h"

@@ -2,12 +2,17 @@
 // set of renderer services over the null driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "framework/rendering/ShaderCallbacks.h"
 #include "framework/rendering/ShaderMaterialFactory.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -113,12 +118,38 @@ TEST(ShaderMaterialFactory, OnlyTheExactNameCloudsDrawsOverAlphaTest) {
 }
 
 TEST_F(NullDevice, WithoutGpuServicesEveryBuildAnswersZero) {
-  // The null driver offers no GPU programming services.
+  // The null driver refuses every program.
   ShaderMaterialFactory_Impl factory(device, nullptr);
   EXPECT_EQ(factory.createShaderMaterial("fire"), 0);
   EXPECT_EQ(factory.createVerticalTextureMaterial(), 0);
   const float top = 1, bottom = 0, levelTop = 0, levelBottom = 0;
   EXPECT_EQ(factory.createTerrainShaderMaterial("shader_terrain", &top, &bottom, &levelTop, &levelBottom), 0);
+}
+
+// A material whose program the driver refuses is asked for again on every
+// use (every frame, for a chunk mesh): the error is said once per shader.
+TEST_F(NullDevice, ARefusedShaderIsReportedOncePerName) {
+  namespace fs = std::filesystem;
+  const std::string first = "refused_once_" + std::to_string(::getpid());
+  const std::string second = first + "_b";
+  fs::create_directories("shaders");
+  for (const std::string& name : {first, second}) {
+    std::ofstream("shaders/" + name + ".vert") << "#version 120\nvoid main() { gl_Position = ftransform(); }\n";
+    std::ofstream("shaders/" + name + ".frag") << "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+  }
+  ShaderMaterialFactory_Impl factory(device, nullptr);
+  tarvok_test::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(factory.createShaderMaterial(first), 0);
+    EXPECT_EQ(factory.createTransparentShaderMaterial(second), 0);
+    EXPECT_EQ(factory.createVerticalTextureMaterial(), 0);
+  }
+  EXPECT_EQ(log.count({"[error] Could not build shader material: " + first + " "}), 1u);
+  EXPECT_EQ(log.count({"[error] Could not build shader material: " + second + " "}), 1u);
+  EXPECT_EQ(log.count({"[error] Could not build shader material: vertical_texture"}), 1u);
+  EXPECT_EQ(log.count({"Could not build shader material"}), 3u);
+  for (const std::string& name : {first, second})
+    for (const char* suffix : {".vert", ".frag", "_opt.vert", "_opt.frag"}) fs::remove("shaders/" + name + suffix);
 }
 
 }  // namespace

@@ -108,9 +108,10 @@ TEST_F(ShaderMaterials, EveryGameShaderBuildsWritesItsCopiesAndDraws) {
     // The optimiser step keeps the program as it is.
     EXPECT_EQ(readFile("shaders/" + c.name + "_opt.vert"), readFile("shaders/" + c.name + ".vert")) << c.name;
     EXPECT_EQ(readFile("shaders/" + c.name + "_opt.frag"), readFile("shaders/" + c.name + ".frag")) << c.name;
-    // Clouds keep only bright, opaque texels and paint them one flat colour.
+    // Clouds are drawn over part of the cube only, from the direction of each
+    // point and without the texture.
     const bool clouds = c.name == "clouds";
-    const std::set<irr::u32> colours = drawCube(type, clouds ? textures->createPaleTurbulenceTexture() : nullptr);
+    const std::set<irr::u32> colours = drawCube(type);
     EXPECT_GT(colours.size(), clouds ? 1u : 3u) << c.name << ": the cube should show shaded, textured colours";
   }
   EXPECT_EQ(types.size(), cases.size()) << "every build makes a new material type";

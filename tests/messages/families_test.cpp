@@ -252,13 +252,14 @@ TEST(MessageFamilies, CopiesOwnTheirTextsTablesAndFunctions) {
   EXPECT_TRUE(emptyCopy.getCallback().empty());
   const grelk::BuildBridgeMessage bridge(
       Vector4d(0, 0, 0, 0), Vector4d(10, 0, 0, 0),
-      [](const Vector4d& start, const Vector4d& end, const Vector4d& point) {
-        return point.x - start.x + end.y;
+      // A capture, so that the copy must carry the function's own state.
+      [lift = 2.0](const Vector4d& start, const Vector4d& end, const Vector4d& point) {
+        return point.x - start.x + end.y + lift;
       });
   const grelk::BuildBridgeMessage bridgeCopy(bridge);
   EXPECT_EQ(bridgeCopy.getStart(), Vector4d(0, 0, 0, 0));
   EXPECT_EQ(bridgeCopy.getEnd(), Vector4d(10, 0, 0, 0));
-  EXPECT_EQ(bridgeCopy.getCallback()(bridgeCopy.getStart(), bridgeCopy.getEnd(), Vector4d(3, 0, 0, 0)), 3.0);
+  EXPECT_EQ(bridgeCopy.getCallback()(bridgeCopy.getStart(), bridgeCopy.getEnd(), Vector4d(3, 0, 0, 0)), 5.0);
 }
 
 TEST(MessageFamilies, NewAndLoadGameCarryTheNameAndTheirOwnFlag) {

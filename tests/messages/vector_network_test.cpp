@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/Coder.h"
-#include "framework/Logging.h"
+#include "framework/data/Coder.h"
+#include "framework/platform/Logging.h"
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/network/DecodePayload.h"
 #include "framework/network/NetworkMessage_base.h"

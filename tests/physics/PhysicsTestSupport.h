@@ -13,7 +13,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/PhysicsComponent.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/messages/families/EntityFamilies.h"

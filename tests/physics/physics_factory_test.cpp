@@ -4,8 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "framework/Coder.h"
-#include "framework/components/PhysicsComponent.h"
+#include "framework/data/Coder.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletConstraint.h"

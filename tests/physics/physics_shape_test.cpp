@@ -11,7 +11,7 @@
 #include "framework/messages/families/NoticeFamilies.h"
 #include "framework/messages/families/PositionFamilies.h"
 #include "framework/physics/EulerAngles.h"
-#include "game/world/ChunkCoordinates.h"
+#include "framework/math/ChunkCoordinates.h"
 
 namespace {
 
@@ -340,8 +340,8 @@ TEST_F(ChunkWaitTest, AFrozenBodyAsksOnceASecondAndThawsWhenBothChunksAreReady) 
 
   frameAt(0.3);
   EXPECT_TRUE(takeAsked().empty());  // not a second since the freeze yet
-  const framework::ChunkIndex here = grelk::worldToChunkIndex(Vector4d(0, 12, 0, 0));
-  const framework::ChunkIndex below = grelk::worldToChunkIndex(Vector4d(0, 4, 0, 0));
+  const framework::ChunkIndex here = framework::math::worldToChunkIndex(Vector4d(0, 12, 0, 0));
+  const framework::ChunkIndex below = framework::math::worldToChunkIndex(Vector4d(0, 4, 0, 0));
   ASSERT_NE(here, below);
   makeReady(here);
   frameAt(2.0);

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "PhysicsTestSupport.h"
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
 #include "framework/messages/families/MoveFamilies.h"

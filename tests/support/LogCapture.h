@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 
 namespace testsupport {
 

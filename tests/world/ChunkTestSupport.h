@@ -14,7 +14,7 @@
 
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "game/world/ChunkSceneFactory.h"
 #include "game/world/ChunkWorld.h"
 #include "game/world/GridChunkMarchingCubes.h"

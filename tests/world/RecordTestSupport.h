@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/Entity.h"
-#include "framework/components/NodeComponent.h"
+#include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "game/world/EntityRecordClasses.h"
 

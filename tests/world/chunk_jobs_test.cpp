@@ -127,7 +127,7 @@ std::set<ChunkIndex> probedChunks(const Vector4d& a, const Vector4d& b) {
   const Vector4d hi(std::max(a.x, b.x) + 8, std::max(a.y, b.y) + 8, std::max(a.z, b.z) + 8, 0);
   for (double x = lo.x; x < hi.x; x += 1.0) {
     for (double y = lo.y; y < hi.y; y += 1.0) {
-      for (double z = lo.z; z < hi.z; z += 1.0) chunks.insert(grelk::worldToChunkIndex(Vector4d(x, y, z, 0)));
+      for (double z = lo.z; z < hi.z; z += 1.0) chunks.insert(framework::math::worldToChunkIndex(Vector4d(x, y, z, 0)));
     }
   }
   return chunks;

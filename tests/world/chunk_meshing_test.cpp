@@ -14,20 +14,19 @@ namespace {
 
 using framework::ChunkIndex;
 using framework::MeshTriangle;
-using framework::MeshVertex;
 using framework::Vector4d;
 using grelk::DensityLayer;
+using grelk::SurfaceTriangle;
 using worldtest::FakeIsland;
 
-MeshTriangle triangleAtHeights(double a, double b, double c) {
-  return MeshTriangle(MeshVertex(Vector4d(0, a, 0, 0), Vector4d()), MeshVertex(Vector4d(1, b, 0, 0), Vector4d()),
-                      MeshVertex(Vector4d(0, c, 1, 0), Vector4d()));
+SurfaceTriangle triangleAtHeights(double a, double b, double c) {
+  return SurfaceTriangle{{Vector4d(0, a, 0, 0), Vector4d(1, b, 0, 0), Vector4d(0, c, 1, 0)}, Vector4d()};
 }
 
 // A terrain layer of a chunk whose samples stand where the game puts them.
 DensityLayer layerOf(const ChunkIndex& index, double (*density)(const Vector4d&)) {
   DensityLayer layer(index, grelk::kTerrainLayerOffset);
-  const Vector4d corner = grelk::chunkCorner(index);
+  const Vector4d corner = framework::math::chunkCorner(index);
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j)
       for (int k = 0; k < 9; ++k) {
@@ -42,7 +41,7 @@ TEST(ChunkMeshing, MaterialFollowsHeightsAndIsland) {
   FakeIsland fixed(3, false), random(-1, true), six(6, false), five(5, false);
   struct Case {
     const char* name;
-    MeshTriangle triangle;
+    SurfaceTriangle triangle;
     const FakeIsland* island;
     int material;
   };
@@ -64,7 +63,7 @@ TEST(ChunkMeshing, MaterialFollowsHeightsAndIsland) {
 TEST(ChunkMeshing, RenewPointsBlendTheTerrainNearThem) {
   FakeIsland island(3, false);
   island.renewPoints.push_back(Vector4d(0, 0.5, 0, 0));  // 0.5 from the first vertex
-  const MeshTriangle touching = triangleAtHeights(0, 0, 0);
+  const SurfaceTriangle touching = triangleAtHeights(0, 0, 0);
   EXPECT_EQ(grelk::chooseTerrainMaterial(touching, &island), 12);
 
   // Near (within 3) but not touching: 9 from 3, 10 from 11.
@@ -77,8 +76,8 @@ TEST(ChunkMeshing, RenewPointsBlendTheTerrainNearThem) {
   island.renewPoints = {Vector4d(0, 0.5, 0, 0)};
   grelk::Meshbuilder builder;
   const Vector4d corner(-8, 0, 8, 0);
-  MeshTriangle t = triangleAtHeights(0, 0, 0);
-  for (auto& v : t.m_Vertex) v.m_Position = v.m_Position + corner;
+  SurfaceTriangle t = triangleAtHeights(0, 0, 0);
+  for (auto& position : t.corner) position = position + corner;
   island.renewPoints = {Vector4d(-8, 0.5, 8, 0)};
   grelk::addTerrainTriangle(t, corner, &island, builder);
   const auto& mesh = builder.getBuilders().at(12).getMesh();
@@ -100,7 +99,7 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
   const DensityLayer lower = layerOf(index, [](const Vector4d& p) { return std::fabs(p.y - 1.0) - 0.7; });
 
   grelk::LevelBuilders terrainOnly;
-  grelk::buildLevelsOfDetail({&terrain, nullptr, grelk::chunkCorner(index), &island}, terrainOnly);
+  grelk::buildLevelsOfDetail({&terrain, nullptr, framework::math::chunkCorner(index), &island}, terrainOnly);
   const std::vector<int> terrainIds = {2, 3, 8, 9, 10, 11, 12, 16, 19, 20, 21};
   for (int slot = 0; slot < 3; ++slot) {
     std::vector<int> ids;
@@ -114,7 +113,7 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
   EXPECT_EQ(terrainOnly[3].getBuilders().begin()->first, 18);
 
   grelk::LevelBuilders withLower;
-  grelk::buildLevelsOfDetail({&terrain, &lower, grelk::chunkCorner(index), &island}, withLower);
+  grelk::buildLevelsOfDetail({&terrain, &lower, framework::math::chunkCorner(index), &island}, withLower);
   std::vector<int> ids;
   for (const auto& entry : withLower[0].getBuilders()) ids.push_back(entry.first);
   EXPECT_EQ(ids, (std::vector<int>{2, 3, 8, 9, 10, 11, 12, 16, 17, 19, 20, 21}));
@@ -126,7 +125,7 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
 // the corner and turned the reverse of marching cubes.
 TEST(ChunkMeshing, TrianglesAreReversedAndRelativeToTheCorner) {
   const ChunkIndex index(-1, 0, 3, 0);
-  const Vector4d corner = grelk::chunkCorner(index);
+  const Vector4d corner = framework::math::chunkCorner(index);
   const DensityLayer terrain = layerOf(index, [](const Vector4d& p) { return p.y - 3.3; });
   grelk::LevelBuilders builders;
   grelk::buildLevelsOfDetail({&terrain, nullptr, corner, nullptr}, builders);

@@ -171,7 +171,7 @@ TEST(CollisionMeshWelder, AWeldingDistanceIsLeftToBullet) {
 // triangles in the same order.
 TEST(CollisionMeshWelder, AChunksCollisionMeshIsBulletsOwn) {
   const ChunkIndex index(3, 0, 1, 0);
-  const Vector4d corner = grelk::chunkCorner(index);
+  const Vector4d corner = framework::math::chunkCorner(index);
   worldtest::FakeIsland island(3, false);
   island.renewPoints.push_back(corner + Vector4d(4, 3, 4, 0));  // blended materials beside plain ones
   grelk::DensityLayer terrain(index, grelk::kTerrainLayerOffset);

@@ -9,7 +9,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "game/world/EntityRecord.h"
 #include "game/world/EntityRecordFile.h"
 #include "tests/world/LogCapture.h"

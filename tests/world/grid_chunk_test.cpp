@@ -356,7 +356,7 @@ TEST_F(ChunkFixture, LoadingRestoresEntitiesButNotChunkOwnedOnesStillThere) {
   };
   for (const Case& c : {Case{"answered at once", false, kSurfaceChunk}, Case{"answered late", true, kSurfaceChunk2}}) {
     SCOPED_TRACE(c.name);
-    const Vector4d inside = grelk::chunkCorner(c.chunk) + Vector4d(2, 2, 2, 0);
+    const Vector4d inside = framework::math::chunkCorner(c.chunk) + Vector4d(2, 2, 2, 0);
     // An entity that stayed in the world, chunk-owned, disabled.
     auto buddy = std::make_shared<framework::Entity>(inside, processing);
     buddy->setChunkOwned();

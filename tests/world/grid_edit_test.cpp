@@ -152,7 +152,7 @@ TEST_F(EditTest, EachEditMessageReachesEveryChunkItTouches) {
       const bool changed = checkSamples(index, before.at(index).terrain, kCorner, c.radius, c.edit);
       EXPECT_EQ(changed, touched.count(index) != 0) << index;
       if (changed) {
-        expectedCorners.insert(grelk::chunkCorner(index));
+        expectedCorners.insert(framework::math::chunkCorner(index));
         checkChunkFile(index);
       } else {
         EXPECT_FALSE(std::filesystem::exists(chunkAt(index)->getChunkFilePath())) << index;
@@ -252,12 +252,12 @@ TEST_F(EditTest, AnEntityNoticeRecordsARenewPointAndRemeshesTheNeighbours) {
   std::set<Vector4d> expected;
   for (const auto& index : indices) {
     const bool near = std::abs(index.x - 4) <= 1 && std::abs(index.z) <= 1;
-    if (index.y == 0 && near) expected.insert(grelk::chunkCorner(index));
+    if (index.y == 0 && near) expected.insert(framework::math::chunkCorner(index));
   }
   EXPECT_EQ(recording->nodeCorners, expected);
 
   recording->clear();
-  auto stray = std::make_shared<framework::Entity>(grelk::chunkCorner(noIsland) + Vector4d(2, 3, 2, 0), processing);
+  auto stray = std::make_shared<framework::Entity>(framework::math::chunkCorner(noIsland) + Vector4d(2, 3, 2, 0), processing);
   processing->send(framework::messages::GridChunkEntityMessage<207>(stray));
   auto outside = std::make_shared<framework::Entity>(Vector4d(500, 3, 3, 0), processing);
   processing->send(framework::messages::GridChunkEntityMessage<207>(outside));
@@ -308,7 +308,7 @@ TEST_F(EditTest, BridgesFillTheLowerLayerOfEveryChunkInTheirBox) {
     solid += inside;
   }
   EXPECT_GT(solid, 0);
-  EXPECT_EQ(recording->nodeCorners, (std::set<Vector4d>{grelk::chunkCorner(ChunkIndex(4, 0, 0, 0))}));
+  EXPECT_EQ(recording->nodeCorners, (std::set<Vector4d>{framework::math::chunkCorner(ChunkIndex(4, 0, 0, 0))}));
 }
 
 // ---------------------------------------------------------------- one chunk

@@ -77,6 +77,27 @@ TEST_F(LevelTest, ADamagedLevelFileIsSetAsideAndReplaced) {
   EXPECT_EQ(std::filesystem::file_size(levelPath()), 100u);
 }
 
+// The world must look the same on its next start: the file is written
+// again with the values the generator went on with.
+TEST_F(LevelTest, ALevelFileWithAValueOutOfRangeIsWrittenAgainAsUsed) {
+  useSimplexTerrain();
+  const auto drawn = parameters();
+  grelk::TerrainParameterBlock saved = drawn;
+  saved.values[0] = 1.25;
+  saved.values[2] = 1e300;  // scale: out of range
+  const auto image = grelk::encodeLevelFile(saved);
+  worldtest::writeBytes(levelPath(), std::vector<unsigned char>(image.begin(), image.end()));
+  initGrid();
+  grelk::TerrainParameterBlock expected = saved;
+  expected.values[2] = drawn.values[2];
+  EXPECT_TRUE(sameBlock(parameters(), expected));
+  const auto bytes = worldtest::readBytes(levelPath());
+  grelk::TerrainParameterBlock stored;
+  ASSERT_TRUE(grelk::decodeLevelFile(bytes.data(), bytes.size(), stored));
+  EXPECT_TRUE(sameBlock(stored, expected));
+  EXPECT_FALSE(std::filesystem::exists(levelPath() + ".bad"));
+}
+
 TEST_F(LevelTest, WithoutAWorldFolderNothingIsWritten) {
   grid->setWorldFolder("");
   worldtest::LogCapture log;

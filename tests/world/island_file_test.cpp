@@ -261,7 +261,8 @@ TEST_F(IslandFileTest, DamagedFilesAreSetAside) {
 }
 
 // Shape parameters no shape can use are not taken from the file: an island
-// whose noise ran no octave would have no surface at all.
+// whose noise ran no octave would have no surface at all, and a huge scale
+// or octave count drove the noise's cell sums past 64 bits.
 TEST_F(IslandFileTest, UnusableShapeParametersKeepFreshOnes) {
   struct Case {
     const char* key;
@@ -271,22 +272,32 @@ TEST_F(IslandFileTest, UnusableShapeParametersKeepFreshOnes) {
                         {"Island_0/RandomOctaves", -3.0},
                         {"Island_0/RandomOctaves", std::numeric_limits<double>::quiet_NaN()},
                         {"Island_0/RandomOctaves", 1e9},
+                        {"Island_0/RandomOctaves", 64.0},
                         {"Island_0/Persistence", std::numeric_limits<double>::infinity()},
-                        {"Island_0/Scale", std::numeric_limits<double>::quiet_NaN()}};
+                        {"Island_0/Persistence", 1e300},
+                        {"Island_0/Persistence", 1e-300},
+                        {"Island_0/Scale", std::numeric_limits<double>::quiet_NaN()},
+                        {"Island_0/Scale", 1e300},
+                        {"Island_0/Scale", -2.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
     writeOneIsland();
     edit([&](framework::data::DataMap& map) { map.set(c.key, c.value); });
+    worldtest::LogCapture log;
     IslandManager& manager = newManager();
     ASSERT_TRUE(manager.load());
+    EXPECT_TRUE(log.contains("[warn ] Island Island_0: ")) << "the value is reported";
+    EXPECT_TRUE(log.contains(" is out of range; the island keeps its own"));
     frame();
     const auto islands = manager.getIslands();
     ASSERT_EQ(islands.size(), 1u);
     const auto& island = islands[0];
     EXPECT_GE(island->getRandomOctaves(), 1.0);
     EXPECT_LE(island->getRandomOctaves(), 2.0);
-    EXPECT_TRUE(std::isfinite(island->getPersistence()));
-    EXPECT_TRUE(std::isfinite(island->getScale()));
+    EXPECT_GE(island->getPersistence(), 10.0);
+    EXPECT_LE(island->getPersistence(), 60.0);
+    EXPECT_GE(island->getScale(), 0.02);
+    EXPECT_LE(island->getScale(), 0.04);
 
     grelk::DensityLayer layer(ChunkIndex(2, 0, 0, 0));
     for (int s = 0; s < grelk::kSampleCount; ++s) {

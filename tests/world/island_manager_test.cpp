@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 #include "framework/data/DataMap.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "tests/world/IslandTestSupport.h"

@@ -81,6 +81,45 @@ TEST(SimplexNoise, DegenerateOctaveCountsGiveFiniteValues) {
   EXPECT_TRUE(std::isfinite(grelk::simplexNoise2d(inf, 0.5, 0.1, 1.3, 2.4)));
 }
 
+// Coordinates beyond the clamp of fastFloor put two or three cells at the
+// clamp; their sum used to overflow 64 bits (caught by the undefined
+// behaviour sanitizer). Islands with a huge saved scale reached it.
+TEST(SimplexNoise, CoordinatesAtTheCellClampGiveFiniteValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double cases[] = {1e300, -1e300, 4.7e18, -4.7e18, 9.3e18, inf, -inf};
+  for (double a : cases) {
+    for (double b : cases) {
+      SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+      EXPECT_TRUE(std::isfinite(grelk::simplexRaw2d(a, b)));
+      EXPECT_TRUE(std::isfinite(grelk::simplexRaw3d(a, b, a)));
+      EXPECT_TRUE(std::isfinite(grelk::simplexRaw3d(a, a, b)));
+    }
+  }
+  EXPECT_TRUE(std::isfinite(grelk::simplexNoise3d(8.0, 10.0, 1e300, 3.5, -2.0, 7.25)));
+}
+
+TEST(SimplexNoise, SavedParameterRanges) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    bool (*inRange)(double);
+    double value;
+    bool expected;
+  };
+  const Case cases[] = {
+      {grelk::isSavedOctaveCountInRange, 0.0, true},     {grelk::isSavedOctaveCountInRange, 1.5, true},
+      {grelk::isSavedOctaveCountInRange, 8.0, true},     {grelk::isSavedOctaveCountInRange, 8.5, false},
+      {grelk::isSavedOctaveCountInRange, 64.0, false},   {grelk::isSavedOctaveCountInRange, -0.5, false},
+      {grelk::isSavedOctaveCountInRange, nan, false},    {grelk::isSavedPersistenceInRange, -1000.0, true},
+      {grelk::isSavedPersistenceInRange, 60.0, true},    {grelk::isSavedPersistenceInRange, 1000.5, false},
+      {grelk::isSavedPersistenceInRange, nan, false},    {grelk::isSavedPersistenceInRange, 0.0, true},
+      {grelk::isSavedPersistenceInRange, 1e-300, false}, {grelk::isSavedPersistenceInRange, -0.001, true},
+      {grelk::isSavedScaleInRange, 0.0, true},
+      {grelk::isSavedScaleInRange, -1.0, true},          {grelk::isSavedScaleInRange, 0.04, true},
+      {grelk::isSavedScaleInRange, 1.01, false},         {grelk::isSavedScaleInRange, 1e300, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.inRange(c.value), c.expected) << c.value;
+}
+
 TEST(TerraGen, BaseBlockTypeFollowsTheWaveOnWholeHeights) {
   grelk::TerraGen base;
   struct Case {
@@ -214,8 +253,6 @@ TEST(LevelFile, DamagedFilesAreKeptAsideAndIgnored) {
       std::vector<unsigned char>(valid.begin(), valid.begin() + 99),
       withDouble(1, std::numeric_limits<double>::quiet_NaN()),
       withDouble(2, std::numeric_limits<double>::infinity()),
-      withDouble(0, 1e18),
-      withDouble(3, -1.0),
   };
   for (std::size_t i = 0; i < damaged.size(); ++i) {
     const std::string path = folder.path("level.dat");
@@ -230,6 +267,50 @@ TEST(LevelFile, DamagedFilesAreKeptAsideAndIgnored) {
     EXPECT_FALSE(std::filesystem::exists(path)) << i;
     EXPECT_EQ(worldtest::readBytes(path + ".bad"), damaged[i]) << i;
     EXPECT_TRUE(log.contains("[error] Damaged level file")) << i;
+  }
+}
+
+// A finite value the noise cannot take from a saved world (a scale of 1e300
+// drove the noise's cell sums past 64 bits) keeps the generator's own; the
+// others are taken, and the caller is told to write the file again.
+TEST(LevelFile, ValuesOutOfRangeKeepTheGeneratorsOwnWithAWarning) {
+  worldtest::TempFolder folder("level_out_of_range");
+  const std::string path = folder.path("level.dat");
+  grelk::SimplexTerrain written;
+  written.octave2d = 1.5;
+  written.persistence2d = 20.0;
+  written.scale2d = 0.03;
+  written.octave3d = 2.0;
+  written.persistence3d = 30.0;
+  written.scale3d = 0.002;
+  struct Case {
+    int index;
+    double value;
+  };
+  const Case cases[] = {{2, 1e300}, {5, -2.0}, {0, 1e18}, {3, -1.0}, {0, 64.0}, {1, 1e9}, {4, -1001.0}, {1, 1e-300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " = " + std::to_string(c.value));
+    grelk::TerrainParameterBlock block;
+    written.getParameters(block);
+    block.values[c.index] = c.value;
+    const auto image = grelk::encodeLevelFile(block);
+    worldtest::writeBytes(path, std::vector<unsigned char>(image.begin(), image.end()));
+
+    grelk::SimplexTerrain terrain;
+    grelk::TerrainParameterBlock own, after;
+    terrain.getParameters(own);
+    worldtest::LogCapture log;
+    EXPECT_EQ(grelk::loadLevelFile(path, terrain), grelk::LevelLoadResult::Corrected);
+    terrain.getParameters(after);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(after.values[i], i == c.index ? own.values[i] : block.values[i]) << i;
+    EXPECT_TRUE(log.contains("[warn ] Level file " + path + ": ")) << "the value is named";
+    EXPECT_TRUE(log.contains(" is out of range; the generator keeps "));
+    EXPECT_TRUE(std::filesystem::exists(path)) << "a file with a value out of range is not damaged";
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+    for (double x : {-3.5, 0.25, 1e6}) {
+      EXPECT_TRUE(std::isfinite(terrain.getSurfaceDensity(x, 2.0, -x)));
+      EXPECT_TRUE(std::isfinite(terrain.getDetailDensity(x, 2.0, -x)));
+    }
   }
 }
 

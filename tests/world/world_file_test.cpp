@@ -208,8 +208,10 @@ TEST(LastPlayedLabel, TimesPastThe32BitRangeShowTheirOwnDate) {
     const char* year;
   };
   // 2^32 + one day is in 2106; 2^33 is in 2242. Cut to 32 bits both would
-  // show 1970.
-  for (const Case c : {Case{(std::int64_t{1} << 32) + 86400, "2106-"}, Case{std::int64_t{1} << 33, "2242-"}}) {
+  // show 1970. The last is in the year 2^31, which overflowed an int when
+  // 1900 was added to the calendar's year.
+  for (const Case c : {Case{(std::int64_t{1} << 32) + 86400, "2106-"}, Case{std::int64_t{1} << 33, "2242-"},
+                       Case{67767976249257600, "2147483648-"}}) {
     SCOPED_TRACE(c.seconds);
     const std::string text = framework::timeToString(static_cast<std::time_t>(c.seconds));
     EXPECT_EQ(0u, text.find(c.year)) << text;

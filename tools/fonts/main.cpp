@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 #include "tools/common/ImageWriter.h"
 

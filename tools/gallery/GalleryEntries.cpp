@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/gallery/GalleryLayout.h"
 
 namespace tools::gallery {

@@ -1,6 +1,6 @@
 #include "tools/gallery/TileRenderer.h"
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/gallery/ModelFraming.h"
 
 namespace tools::gallery {

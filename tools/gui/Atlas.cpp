@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 #include "tools/common/ImageWriter.h"
 #include "tools/common/Paint.h"

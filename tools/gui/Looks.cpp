@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 
 namespace tools::gui {

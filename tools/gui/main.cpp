@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 #include "tools/gui/Atlas.h"
 #include "tools/gui/Looks.h"

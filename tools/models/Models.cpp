@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Noise.h"
 
 namespace tools::models {

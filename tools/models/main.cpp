@@ -4,7 +4,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 #include "tools/models/Models.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 #include "tools/common/Noise.h"
 #include "tools/common/Wav.h"

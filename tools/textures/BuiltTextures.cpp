@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/textures/Recipes.h"
 #include "tools/textures/TextureKit.h"
 

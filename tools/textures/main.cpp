@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/AssetNames.h"
+#include "game/assets/AssetNames.h"
 #include "tools/common/Files.h"
 #include "tools/common/ImageWriter.h"
 #include "tools/textures/Icons.h"

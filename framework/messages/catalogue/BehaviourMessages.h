@@ -3,7 +3,7 @@
 // tool reset, flying on fuel and the camera's view. World messages.
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 
 namespace framework {

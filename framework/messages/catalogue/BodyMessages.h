@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/math/GrelkQuaternion.h"
 #include "framework/messages/Message.h"
 

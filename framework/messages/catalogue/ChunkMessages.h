@@ -2,7 +2,7 @@
 // The chunk questions of the physics side: is the chunk under a body ready
 // (209 to the chunks, answered 208) and is it loaded at all (210 to the chunk
 // helper, answered 211).
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/families/PositionFamilies.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/Callback.h"
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 
 namespace framework {

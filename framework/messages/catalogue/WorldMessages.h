@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 
 namespace framework {

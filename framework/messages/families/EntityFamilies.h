@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 
 namespace framework {

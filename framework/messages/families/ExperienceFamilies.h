@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/components/ExperienceLevel.h"
+#include "framework/ExperienceLevel.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/families/EntityFamilies.h"
 

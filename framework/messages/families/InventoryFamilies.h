@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/families/EntityFamilies.h"
 

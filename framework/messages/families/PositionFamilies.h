@@ -4,7 +4,7 @@
 // World messages (flags 1) over their id N.
 #include <cstdint>
 
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 
 namespace framework::messages {

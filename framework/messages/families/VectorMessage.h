@@ -10,8 +10,8 @@
 // Checking a received value for range or finiteness is the receiver's job.
 #include <cstdint>
 
-#include "framework/Coder.h"
-#include "framework/GrelkVector.h"
+#include "framework/data/Coder.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
 #include "framework/network/NetworkMessage_base.h"
 

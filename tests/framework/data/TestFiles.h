@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "tests/support/LogCapture.h"
 
 namespace datatest {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "framework/Coder.h"
+#include "framework/data/Coder.h"
 #include "framework/data/Buffer.h"
 #include "framework/data/Packet.h"
 

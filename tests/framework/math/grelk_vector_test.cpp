@@ -1,4 +1,4 @@
-#include "framework/GrelkVector.h"
+#include "framework/math/GrelkVector.h"
 #include "framework/math/GrelkQuaternion.h"
 
 #include <gtest/gtest.h>

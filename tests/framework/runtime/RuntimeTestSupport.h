@@ -14,7 +14,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/components/Component.h"
+#include "framework/Component.h"
 #include "tests/support/LogCapture.h"
 
 namespace runtime_test {

@@ -87,7 +87,7 @@ TEST(Callback, CopiesShareFunctionAndWorker) {
   copy(1);
   original(1);
   EXPECT_EQ(calls, 2);
-  Callback<void (*)(int)> withWorker([](int) {}, worker);
+  Callback<void (*)(int)> withWorker([&calls](int value) { calls += value; }, worker);
   Callback<void (*)(int)> copied = withWorker;
   EXPECT_EQ(copied.getWorker(), worker);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RuntimeTestSupport.h"
-#include "framework/components/AI.h"
+#include "framework/AI.h"
 
 namespace {
 

@@ -213,6 +213,22 @@ TEST(ProcessingStages, StopLeavesEntitiesThatNeverStartedAndDestroyReleasesThem)
   EXPECT_TRUE(watch.expired());
 }
 
+TEST(ProcessingAIManager, StartsEmptyAndReleasesWhatItKeepsWithTheProcessing) {
+  auto processing = Processing::create();
+  EXPECT_EQ(processing->getAIManager().size(), 0u);
+  auto member = std::make_shared<int>(7);
+  std::weak_ptr<int> watchMember = member;
+  processing->getAIManager().keep(member);
+  member.reset();
+  EXPECT_EQ(processing->getAIManager().size(), 1u);
+  EXPECT_FALSE(watchMember.expired()) << "the manager keeps its members alive";
+  std::weak_ptr<Processing> watch = processing;
+  Processing::releaseCreated();
+  processing.reset();
+  ASSERT_TRUE(watch.expired());
+  EXPECT_TRUE(watchMember.expired()) << "the members go with the processing";
+}
+
 // --- the mended removal paths ---
 
 TEST_F(ProcessingTest, AnEntityRemovedBeforeItIsInsertedIsNeverInsertedAfterItsShutdown) {

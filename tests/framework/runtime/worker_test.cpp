@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/Logging.h"
+#include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/interfaces/SendLog.h"
 #include "framework/platform/Random.h"

@@ -1,0 +1,3 @@
+#include "framework/NodeComponent.h"
+
+// The base is header-only; this unit makes sure the header stands alone.

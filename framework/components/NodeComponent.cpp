@@ -1,3 +1,0 @@
-#include "framework/components/NodeComponent.h"
-
-// The base is header-only; this unit makes sure the header stands alone.

@@ -1,7 +1,0 @@
-#include "framework/components/PhysicsComponent.h"
-
-namespace framework::component {
-
-PhysicsComponent::~PhysicsComponent() { m_Children.clear(); }
-
-}  // namespace framework::component

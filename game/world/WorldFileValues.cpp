@@ -1,0 +1,42 @@
+#include "game/world/WorldFileValues.h"
+
+#include <cmath>
+
+#include "framework/platform/Logging.h"
+#include "framework/data/DataMap.h"
+
+namespace grelk {
+
+namespace {
+
+constexpr const char* kFogEnabled = "FogEnabled";
+constexpr const char* kGametime = "Gametime";
+constexpr const char* kPlayerPosition = "PlayerPosition";
+constexpr const char* kNumEntities = "NumEntities";
+
+}  // namespace
+
+WorldFileValues readWorldFileValues(const framework::data::DataMap& map) {
+  WorldFileValues values;
+  bool fog = false;
+  if (map.readOrDefault("", kFogEnabled, fog, false)) values.fogEnabled = fog;
+  values.gameKiloseconds = map.getOr<float>(kGametime, 0.0f);
+  if (!std::isfinite(values.gameKiloseconds)) {
+    // The clock would stop being a number, and with it the sky and the day.
+    GRELK_WARN("The world file " << map.getFileName() << " holds a game time that is no number; it starts at 0");
+    values.gameKiloseconds = 0.0f;
+  }
+  // Read for completeness; the player file carries the position in use.
+  values.playerPosition = map.getOr<framework::Vector3d>(kPlayerPosition, framework::Vector3d());
+  values.entityCount = map.getOr<std::uint32_t>(kNumEntities, 0u);
+  return values;
+}
+
+void writeWorldFileValues(framework::data::DataMap& map, const WorldFileValues& values) {
+  if (values.fogEnabled) map.set(kFogEnabled, *values.fogEnabled);
+  map.set(kGametime, values.gameKiloseconds);
+  map.set(kPlayerPosition, values.playerPosition);
+  map.set(kNumEntities, values.entityCount);
+}
+
+}  // namespace grelk
