@@ -95,33 +95,8 @@ std::string waitForCaption(XWindows& x) {
   return caption;
 }
 
-TEST(ProgramWindow, CaptionShowsTheDriverAndTheFrameRateUntilTheProgramIsAskedToLeave) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under Xvfb";
-  XWindows x;
-  ASSERT_TRUE(x.usable());
-
-  ProgramRun run;
-  run.unsetVariable("TARVOK_VIDEO_DRIVER");
-  run.start({});
-  ASSERT_TRUE(run.waitForLogLine(kBuilt));
-
-  const std::string caption = waitForCaption(x);
-  ASSERT_FALSE(caption.empty()) << run.errorOutput();
-  EXPECT_EQ(caption.rfind("Tarvok [OpenGL", 0), 0u) << caption;
-  const std::string frames = caption.substr(caption.find("] FPS:") + 6);
-  ASSERT_FALSE(frames.empty()) << caption;
-  EXPECT_EQ(frames.find_first_not_of("0123456789"), std::string::npos) << caption;
-
-  run.signal(SIGTERM);
-  EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
-  const std::vector<std::string> lines = run.logLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), kStarting);
-  EXPECT_EQ(lines.back(), kExited);
-  EXPECT_GE(run.positionsOf({"[info ] SIGTERM received: leaving the game"})[0], 3);
-}
-
-// A display of the test's own, which the test can take away.
+// A display of the test's own, which the test can take away. On the display
+// a test run shares, the caption read could be another test program's.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -144,7 +119,8 @@ class OwnXServer {
     pollfd ready{fds[0], POLLIN, 0};
     std::string number;
     char c = 0;
-    while (m_Pid > 0 && poll(&ready, 1, static_cast<int>(testsupport::kPatience.count())) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    const int patience = static_cast<int>(testsupport::kPatience.count());
+    while (m_Pid > 0 && poll(&ready, 1, patience) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (!number.empty()) m_Display = ":" + number;
   }
@@ -162,6 +138,34 @@ class OwnXServer {
   pid_t m_Pid = -1;
   std::string m_Display;
 };
+
+TEST(ProgramWindow, CaptionShowsTheDriverAndTheFrameRateUntilTheProgramIsAskedToLeave) {
+  OwnXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  XWindows x(server.display().c_str());
+  ASSERT_TRUE(x.usable());
+
+  ProgramRun run;
+  run.unsetVariable("TARVOK_VIDEO_DRIVER");
+  run.setVariable("DISPLAY", server.display());
+  run.start({});
+  ASSERT_TRUE(run.waitForLogLine(kBuilt));
+
+  const std::string caption = waitForCaption(x);
+  ASSERT_FALSE(caption.empty()) << run.errorOutput();
+  EXPECT_EQ(caption.rfind("Tarvok [OpenGL", 0), 0u) << caption;
+  const std::string frames = caption.substr(caption.find("] FPS:") + 6);
+  ASSERT_FALSE(frames.empty()) << caption;
+  EXPECT_EQ(frames.find_first_not_of("0123456789"), std::string::npos) << caption;
+
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
+  const std::vector<std::string> lines = run.logLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), kStarting);
+  EXPECT_EQ(lines.back(), kExited);
+  EXPECT_GE(run.positionsOf({"[info ] SIGTERM received: leaving the game"})[0], 3);
+}
 
 TEST(ProgramWindow, ADisplayThatGoesAwayEndsTheGameCleanly) {
   OwnXServer server;
