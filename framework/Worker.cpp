@@ -198,30 +198,34 @@ void Worker::invoke(const Call& call) {
   }
 }
 
-bool Worker::invokeAndWait(const Call& call) {
-  if (isCurrentThread()) {
-    call();
-    return true;
-  }
-  const State* target = m_State.get();
-  const State* self = t_CurrentWorker;
+namespace {
+
+enum class WaitResult { kRan, kWouldCircle, kNotRun };
+
+// Posts the call to `target` and waits until it has run, unless the wait
+// would close a circle of workers waiting on each other (kWouldCircle, with
+// an error line when `reportCircle`) or the target is stopped (kNotRun).
+WaitResult waitForCall(Worker::State& target, const Worker::Call& call, bool reportCircle) {
+  const Worker::State* self = t_CurrentWorker;
   WaitGraph& graph = WaitGraph::get();
   if (self) {
     std::lock_guard<std::mutex> lock(graph.mutex);
-    for (const State* s = target; s != nullptr;) {
+    for (const Worker::State* s = &target; s != nullptr;) {
       if (s == self) {
-        GRELK_ERROR("Worker " << self->name << " would wait on " << target->name
-                              << ", which waits on it; the call is not run");
-        return false;
+        if (reportCircle) {
+          GRELK_ERROR("Worker " << self->name << " would wait on " << target.name
+                                << ", which waits on it; the call is not run");
+        }
+        return WaitResult::kWouldCircle;
       }
       auto next = graph.waitingOn.find(s);
       s = next == graph.waitingOn.end() ? nullptr : next->second;
     }
-    graph.waitingOn[self] = target;
+    graph.waitingOn[self] = &target;
   }
   struct EndWait {
     WaitGraph& graph;
-    const State* self;
+    const Worker::State* self;
     ~EndWait() {
       if (!self) return;
       std::lock_guard<std::mutex> lock(graph.mutex);
@@ -234,12 +238,12 @@ bool Worker::invokeAndWait(const Call& call) {
   {
     // Under the worker's lock, so that a post made while it runs is sure to
     // run before its thread ends.
-    std::lock_guard<std::mutex> lock(m_State->mutex);
-    if (m_State->stopped) {
-      GRELK_WARN("Worker " << m_State->name << " is stopped; the call is not run");
-      return false;
+    std::lock_guard<std::mutex> lock(target.mutex);
+    if (target.stopped) {
+      GRELK_WARN("Worker " << target.name << " is stopped; the call is not run");
+      return WaitResult::kNotRun;
     }
-    boost::asio::post(*m_State->queue, [call, done] {
+    boost::asio::post(*target.queue, [call, done] {
       call();
       done->set_value();
     });
@@ -247,9 +251,35 @@ bool Worker::invokeAndWait(const Call& call) {
   try {
     finished.get();
   } catch (const std::future_error&) {
-    return false;  // the queue was destroyed before the call ran
+    return WaitResult::kNotRun;  // the queue was destroyed before the call ran
   }
-  return true;
+  return WaitResult::kRan;
+}
+
+}  // namespace
+
+bool Worker::invokeAndWait(const Call& call) {
+  if (isCurrentThread()) {
+    call();
+    return true;
+  }
+  return waitForCall(*m_State, call, true) == WaitResult::kRan;
+}
+
+bool Worker::invokeAndWaitServingOwnQueue(const Call& call) {
+  if (isCurrentThread()) {
+    call();
+    return true;
+  }
+  for (;;) {
+    const WaitResult result = waitForCall(*m_State, call, false);
+    if (result != WaitResult::kWouldCircle) return result == WaitResult::kRan;
+    // Only a worker's own thread is ever refused this way, inside one of its
+    // calls; the queue allows a nested poll for calls that do not block.
+    // Nothing ready: the other side has yet to post its request, or has yet
+    // to notice that it was answered.
+    if (t_CurrentWorker->queue->poll_one() == 0) std::this_thread::yield();
+  }
 }
 
 void Worker::post(const Call& call) { boost::asio::post(*m_State->queue, call); }

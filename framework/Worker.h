@@ -58,6 +58,13 @@ class Worker {
   bool invokeAndWait(const Call& call);
   // Posts a copy from any thread; never runs it inline.
   void post(const Call& call);
+  // Like invokeAndWait, for a worker that must have the call run even though
+  // this worker may be waited on from there (the World thread dropping the
+  // chunk helper's chunks while the helper waits for a node): as long as the
+  // wait would close a circle, the calling worker runs the calls queued for
+  // it (the other side's request among them, which lets that side go on),
+  // then asks again. False only when this worker is stopped.
+  bool invokeAndWaitServingOwnQueue(const Call& call);
 
   bool isStopped() const;
   // True on the thread that runs this worker's queue.

@@ -20,7 +20,8 @@ IrrlichtFactory::IrrlichtFactory(IrrlichtDevice* device, video::IVideoDriver* dr
       m_Processing(processing),
       m_RenderWorker(renderWorker),
       m_MaterialFactory(std::make_shared<MaterialFactory>(device, processing)),
-      m_ShaderMaterialFactory(std::make_shared<ShaderMaterialFactory>(device, processing)) {}
+      m_ShaderMaterialFactory(std::make_shared<ShaderMaterialFactory>(device, processing)),
+      m_BuildsShaders(driver && driver->queryFeature(video::EVDF_ARB_GLSL)) {}
 
 IrrlichtFactory::~IrrlichtFactory() = default;
 
@@ -69,15 +70,27 @@ video::ITexture* IrrlichtFactory::getTexture(const std::string& fileName) {
 
 video::ITexture* IrrlichtFactory::getMaterialTexture(const std::uint32_t& kind) {
   const std::uint32_t key = kind;
-  if (video::ITexture* hit = lookUp(m_CacheLock, m_MaterialTextureCache, key)) return hit;
-  return invokeOnRenderThread<video::ITexture*>(m_RenderWorker, [this, key]() -> video::ITexture* {
-    if (video::ITexture* hit = lookUp(m_CacheLock, m_MaterialTextureCache, key)) return hit;
-    video::ITexture* texture = createMaterialTexture(key);
-    if (texture) {
-      std::lock_guard<std::mutex> lock(m_CacheLock);
-      m_MaterialTextureCache[key] = texture;
+  const auto known = [this, key](video::ITexture*& texture) {
+    std::lock_guard<std::mutex> lock(m_CacheLock);
+    const auto found = m_MaterialTextureCache.find(key);
+    texture = found == m_MaterialTextureCache.end() ? nullptr : found->second;
+    return texture || m_UnpaintableMaterialTextures.count(key) != 0;
+  };
+  video::ITexture* texture = nullptr;
+  if (known(texture)) return texture;
+  return invokeOnRenderThread<video::ITexture*>(m_RenderWorker, [this, key, known]() -> video::ITexture* {
+    video::ITexture* made = nullptr;
+    if (known(made)) return made;
+    // Every chunk node asks for its textures: a driver that cannot paint
+    // them would otherwise make (and drop) a large image at every request.
+    made = createMaterialTexture(key);
+    std::lock_guard<std::mutex> lock(m_CacheLock);
+    if (made) {
+      m_MaterialTextureCache[key] = made;
+    } else if (m_Driver && m_MaterialFactory) {
+      m_UnpaintableMaterialTextures.insert(key);
     }
-    return texture;
+    return made;
   });
 }
 
@@ -87,6 +100,9 @@ std::int32_t IrrlichtFactory::findShaderMaterial(const std::uint32_t& kind) cons
 
 std::int32_t IrrlichtFactory::cachedShader(const std::uint32_t& kind, bool recreate,
                                            const std::function<std::int32_t()>& create) {
+  // Every chunk node asks for its shader: a driver that builds none would
+  // otherwise prepare and write the program's sources again each time.
+  if (!m_BuildsShaders) return 0;
   const std::uint32_t key = kind;
   if (!recreate) {
     if (const std::int32_t hit = findShaderMaterial(key); hit > 0) return hit;

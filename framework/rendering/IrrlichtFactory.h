@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "framework/math/GrelkVector.h"
@@ -79,7 +80,10 @@ class IrrlichtFactory : public std::enable_shared_from_this<IrrlichtFactory> {
   std::shared_ptr<ShaderMaterialFactory> getShaderMaterialFactory() const { return m_ShaderMaterialFactory; }
 
   // Caches: any thread. Null texture / material type 0 means "not made";
-  // such an answer is not kept, so the next request tries again.
+  // such an answer is not kept, so the next request tries again. What the
+  // driver itself cannot make is not tried again, as no later request would
+  // fare better: a generated texture it cannot paint (the null driver cannot
+  // lock textures) and any shader material of a driver without GLSL.
   irr::video::ITexture* getTexture(const std::string& fileName);
   irr::video::ITexture* getMaterialTexture(const std::uint32_t& kind);
   std::int32_t getShaderMaterial(const std::uint32_t& kind, const std::string& shaderName);
@@ -136,11 +140,14 @@ class IrrlichtFactory : public std::enable_shared_from_this<IrrlichtFactory> {
   mutable std::mutex m_CacheLock;
   std::map<std::string, irr::video::ITexture*> m_TextureCache;
   std::map<std::uint32_t, irr::video::ITexture*> m_MaterialTextureCache;
+  std::set<std::uint32_t> m_UnpaintableMaterialTextures;
   std::map<std::uint32_t, std::int32_t> m_ShaderMaterialCache;
 
   std::shared_ptr<framework::Worker> m_RenderWorker;
   std::shared_ptr<MaterialFactory> m_MaterialFactory;
   std::shared_ptr<ShaderMaterialFactory> m_ShaderMaterialFactory;
+  // Whether the driver builds GLSL programs at all (the null driver does not).
+  const bool m_BuildsShaders;
 };
 
 }  // namespace framework::irrlicht

@@ -24,9 +24,15 @@ irr::video::ITexture* makeTexture(irr::video::IVideoDriver* driver, irr::u32 w, 
   if (!driver) return nullptr;
   irr::video::ITexture* texture =
       driver->addTexture(irr::core::dimension2du(w, h), "texture", irr::video::ECF_A8R8G8B8);
-  if (!texture || texture->getColorFormat() != irr::video::ECF_A8R8G8B8) return nullptr;
-  auto* pixels = static_cast<irr::u32*>(texture->lock(irr::video::ETLM_READ_WRITE, 0));
-  if (!pixels) return nullptr;
+  if (!texture) return nullptr;
+  auto* pixels = texture->getColorFormat() == irr::video::ECF_A8R8G8B8
+                     ? static_cast<irr::u32*>(texture->lock(irr::video::ETLM_READ_WRITE, 0))
+                     : nullptr;
+  if (!pixels) {
+    // Unpainted, it is of no use: the driver lets go of it.
+    driver->removeTexture(texture);
+    return nullptr;
+  }
   paint(pixels);
   texture->unlock();
   return texture;

@@ -188,6 +188,16 @@ void SFMLEngine::playSound(const messages::SoundMessage& message) {
   });
 }
 
+std::size_t SFMLEngine::countPlaying() {
+  impl* state = m_Impl.get();
+  std::size_t count = 0;
+  // The list and SFML belong to the worker: the count is taken there.
+  const bool counted = m_Impl->worker->invokeAndWait([state, &count] {
+    for (const auto& record : state->playing) count += record->sound.getStatus() == sf::Sound::Playing;
+  });
+  return counted ? count : 0;
+}
+
 SFMLEngine::Report SFMLEngine::getReport() const {
   std::lock_guard<std::mutex> lock(m_Impl->reportMutex);
   return m_Impl->report;

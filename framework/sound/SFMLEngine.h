@@ -50,6 +50,9 @@ class SFMLEngine : public engine::SoundEngine {
   void playSound(const messages::SoundMessage& message) override;
 
   Report getReport() const;
+  // The sounds still playing, counted on the worker after the plays queued
+  // so far (for tests and diagnostics); 0 when the worker is not running.
+  std::size_t countPlaying();
 
   struct impl;
 

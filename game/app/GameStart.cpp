@@ -484,12 +484,15 @@ void GameStart::unloadGrid() {
   // The chunks are dropped inside a tracked wait on the helper: should the
   // helper (or a worker it waits on) ask the World thread for something
   // meanwhile, that request is refused at once instead of both threads
-  // waiting for each other.
+  // waiting for each other. And should the helper already be waiting for
+  // the World thread (for a node it began to make before the factory
+  // closed), this wait is the one refused: the World thread then runs what
+  // is queued for it, which lets the helper go on, and asks again. (Going
+  // on to the unload instead, both threads sat out its time-outs, minutes.)
   if (const std::shared_ptr<GridChunkHelper> helper = grid->getChunkHelper()) {
     const std::shared_ptr<framework::Worker> worker = helper->getWorker();
-    if (worker && !worker->isStopped() && !worker->isCurrentThread() &&
-        !worker->invokeAndWait([helper] { helper->dropAllChunks(); })) {
-      GRELK_WARN("The chunk helper was waiting for the World thread at the stop; dropping its chunks may take long");
+    if (worker && !worker->isStopped() && !worker->isCurrentThread()) {
+      worker->invokeAndWaitServingOwnQueue([helper] { helper->dropAllChunks(); });
     }
   }
   grid->unloadAll();

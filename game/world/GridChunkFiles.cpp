@@ -49,21 +49,11 @@ bool GridChunkMarchingCubes::saveTerrain() {
 bool GridChunkMarchingCubes::loadChunk() {
   m_FilesRead = true;
   if (!m_World) return false;
-  const std::shared_ptr<framework::Processing> processing = getProcessing();
-
-  const bool entitiesAlreadyThere = resetEntitiesInChunk();
-  LoadedEntityRecords records = m_World->loadChunkEntities(getEntityFilePath(), processing);
+  LoadedEntityRecords records = m_World->loadChunkEntities(getEntityFilePath(), getProcessing());
   // Records this build made nothing of go back into the file at the save.
   m_KeptRecords = std::move(records.kept);
   m_EntityFileReplaceable = records.fileReplaceable;
-  for (const auto& entity : records.entities) {
-    if (!entity || !processing) continue;
-    // Chunk-owned entities (the buddy) stayed in the world, disabled, when
-    // the chunk was dropped; they are not brought in twice.
-    if (!entitiesAlreadyThere || !entity->isChunkOwned()) {
-      processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
-    }
-  }
+  bringBackEntities(records.entities);
 
   ChunkFileContents contents;
   if (loadChunkFile(getChunkFilePath(), contents) != ChunkFileLoad::Loaded) return false;

@@ -312,7 +312,9 @@ void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     const ChunkPtr& chunk = chunks[i];
     if (!chunk) continue;
-    if (standing[i]) {
+    // Settled first: once the chunk goes, a late answer brings nothing.
+    const bool entitiesNotBack = chunk->cancelEntityReturn();
+    if (standing[i] && !entitiesNotBack) {
       EntityList entities;
       for (const auto& entity : *standing[i]) {
         if (entity && entity->getSceneType() != kIslandSceneType) entities.push_back(entity);
@@ -332,7 +334,11 @@ void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
     } else {
       // Unknown entities: the entity file keeps what it had and the
       // entities stay where they are; the terrain is still saved.
-      GRELK_WARN("Chunk " << chunk->getChunkIndex() << ": no answer about its entities; its entity file is kept");
+      if (entitiesNotBack) {
+        GRELK_INFO("Chunk " << chunk->getChunkIndex() << " goes before its entities came back; its entity file is kept");
+      } else {
+        GRELK_WARN("Chunk " << chunk->getChunkIndex() << ": no answer about its entities; its entity file is kept");
+      }
       chunk->saveTerrain();
     }
     chunk->removeFromProcessing();

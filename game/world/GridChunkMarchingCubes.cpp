@@ -444,16 +444,56 @@ void GridChunkMarchingCubes::collectEntitiesAsync(const framework::Processing::L
       }));
 }
 
-bool GridChunkMarchingCubes::resetEntitiesInChunk() {
-  EntityList entities;
-  if (!collectEntities(entities)) return true;  // unknown: assume they stand there
-  for (const auto& entity : entities) {
-    if (!entity->isChunkOwned()) continue;
-    entity->setDisabled(false);
-    entity->sendMessage(framework::messages::Message<119, 1>());
-    entity->sendMessage(framework::messages::Message<148, 1>());
-  }
-  return !entities.empty();
+void GridChunkMarchingCubes::bringBackEntities(const EntityList& fromFile) {
+  const std::shared_ptr<framework::Processing> processing = getProcessing();
+  if (!processing) return;
+  // Asked, never awaited: on a busy machine the answer may take longer than
+  // any time-out, and a load that gave up would leave a chunk-owned entity
+  // asleep for good. The reply is a task of its own on the processing
+  // worker, holding no list, so the entities it adds join at once, before
+  // any later question about the area (an unload's) is answered. Weakly
+  // held: a reply that never runs must keep neither the chunk nor the
+  // processing alive through the entities it carries.
+  m_EntityReturn.store(kReturnPending);
+  std::weak_ptr<framework::Processing> weakProcessing = processing;
+  std::weak_ptr<framework::Entity> weakSelf = weak_from_this();
+  const auto answer = [fromFile, weakProcessing, weakSelf](const EntityList& found) {
+    const std::shared_ptr<framework::Entity> self = weakSelf.lock();
+    // A chunk dropped before the answer kept its entity file as it was.
+    if (!self || !static_cast<GridChunkMarchingCubes&>(*self).claimEntityReturn()) return;
+    bool anyStanding = false;
+    for (const auto& entity : found) {
+      if (!entity || entity->getSceneType() == kSceneType) continue;
+      anyStanding = true;
+      if (!entity->isChunkOwned()) continue;
+      entity->setDisabled(false);
+      entity->sendMessage(framework::messages::Message<119, 1>());
+      entity->sendMessage(framework::messages::Message<148, 1>());
+    }
+    const std::shared_ptr<framework::Processing> target = weakProcessing.lock();
+    if (!target) return;
+    for (const auto& entity : fromFile) {
+      // Chunk-owned entities (the buddy) stayed in the world, disabled, when
+      // the chunk was dropped; they are not brought in twice.
+      if (entity && (!anyStanding || !entity->isChunkOwned())) {
+        target->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+      }
+    }
+  };
+  const Vector4d corner = getCorner();
+  constexpr double side = framework::math::kChunkSize;
+  processing->requestEntitiesInArea(corner, corner + Vector4d(side, side, side, 0),
+                                    framework::Processing::ListCallback(answer, processing->getWorker()));
+}
+
+bool GridChunkMarchingCubes::claimEntityReturn() {
+  int pending = kReturnPending;
+  return m_EntityReturn.compare_exchange_strong(pending, kNoReturnPending);
+}
+
+bool GridChunkMarchingCubes::cancelEntityReturn() {
+  int pending = kReturnPending;
+  return m_EntityReturn.compare_exchange_strong(pending, kReturnCancelled);
 }
 
 // ---------------------------------------------------------------- readiness

@@ -37,7 +37,8 @@ class MakeChunkMesh;
 bool isOutsideIslandZone(const ChunkIndex& index);
 
 // How long a chunk waits for another thread's answer (the entity query and
-// the surface ray) before it gives up with "not found".
+// the surface ray) before it gives up with "not found". Loading waits for
+// nothing: its entities come back in an asynchronous reply.
 constexpr int kChunkAnswerTimeoutMs = 5000;
 
 class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
@@ -84,7 +85,15 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   // Entities standing in the chunk (chunks excluded).
   bool collectEntities(EntityList& out) override;
   void collectEntitiesAsync(const framework::Processing::ListCallback& callback) override;
-  bool resetEntitiesInChunk();
+  // Wakes the chunk-owned entities that stayed in the world, disabled, when
+  // the chunk was dropped, and adds the entities read from its file (a
+  // chunk-owned one only when nothing stands in the chunk). Done in the
+  // processing's answer about the chunk's area, whenever it comes.
+  void bringBackEntities(const EntityList& fromFile);
+  // Unloading: true when that answer has not come yet; it then never will
+  // bring anything, and the entity file must stay as it is (it still holds
+  // the entities that did not come back).
+  bool cancelEntityReturn();
 
   // Files.
   bool saveChunk(const EntityList& entities) override;
@@ -153,6 +162,9 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   template <class Edit>
   SphereEdit editInsideSphere(const Vector4d& centre, double radius, Edit&& edit);
   void sendEditNotice(const Vector4d& centre);
+  // The answer that brings the entities back takes its turn; false when the
+  // unload cancelled it first.
+  bool claimEntityReturn();
   bool surfaceColumn(const Vector4d& position, CellIndex& column) const;
   Vector4d worldCellOf(int x, int y, int z) const;
 
@@ -174,6 +186,11 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   int m_ShownLayer = 1;
   int m_SecondShownLayer = 0;
   bool m_RandomIsland = false;
+  // Whether the answer that brings the file's entities back is outstanding
+  // (set on the adding thread, settled on the processing worker or by the
+  // unload, whichever comes first).
+  enum EntityReturn : int { kNoReturnPending, kReturnPending, kReturnCancelled };
+  std::atomic<int> m_EntityReturn{kNoReturnPending};
   // The chunk has read its files (or found none): only then may saving
   // replace or delete them. A chunk created while the game was paused never
   // generated anything and must leave the stored data alone.

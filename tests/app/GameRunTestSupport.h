@@ -43,7 +43,7 @@ class GameRunFixture : public WorldFixture {
   }
 
   bool waitForStarts(int n) {
-    return waitFor([&] { return start->getCompletedStarts() >= n; }, std::chrono::milliseconds(60000));
+    return waitFor([&] { return start->getCompletedStarts() >= n; });
   }
 
   std::vector<std::shared_ptr<framework::Entity>> entitiesOfType(unsigned type) {

@@ -1,7 +1,8 @@
 #pragma once
-// Runs the real `tarvok` program of this build (beside the tests, in the run
-// folder) in a private folder that borrows the run folder's asset folders,
-// so its log, settings, game data and saves are its own.
+// Runs the real `tarvok` program of this build (in the build's run folder,
+// wherever the test itself runs) in a private folder that borrows the run
+// folder's asset folders, so its log, settings, game data and saves are its
+// own.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "tests/support/RunFolder.h"
+#include "tests/support/WaitFor.h"
 
 extern char** environ;
 
@@ -30,9 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 class ProgramRun {
  public:
-  ProgramRun() : m_Program(fs::current_path() / "tarvok") {
+  ProgramRun() : m_Program(testsupport::runFolder() / "tarvok") {
     // The assets (folders) are shared; files are the run's own.
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path())) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(testsupport::runFolder())) {
       const std::string name = entry.path().filename().string();
       if (!entry.is_directory() || name == "saves" || name == "screenshots") continue;
       fs::create_directory_symlink(entry.path(), fs::path(m_Folder.path()) / name);
@@ -89,28 +92,25 @@ class ProgramRun {
     ASSERT_EQ(failed, 0) << std::strerror(failed);
   }
 
-  // Waits until standard error holds the text.
-  bool waitForErrorOutput(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-      if (errorOutput().find(text) != std::string::npos) return true;
-      if (hasEnded()) return errorOutput().find(text) != std::string::npos;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+  // Waits until standard error holds the text; false when the program ended
+  // without writing it.
+  bool waitForErrorOutput(const std::string& text, std::chrono::milliseconds limit = testsupport::kPatience) {
+    const auto written = [&] { return errorOutput().find(text) != std::string::npos; };
+    testsupport::waitFor([&] { return written() || hasEnded(); }, limit);
+    return written();
   }
 
-  // Waits until a log line holds the text.
-  bool waitForLogLine(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(120)) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
+  // Waits until a log line holds the text; false when the program ended
+  // without writing it.
+  bool waitForLogLine(const std::string& text, std::chrono::milliseconds limit = testsupport::kPatience) {
+    const auto written = [&] {
       for (const std::string& line : logLines()) {
         if (line.find(text) != std::string::npos) return true;
       }
-      if (hasEnded()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+      return false;
+    };
+    testsupport::waitFor([&] { return written() || hasEnded(); }, limit);
+    return written();
   }
 
   // Never with a pid of 0 or -1: kill() would signal the whole process group
@@ -122,13 +122,9 @@ class ProgramRun {
 
   // The exit code, or -1 (and the program killed) when it has not ended in
   // time, or -2 when a signal ended it.
-  int waitForExit(std::chrono::seconds limit = std::chrono::seconds(180)) {
+  int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(180)) {
     if (m_Pid <= 0) return -1;  // never started: nothing to wait for or kill
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-      if (hasEnded()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    testsupport::waitFor([&] { return hasEnded(); }, limit);
     if (!m_Ended) {
       ::kill(m_Pid, SIGKILL);
       ::waitpid(m_Pid, &m_Status, 0);

@@ -94,7 +94,7 @@ class TestHttpServer {
   }
 
   // True once count requests have arrived; false when the time runs out.
-  bool waitForRequests(std::size_t count, std::chrono::seconds limit) const {
+  bool waitForRequests(std::size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock<std::mutex> lock(m_Mutex);
     return m_Arrived.wait_for(lock, limit, [&] { return m_Requests.size() >= count; });
   }

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "app/AppTestSupport.h"
 #include "framework/Gamestate.h"
@@ -17,6 +16,7 @@
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/World.h"
+#include "tests/support/WaitFor.h"
 
 namespace worldtest {
 
@@ -77,13 +77,8 @@ class WorldFixture : public testing::Test {
 
   // Waits until the condition holds, or the time is up.
   static bool waitFor(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
-    const auto end = Clock::now() + limit;
-    while (!condition()) {
-      if (Clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+                      std::chrono::milliseconds limit = testsupport::kPatience) {
+    return testsupport::waitFor(condition, limit);
   }
 
   // Waits until at least n more ticks have run.

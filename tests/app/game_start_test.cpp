@@ -14,7 +14,10 @@
 #include <tuple>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "app/GameRunTestSupport.h"
 #include "framework/Entity.h"
@@ -25,6 +28,7 @@
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletShape.h"
 #include "game/app/GameStart.h"
+#include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
 #include "framework/math/ChunkCoordinates.h"
 #include "game/world/EntityRecordClasses.h"
@@ -34,6 +38,7 @@
 #include "game/world/Island.h"
 #include "game/world/SkyDome.h"
 #include "game/world/TerraGen.h"
+#include "tests/support/WaitFor.h"
 #include "world/RecordTestSupport.h"
 
 namespace {
@@ -140,6 +145,26 @@ StartRegion inspectStartRegion(grelk::GridChunkHelper& helper) {
   return region;
 }
 
+// Waits until the 27 chunks around the start are loaded and meshed; when
+// they are not, says what there was and what still waited to be loaded.
+testing::AssertionResult waitForStartRegion(grelk::GridChunkHelper& helper, StartRegion& region) {
+  if (testsupport::waitFor([&] {
+        region = inspectStartRegion(helper);
+        return region.meshed == 27;
+      })) {
+    return testing::AssertionSuccess();
+  }
+  testing::AssertionResult failure = testing::AssertionFailure();
+  failure << "loaded " << region.loaded << ", meshed " << region.meshed << "; pending:";
+  for (const ChunkIndex& index : helper.getPendingIndices()) failure << " " << index;
+  return failure;
+}
+
+testing::AssertionResult waitForStartRegion(grelk::GridChunkHelper& helper) {
+  StartRegion region;
+  return waitForStartRegion(helper, region);
+}
+
 // The terrain samples of the chunks around the start, by their whole-unit
 // positions (samples lie one unit apart at the finest level of detail).
 class StartSamples {
@@ -202,13 +227,7 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   std::shared_ptr<grelk::Grid> grid = start->getGrid();
   ASSERT_NE(nullptr, grid);
   StartRegion region;
-  ASSERT_TRUE(waitFor(
-      [&] {
-        region = inspectStartRegion(*grid->getChunkHelper());
-        return region.meshed == 27;
-      },
-      std::chrono::milliseconds(60000)))
-      << "loaded " << region.loaded << ", meshed " << region.meshed;
+  ASSERT_TRUE(waitForStartRegion(*grid->getChunkHelper(), region));
   EXPECT_GT(region.withBodies, 0) << "the terrain around the start has collision meshes";
 
   // One entity marked for the world file, one standing in a chunk.
@@ -234,7 +253,7 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   ASSERT_TRUE(waitForStarts(1));
   ASSERT_TRUE(waitFor([&] { return entitiesOfType(12).size() == 1; })) << "the world file's entity is back";
   EXPECT_EQ(Vector4d(14.0, -1.0, 1.0, 0.0), entitiesOfType(12).front()->getPosition());
-  ASSERT_TRUE(waitFor([&] { return entitiesOfType(202).size() == 1; }, std::chrono::milliseconds(60000)))
+  ASSERT_TRUE(waitFor([&] { return entitiesOfType(202).size() == 1; }))
       << "the chunk's entity is back";
   EXPECT_EQ(Vector4d(12.0, -1.0, -1.0, 0.0), entitiesOfType(202).front()->getPosition());
 
@@ -257,7 +276,7 @@ TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBa
   bus()->send(grelk::NewGameMessage("Delta"));
   ASSERT_TRUE(waitForStarts(1));
   std::shared_ptr<grelk::GridChunkHelper> helper = start->getGrid()->getChunkHelper();
-  ASSERT_TRUE(waitFor([&] { return inspectStartRegion(*helper).meshed == 27; }, std::chrono::milliseconds(60000)));
+  ASSERT_TRUE(waitForStartRegion(*helper));
 
   // Two level places on the start island: one to drop a crate on, one to
   // carve.
@@ -314,10 +333,55 @@ TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBa
   startWorld();
   ASSERT_TRUE(waitForStarts(1));
   helper = start->getGrid()->getChunkHelper();
-  ASSERT_TRUE(waitFor([&] { return inspectStartRegion(*helper).meshed == 27; }, std::chrono::milliseconds(60000)));
+  ASSERT_TRUE(waitForStartRegion(*helper));
   const StartSamples after = StartSamples::read(*helper);
   EXPECT_EQ(std::optional<double>(1.0), after.at(hole)) << "the carved hole is back";
   EXPECT_EQ(samples.at(ground), after.at(ground)) << "untouched terrain is as it was";
+}
+
+// Chunk nodes and bodies made slowly, as on a machine too busy to keep up:
+// the chunk helper's worker takes its time over every chunk.
+class SlowChunkScenes : public grelk::ChunkSceneFactory {
+ public:
+  explicit SlowChunkScenes(std::shared_ptr<grelk::ChunkSceneFactory> inner) : m_Inner(std::move(inner)) {}
+  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
+                                                                      const grelk::Meshbuilder& builder,
+                                                                      bool rebuilding) override {
+    slowDown();
+    return m_Inner->createMeshNode(corner, builder, rebuilding);
+  }
+  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
+      const Vector4d& corner, const Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) override {
+    slowDown();
+    return m_Inner->createTriangleMeshShape(corner, vector, std::move(mesh));
+  }
+
+ private:
+  static void slowDown() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+  const std::shared_ptr<grelk::ChunkSceneFactory> m_Inner;
+};
+
+// Every wait of another thread on the chunk helper gives up at once, and the
+// helper is slow: whatever those waits miss, no chunk of the start is lost.
+TEST_F(GameStartTest, ASlowChunkWorkerStillBuildsEveryChunkOfTheStart) {
+  start->setSceneFactoryMaker(
+      [] { return std::make_shared<SlowChunkScenes>(std::make_shared<grelk::EngineChunkSceneFactory>()); });
+  start->setGridHook([](grelk::Grid& grid) {
+    const std::shared_ptr<grelk::GridChunkHelper> helper = grid.getChunkHelper();
+    helper->overrideLoadingExtent(grelk::LoadingExtent{2, 1, 1});
+    const std::chrono::milliseconds impatient(1);
+    helper->setWaitTimeouts(impatient, impatient, impatient);
+  });
+  startWorld();
+  bus()->send(grelk::NewGameMessage("Slow"));
+  ASSERT_TRUE(waitForStarts(1));
+  const std::shared_ptr<grelk::Grid> grid = start->getGrid();
+  ASSERT_NE(nullptr, grid);
+  Vector4d surface;
+  grid->findSurface(grelk::GameStart::kStartPosition, surface);  // may give up; changes nothing
+  StartRegion region;
+  ASSERT_TRUE(waitForStartRegion(*grid->getChunkHelper(), region));
+  EXPECT_GT(region.withBodies, 0);
 }
 
 TEST_F(GameStartTest, EveryStartRecordsTheWorldGivesStartingItemsThenReadsThePlayerFile) {
@@ -375,9 +439,12 @@ TEST_F(GameStartTest, TheSkyDomeJoinsTheWorldUnlessTheOptionSaysNo) {
     if (c.inWorld) {
       EXPECT_TRUE(waitFor([&] { return inProcessing() && dome->getDomeNode() != nullptr; }));
     } else {
-      waitTicks(3);
-      EXPECT_FALSE(inProcessing());
+      // Added, the dome would have been initialised, and made its node, in
+      // the frame that took in the player queued after it: the start is
+      // complete only once that has happened.
+      EXPECT_FALSE(dome->isInitialised());
       EXPECT_EQ(nullptr, dome->getDomeNode());
+      EXPECT_FALSE(inProcessing());
     }
     endRun();
   }

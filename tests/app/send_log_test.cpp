@@ -9,6 +9,7 @@
 #include "app/TestHttpServer.h"
 #include "framework/SendLog.h"
 #include "framework/Worker.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -17,15 +18,18 @@ using framework::HttpSendLog;
 using framework::UploadSettings;
 using Clock = std::chrono::steady_clock;
 
-// Quick time-outs: every test server lives on this machine.
+// Every test server lives on this machine and answers; only a machine too
+// busy to run it could make an upload wait, so the time-outs are long enough
+// never to cut off an answer that is on its way. The test of a stalled
+// server shortens the read time-out itself.
 UploadSettings settingsFor(const std::string& endpoint, const std::string& logFile) {
   UploadSettings settings;
   settings.endpoint = endpoint;
   settings.version = "0.14.1-release-test tag";
   settings.logFile = logFile;
-  settings.connectTimeout = std::chrono::milliseconds(2000);
-  settings.writeTimeout = std::chrono::milliseconds(2000);
-  settings.readTimeout = std::chrono::milliseconds(300);
+  settings.connectTimeout = testsupport::kPatience;
+  settings.writeTimeout = testsupport::kPatience;
+  settings.readTimeout = testsupport::kPatience;
   return settings;
 }
 
@@ -48,7 +52,7 @@ class ReplyCatcher {
   // The reply text; fails the test when none comes or it came on another thread.
   std::string wait() {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    const bool arrived = m_Arrived.wait_for(lock, std::chrono::seconds(20), [&] { return !m_Replies.empty(); });
+    const bool arrived = m_Arrived.wait_for(lock, testsupport::kPatience, [&] { return !m_Replies.empty(); });
     EXPECT_TRUE(arrived);
     if (!arrived) return "<no reply>";
     EXPECT_TRUE(m_Replies.front().second) << "the reply must run on the asker's worker";
@@ -216,7 +220,10 @@ TEST_F(Upload, NoEndpointSendsNothing) {
     sendLog.sendFeedback("hello", replies.callback());
     EXPECT_EQ(replies.wait(), "");
   }
-  EXPECT_FALSE(server.waitForRequests(1, std::chrono::seconds(1)));
+  // Had anything been posted, the server would have it by now: the
+  // uploader's end waits for its posts, and a post for the server's answer,
+  // which comes after the server took the request down.
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(Upload, AStalledServerCostsOnlyTheTimeOut) {
@@ -224,17 +231,20 @@ TEST_F(Upload, AStalledServerCostsOnlyTheTimeOut) {
   TestHttpServer server(200, TestHttpServer::Mode::Stall);
   ReplyCatcher replies;
   apptest::LogCapture log;
+  UploadSettings settings = settingsFor(server.url(), logFile());
+  settings.readTimeout = std::chrono::milliseconds(300);
   const auto begin = Clock::now();
   {
-    HttpSendLog sendLog(settingsFor(server.url(), logFile()));
+    HttpSendLog sendLog(settings);
     sendLog.sendStatistics(false);
     sendLog.sendFeedback("anyone there?", replies.callback());
   }  // must not hang here
   const auto waited = Clock::now() - begin;
   EXPECT_EQ(replies.wait(), "");
-  EXPECT_TRUE(server.waitForRequests(2, std::chrono::seconds(5)));
-  // Two reads of 300 ms; the bound only tells a time-out from a hang.
-  EXPECT_LT(waited, std::chrono::seconds(15));
+  EXPECT_TRUE(server.waitForRequests(2, testsupport::kPatience));
+  // Two reads of 300 ms; the bound only tells a time-out from a hang (the
+  // other time-outs are far longer).
+  EXPECT_LT(waited, testsupport::kPatience);
   EXPECT_EQ(log.count({"[warn ] ", "Upload to", "read"}), 2u);
 }
 

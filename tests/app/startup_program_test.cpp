@@ -15,11 +15,12 @@ class Program : public testing::Test {
  protected:
   Program() { run.setVariable("TARVOK_VIDEO_DRIVER", "null"); }
 
-  // Starts the game, lets it run for a while, and asks it to leave.
+  // Starts the game and asks it to leave. The program holds the exit
+  // signals back from its first line on and takes them once the World
+  // runs, so the signal may come as soon as the start lines are written.
   int runAndLeave(const std::vector<std::string>& arguments, int signalNumber = SIGTERM) {
     run.start(arguments);
     EXPECT_TRUE(run.waitForLogLine(kBuilt));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     run.signal(signalNumber);
     return run.waitForExit();
   }
@@ -38,7 +39,6 @@ TEST_F(Program, RunsUntilASignalAndLeavesInOrder) {
     apptest::writeFile(program.file("source.dat"), "abc\nsecond line\n");
     program.start({});
     ASSERT_TRUE(program.waitForLogLine(kBuilt));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     program.signal(c.number);
     EXPECT_EQ(program.waitForExit(), 0) << c.name << "\n" << program.errorOutput();
 

@@ -27,7 +27,8 @@ struct XTextProperty {
 
 class XWindows {
  public:
-  XWindows() {
+  // The display of that name, or DISPLAY's without one.
+  explicit XWindows(const char* display = nullptr) {
     m_Library = dlopen("libX11.so.6", RTLD_LAZY);
     if (!m_Library) return;
     load(m_Open, "XOpenDisplay");
@@ -36,7 +37,7 @@ class XWindows {
     load(m_GetWMName, "XGetWMName");
     load(m_Free, "XFree");
     load(m_RootWindow, "XDefaultRootWindow");
-    if (m_Open && m_Close && m_QueryTree && m_GetWMName && m_Free && m_RootWindow) m_Display = m_Open(nullptr);
+    if (m_Open && m_Close && m_QueryTree && m_GetWMName && m_Free && m_RootWindow) m_Display = m_Open(display);
   }
   ~XWindows() {
     if (m_Display) m_Close(m_Display);
@@ -81,41 +82,21 @@ class XWindows {
   XWindow (*m_RootWindow)(XDisplay*) = nullptr;
 };
 
-TEST(ProgramWindow, CaptionShowsTheDriverAndTheFrameRateUntilTheProgramIsAskedToLeave) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under Xvfb";
-  XWindows x;
-  ASSERT_TRUE(x.usable());
-
-  ProgramRun run;
-  run.unsetVariable("TARVOK_VIDEO_DRIVER");
-  run.start({});
-  ASSERT_TRUE(run.waitForLogLine(kBuilt));
-
-  // The caption is set once a second: "Tarvok [<driver>] FPS:<frames>".
+// The game window's caption, set once a second while the World runs:
+// "Tarvok [<driver>] FPS:<frames>". Empty when none came in time.
+std::string waitForCaption(XWindows& x) {
   std::string caption;
-  const auto end = Clock::now() + std::chrono::seconds(60);
-  while (caption.empty() && Clock::now() < end) {
+  testsupport::waitFor([&] {
     for (const std::string& title : x.titles()) {
       if (title.rfind("Tarvok [", 0) == 0 && title.find("] FPS:") != std::string::npos) caption = title;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ASSERT_FALSE(caption.empty()) << run.errorOutput();
-  EXPECT_EQ(caption.rfind("Tarvok [OpenGL", 0), 0u) << caption;
-  const std::string frames = caption.substr(caption.find("] FPS:") + 6);
-  ASSERT_FALSE(frames.empty()) << caption;
-  EXPECT_EQ(frames.find_first_not_of("0123456789"), std::string::npos) << caption;
-
-  run.signal(SIGTERM);
-  EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
-  const std::vector<std::string> lines = run.logLines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), kStarting);
-  EXPECT_EQ(lines.back(), kExited);
-  EXPECT_GE(run.positionsOf({"[info ] SIGTERM received: leaving the game"})[0], 3);
+    return !caption.empty();
+  });
+  return caption;
 }
 
-// A display of the test's own, which the test can take away.
+// A display of the test's own, which the test can take away. On the display
+// a test run shares, the caption read could be another test program's.
 class OwnXServer {
  public:
   OwnXServer() {
@@ -138,7 +119,8 @@ class OwnXServer {
     pollfd ready{fds[0], POLLIN, 0};
     std::string number;
     char c = 0;
-    while (m_Pid > 0 && poll(&ready, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    const int patience = static_cast<int>(testsupport::kPatience.count());
+    while (m_Pid > 0 && poll(&ready, 1, patience) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (!number.empty()) m_Display = ":" + number;
   }
@@ -157,6 +139,34 @@ class OwnXServer {
   std::string m_Display;
 };
 
+TEST(ProgramWindow, CaptionShowsTheDriverAndTheFrameRateUntilTheProgramIsAskedToLeave) {
+  OwnXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  XWindows x(server.display().c_str());
+  ASSERT_TRUE(x.usable());
+
+  ProgramRun run;
+  run.unsetVariable("TARVOK_VIDEO_DRIVER");
+  run.setVariable("DISPLAY", server.display());
+  run.start({});
+  ASSERT_TRUE(run.waitForLogLine(kBuilt));
+
+  const std::string caption = waitForCaption(x);
+  ASSERT_FALSE(caption.empty()) << run.errorOutput();
+  EXPECT_EQ(caption.rfind("Tarvok [OpenGL", 0), 0u) << caption;
+  const std::string frames = caption.substr(caption.find("] FPS:") + 6);
+  ASSERT_FALSE(frames.empty()) << caption;
+  EXPECT_EQ(frames.find_first_not_of("0123456789"), std::string::npos) << caption;
+
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
+  const std::vector<std::string> lines = run.logLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), kStarting);
+  EXPECT_EQ(lines.back(), kExited);
+  EXPECT_GE(run.positionsOf({"[info ] SIGTERM received: leaving the game"})[0], 3);
+}
+
 TEST(ProgramWindow, ADisplayThatGoesAwayEndsTheGameCleanly) {
   OwnXServer server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
@@ -165,7 +175,14 @@ TEST(ProgramWindow, ADisplayThatGoesAwayEndsTheGameCleanly) {
   run.setVariable("DISPLAY", server.display());
   run.start({});
   ASSERT_TRUE(run.waitForLogLine(kBuilt));
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  {
+    // The caption shows that the window is open and the World runs. The
+    // test's own connection closes before the server goes: Xlib ends a
+    // process whose display vanishes under it.
+    XWindows x(server.display().c_str());
+    ASSERT_TRUE(x.usable());
+    ASSERT_FALSE(waitForCaption(x).empty()) << run.errorOutput();
+  }
   server.stop();
   EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
   const std::vector<long> at =

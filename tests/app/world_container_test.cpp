@@ -18,6 +18,7 @@
 #include "game/graphics/Graphics.h"
 #include "game/input/EventReceiver.h"
 #include "game/physics/Physics.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -133,7 +134,9 @@ TEST_F(WorldContainer, StagesBringThePartsUpAndDownOnTheWorldThread) {
   for (const auto& worker : state.getWorkersToStop()) names.push_back(worker->getName());
   EXPECT_EQ(names, (std::vector<std::string>{"Keys", "World"}));
   const long long ticks = world->getTickCount();
-  std::this_thread::sleep_for(milliseconds(50));
+  // A tick that went on would be queued ahead of each of these calls.
+  onWorld([] {});
+  onWorld([] {});
   EXPECT_EQ(world->getTickCount(), ticks);
 }
 
@@ -326,7 +329,7 @@ TEST_F(WorldContainer, AClosedWindowEndsTheGame) {
   startWorld();
   apptest::LogCapture log;
   onWorld([this] { world->getGraphics()->getDevice()->closeDevice(); });
-  EXPECT_EQ(world->getExitFuture().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(world->getExitFuture().wait_for(testsupport::kPatience), std::future_status::ready);
   EXPECT_EQ(log.count({"[info ] ", "The game window was closed"}), 1u);
 }
 

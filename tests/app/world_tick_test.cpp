@@ -25,7 +25,6 @@ namespace {
 namespace msg = framework::messages;
 using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
 using PauseMessage = msg::Message<217, msg::kApplicationMessage>;
-using std::chrono::milliseconds;
 
 // An entity that counts its frames.
 class CountingEntity : public framework::Entity {
@@ -236,10 +235,13 @@ TEST_F(WorldTick, ThePausedFlagEndsTheLoopAndClearingItDoesNotRestartIt) {
   onWorld([] {});  // a tick queued before the flag may still run
   onWorld([] {});
   const long long ticks = world->getTickCount();
-  std::this_thread::sleep_for(milliseconds(50));
+  // A tick that went on would be queued ahead of each of these calls.
+  onWorld([] {});
+  onWorld([] {});
   EXPECT_EQ(world->getTickCount(), ticks);
   grelk::Gamestate::get().setPaused(false);
-  std::this_thread::sleep_for(milliseconds(50));
+  onWorld([] {});
+  onWorld([] {});
   EXPECT_EQ(world->getTickCount(), ticks);
 }
 
@@ -273,7 +275,9 @@ TEST_F(WorldTick, StoppingEndsTheLoopBehindTheTickAlreadyQueued) {
   ASSERT_TRUE(world->runDestroy());  // runs behind the second stop pass
   stopped = true;
   const long long ticks = world->getTickCount();
-  std::this_thread::sleep_for(milliseconds(50));
+  // A tick that went on would be queued ahead of each of these calls.
+  onWorld([] {});
+  onWorld([] {});
   EXPECT_EQ(world->getTickCount(), ticks);
   EXPECT_FALSE(world->isRunning());
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/assets/AssetNames.h"
+#include "tests/support/RunFolder.h"
 #include "tools/gallery/GalleryLayout.h"
 
 namespace {
@@ -27,10 +28,10 @@ namespace g = tools::gallery;
 namespace fs = std::filesystem;
 using namespace irr;
 
-// Tests run in the build's run folder; the program lies in the build's tools folder.
+// The program lies in the build's tools folder, beside its run folder.
 fs::path galleryProgram() {
   if (const char* path = std::getenv("TARVOK_GALLERY")) return path;
-  return fs::absolute("../tools/gallery/tarvok_gallery");
+  return testsupport::runFolder().parent_path() / "tools/gallery/tarvok_gallery";
 }
 
 // Runs the gallery with the given arguments; returns its exit status (-1
@@ -173,7 +174,7 @@ class GallerySheet : public ::testing::Test {
   static void SetUpTestSuite() {
     engine = std::make_unique<NullDevice>();
     folder = std::make_unique<TempFolder>("tarvok-gallery");
-    status = runGallery(fs::current_path(), folder->path() / "sheet.png");
+    status = runGallery(testsupport::runFolder(), folder->path() / "sheet.png");
     loaded = std::make_unique<SheetImage>(engine->device, folder->path() / "sheet.png");
     sheet = loaded->image;
   }
@@ -248,7 +249,7 @@ TEST_F(GallerySheet, EveryTextureAndIconIsDrawnOverItsPicture) {
 
 // A run folder that links to the real one, less the given files.
 fs::path runFolderWithout(const fs::path& root, const std::vector<std::string>& missing) {
-  const fs::path run = fs::current_path();
+  const fs::path run = testsupport::runFolder();
   for (const char* top : {"media", "models", "cegui"}) {
     fs::create_directories(root / top);
     for (const auto& entry : fs::recursive_directory_iterator(run / top)) {
@@ -289,7 +290,7 @@ TEST(GalleryRun, RefusesWhatItCannotDo) {
       {{"--size", "9"}, 2},                             // no such option
       {{"one.png", "two.png"}, 2},                      // one sheet per run
       {{"--run", (folder.path() / "none").string(), (folder.path() / "s.png").string()}, 1},
-      {{"--run", fs::current_path().string(), (folder.path() / "none" / "s.png").string()}, 1},
+      {{"--run", testsupport::runFolder().string(), (folder.path() / "none" / "s.png").string()}, 1},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -9,9 +9,11 @@
 #include <CEGUI/CEGUI.h>
 #include <CEGUI/RendererModules/Null/Renderer.h>
 
+#include <memory>
 #include <string>
 
 #include "game/assets/AssetNames.h"
+#include "tests/support/RunFolder.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ namespace a = grelk::assets;
 class Toolkit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The toolkit reads its data by folder names relative to the run folder.
+    inRunFolder = std::make_unique<testsupport::InRunFolder>();
     CEGUI::NullRenderer::bootstrapSystem();
     auto* rp = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
     const std::string root = a::guiFolder;
@@ -45,7 +49,9 @@ class Toolkit : public ::testing::Test {
   static void TearDownTestSuite() {
     CEGUI::WindowManager::getSingleton().destroyAllWindows();
     CEGUI::NullRenderer::destroySystem();
+    inRunFolder.reset();
   }
+  static inline std::unique_ptr<testsupport::InRunFolder> inRunFolder;
   static CEGUI::GUIContext& context() { return CEGUI::System::getSingleton().getDefaultGUIContext(); }
   static void draw() {
     CEGUI::System::getSingleton().injectTimePulse(0.05f);

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "game/assets/AssetNames.h"
+#include "tests/support/RunFolder.h"
 
 namespace {
 
 namespace a = grelk::assets;
 
 TEST(SoundFiles, EverySoundLoadsAsAnAudibleMonoSound) {
+  const testsupport::InRunFolder inRunFolder;
   ASSERT_EQ(a::weaponSoundFiles().size() + a::soundFiles().size(), 18u);
   std::vector<std::string> all = a::weaponSoundFiles();
   all.insert(all.end(), a::soundFiles().begin(), a::soundFiles().end());
@@ -44,6 +46,7 @@ TEST(SoundFiles, EverySoundLoadsAsAnAudibleMonoSound) {
 }
 
 TEST(SoundFiles, RepeatedSoundsAreShorterThanTheirRepeatInterval) {
+  const testsupport::InRunFolder inRunFolder;
   // Senders throttle these; a sound longer than its interval would overlap itself.
   const struct {
     std::string name;

@@ -20,6 +20,7 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
 #include "game/graphics/NodeFactory.h"
+#include "tests/support/RunFolder.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ namespace msg = framework::messages;
 class GlGraphics : public GraphicsFixture {
  protected:
   GlGraphics() : GraphicsFixture(irr::video::EDT_OPENGL) {}
+  // The effects' shaders are read by the names the game uses.
+  const testsupport::InRunFolder inRunFolder;
   void SetUp() override {
     GraphicsFixture::SetUp();
     environment->windowSize = irr::core::dimension2du(640, 480);

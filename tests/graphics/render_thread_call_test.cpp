@@ -9,6 +9,7 @@
 
 #include "framework/Worker.h"
 #include "framework/rendering/RenderThreadCall.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ TEST_F(RenderWorker, CallersRacingTheStopAllComeBack) {
       }
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The stop comes while the callers are at it.
+  ASSERT_TRUE(testsupport::waitFor([&] { return ran.load() > 0; }));
   worker->stop();
   for (auto& c : callers) c.join();
   EXPECT_EQ(answered.load(), 6 * 200);

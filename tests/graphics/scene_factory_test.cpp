@@ -4,11 +4,15 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -26,23 +30,21 @@ void writeImage(irr::video::IVideoDriver* driver, const std::string& path) {
 }
 
 TEST_F(SceneFactory, CachedTextureNeedsNoRenderThread) {
-  std::filesystem::create_directories("graphics_test_tmp");
-  writeImage(device->getVideoDriver(), "graphics_test_tmp/cached.png");
-  irr::video::ITexture* first = factory->getTexture("graphics_test_tmp/cached.png");
+  const testsupport::TempFolder files("tarvok-graphics");
+  writeImage(device->getVideoDriver(), files / "cached.png");
+  irr::video::ITexture* first = factory->getTexture(files / "cached.png");
   ASSERT_NE(first, nullptr);
   // With the render worker gone, only a cache hit can still answer.
   renderWorker->stopAndJoin();
-  EXPECT_EQ(factory->getTexture("graphics_test_tmp/cached.png"), first);
-  EXPECT_EQ(factory->getTexture("graphics_test_tmp/never_loaded.png"), nullptr);
-  std::filesystem::remove_all("graphics_test_tmp");
+  EXPECT_EQ(factory->getTexture(files / "cached.png"), first);
+  EXPECT_EQ(factory->getTexture(files / "never_loaded.png"), nullptr);
 }
 
 TEST_F(SceneFactory, TextureThatFailedIsLoadedOnTheNextRequest) {
-  std::filesystem::create_directories("graphics_test_tmp");
-  EXPECT_EQ(factory->getTexture("graphics_test_tmp/late.png"), nullptr);
-  writeImage(device->getVideoDriver(), "graphics_test_tmp/late.png");
-  EXPECT_NE(factory->getTexture("graphics_test_tmp/late.png"), nullptr);
-  std::filesystem::remove_all("graphics_test_tmp");
+  const testsupport::TempFolder files("tarvok-graphics");
+  EXPECT_EQ(factory->getTexture(files / "late.png"), nullptr);
+  writeImage(device->getVideoDriver(), files / "late.png");
+  EXPECT_NE(factory->getTexture(files / "late.png"), nullptr);
 }
 
 TEST_F(SceneFactory, ShaderMaterialsThatCannotBeBuiltAreNeverCached) {
@@ -56,15 +58,15 @@ TEST_F(SceneFactory, ShaderMaterialsThatCannotBeBuiltAreNeverCached) {
 }
 
 TEST_F(SceneFactory, ManyThreadsAskingForTheSameTexturesGetOneObjectEach) {
-  std::filesystem::create_directories("graphics_test_tmp");
-  for (int i = 0; i < 4; ++i) writeImage(device->getVideoDriver(), "graphics_test_tmp/t" + std::to_string(i) + ".png");
+  const testsupport::TempFolder files("tarvok-graphics");
+  for (int i = 0; i < 4; ++i) writeImage(device->getVideoDriver(), files / ("t" + std::to_string(i) + ".png"));
   std::vector<std::vector<irr::video::ITexture*>> seen(8);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < 20; ++round)
         for (int i = 0; i < 4; ++i)
-          seen[t].push_back(factory->getTexture("graphics_test_tmp/t" + std::to_string(i) + ".png"));
+          seen[t].push_back(factory->getTexture(files / ("t" + std::to_string(i) + ".png")));
     });
   }
   for (auto& t : threads) t.join();
@@ -75,7 +77,6 @@ TEST_F(SceneFactory, ManyThreadsAskingForTheSameTexturesGetOneObjectEach) {
     EXPECT_EQ(distinct.size(), 1u);
     EXPECT_NE(*distinct.begin(), nullptr);
   }
-  std::filesystem::remove_all("graphics_test_tmp");
 }
 
 TEST_F(SceneFactory, NodesAreBuiltOutsideTheSceneAndJoinItOnlyThroughAddToScene) {
@@ -127,6 +128,44 @@ TEST_F(SceneFactory, ParticleNodeCarriesItsEmitterBox) {
     EXPECT_EQ(emitter->getMaxStartSize(), irr::core::dimension2df(0.5f, 0.5f));
     EXPECT_EQ(node->getScale(), irr::core::vector3df(2, 2, 2));
   });
+}
+
+TEST_F(SceneFactory, AGeneratedTextureTheDriverCannotPaintIsNotKeptByIt) {
+  irr::video::IVideoDriver* driver = device->getVideoDriver();
+  const irr::u32 before = driver->getTextureCount();
+  EXPECT_EQ(factory->getMaterialTexture(3), nullptr) << "the null driver cannot lock textures";
+  EXPECT_EQ(factory->getMaterialTexture(3), nullptr);
+  EXPECT_EQ(driver->getTextureCount(), before);
+}
+
+// Every chunk node asks for its textures and shaders: what the null driver
+// cannot make, once known, is answered without the render thread (which
+// would make a large image or write shader files only to fail again).
+TEST_F(SceneFactory, WhatTheDriverCannotMakeIsAnsweredWithoutTheRenderThreadOnceKnown) {
+  struct Case {
+    const char* what;
+    std::function<bool()> answersNothing;
+  };
+  const Case cases[] = {
+      {"generated texture", [&] { return factory->getMaterialTexture(3) == nullptr; }},
+      {"shader material", [&] { return factory->getShaderMaterial(40, "fire") == 0; }},
+      {"terrain shader", [&] { return factory->getTerrainShaderMaterial(41, "shader_terrain", 1, 2, 3, 4) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(c.answersNothing());
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    renderWorker->post([open] { open.wait(); });
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+      EXPECT_TRUE(c.answersNothing());
+      answered = true;
+    });
+    EXPECT_TRUE(testsupport::waitFor([&] { return answered.load(); })) << "it waited for the busy render thread";
+    gate.set_value();
+    asker.join();
+  }
 }
 
 TEST_F(SceneFactory, StoppedRenderWorkerGivesEmptyNodesInsteadOfHanging) {

@@ -20,6 +20,7 @@
 #include "framework/rendering/MeshCollection.h"
 #include "framework/rendering/Model.h"
 #include "game/graphics/NodeFactory.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -224,14 +225,14 @@ TEST_F(SceneNodes, ModelNodeOfAnEntityGoneBeforeTheRenderThreadRanGetsNoEngineNo
 }
 
 TEST_F(SceneNodes, ModelNodeIsBuiltDressedAndMadeReadyOnTheRenderThread) {
-  std::filesystem::create_directories("graphics_test_tmp");
+  const testsupport::TempFolder files("tarvok-graphics");
   {
-    std::ofstream obj("graphics_test_tmp/tri.obj");
+    std::ofstream obj(files / "tri.obj");
     obj << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n";
   }
   auto entity = makeEntity();
   auto material = std::make_shared<framework::Material>(113u);
-  auto model = std::make_shared<framework::Model>("graphics_test_tmp/tri.obj", nullptr, nullptr, material);
+  auto model = std::make_shared<framework::Model>(files / "tri.obj", nullptr, nullptr, material);
   grelk::NodePtr node;
   onRenderThread([&] {
     node = grelk::createModelNode(V(1, 2, 3, 0), V(2, 2, 2, 0), model);
@@ -256,16 +257,15 @@ TEST_F(SceneNodes, ModelNodeIsBuiltDressedAndMadeReadyOnTheRenderThread) {
   // The engine's OBJ loader mirrors x; the size is what counts here.
   for (const auto& v : mesh->getVertices()) largest = std::max(largest, std::fabs(v.m_Position.x));
   EXPECT_DOUBLE_EQ(largest, 2.0) << "positions carry the node's scale";
-  std::filesystem::remove_all("graphics_test_tmp");
 }
 
 TEST_F(SceneNodes, ModelNodeMadeForAnEntityIsBuiltEvenWhenTheRenderThreadIsQuicker) {
-  std::filesystem::create_directories("graphics_test_tmp_for");
+  const testsupport::TempFolder files("tarvok-graphics");
   {
-    std::ofstream obj("graphics_test_tmp_for/tri.obj");
+    std::ofstream obj(files / "tri.obj");
     obj << "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n";
   }
-  auto model = std::make_shared<framework::Model>("graphics_test_tmp_for/tri.obj");
+  auto model = std::make_shared<framework::Model>(files / "tri.obj");
   auto removals = record<msg::ComponentMessage<146, framework::component::NodeComponent>>();
   // From another thread, with the render thread idle: the build may run at
   // once, before this thread does anything more. Made for its entity, the
@@ -283,7 +283,6 @@ TEST_F(SceneNodes, ModelNodeMadeForAnEntityIsBuiltEvenWhenTheRenderThreadIsQuick
     EXPECT_NE(irrNode->getSceneNode(), nullptr);
   }
   EXPECT_TRUE(removals->empty());
-  std::filesystem::remove_all("graphics_test_tmp_for");
 }
 
 TEST_F(SceneNodes, WaitingCreationAttachesBeforeItReturnsAndCallbacksComeInOrder) {

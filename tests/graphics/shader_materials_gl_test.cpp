@@ -15,6 +15,7 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/MaterialFactory.h"
 #include "framework/rendering/ShaderMaterialFactory.h"
+#include "tests/support/RunFolder.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ class ShaderMaterials : public ::testing::Test {
     return colours;
   }
 
+  // The game's shaders, and their copies, by the names the game uses.
+  const testsupport::InRunFolder inRunFolder;
   GlTestDevice gl;
   std::unique_ptr<ShaderMaterialFactory> shaders;
   std::unique_ptr<MaterialFactory> textures;
@@ -146,6 +149,7 @@ namespace {
 // The scene factory's shader cache with a real driver: the device lives on
 // the render worker, so every getter runs inline there.
 TEST(ShaderMaterialCache, RefusedProgramIsNotCachedAndIsBuiltOnceItCompiles) {
+  const testsupport::InRunFolder inRunFolder;
   auto render = std::make_shared<framework::Worker>("RenderThread");
   render->start();
   render->invokeAndWait([&] {

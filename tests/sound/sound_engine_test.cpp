@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <memory>
 
 #include <SFML/Audio/Listener.hpp>
 
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "framework/sound/SFMLEngine.h"
 #include "sound/SoundTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ SoundMessage sound(const std::string& name, Vector4d listener = {}, Vector4d dir
 class SoundEngine : public testing::Test {
  protected:
   void SetUp() override {
-    soundtest::writeWav(m_Folder / "long.wav", 2.0);
+    // Long enough to be playing still when the test's next play comes,
+    // however busy the machine.
+    soundtest::writeWav(m_Folder / "long.wav", 30.0);
     soundtest::writeWav(m_Folder / "blip.wav", 0.01);
     m_Engine.init();
     m_Engine.start();
@@ -65,7 +67,8 @@ TEST_F(SoundEngine, TwoPlaysOfOneFileAreTwoSounds) {
 TEST_F(SoundEngine, AFinishedSoundIsFreedByTheNextPlay) {
   m_Engine.playSound(sound(m_Folder / "blip.wav"));
   // Ten milliseconds of sound; the null device mixes in real time.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(testsupport::waitFor([&] { return m_Engine.countPlaying() == 0; }));
+  EXPECT_EQ(m_Engine.getReport().held, 1u) << "held until the next play";
   m_Engine.playSound(sound(m_Folder / "long.wav"));
   m_Engine.stop();
   EXPECT_EQ(m_Engine.getReport().played, 2u);
@@ -97,12 +100,19 @@ TEST_F(SoundEngine, TheNewestMessageMovesTheListener) {
 }
 
 TEST_F(SoundEngine, PlaysQueuedBeforeStopRunAndLaterOnesNever) {
-  for (int i = 0; i < 3; ++i) m_Engine.playSound(sound(m_Folder / "long.wav"));
-  m_Engine.stop();
-  EXPECT_EQ(m_Engine.getReport().played, 3u);
-  m_Engine.playSound(sound(m_Folder / "long.wav"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(m_Engine.getReport().played, 3u);
+  soundtest::LogCapture log;
+  auto engine = std::make_unique<SFMLEngine>();
+  engine->init();
+  engine->start();
+  for (int i = 0; i < 3; ++i) engine->playSound(sound(m_Folder / "long.wav"));
+  engine->stop();
+  EXPECT_EQ(engine->getReport().played, 3u);
+  // A missing file: a play that ran would name it in the log.
+  engine->playSound(sound(m_Folder / "late.wav"));
+  EXPECT_EQ(engine->getReport().played, 3u);
+  EXPECT_EQ(engine->getReport().notLoaded, 0u);
+  engine.reset();  // joins whatever thread could still run the late play
+  EXPECT_EQ(log.count("late.wav"), 0u);
 }
 
 TEST(SoundEngineLife, PlaysSentBeforeStartWaitAndAreFreedOnDestruction) {

@@ -153,6 +153,12 @@ class ChunkFixture : public ::testing::Test {
     return chunk;
   }
   void drain() { ASSERT_TRUE(processing->getWorker()->invokeAndWait([] {})); }
+  // The processing's queries asked so far have been answered, and the replies
+  // queued on its worker have run.
+  void drainAnswers() {
+    drain();
+    drain();
+  }
 
   std::unique_ptr<TempFolder> folder;
   std::unique_ptr<FakeWorld> world;

@@ -25,6 +25,7 @@
 #include "game/world/GridIslands.h"
 #include "tests/world/ChunkTestSupport.h"
 #include "tests/world/FakeIsland.h"
+#include "tests/support/WaitFor.h"
 #include "tests/world/TempFolder.h"
 
 namespace worldtest {
@@ -167,12 +168,16 @@ class GridFixture : public ::testing::Test {
     processing.reset();
   }
 
+  // The helper's waits are as patient as the tests' own: on a busy machine
+  // only a test that means a wait to give up (and sets it so) sees it do so.
   void initGrid(const grelk::LoadingExtent& extent = {2, 2, 2}) {
     grid->init();
     helper = grid->getChunkHelper();
     ASSERT_TRUE(helper);
     helper->overrideLoadingExtent(extent);
+    patient();
   }
+  void patient() { helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, testsupport::kPatience); }
 
   // Runs the helper's queue until no chunk is pending any more.
   void finishLoading() {

@@ -34,6 +34,7 @@
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/SkyDome.h"
+#include "tests/support/RunFolder.h"
 
 namespace islandview {
 
@@ -173,6 +174,8 @@ inline double meanRowStep(const Picture& picture, int y, int firstColumn, int en
 class IslandView : public worldtest::WorldFixture {
  protected:
   IslandView() { parts.driverType = irr::video::EDT_OPENGL; }
+  // The terrain's textures and shaders are read by the names the game uses.
+  const testsupport::InRunFolder inRunFolder;
 
   void SetUp() override {
     start = std::make_shared<grelk::GameStart>();
@@ -233,9 +236,9 @@ class IslandView : public worldtest::WorldFixture {
     makeOptions(options);
     startWorld();
     bus()->send(grelk::NewGameMessage(name));
-    ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }, std::chrono::milliseconds(60000)));
+    ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }));
     ASSERT_TRUE(
-        waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }, std::chrono::milliseconds(60000)));
+        waitFor([&] { return areaMeshed(grelk::GameStart::kStartPosition); }));
   }
 
   // One frame drawn at a given second of game time (the program clock the
@@ -290,7 +293,7 @@ class IslandView : public worldtest::WorldFixture {
       ASSERT_NE(camera, nullptr);
       camera->setTarget(from + ahead * std::cos(tilt) - irr::core::vector3df(0, 1, 0) * std::sin(tilt));
     });
-    EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }, std::chrono::milliseconds(60000)));
+    EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }));
     EXPECT_TRUE(waitTicks(30)) << "the meshes and the moved dome reach the scene";
     // Far ahead at eye height: where the engine puts the horizon.
     int row = -1;

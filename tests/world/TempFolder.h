@@ -1,30 +1,32 @@
 #pragma once
-// A fresh folder under the run folder for one test, removed afterwards.
+// A fresh folder of its own for one test, under the system's temporary
+// folder, removed afterwards. Named after the test, so a folder left behind
+// by a crash tells which test made it; never shared with another copy of the
+// test running at the same time.
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace worldtest {
 
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
  public:
-  explicit TempFolder(const std::string& name) : m_Path("world_test_files/" + name) {
-    std::filesystem::remove_all(m_Path);
-    std::filesystem::create_directories(m_Path);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  explicit TempFolder(const std::string& name) : testsupport::TempFolder("tarvok-world-" + plain(name)) {}
 
-  std::string path(const std::string& file) const { return m_Path + "/" + file; }
-  const std::string& folder() const { return m_Path; }
+  std::string path(const std::string& file) const { return *this / file; }
+  const std::string& folder() const { return testsupport::TempFolder::path(); }
 
  private:
-  std::string m_Path;
+  // Parameterised tests have a '/' in their names.
+  static std::string plain(std::string name) {
+    for (char& c : name) {
+      if (c == '/') c = '-';
+    }
+    return name;
+  }
 };
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {

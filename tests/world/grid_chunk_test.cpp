@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "framework/messages/Message.h"
@@ -21,6 +23,7 @@ using worldtest::FakeNode;
 // Island shape of the fake island: solid below y 3.3. Chunk (2, 0, 0) holds
 // the surface, chunk (2, 1, 0) only air.
 const ChunkIndex kSurfaceChunk(2, 0, 0, 0);
+const ChunkIndex kSurfaceChunk2(2, 0, 1, 0);
 const ChunkIndex kAirChunk(2, 1, 0, 0);
 
 template <class M>
@@ -387,36 +390,54 @@ TEST_F(ChunkFixture, BlocksNeedABlockLayerAndKeepPermanentBlocks) {
   EXPECT_FALSE(loaded->placeBlock(Vector4d(99, 6, 3, 0), *mesher, 1)) << "outside the chunk";
 }
 
+// A loading chunk does not wait for the processing's answer about its area:
+// however late it comes, the chunk-owned entity that stayed in the world is
+// woken and the file's other entities join.
 TEST_F(ChunkFixture, LoadingRestoresEntitiesButNotChunkOwnedOnesStillThere) {
-  // An entity that stayed in the world, chunk-owned, disabled.
-  auto buddy = std::make_shared<framework::Entity>(Vector4d(18, 2, 2, 0), processing);
-  buddy->setChunkOwned();
-  processing->addEntityWithCallback(buddy, {}, true);
-  buddy->setDisabled(true);
-  std::vector<int> buddyMessages;
-  buddy->connect<framework::messages::Message<119, 1>>([&](const auto&) { buddyMessages.push_back(119); });
-  buddy->connect<framework::messages::Message<148, 1>>([&](const auto&) { buddyMessages.push_back(148); });
+  struct Case {
+    const char* name;
+    bool processingBusy;  // longer than any time-out would wait
+    ChunkIndex chunk;
+  };
+  for (const Case& c : {Case{"answered at once", false, kSurfaceChunk}, Case{"answered late", true, kSurfaceChunk2}}) {
+    SCOPED_TRACE(c.name);
+    const Vector4d inside = framework::math::chunkCorner(c.chunk) + Vector4d(2, 2, 2, 0);
+    // An entity that stayed in the world, chunk-owned, disabled.
+    auto buddy = std::make_shared<framework::Entity>(inside, processing);
+    buddy->setChunkOwned();
+    processing->addEntityWithCallback(buddy, {}, true);
+    buddy->setDisabled(true);
+    auto buddyMessages = std::make_shared<std::vector<int>>();
+    buddy->connect<framework::messages::Message<119, 1>>([buddyMessages](const auto&) { buddyMessages->push_back(119); });
+    buddy->connect<framework::messages::Message<148, 1>>([buddyMessages](const auto&) { buddyMessages->push_back(148); });
 
-  auto storedBuddy = std::make_shared<framework::Entity>(Vector4d(18, 2, 2, 0), processing);
-  storedBuddy->setChunkOwned();
-  auto storedStone = std::make_shared<framework::Entity>(Vector4d(19, 2, 2, 0), processing);
-  world->storedEntities = {storedBuddy, storedStone};
+    auto storedBuddy = std::make_shared<framework::Entity>(inside, processing);
+    storedBuddy->setChunkOwned();
+    auto storedStone = std::make_shared<framework::Entity>(inside + Vector4d(1, 0, 0, 0), processing);
+    world->storedEntities = {storedBuddy, storedStone};
 
-  auto chunk = makeChunk(kSurfaceChunk);
-  EXPECT_FALSE(buddy->isDisabled());
-  EXPECT_EQ(buddyMessages, (std::vector<int>{119, 148}));
-  drain();
-  bool stoneAdded = false, storedBuddyAdded = false;
-  for (const auto& e : processing->getEntityList()) {
-    stoneAdded = stoneAdded || e == storedStone;
-    storedBuddyAdded = storedBuddyAdded || e == storedBuddy;
+    std::promise<void> release;
+    if (c.processingBusy) {
+      std::shared_future<void> released = release.get_future().share();
+      processing->getWorker()->post([released] { released.wait(); });
+    }
+    auto chunk = makeChunk(c.chunk);  // returns without the answer
+    release.set_value();
+    drainAnswers();
+    EXPECT_FALSE(buddy->isDisabled());
+    EXPECT_EQ(*buddyMessages, (std::vector<int>{119, 148}));
+    bool stoneAdded = false, storedBuddyAdded = false;
+    for (const auto& e : processing->getEntityList()) {
+      stoneAdded = stoneAdded || e == storedStone;
+      storedBuddyAdded = storedBuddyAdded || e == storedBuddy;
+    }
+    EXPECT_TRUE(stoneAdded);
+    EXPECT_FALSE(storedBuddyAdded);
+
+    grelk::ChunkWorld::EntityList inChunk;
+    ASSERT_TRUE(chunk->collectEntities(inChunk));
+    EXPECT_EQ(inChunk.size(), 2u) << "the buddy and the stone; never the chunk itself";
   }
-  EXPECT_TRUE(stoneAdded);
-  EXPECT_FALSE(storedBuddyAdded);
-
-  grelk::ChunkWorld::EntityList inChunk;
-  ASSERT_TRUE(chunk->collectEntities(inChunk));
-  EXPECT_EQ(inChunk.size(), 2u) << "the buddy and the stone; never the chunk itself";
 }
 
 // The loading pass may add a chunk on the processing worker itself; its
@@ -429,6 +450,7 @@ TEST_F(ChunkFixture, AChunkInitialisedOnTheProcessingWorkerStillFindsItsEntities
   auto chunk = makeChunk(kSurfaceChunk, false);
   worldtest::LogCapture log;
   ASSERT_TRUE(processing->getWorker()->invokeAndWait([&] { chunk->init(); }));
+  drainAnswers();
   EXPECT_FALSE(buddy->isDisabled()) << "the chunk-owned entity is back";
   EXPECT_FALSE(log.contains("no answer to the entity query"));
   EXPECT_TRUE(chunk->getDensityGrid());

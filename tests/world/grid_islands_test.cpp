@@ -63,7 +63,7 @@ TEST_F(GridIslandsTest, ChunksShareTheirIslandFromTheManager) {
       grelk::GetIslandAtPositionMessageTwo::Reply(
           [&reply](const grelk::GetIslandAtPositionMessageTwo::EntityList& list) { reply.set_value(list); })));
   auto answer = reply.get_future();
-  ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(answer.wait_for(testsupport::kPatience), std::future_status::ready);
   const auto list = answer.get();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.front(), std::static_pointer_cast<framework::Entity>(island));

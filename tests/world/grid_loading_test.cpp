@@ -258,7 +258,7 @@ TEST_F(LoadingTest, ChunkExistsAnswersOnTheHelpersWorker) {
                                answer.set_value({exists, worker->isCurrentThread()});
                              }));
     auto result = answer.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(testsupport::kPatience), std::future_status::ready);
     const auto [exists, onWorker] = result.get();
     EXPECT_EQ(exists, c.exists) << c.index;
     EXPECT_TRUE(onWorker);
@@ -313,7 +313,7 @@ TEST_F(LoadingTest, IslandAtPositionListsTheIslandsOfLoadedChunksOnly) {
         grelk::GetIslandAtPositionMessageTwo::Reply(
             [&reply](const grelk::GetIslandAtPositionMessageTwo::EntityList& list) { reply.set_value(list); })));
     auto answer = reply.get_future();
-    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(answer.wait_for(testsupport::kPatience), std::future_status::ready);
     const auto list = answer.get();
     EXPECT_EQ(std::vector<std::shared_ptr<framework::Entity>>(list.begin(), list.end()), c.expected)
         << c.a << " " << c.b;
@@ -422,8 +422,7 @@ TEST_F(LoadingTest, RecordsNoMakerHandlesStayInTheChunksEntityFile) {
 TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile) {
   initGrid();
   loadChunks({kHome});
-  helper->setWaitTimeouts(std::chrono::milliseconds(5000), std::chrono::milliseconds(20000),
-                          std::chrono::milliseconds(100));
+  helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
   const auto chunk = chunkAt(kHome);
   // Dig so that the terrain has something to save.
   grid->digCrater(2.0, centreOf(kHome) + Vector4d(0, -0.3, 0, 0));
@@ -443,6 +442,37 @@ TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile
   EXPECT_TRUE(log.contains("no answer about its entities"));
   EXPECT_EQ(worldtest::readBytes(entityFile), stored) << "an unanswered query is not an empty chunk";
   EXPECT_TRUE(helper->getLoadedIndices().empty());
+}
+
+// The chunk's entities come back in the processing's answer; a chunk that
+// goes before it came keeps its entity file, and the late answer brings
+// nothing into a chunk that is no longer there.
+TEST_F(LoadingTest, AChunkDroppedBeforeItsEntitiesCameBackKeepsItsEntityFile) {
+  auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
+  stone->setSceneType(300);
+  grid->setEntityRecords(grelk::ChunkEntityRecords{
+      [](const std::string& path, const grelk::ChunkWorld::EntityList&, const grelk::KeptEntityRecords&) {
+        ADD_FAILURE() << path << " was written without the entities it holds";
+        return false;
+      },
+      [stone](const std::string&, const std::shared_ptr<framework::Processing>&) {
+        grelk::LoadedEntityRecords records;
+        records.entities = {stone};
+        return records;
+      }});
+  initGrid();
+  helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  processing->getWorker()->post([released] { released.wait(); });
+  loadChunks({kHome});  // asks the busy processing, and goes on
+  worldtest::LogCapture log;
+  EXPECT_TRUE(grid->dropAllChunks());
+  release.set_value();
+  drainProcessing();
+  drainProcessing();  // the answer's own task
+  EXPECT_FALSE(inProcessing(stone));
+  EXPECT_TRUE(log.contains("goes before its entities came back; its entity file is kept"));
 }
 
 TEST_F(LoadingTest, WaitsOnABusyHelperGiveUpWithALogLine) {
@@ -465,8 +495,7 @@ TEST_F(LoadingTest, WaitsOnABusyHelperGiveUpWithALogLine) {
   EXPECT_TRUE(log.contains("top surface query"));
 
   release.set_value();
-  helper->setWaitTimeouts(std::chrono::milliseconds(10000), std::chrono::milliseconds(10000),
-                          std::chrono::milliseconds(5000));
+  patient();
   ASSERT_TRUE(helper->waitForQueuedJobs());
   EXPECT_TRUE(helper->getLoadedIndices().empty()) << "the late drop still ran, on its own data";
 }

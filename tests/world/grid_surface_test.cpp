@@ -60,7 +60,7 @@ TEST_F(SurfaceTest, SearchesWalkDownThroughFourChunkLayers) {
     std::promise<Vector4d> queued;
     grid->postToChunk(c.from, [&queued](const Vector4d& p) { queued.set_value(p); });
     auto answer = queued.get_future();
-    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(answer.wait_for(testsupport::kPatience), std::future_status::ready);
     EXPECT_EQ(answer.get(), c.found ? c.point : Vector4d(0, 0, 0, 0)) << "a miss answers the zero vector";
   }
 
@@ -92,8 +92,7 @@ TEST_F(SurfaceTest, TheRayOfAMeshedChunkIsAnsweredByThePhysicsThread) {
 
   // From the World thread itself the ray cannot be answered while it waits:
   // the wait gives up instead of locking both threads for good.
-  helper->setWaitTimeouts(std::chrono::milliseconds(200), std::chrono::milliseconds(20000),
-                          std::chrono::milliseconds(5000));
+  helper->setWaitTimeouts(std::chrono::milliseconds(200), testsupport::kPatience, testsupport::kPatience);
   worldtest::LogCapture log;
   std::promise<bool> fromWorld;
   world->post([this, &fromWorld] {
@@ -101,13 +100,12 @@ TEST_F(SurfaceTest, TheRayOfAMeshedChunkIsAnsweredByThePhysicsThread) {
     fromWorld.set_value(grid->findSurface(kAbove, point));
   });
   auto result = fromWorld.get_future();
-  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the World thread is free again";
+  ASSERT_EQ(result.wait_for(testsupport::kPatience), std::future_status::ready) << "the World thread is free again";
   EXPECT_FALSE(result.get());
   EXPECT_TRUE(log.contains("Gave up waiting for the chunk helper after 200 ms: surface search"));
 
   // Once the World thread is free it answers the ray, and the helper goes on.
-  helper->setWaitTimeouts(std::chrono::milliseconds(10000), std::chrono::milliseconds(20000),
-                          std::chrono::milliseconds(5000));
+  patient();
   ASSERT_TRUE(helper->waitForQueuedJobs());
   connection.disconnect();
   world->stopAndJoin();

@@ -12,6 +12,7 @@
 #include "game/graphics/NodeFactory.h"
 #include "game/world/SkyDome.h"
 #include "tests/graphics/SceneFixture.h"
+#include "tests/support/RunFolder.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ class SkyDomeTest : public tarvok_test::SceneFixture {
     return sunPlaces;
   }
 
+  // The dome's model is read by the name the game uses.
+  const testsupport::InRunFolder inRunFolder;
   double clock = 0.0;
   std::shared_ptr<framework::Entity> player;
   std::shared_ptr<SkyDome> dome;

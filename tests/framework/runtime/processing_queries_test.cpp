@@ -223,20 +223,24 @@ TEST_F(ProcessingQueryTest, QueriesFromFramesAndOtherThreadsRunBetweenFrames) {
     detectors.push_back(detector);
     processing->addEntity(entity);
   }
-  std::atomic<int> outside{0};
+  // The additions are inserted at the start of a frame: only then may the
+  // other thread's answers be counted on to hold them.
+  frame();
+  std::atomic<int> found{0};
   std::thread asker([&] {
     for (int i = 0; i < 200; ++i) {
       processing->requestEntitiesInRadius(Vector(), 7.5, Processing::ListCallback([&](const EntityList& l) {
-        outside += static_cast<int>(l.size());
+        found += static_cast<int>(l.size());
       }));
-      EXPECT_LE(processing->countEntitiesOfType(0), 20);
+      EXPECT_EQ(processing->countEntitiesOfType(0), 20);
     }
   });
-  for (int i = 0; i < 50; ++i) frame();
+  for (int i = 0; i < 49; ++i) frame();
   asker.join();
   drain();
   for (auto& d : detectors) EXPECT_EQ(d->answers.load(), d->updates.load());
-  EXPECT_GT(outside.load(), 0);
+  // The entities at x = 0 .. 7 lie within the radius, in every answer.
+  EXPECT_EQ(found.load(), 200 * 8);
 }
 
 }  // namespace

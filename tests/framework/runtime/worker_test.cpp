@@ -15,6 +15,7 @@
 #include "framework/platform/Random.h"
 #include "framework/platform/ThreadName.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -148,8 +149,7 @@ TEST(Worker, ReleasedOnItsOwnThreadItDetachesInsteadOfJoiningItself) {
     held.reset();  // the posted copies hold the last references...
   });
   // ...and asio destroys that copy on the worker thread after it ran.
-  for (int i = 0; i < 500 && !watch.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(testsupport::waitFor([&] { return watch.expired(); }));
   EXPECT_FALSE(log.contains("cannot join its own thread"));
 }
 
@@ -176,6 +176,50 @@ TEST(Worker, RefusesToWaitOnAWorkerThatWaitsOnIt) {
   EXPECT_TRUE(later);
   a->stopAndJoin();
   b->stopAndJoin();
+}
+
+// The World thread at the stop: it must wait for the chunk helper, which may
+// be waiting for it already. Refused, it runs what is queued for it (the
+// helper's request among it) and asks again, instead of both waiting; the
+// refusals it expects write no error lines (it would write one per pass).
+TEST(Worker, AWaitServingItsOwnQueueLetsTheWorkerWaitingOnItGoOn) {
+  LogCapture log;
+  auto world = std::make_shared<Worker>("ServingWorld");
+  auto helper = std::make_shared<Worker>("ServedHelper");
+  world->start();
+  helper->start();
+  std::atomic<bool> helperAsking{false}, served{false}, helperWaited{false}, dropped{false};
+  std::promise<void> helperDone;
+  helper->post([&] {
+    helperAsking = true;
+    helperWaited = world->invokeAndWait([&] { served = true; });
+    helperDone.set_value();
+  });
+  std::promise<bool> worldDone;
+  world->post([&] {
+    testsupport::waitFor([&] { return helperAsking.load(); });
+    worldDone.set_value(helper->invokeAndWaitServingOwnQueue([&] { dropped = true; }));
+  });
+  std::future<bool> worldAnswer = worldDone.get_future();
+  ASSERT_EQ(worldAnswer.wait_for(testsupport::kPatience), std::future_status::ready);
+  EXPECT_TRUE(worldAnswer.get());
+  EXPECT_TRUE(dropped);
+  ASSERT_EQ(helperDone.get_future().wait_for(testsupport::kPatience), std::future_status::ready);
+  // Almost always the helper asked first and was served; should the World
+  // have been quicker, the helper's own wait was the one refused.
+  EXPECT_EQ(served.load(), helperWaited.load()) << "the helper's request ran exactly when its wait was answered";
+  EXPECT_EQ(log.count({"[error] ", "ServingWorld would wait"}), 0u);
+  world->stopAndJoin();
+  helper->stopAndJoin();
+}
+
+TEST(Worker, AWaitServingItsOwnQueueOnAStoppedWorkerIsRefusedAtOnce) {
+  LogCapture log;
+  Worker stopped("StoppedServed");
+  bool ran = false;
+  EXPECT_FALSE(stopped.invokeAndWaitServingOwnQueue([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(log.count("[warn ] "), 1u);
 }
 
 TEST(Worker, WaitOnAStoppedWorkerIsRefusedAtOnce) {
