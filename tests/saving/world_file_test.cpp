@@ -12,8 +12,8 @@
 #include "framework/Clock.h"
 #include "framework/data/DataMap.h"
 #include "game/app/GameData.h"
-#include "game/world/EntityRecord.h"
-#include "game/world/WorldFile.h"
+#include "game/saving/EntityRecord.h"
+#include "game/saving/WorldFile.h"
 #include "tests/world/LogCapture.h"
 #include "tests/world/RecordTestSupport.h"
 #include "tests/world/TempFolder.h"
@@ -23,7 +23,7 @@ namespace {
 using framework::Vector3d;
 using framework::Vector4d;
 using framework::data::DataMap;
-using recordtest::FakeClasses;
+using recordtest::FakeKinds;
 using recordtest::FileBytes;
 using recordtest::SavedEntity;
 
@@ -51,8 +51,8 @@ class WorldFileTest : public ::testing::Test {
   void SetUp() override { file.open(path); }
   worldtest::TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   std::string path = folder.path("world.dat");
-  std::shared_ptr<FakeClasses> classes = std::make_shared<FakeClasses>();
-  grelk::WorldFile file{classes};
+  std::shared_ptr<FakeKinds> kinds = std::make_shared<FakeKinds>();
+  grelk::WorldFile file{kinds};
   std::shared_ptr<framework::Processing> processing;
 };
 
@@ -102,7 +102,7 @@ TEST_F(WorldFileTest, LoadGivesBackValuesAndMarkedEntities) {
   marked->setSaveMarked();
   ASSERT_TRUE(file.save({marked}, isMission, true, 3.5f, Vector4d(1, 2, 3, 0)));
 
-  grelk::WorldFile again(classes);
+  grelk::WorldFile again(kinds);
   again.open(path);
   const grelk::WorldFile::Loaded loaded = again.load(processing);
   EXPECT_TRUE(loaded.read);
@@ -126,7 +126,7 @@ TEST_F(WorldFileTest, MissingValuesLoadAsTheirDefaults) {
       only.set("SomeMission/Stage", std::int32_t{1});
       ASSERT_TRUE(only.save());
     }
-    grelk::WorldFile fresh(classes);
+    grelk::WorldFile fresh(kinds);
     fresh.open(path);
     const auto loaded = fresh.load(processing);
     EXPECT_EQ(c.read, loaded.read);
@@ -154,7 +154,7 @@ TEST_F(WorldFileTest, ADamagedWorldFileIsSetAsideAndTheWorldGoesOn) {
   bytes.resize(bytes.size() - 2);
   worldtest::writeBytes(path, bytes);
   worldtest::LogCapture log;
-  grelk::WorldFile damaged(classes);
+  grelk::WorldFile damaged(kinds);
   damaged.open(path);
   EXPECT_TRUE(log.contains("[error] "));
   EXPECT_EQ(bytes, worldtest::readBytes(path + ".bad"));
@@ -185,7 +185,7 @@ TEST_F(WorldFileTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
 }
 
 TEST_F(WorldFileTest, AWorldFileWithNoPathIsNeverReportedSaved) {
-  grelk::WorldFile unbound(classes);
+  grelk::WorldFile unbound(kinds);
   worldtest::LogCapture log;
   EXPECT_FALSE(unbound.save({}, isMission, false, 0.0f, Vector4d()));
   EXPECT_TRUE(log.contains("[error] "));

@@ -37,7 +37,7 @@ class DataMap;
 
 namespace grelk {
 
-class EntityRecordClasses;
+class EntityKinds;
 class WorldSave;
 
 constexpr const char* kWorldFileName = "world.dat";
@@ -60,8 +60,8 @@ class WorldFile {
     EntityList entities;               // made, not yet added to the world
   };
 
-  // classes: for the entity records (null: the installed ones).
-  explicit WorldFile(std::shared_ptr<EntityRecordClasses> classes = nullptr);
+  // kinds: the registry of entity kinds for the records (null: the installed one).
+  explicit WorldFile(std::shared_ptr<const EntityKinds> kinds = nullptr);
   ~WorldFile();
 
   // Binds a fresh map to the file and reads it (a missing file: empty).

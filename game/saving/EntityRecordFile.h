@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/EntityRecordIndices.h"
+#include "game/saving/EntityRecordIndices.h"
 
 namespace framework {
 class Entity;
