@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "game/world/EntityRecordIndices.h"
+#include "game/saving/EntityRecordIndices.h"
 
 namespace fuzz {
 

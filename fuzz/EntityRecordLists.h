@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/data/DataMap.h"
-#include "game/world/EntityRecordKeys.h"
+#include "game/saving/EntityRecordKeys.h"
 
 namespace fuzz {
 

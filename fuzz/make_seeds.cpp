@@ -19,11 +19,11 @@
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/world/ChunkFile.h"
-#include "game/world/EntityRecordKeys.h"
+#include "game/saving/EntityRecordKeys.h"
 #include "game/world/IslandRecord.h"
 #include "game/world/LevelFile.h"
 #include "game/world/SimplexTerrain.h"
-#include "game/world/WorldFileValues.h"
+#include "game/saving/WorldFileValues.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fuzz/EntityRecordLists.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/world/WorldFileValues.h"
+#include "game/saving/WorldFileValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   framework::data::DataMap map;

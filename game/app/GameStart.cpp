@@ -33,7 +33,7 @@
 #include "game/world/SimplexTerrain.h"
 #include "game/world/SkyDome.h"
 #include "game/world/Superflat.h"
-#include "game/world/WorldFile.h"
+#include "game/saving/WorldFile.h"
 
 namespace grelk {
 

@@ -20,7 +20,7 @@ class StandInPlayer : public framework::Entity {
  public:
   StandInPlayer(const framework::Vector4d& position, const std::shared_ptr<framework::Processing>& processing)
       : Entity(position, processing), m_Start(position) {
-    setSceneType(StandInPlayers::kPlayerSceneType);
+    setSceneType(PLAYER);
     // Not one of a chunk's entities: a chunk that is dropped neither saves
     // the player in its entity file nor takes it out of the world.
     setExcluded(true);

@@ -5,12 +5,12 @@
 // The stand-in player is an entity of scene type 2 with a camera node. Its
 // file ("player.dat" of the world folder) holds only "Position" (vector 40).
 #include "game/app/GameStartParts.h"
+#include "game/entities/SceneType.h"
 
 namespace grelk {
 
 class StandInPlayers : public GamePlayers {
  public:
-  static constexpr unsigned kPlayerSceneType = 2;
 
   EntityPtr createPlayer(const framework::Vector4d& position, double mass, const ProcessingPtr& processing) override;
   bool savePlayerFile(const EntityPtr& player, const std::string& path) override;

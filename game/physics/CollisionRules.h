@@ -1,21 +1,11 @@
 #pragma once
 // Which scene types take damage from touching each other, and which ones a
-// player's view ray may select. Pure functions over the scene-type numbers;
-// safe from any thread.
+// player's view ray may select. Pure functions over the scene-type numbers
+// (SceneType.h); safe from any thread.
+#include "game/entities/SceneType.h"
+
 namespace grelk {
 
-// The scene types the physics rules name; every other kind is a plain number
-// fixed by its entity class (2 is the player).
-enum PhysicsSceneType : int {
-  GRID = 1,
-  PLAYER = 2,
-  BOMB_BLUE = 22,
-  BOMB_BROWN = 23,
-  WEAPON_GHOST = 101,
-  WEAPON_BOMB = 102,
-  WEAPON_BLUE_EYE = 106,
-  GRELK_MINE_BOMB = 204,
-};
 
 // True when b is listed in a's row of the collision table. The table is not
 // symmetric: canCollide(1, 102) is true, canCollide(102, 1) as well, but

@@ -16,6 +16,7 @@
 #include "framework/physics/BulletUtils.h"
 #include "framework/physics/EulerAngles.h"
 #include "framework/physics/Userpointer.h"
+#include "game/entities/SceneType.h"
 #include "game/physics/PhysicsGamestate.h"
 
 namespace grelk {
@@ -28,7 +29,6 @@ namespace {
 constexpr btScalar kFixedTimeStep = btScalar(1.0) / btScalar(60.0);
 constexpr int kMaxSubSteps = 100;
 constexpr btScalar kGravity = -10.0f;
-constexpr int kPlayerSceneType = 2;
 constexpr int kEntityStarted = 2;
 
 std::shared_ptr<BulletShape> asShape(const Physics::ComponentPtr& component) {
@@ -185,7 +185,7 @@ void Physics::postStep() {
 void Physics::reportBodyMotion(BulletShape& shape) {
   std::shared_ptr<framework::Entity> owner = shape.getOwner();
   if (!owner || owner->getStage() != kEntityStarted) return;
-  if (owner->getSceneType() == kPlayerSceneType) owner->sendMessage(framework::messages::StandingMessage(m_Standing));
+  if (owner->getSceneType() == PLAYER) owner->sendMessage(framework::messages::StandingMessage(m_Standing));
 
   const btTransform& transform = shape.get()->getWorldTransform();
   const btVector3 origin = transform.getOrigin();

@@ -15,7 +15,6 @@ namespace grelk {
 
 namespace {
 
-constexpr int kPlayerSceneType = 2;
 constexpr int kEntityStarted = 2;
 // A contact this far below the player's position holds the player up.
 constexpr float kStandingDepth = 0.5f;
@@ -76,7 +75,7 @@ void Physics::processCollisions() {
 }
 
 void Physics::checkPlayerStanding(const EntityPtr& entity, btPersistentManifold* manifold) {
-  if (static_cast<int>(entity->getSceneType()) != kPlayerSceneType) return;
+  if (static_cast<int>(entity->getSceneType()) != PLAYER) return;
   const float limit = static_cast<float>(entity->getPosition().y) - kStandingDepth;
   for (int p = 0; p < manifold->getNumContacts(); ++p) {
     if (limit > manifold->getContactPoint(p).getPositionWorldOnA().y()) m_Standing = true;

@@ -12,7 +12,6 @@ namespace grelk {
 
 namespace {
 
-constexpr int kPlayerSceneType = 2;
 constexpr int kEntityStarted = 2;
 
 btVector3 toBullet(const framework::Vector4d& v) {
@@ -46,7 +45,7 @@ bool Physics::raycast(const framework::messages::RaycastDataMessage& request) {
     if (!target || target->getStage() != kEntityStarted) return false;
     if (!requester) return true;
     const int targetType = static_cast<int>(target->getSceneType());
-    if (static_cast<int>(requester->getSceneType()) == kPlayerSceneType && isSolidSceneType(targetType)) {
+    if (static_cast<int>(requester->getSceneType()) == PLAYER && isSolidSceneType(targetType)) {
       requester->sendMessage(Selection(target, true));
     } else {
       requester->sendMessage(Selection(nullptr, false));

@@ -10,7 +10,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/math/ChunkCoordinates.h"
-#include "game/world/EntityRecordFile.h"
+#include "game/saving/EntityRecordFile.h"
 
 namespace grelk {
 

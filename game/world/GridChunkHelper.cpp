@@ -8,6 +8,7 @@
 #include "framework/Worker.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/IslandMessages.h"
+#include "game/entities/SceneType.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/GridIslands.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Island entities belong to the island manager and its file: a chunk that
 // happens to hold an island's middle neither saves nor removes it.
-constexpr unsigned kIslandSceneType = 15;
 
 std::shared_ptr<ChunkSceneFactory> sceneFactoryOf(Grid* grid) {
   return grid ? grid->getSceneFactory() : nullptr;
@@ -317,7 +317,7 @@ void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
     if (standing[i] && !entitiesNotBack) {
       EntityList entities;
       for (const auto& entity : *standing[i]) {
-        if (entity && entity->getSceneType() != kIslandSceneType) entities.push_back(entity);
+        if (entity && entity->getSceneType() != ISLAND) entities.push_back(entity);
       }
       chunk->saveChunk(entities);
       for (const auto& entity : entities) {

@@ -17,11 +17,12 @@
 #include <string>
 
 #include "framework/messages/families/PositionFamilies.h"
+#include "game/entities/SceneType.h"
 #include "game/world/ChunkFile.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridChunkBase.h"
 #include "game/world/GridStructure.h"
-#include "game/world/KeptEntityRecords.h"
+#include "game/saving/KeptEntityRecords.h"
 
 namespace framework::component {
 class Component;
@@ -48,7 +49,7 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   using PhysicsPtr = std::shared_ptr<framework::component::Component>;
   using LayerPtr = std::shared_ptr<DensityLayer>;
 
-  static constexpr unsigned kSceneType = 1;
+  static constexpr unsigned kSceneType = GRID;
 
   // Adds the init hook generate() and the start hook onStarted().
   GridChunkMarchingCubes(const ChunkIndex& index, const std::shared_ptr<TerraGen>& terrain, ChunkWorld* world,

@@ -8,9 +8,9 @@
 
 namespace grelk {
 
-class EntityRecordClasses;
+class EntityKinds;
 
-// classes: the item and creature classes; null uses the installed ones.
-ChunkEntityRecords chunkEntityRecordFiles(std::shared_ptr<EntityRecordClasses> classes = nullptr);
+// kinds: the registry of entity kinds; null uses the installed one.
+ChunkEntityRecords chunkEntityRecordFiles(std::shared_ptr<const EntityKinds> kinds = nullptr);
 
 }  // namespace grelk

@@ -48,9 +48,9 @@ std::string positionText(const Vector4d& p) {
 std::int32_t renewExperience(unsigned sceneType) {
   switch (sceneType) {
     case Island::kSceneType: return 1;
-    case 202: return 25;
-    case 203: return 50;
-    case 205: return 100;
+    case ROTOR_GRELK: return 25;
+    case MAIN_GRELK: return 50;
+    case ROTOR_GRELK_HOUSE: return 100;
     default: return 0;
   }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "framework/Entity.h"
+#include "game/entities/SceneType.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/IslandRecord.h"
 
@@ -42,7 +43,7 @@ class Island : public framework::Entity, public ChunkIsland {
   using DataMapPtr = std::shared_ptr<framework::data::DataMap>;
   using PositionList = std::vector<Vector4d>;
 
-  static constexpr unsigned kSceneType = 15;
+  static constexpr unsigned kSceneType = ISLAND;
   static constexpr std::int32_t kLastIslandNumber = 16;
   static constexpr std::int32_t kNoNumber = -1;
   static constexpr int kRandomIslandSize = 8;

@@ -26,7 +26,7 @@ void SwimmingComponent::checkHeight(const CollisionMessage&) {
 
 void SwimmingComponent::notifyOwner(framework::Entity& owner, const framework::messages::Message_base& notice) {
   owner.sendMessage(notice);
-  if (owner.getSceneType() == kPlayerSceneType) owner.sendToProcessing(notice);
+  if (owner.getSceneType() == PLAYER) owner.sendToProcessing(notice);
 }
 
 }  // namespace grelk

@@ -16,6 +16,7 @@
 #include "framework/AI.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/messages/families/NoticeFamilies.h"
+#include "game/entities/SceneType.h"
 
 namespace grelk {
 
@@ -26,7 +27,6 @@ class SwimmingComponent : public framework::component::AI {
   using LeftWaterMessage = framework::messages::ObjectStateMessage_base<15>;
 
   static constexpr double kWaterLine = -5.0;
-  static constexpr unsigned kPlayerSceneType = 2;
 
   SwimmingComponent() = default;
 

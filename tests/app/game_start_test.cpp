@@ -31,7 +31,7 @@
 #include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
 #include "framework/math/ChunkCoordinates.h"
-#include "game/world/EntityRecordClasses.h"
+#include "game/saving/EntityKinds.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
@@ -75,12 +75,12 @@ class NotingPlayers : public grelk::StandInPlayers {
 class GameStartTest : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
-    grelk::installEntityRecordClasses(classes);
+    grelk::installEntityKinds(kinds);
     prepareStart();
   }
   void TearDown() override {
     GameRunFixture::TearDown();
-    grelk::installEntityRecordClasses(nullptr);
+    grelk::installEntityKinds(nullptr);
   }
 
   void prepareStart() {
@@ -106,7 +106,7 @@ class GameStartTest : public worldtest::GameRunFixture {
     return shapes;
   }
 
-  std::shared_ptr<recordtest::FakeClasses> classes = std::make_shared<recordtest::FakeClasses>();
+  std::shared_ptr<recordtest::FakeKinds> kinds = std::make_shared<recordtest::FakeKinds>();
   std::shared_ptr<NotingPlayers> players;
 };
 
@@ -403,7 +403,7 @@ TEST_F(GameStartTest, EveryStartRecordsTheWorldGivesStartingItemsThenReadsThePla
   EXPECT_EQ((std::vector<std::string>{"item 16", "item 22", "item 22", "item 16", "item 22", "item 22",
                                       "player file"}),
             players->notes());
-  EXPECT_EQ(1u, entitiesOfType(grelk::StandInPlayers::kPlayerSceneType).size()) << "one player after the swap";
+  EXPECT_EQ(1u, entitiesOfType(grelk::PLAYER).size()) << "one player after the swap";
 }
 
 TEST_F(GameStartTest, ABadWorldNameStartsNothing) {

@@ -19,7 +19,7 @@
 #include "game/app/GameData.h"
 #include "game/graphics/Graphics.h"
 #include "framework/math/ChunkCoordinates.h"
-#include "game/world/EntityRecord.h"
+#include "game/saving/EntityRecord.h"
 #include "world/RecordTestSupport.h"
 #include "tests/support/ProcessIds.h"
 

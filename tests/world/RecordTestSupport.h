@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the item and creature classes behind entity records, an
+// Stand-ins for the item and creature kinds behind entity records, an
 // entity that writes and reads a key of its own, and a builder of data-map
 // file bytes written straight from the file format, so that tests compare
 // whole files byte for byte.
@@ -14,7 +14,9 @@
 #include "framework/Entity.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
-#include "game/world/EntityRecordClasses.h"
+#include "framework/rendering/Material.h"
+#include "game/saving/EntityKinds.h"
+#include "game/saving/StandardKinds.h"
 
 namespace recordtest {
 
@@ -41,7 +43,7 @@ class SavedEntity : public framework::Entity {
   int ownLoads = 0;
   std::optional<std::uint32_t> itemType;
   std::optional<bool> healthy;
-  std::optional<grelk::EntityRecordClasses::PalmState> palm;
+  std::optional<grelk::PalmKind::PalmState> palm;
   bool sugarcane = false;
   bool robotHead = false;
   bool robotMoving = false;
@@ -66,64 +68,87 @@ class MaterialNode : public framework::component::NodeComponent {
   int materialCalls = 0;
 };
 
-// Reads the class from SavedEntity's fields and makes SavedEntity objects
-// labelled with the maker that made them.
-class FakeClasses : public grelk::EntityRecordClasses {
+// A registry of every saved kind in the shape the saving rules give it,
+// whose class tests read SavedEntity's fields and whose makers make
+// SavedEntity objects labelled with the maker that made them.
+class FakeKinds : public grelk::EntityKinds {
  public:
-  static const SavedEntity* saved(const framework::Entity& e) { return dynamic_cast<const SavedEntity*>(&e); }
+  using EntityPtr = std::shared_ptr<framework::Entity>;
+  using ProcessingPtr = std::shared_ptr<framework::Processing>;
 
-  std::optional<std::uint32_t> itemTypeOf(const framework::Entity& e) const override {
-    return saved(e) ? saved(e)->itemType : std::nullopt;
-  }
-  std::optional<bool> foodHealthOf(const framework::Entity& e) const override {
-    return saved(e) ? saved(e)->healthy : std::nullopt;
-  }
-  std::optional<PalmState> foodPalmStateOf(const framework::Entity& e) const override {
-    return saved(e) ? saved(e)->palm : std::nullopt;
-  }
-  bool isSugarcane(const framework::Entity& e) const override { return saved(e) && saved(e)->sugarcane; }
-  bool isRobotMovingHead(const framework::Entity& e) const override { return saved(e) && saved(e)->robotHead; }
-  bool isRobotMoving(const framework::Entity& e) const override { return saved(e) && saved(e)->robotMoving; }
+  FakeKinds() {
+    using namespace grelk;
+    const ItemTypeOf itemTypeOf = [](const framework::Entity& e) {
+      return saved(e) ? saved(e)->itemType : std::nullopt;
+    };
+    const ItemCreator createItem = [this](std::uint32_t itemType, double, const Vector4d& p) -> EntityPtr {
+      auto e = make("item", 0, p);
+      e->itemType = itemType;
+      if (foodItems.count(itemType)) {
+        e->healthy = true;
+        e->addComponent(std::make_shared<MaterialNode>());
+      }
+      return e;
+    };
+    const ItemCreator createRegistered = [this](std::uint32_t itemType, double, const Vector4d& p) -> EntityPtr {
+      auto e = make("registered", 0, p);
+      e->itemType = itemType;
+      return e;
+    };
+    const auto spawn = [this](unsigned type) -> EntityCreator {
+      return [this, type](const Vector4d& p) -> EntityPtr { return refuseSpawn ? nullptr : make("spawn", type, p); };
+    };
+    const auto made = [this](const std::string& by, unsigned type) -> EntityCreator {
+      return [this, by, type](const Vector4d& p) -> EntityPtr { return make(by, type, p); };
+    };
 
-  EntityPtr createItem(std::uint32_t itemType, double, const Vector4d& p) override {
-    auto e = make("item", 0, p);
-    if (!e) return nullptr;
-    e->itemType = itemType;
-    if (foodItems.count(itemType)) {
-      e->healthy = true;
-      e->addComponent(std::make_shared<MaterialNode>());
+    for (unsigned type : {PLAIN_ITEM, CIRCUIT_BOARD}) add(type, std::make_shared<ItemKind>(createItem, itemTypeOf));
+    for (unsigned type : {STONE_MINE, STONE}) add(type, std::make_shared<ItemKind>(createItem, itemTypeOf, true));
+    for (unsigned type : {FOOD, ROTTEN_FOOD, FUEL}) {
+      add(type, std::make_shared<FoodKind>(
+                    createItem, itemTypeOf,
+                    [](const framework::Entity& e) { return saved(e) ? saved(e)->healthy : std::nullopt; },
+                    [](framework::Entity& e, bool healthy) {
+                      auto* s = dynamic_cast<SavedEntity*>(&e);
+                      if (!s || !s->healthy) return false;
+                      s->healthy = healthy;
+                      return true;
+                    },
+                    [this] { return unhealthyMaterial; }));
     }
-    return e;
+    for (unsigned type : {BUDDY, AXE, DRILL, START_OBJECT, OIL_REFINERY, DIRT_BOMB_TOOL, WEAPON_BLUE_EYE}) {
+      add(type, std::make_shared<PlacedKind>(spawn(type), false));
+    }
+    for (unsigned type : {PORTAL, BOMB_GUN, CANNON}) add(type, std::make_shared<PlacedKind>(spawn(type), true));
+    for (unsigned type : {SAPLING, CATAPULT}) add(type, std::make_shared<RegisteredItemKind>(createRegistered, itemTypeOf));
+    add(WOODEN_STOREHOUSE,
+        std::make_shared<OwnedKind>([this](const Vector4d& p, const ProcessingPtr&) { return make("tower", 12, p); }));
+    add(PALM, std::make_shared<PalmKind>(
+                  [this](const Vector4d& p, const ProcessingPtr&, bool damaged, bool renewing) -> EntityPtr {
+                    auto e = make("palm", 14, p);
+                    e->damagedArgument = damaged;
+                    e->renewingArgument = renewing;
+                    return e;
+                  },
+                  [this](const Vector4d& p, const ProcessingPtr&) -> EntityPtr { return make("sugarcane", 14, p); },
+                  [](const framework::Entity& e) { return saved(e) ? saved(e)->palm : std::nullopt; },
+                  [](const framework::Entity& e) { return saved(e) && saved(e)->sugarcane; }));
+    for (unsigned type : {WOOD_LOG, FENCE, METAL_TREE, DROVEN_HOUSE, GRELK_MINE_BOMB}) {
+      add(type, std::make_shared<SpawnedKind>(spawn(type), true, true));
+    }
+    add(ROBOT_HEAD, std::make_shared<FlaggedKind>(FlaggedKind::Flag::RobotMovingHead, made("head", 200),
+                                                  [](const framework::Entity& e) { return saved(e) && saved(e)->robotHead; }));
+    add(ROBOT_MOVING, std::make_shared<FlaggedKind>(FlaggedKind::Flag::RobotMoving, made("moving", 201),
+                                                    [](const framework::Entity& e) { return saved(e) && saved(e)->robotMoving; }));
+    add(ROTOR_GRELK, std::make_shared<SpawnedKind>(made("rotor", 202), true, false));
+    add(ROTOR_GRELK_HOUSE, std::make_shared<SpawnedKind>(made("rotorhouse", 205), true, true));
   }
-  EntityPtr createRegisteredItem(std::uint32_t itemType, double, const Vector4d& p) override {
-    auto e = make("registered", 0, p);
-    if (e) e->itemType = itemType;
-    return e;
-  }
-  EntityPtr spawnBySceneType(unsigned type, const Vector4d& p) override {
-    return refuseSpawn ? nullptr : make("spawn", type, p);
-  }
-  EntityPtr createWoodenTower(const Vector4d& p, const ProcessingPtr&, bool) override { return make("tower", 12, p); }
-  EntityPtr createSugarcane(const Vector4d& p, const ProcessingPtr&) override { return make("sugarcane", 14, p); }
-  EntityPtr createFoodPalm(const Vector4d& p, const ProcessingPtr&, bool damaged, bool renewing) override {
-    auto e = make("palm", 14, p);
-    e->damagedArgument = damaged;
-    e->renewingArgument = renewing;
-    return e;
-  }
-  EntityPtr createRobotMovingHead(const Vector4d& p) override { return make("head", 200, p); }
-  EntityPtr createRobotMoving(const Vector4d& p) override { return make("moving", 201, p); }
-  EntityPtr createRotorGrelk(const Vector4d& p) override { return make("rotor", 202, p); }
-  EntityPtr spawnRotorGrelkHouse(const Vector4d& p) override { return make("rotorhouse", 205, p); }
-  bool setFoodHealthy(framework::Entity& e, bool healthy) override {
-    auto* s = dynamic_cast<SavedEntity*>(&e);
-    if (!s || !s->healthy) return false;
-    s->healthy = healthy;
-    return true;
-  }
+
+  static const SavedEntity* saved(const framework::Entity& e) { return dynamic_cast<const SavedEntity*>(&e); }
 
   std::map<std::uint32_t, bool> foodItems{{1, true}, {3, true}};
   bool refuseSpawn = false;
+  std::shared_ptr<framework::Material> unhealthyMaterial = std::make_shared<framework::Material>(205u);
 
  private:
   std::shared_ptr<SavedEntity> make(const std::string& by, unsigned type, const Vector4d& p) {

@@ -14,7 +14,7 @@
 #include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/data/DataMap.h"
 #include "game/world/ChunkJobs.h"
-#include "game/world/EntityRecord.h"
+#include "game/saving/EntityRecord.h"
 #include "game/world/GridEntityRecords.h"
 #include "tests/world/GridTestSupport.h"
 #include "tests/world/LogCapture.h"

@@ -1,13 +1,13 @@
-#include "game/world/WorldFile.h"
+#include "game/saving/WorldFile.h"
 
 #include <cstdint>
 
 #include "framework/Entity.h"
 #include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
-#include "game/world/EntityRecord.h"
-#include "game/world/EntityRecordFile.h"
-#include "game/world/WorldFileValues.h"
+#include "game/saving/EntityRecord.h"
+#include "game/saving/EntityRecordFile.h"
+#include "game/saving/WorldFileValues.h"
 
 namespace grelk {
 
@@ -19,9 +19,9 @@ constexpr const char* kInstead = "the world goes on without it";
 
 }  // namespace
 
-WorldFile::WorldFile(std::shared_ptr<EntityRecordClasses> classes)
+WorldFile::WorldFile(std::shared_ptr<const EntityKinds> kinds)
     : m_Data(std::make_shared<framework::data::DataMap>()),
-      m_Saver(std::make_unique<WorldSave>(true, std::move(classes))) {}
+      m_Saver(std::make_unique<WorldSave>(true, std::move(kinds))) {}
 
 WorldFile::~WorldFile() = default;
 

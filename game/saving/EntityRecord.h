@@ -17,8 +17,11 @@
 //   IsRobotMoving                 bool        moving robot (201)
 // plus whatever the entity's own save writes under the same prefix.
 //
+// The scene type's kind in the registry of entity kinds (EntityKinds.h)
+// adds the class keys when saving and makes the entity when loading.
+//
 // Loading trusts nothing: a key of the wrong type reads as its default with
-// a "[warn ] " line; a record whose kind no maker handles, or whose maker
+// a "[warn ] " line; a record of a kind nobody registered, or whose kind
 // made nothing, is logged and skipped (the file's loader keeps it for the
 // next save, KeptEntityRecords.h); a record that says "food" but whose item
 // is not one keeps the item and only drops the healthy flag.
@@ -27,7 +30,7 @@
 #include <memory>
 #include <string>
 
-#include "game/world/EntityRecordIndices.h"
+#include "game/saving/EntityRecordIndices.h"
 
 namespace framework {
 class Entity;
@@ -39,7 +42,7 @@ class DataMap;
 
 namespace grelk {
 
-class EntityRecordClasses;
+class EntityKinds;
 
 class WorldSave {
  public:
@@ -49,9 +52,9 @@ class WorldSave {
 
   // worldFile: this saver writes "world.dat" (it then writes only entities
   // marked for the world file; a chunk file's saver writes only the others).
-  // classes: the item and creature classes; null uses the installed ones at
-  // each call.
-  explicit WorldSave(bool worldFile, std::shared_ptr<EntityRecordClasses> classes = nullptr);
+  // kinds: the registry of entity kinds; null uses the installed one at each
+  // call.
+  explicit WorldSave(bool worldFile, std::shared_ptr<const EntityKinds> kinds = nullptr);
   virtual ~WorldSave() = default;
 
   bool isWorldFile() const { return m_WorldFile; }
@@ -63,10 +66,10 @@ class WorldSave {
   EntityPtr loadEntity(const std::string& prefix, MapPtr& map, ProcessingPtr& processing) const;
 
  private:
-  std::shared_ptr<EntityRecordClasses> classes() const;
+  std::shared_ptr<const EntityKinds> kinds() const;
 
   bool m_WorldFile;
-  std::shared_ptr<EntityRecordClasses> m_Classes;
+  std::shared_ptr<const EntityKinds> m_Kinds;
 };
 
 }  // namespace grelk

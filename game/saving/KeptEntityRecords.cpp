@@ -1,6 +1,6 @@
-#include "game/world/KeptEntityRecords.h"
+#include "game/saving/KeptEntityRecords.h"
 
-#include "game/world/EntityRecordIndices.h"
+#include "game/saving/EntityRecordIndices.h"
 
 namespace grelk {
 

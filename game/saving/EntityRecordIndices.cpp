@@ -1,4 +1,4 @@
-#include "game/world/EntityRecordIndices.h"
+#include "game/saving/EntityRecordIndices.h"
 
 #include <algorithm>
 #include <string>

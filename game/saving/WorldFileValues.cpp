@@ -1,4 +1,4 @@
-#include "game/world/WorldFileValues.h"
+#include "game/saving/WorldFileValues.h"
 
 #include <cmath>
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/EntityRecordIndices.h"
-#include "game/world/KeptEntityRecords.h"
+#include "game/saving/EntityRecordIndices.h"
+#include "game/saving/KeptEntityRecords.h"
 
 namespace framework {
 class Entity;

@@ -1,4 +1,4 @@
-#include "game/world/EntityRecordFile.h"
+#include "game/saving/EntityRecordFile.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"
-#include "game/world/EntityRecord.h"
+#include "game/saving/EntityRecord.h"
 
 namespace grelk {
 

@@ -12,9 +12,9 @@
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
-#include "game/assets/AssetNames.h"
-#include "game/world/EntityRecord.h"
-#include "game/world/EntityRecordFile.h"
+#include "game/saving/EntityRecord.h"
+#include "game/saving/EntityRecordFile.h"
+#include "game/saving/EntityRecordKeys.h"
 #include "tests/world/LogCapture.h"
 #include "tests/world/RecordTestSupport.h"
 #include "tests/world/TempFolder.h"
@@ -25,15 +25,15 @@ using framework::Vector3d;
 using framework::Vector4d;
 using framework::data::DataMap;
 using framework::math::GrelkQuaternion;
-using recordtest::FakeClasses;
+using recordtest::FakeKinds;
 using recordtest::FileBytes;
 using recordtest::SavedEntity;
 
 class RecordTest : public ::testing::Test {
  protected:
-  std::shared_ptr<FakeClasses> classes = std::make_shared<FakeClasses>();
-  grelk::WorldSave chunkSaver{false, classes};
-  grelk::WorldSave worldSaver{true, classes};
+  std::shared_ptr<FakeKinds> kinds = std::make_shared<FakeKinds>();
+  grelk::WorldSave chunkSaver{false, kinds};
+  grelk::WorldSave worldSaver{true, kinds};
   std::shared_ptr<DataMap> map = std::make_shared<DataMap>();
   std::shared_ptr<framework::Processing> processing;
 
@@ -100,7 +100,7 @@ TEST_F(RecordTest, EachKindWritesItsOwnFlagsAndCallsItsOwnSaveWhereItShould) {
     entity->sugarcane = c.sugarcane;
     entity->robotHead = c.robotHead;
     entity->robotMoving = c.robotMoving;
-    if (c.palm) entity->palm = grelk::EntityRecordClasses::PalmState{true, false};
+    if (c.palm) entity->palm = grelk::PalmKind::PalmState{true, false};
     chunkSaver.saveEntity("Entity_0", entity, map);
     EXPECT_EQ(c.ownSave ? 1 : 0, entity->ownSaves);
     for (const auto& key : c.present) EXPECT_TRUE(has(key)) << key;
@@ -175,7 +175,7 @@ TEST_F(RecordTest, TheSavedKindChoosesTheMakerAndWhetherItsOwnLoadRuns) {
 
 TEST_F(RecordTest, PalmAndSugarcaneComeBackAsWhatTheyWere) {
   auto palm = std::make_shared<SavedEntity>(14, Vector4d(1, 1, 1, 0));
-  palm->palm = grelk::EntityRecordClasses::PalmState{true, true};
+  palm->palm = grelk::PalmKind::PalmState{true, true};
   auto palmBack = saveAndLoad(palm);
   ASSERT_NE(nullptr, palmBack);
   EXPECT_EQ("palm", palmBack->madeBy);
@@ -211,7 +211,7 @@ TEST_F(RecordTest, UnhealthyFoodComesBackUnhealthyAndLooksIt) {
     ASSERT_NE(nullptr, node);
     EXPECT_EQ(c.materialCalls, node->materialCalls);
     if (c.materialCalls) {
-      EXPECT_EQ(grelk::materialMetal, node->lastMaterial);
+      EXPECT_EQ(kinds->unhealthyMaterial, node->lastMaterial);
       EXPECT_EQ(0, node->lastIndex);
     }
   }
@@ -259,13 +259,52 @@ TEST_F(RecordTest, RecordsNothingCanMakeAreReportedAndSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     map->clear();
-    classes->refuseSpawn = c.refuseSpawn;
+    kinds->refuseSpawn = c.refuseSpawn;
     map->setKey("Entity_0", "Position", Vector3d(1, 2, 3, 0));
     if (c.type) map->setKey("Entity_0", "Type", *c.type);
     worldtest::LogCapture log;
     EXPECT_EQ(nullptr, chunkSaver.loadEntity("Entity_0", map, processing));
     EXPECT_EQ(1u, log.count(std::string(c.line))) << "one line per skipped record";
   }
+}
+
+// A kind the saving code has never heard of needs only its registration:
+// its describe adds keys, its entity's own keys follow, and its maker gets
+// the record back.
+TEST_F(RecordTest, ANewKindIsSavedAndMadeAgainByItsRegistrationAlone) {
+  class LanternKind : public grelk::EntityKind {
+   public:
+    bool describe(const framework::Entity&, const std::string&, grelk::EntityRecordKeys& keys) const override {
+      keys.inventoryType = 77;
+      return true;
+    }
+    EntityPtr make(const grelk::EntityRecordToLoad& record) const override {
+      auto lantern = std::make_shared<SavedEntity>(grelk::UNUSED_18, record.position);
+      lantern->itemType = record.keys.inventoryType;
+      lantern->load(record.prefix, record.map);
+      return lantern;
+    }
+  };
+  kinds->add(grelk::UNUSED_18, std::make_shared<LanternKind>());
+  auto lantern = std::make_shared<SavedEntity>(grelk::UNUSED_18, Vector4d(3.0, 4.0, 5.0, 0.0));
+  lantern->ownValue = 12;
+  auto back = saveAndLoad(lantern);
+  ASSERT_NE(nullptr, back);
+  EXPECT_EQ(1, lantern->ownSaves);
+  EXPECT_EQ(77u, back->itemType.value_or(0));
+  EXPECT_EQ(12, back->ownValue);
+  EXPECT_EQ(Vector4d(3.0, 4.0, 5.0, 0.0), back->getPosition());
+
+  // Without the registration the same record saves only the common keys and
+  // loads as nothing.
+  grelk::EntityKinds none;
+  grelk::WorldSave bare(false, std::make_shared<const grelk::EntityKinds>(none));
+  map->clear();
+  bare.saveEntity("Entity_0", lantern, map);
+  EXPECT_TRUE(has("Type"));
+  EXPECT_FALSE(has("InventoryType"));
+  EXPECT_FALSE(has("Own"));
+  EXPECT_EQ(nullptr, bare.loadEntity("Entity_0", map, processing));
 }
 
 TEST_F(RecordTest, KeysOfTheWrongTypeReadAsTheirDefaults) {

@@ -1,4 +1,4 @@
-#include "game/world/EntityRecordKeys.h"
+#include "game/saving/EntityRecordKeys.h"
 
 #include "framework/data/DataMap.h"
 

@@ -31,7 +31,7 @@
 
 #include "framework/math/GrelkVector.h"
 #include "framework/data/SavedMapFile.h"
-#include "game/world/KeptEntityRecords.h"
+#include "game/saving/KeptEntityRecords.h"
 
 namespace framework {
 class Entity;
@@ -43,7 +43,7 @@ class DataMap;
 
 namespace grelk {
 
-class EntityRecordClasses;
+class EntityKinds;
 class WorldSave;
 
 constexpr const char* kWorldFileName = "world.dat";
@@ -66,8 +66,8 @@ class WorldFile {
     EntityList entities;               // made, not yet added to the world
   };
 
-  // classes: for the entity records (null: the installed ones).
-  explicit WorldFile(std::shared_ptr<EntityRecordClasses> classes = nullptr);
+  // kinds: the registry of entity kinds for the records (null: the installed one).
+  explicit WorldFile(std::shared_ptr<const EntityKinds> kinds = nullptr);
   ~WorldFile();
 
   // Binds a fresh map to the file and reads it (a missing file: empty).

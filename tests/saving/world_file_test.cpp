@@ -14,8 +14,8 @@
 #include "framework/Clock.h"
 #include "framework/data/DataMap.h"
 #include "game/app/GameData.h"
-#include "game/world/EntityRecord.h"
-#include "game/world/WorldFile.h"
+#include "game/saving/EntityRecord.h"
+#include "game/saving/WorldFile.h"
 #include "tests/world/LogCapture.h"
 #include "tests/world/RecordTestSupport.h"
 #include "tests/world/TempFolder.h"
@@ -25,7 +25,7 @@ namespace {
 using framework::Vector3d;
 using framework::Vector4d;
 using framework::data::DataMap;
-using recordtest::FakeClasses;
+using recordtest::FakeKinds;
 using recordtest::FileBytes;
 using recordtest::SavedEntity;
 
@@ -53,8 +53,8 @@ class WorldFileTest : public ::testing::Test {
   void SetUp() override { file.open(path); }
   worldtest::TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   std::string path = folder.path("world.dat");
-  std::shared_ptr<FakeClasses> classes = std::make_shared<FakeClasses>();
-  grelk::WorldFile file{classes};
+  std::shared_ptr<FakeKinds> kinds = std::make_shared<FakeKinds>();
+  grelk::WorldFile file{kinds};
   std::shared_ptr<framework::Processing> processing;
 };
 
@@ -104,7 +104,7 @@ TEST_F(WorldFileTest, LoadGivesBackValuesAndMarkedEntities) {
   marked->setSaveMarked();
   ASSERT_TRUE(file.save({marked}, isMission, true, 3.5f, Vector4d(1, 2, 3, 0)));
 
-  grelk::WorldFile again(classes);
+  grelk::WorldFile again(kinds);
   again.open(path);
   const grelk::WorldFile::Loaded loaded = again.load(processing);
   EXPECT_TRUE(loaded.read);
@@ -128,7 +128,7 @@ TEST_F(WorldFileTest, MissingValuesLoadAsTheirDefaults) {
       only.set("SomeMission/Stage", std::int32_t{1});
       ASSERT_TRUE(only.save());
     }
-    grelk::WorldFile fresh(classes);
+    grelk::WorldFile fresh(kinds);
     fresh.open(path);
     const auto loaded = fresh.load(processing);
     EXPECT_EQ(c.read, loaded.read);
@@ -173,7 +173,7 @@ TEST_F(WorldFileTest, RecordsThisBuildCannotMakeSurviveTheNextSave) {
     SCOPED_TRACE(c.name);
     worldtest::writeBytes(path, bytes);
     const DataMap original(path);
-    grelk::WorldFile reopened(classes);
+    grelk::WorldFile reopened(kinds);
     reopened.open(path);
     worldtest::LogCapture log;
     EXPECT_TRUE(reopened.load(processing).entities.empty());
@@ -199,7 +199,7 @@ TEST_F(WorldFileTest, RecordsThisBuildCannotMakeSurviveTheNextSave) {
 TEST_F(WorldFileTest, AFoundFileIsNotReplacedBeforeItWasLoaded) {
   const auto bytes = FileBytes().u32("NumEntities", 1).u32("Entity_0/Type", 999).bytes();
   worldtest::writeBytes(path, bytes);
-  grelk::WorldFile reopened(classes);
+  grelk::WorldFile reopened(kinds);
   reopened.open(path);
   worldtest::LogCapture log;
   EXPECT_FALSE(reopened.save({}, isMission, false, 1.0f, Vector4d()));
@@ -214,7 +214,7 @@ TEST_F(WorldFileTest, ADamagedWorldFileIsSetAsideAndTheWorldGoesOn) {
   bytes.resize(bytes.size() - 2);
   worldtest::writeBytes(path, bytes);
   worldtest::LogCapture log;
-  grelk::WorldFile damaged(classes);
+  grelk::WorldFile damaged(kinds);
   damaged.open(path);
   EXPECT_TRUE(log.contains("[error] "));
   EXPECT_EQ(bytes, worldtest::readBytes(path + ".bad"));
@@ -245,7 +245,7 @@ TEST_F(WorldFileTest, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
 }
 
 TEST_F(WorldFileTest, AWorldFileWithNoPathIsNeverReportedSaved) {
-  grelk::WorldFile unbound(classes);
+  grelk::WorldFile unbound(kinds);
   worldtest::LogCapture log;
   EXPECT_FALSE(unbound.save({}, isMission, false, 0.0f, Vector4d()));
   EXPECT_TRUE(log.contains("[error] "));
