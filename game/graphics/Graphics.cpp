@@ -11,6 +11,7 @@
 #include "game/graphics/DisplayLoss.h"
 #include "game/graphics/GameMaterials.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/graphics/Screenshots.h"
 
 namespace grelk {
 
@@ -34,6 +35,7 @@ Graphics::Graphics(const std::shared_ptr<framework::Worker>& worker, std::shared
     : Container("Graphics", worker),
       m_Environment(std::move(environment)),
       m_NetworkWorld(std::move(networkWorld)),
+      m_Screenshots(std::make_shared<Screenshots>()),
       m_ExtraWorker(std::make_shared<framework::Worker>("ExtraGraphicsThread")) {
   init.connect([this] { initStage(); });
   start.connect([this] { startStage(); });
@@ -49,8 +51,7 @@ Graphics::~Graphics() {
     std::lock_guard<std::mutex> lock(m_SettingsLock);
     m_Settings.reset();
   }
-  if (m_ScreenshotWorker) m_ScreenshotWorker->stopAndJoin();
-  m_ScreenshotWorker.reset();
+  m_Screenshots->stop();
   m_AlternateMarker.reset();
   m_Gui.reset();
   m_NetworkWorld.reset();
@@ -206,8 +207,7 @@ void Graphics::startStage() {
   if (m_Gui) m_Gui->hideAllWindows();
   setupEffects();
   checkWindowSize();
-  m_ScreenshotWorker = std::make_shared<framework::Worker>("GraphicsScreenShotworker");
-  m_ScreenshotWorker->start();
+  m_Screenshots->start();
   m_Started = true;
   frame();
 }
@@ -225,7 +225,7 @@ void Graphics::setupEffects() {
 
 void Graphics::stopStage() {
   // Queued screenshots are written before the stage goes on.
-  if (m_ScreenshotWorker) m_ScreenshotWorker->stopAndJoin();
+  m_Screenshots->stop();
   if (m_Input) m_Input->stopWorker();
   if (m_EffectHandler) {
     for (scene::ISceneNode* node : m_ShadowNodes) m_EffectHandler->removeShadowEntry(node);

@@ -12,6 +12,7 @@
 // frame and what changes the view), GraphicsMessages.cpp (subscriptions).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -57,6 +58,7 @@ class FactorMessage_base;
 namespace grelk {
 
 class NetworkWorld;
+class Screenshots;
 
 class Graphics : public Container, public std::enable_shared_from_this<Graphics> {
  public:
@@ -102,6 +104,8 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   double getFarthestSceneNodeDistance(const Vector& position) const;
   void setFog(bool on);
   void handleDayfactorMessage(const framework::messages::DayfactorMessage& message);
+  // Any thread: the day's clear colour for a day factor (0 night .. 1 day).
+  void setDayFactor(double factor);
   void setFieldOfView(double radians);
   void changeFieldOfView(double delta);
   // Any thread: opens the world's "graphics.dm" (kept when already open on
@@ -110,10 +114,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void loadSettings();
   void saveSettings();
   // Any thread: the next frame is captured from its back buffer, before it
-  // is shown, and written by the screenshot worker.
-  bool takeScreenshot();
-  // Screenshot worker: writes the image to "screenshots/screenshot_%s.png".
-  void saveScreenshot(irr::video::IImage* image);
+  // is shown, and written by the screenshot worker under a name of its own;
+  // onWritten learns that name (see Screenshots).
+  bool takeScreenshot(std::function<void(const std::string& file)> onWritten = {});
   void toggleAlternateView();
   void rebuildAlternateView();
   // Draws the view from above into its texture, cleared with the frame's
@@ -162,12 +165,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   std::size_t getBuddyFactorCount() const;
   std::shared_ptr<framework::data::DataMap> getSettings() const;
   std::shared_ptr<GraphicsInput> getInput() const { return m_Input; }
-  std::shared_ptr<framework::Worker> getScreenshotWorker() const { return m_ScreenshotWorker; }
   bool isAlternateViewOn() const { return m_AlternateViewOn; }
   irr::gui::IGUIStaticText* getDebugTimingsText() const { return m_DebugTimingsText; }
   irr::gui::IGUIStaticText* getKeyMapText() const { return m_KeyMapText; }
-  // The file name a screenshot taken now gets.
-  static std::string screenshotFileName();
 
  private:
   // Drops the device once nothing can draw with it any more.
@@ -210,12 +210,11 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   bool m_AlternateViewOn = false;
   std::uint32_t m_AlternateTextureSize = 0;
   std::shared_ptr<framework::component::NodeComponent> m_AlternateMarker;
-  std::shared_ptr<framework::Worker> m_ScreenshotWorker;
+  std::shared_ptr<Screenshots> m_Screenshots;
   irr::u32 m_LastWidth = 0, m_LastHeight = 0;
   mutable std::mutex m_SettingsLock;
   std::shared_ptr<framework::data::DataMap> m_Settings;
   std::shared_ptr<framework::Worker> m_ExtraWorker;  // "ExtraGraphicsThread": held, never started
-  std::atomic<bool> m_ScreenshotWanted{false};
   mutable std::atomic<bool> m_SaidNoDevice{false};
   bool m_Started = false;
   double m_LastGraphicsMs = 0.0;  // render thread

@@ -4,9 +4,6 @@
 // screenshots, and the shadow and glow node lists.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
-#include <iomanip>
 #include <sstream>
 
 #include "framework/Clock.h"
@@ -17,12 +14,12 @@
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
-#include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/graphics/Screenshots.h"
 
 namespace grelk {
 
@@ -146,23 +143,8 @@ void Graphics::render() {
   }
   if (m_Gui) m_Gui->render();
 
-  // The engine's own screenshot reads the front buffer; the frame is taken
-  // here, complete, before it is shown.
-  if (m_ScreenshotWanted.exchange(false)) {
-    video::IImage* image = framework::irrlicht::captureBackBuffer(m_Driver);
-    if (!image) image = m_Driver->createScreenShot();
-    if (image) {
-      if (m_ScreenshotWorker && !m_ScreenshotWorker->isStopped()) {
-        std::weak_ptr<Graphics> weak = weak_from_this();
-        m_ScreenshotWorker->post([weak, image] {
-          if (std::shared_ptr<Graphics> alive = weak.lock()) alive->saveScreenshot(image);
-          else image->drop();
-        });
-      } else {
-        image->drop();
-      }
-    }
-  }
+  // Taken here, complete, before it is shown.
+  m_Screenshots->captureIfRequested(m_Driver);
   m_Driver->endScene();
 }
 
@@ -263,7 +245,10 @@ void Graphics::setFog(bool on) {
 }
 
 void Graphics::handleDayfactorMessage(const framework::messages::DayfactorMessage& message) {
-  const double x = message.getDayFactor();
+  setDayFactor(message.getDayFactor());
+}
+
+void Graphics::setDayFactor(double x) {
   // shaders/clouds.frag paints the thin edges of clouds in this colour.
   const auto r = static_cast<std::uint32_t>(static_cast<int>(75 * x + 49)) & 0xff;
   const auto g = static_cast<std::uint32_t>(static_cast<int>(44 * x + 29)) & 0xff;
@@ -325,47 +310,10 @@ void Graphics::saveSettings() {
 
 // ---------------------------------------------------------------- screenshots
 
-std::string Graphics::screenshotFileName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::ostringstream name;
-  name << "screenshots/screenshot_" << std::put_time(&local, "%Y%m%dT%H%M%S") << ".png";
-  return name.str();
-}
-
-bool Graphics::takeScreenshot() {
+bool Graphics::takeScreenshot(std::function<void(const std::string& file)> onWritten) {
   if (!m_Device) return true;
-  m_ScreenshotWanted.store(true);
+  m_Screenshots->request(std::move(onWritten));
   return true;
-}
-
-void Graphics::saveScreenshot(video::IImage* image) {
-  if (!image) return;
-  std::error_code error;
-  std::filesystem::create_directories("screenshots", error);
-  if (error || !std::filesystem::is_directory("screenshots")) {
-    GRELK_ERROR("Could not create the folder \"screenshots\" (" << (error ? error.message() : "not a folder")
-                                                               << "); the screenshot is not saved");
-    image->drop();
-    return;
-  }
-  const std::string name = screenshotFileName();
-  // Written beside its final name and renamed, so a half-written file never
-  // carries the name.
-  const std::string temporary = "screenshots/.partial_" + name.substr(std::string("screenshots/").size());
-  const bool written = m_Driver && m_Driver->writeImageToFile(image, temporary.c_str());
-  image->drop();
-  if (!written) {
-    GRELK_ERROR("Could not write screenshot " << name);
-    std::filesystem::remove(temporary, error);
-    return;
-  }
-  std::filesystem::rename(temporary, name, error);
-  if (error) {
-    GRELK_ERROR("Could not write screenshot " << name << ": " << error.message());
-    std::filesystem::remove(temporary, error);
-  }
 }
 
 // ---------------------------------------------------------------- alternate view

@@ -8,6 +8,8 @@
 
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
+#include "tests/support/AwaitedFile.h"
+#include "tests/support/TempFolder.h"
 #include "framework/Entity.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
@@ -19,6 +21,8 @@
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
+#include "game/graphics/ScreenshotFiles.h"
+#include "game/graphics/Screenshots.h"
 
 namespace {
 
@@ -274,29 +278,75 @@ TEST_F(NullGraphics, FogSwitchesTheWorldFlag) {
 
 TEST_F(NullGraphics, ScreenshotFolderThatCannotBeMadeIsLoggedAndSkipped) {
   const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvok_screenshot_blocked";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  testsupport::TempFolder folder("tarvok_screenshot_blocked");
+  std::filesystem::current_path(folder.path());
   { std::ofstream("screenshots") << "a file where the folder should be"; }
   LogCapture log;
   irr::video::IImage* image = nullptr;
   onWorld([&] {
     image = graphics->getDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
   });
-  graphics->saveScreenshot(image);
+  grelk::Screenshots screenshots;
+  EXPECT_EQ(screenshots.save(image, graphics->getDriver()), "");
   EXPECT_TRUE(log.contains("[error] Could not create the folder \"screenshots\""));
   EXPECT_TRUE(std::filesystem::is_regular_file("screenshots"));
   std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ScreenshotName, IsTheCompactLocalTimeInTheScreenshotsFolder) {
-  const std::string name = grelk::Graphics::screenshotFileName();
+  const std::string name = grelk::screenshotFileName();
   ASSERT_EQ(name.size(), std::string("screenshots/screenshot_20140619T153045.png").size()) << name;
   EXPECT_EQ(name.rfind("screenshots/screenshot_", 0), 0u);
   EXPECT_EQ(name[31], 'T');
   EXPECT_EQ(name.substr(name.size() - 4), ".png");
+}
+
+TEST(ScreenshotName, ATakenNameGetsItsNumberBeforeTheExtension) {
+  const struct {
+    const char* name;
+    int n;
+    const char* expected;
+  } cases[] = {
+      {"screenshots/screenshot_20140619T153045.png", 1, "screenshots/screenshot_20140619T153045.png"},
+      {"screenshots/screenshot_20140619T153045.png", 2, "screenshots/screenshot_20140619T153045_2.png"},
+      {"screenshots/screenshot_20140619T153045.png", 12, "screenshots/screenshot_20140619T153045_12.png"},
+      {"shots.d/plain", 3, "shots.d/plain_3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(grelk::numberedFileName(c.name, c.n), c.expected) << c.name << " " << c.n;
+}
+
+// Three screenshots within one second: each keeps its own file, none is
+// replaced.
+TEST(ScreenshotName, AFileOfTheSameSecondIsNeverReplaced) {
+  testsupport::TempFolder folder("tarvok_screenshot_names");
+  const std::string wanted = folder / "screenshot_20140619T153045.png";
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    const std::string temporary = folder / ("part" + std::to_string(i));
+    { std::ofstream(temporary) << "picture " << i; }
+    std::string why;
+    names.push_back(grelk::moveToFreeName(temporary, wanted, why));
+    EXPECT_EQ(why, "");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+  }
+  ASSERT_EQ(names, (std::vector<std::string>{wanted, grelk::numberedFileName(wanted, 2),
+                                             grelk::numberedFileName(wanted, 3)}));
+  for (int i = 0; i < 3; ++i) {
+    std::ifstream in(names[i]);
+    std::string word, number;
+    in >> word >> number;
+    EXPECT_EQ(number, std::to_string(i)) << names[i] << " holds the picture written for it";
+  }
+}
+
+TEST(ScreenshotName, AnUnwritableFolderIsSaidAndTheTemporaryFileStays) {
+  testsupport::TempFolder folder("tarvok_screenshot_missing");
+  const std::string temporary = folder / "part";
+  { std::ofstream(temporary) << "picture"; }
+  std::string why;
+  EXPECT_EQ(grelk::moveToFreeName(temporary, folder / "gone/shot.png", why), "");
+  EXPECT_NE(why, "");
+  EXPECT_TRUE(std::filesystem::exists(temporary));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
+#include "tests/support/AwaitedFile.h"
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
@@ -56,16 +57,7 @@ std::set<irr::u32> coloursOf(irr::video::IImage* image) {
   return colours;
 }
 
-std::set<std::filesystem::path> screenshots() {
-  std::set<std::filesystem::path> files;
-  if (std::filesystem::is_directory("screenshots"))
-    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) files.insert(entry.path());
-  return files;
-}
-
 TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
-  const auto before = screenshots();
-
   auto camera = std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(grelk::createCameraNode());
   ASSERT_TRUE(camera);
   auto ground = grelk::createCubeNode(V(0, -0.5, 0, 0), V(12, 0.05, 12, 0), 2.0);
@@ -96,19 +88,21 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   });
 
   onWorld([&] { graphics->frame(); });
-  EXPECT_TRUE(graphics->takeScreenshot());
+  // Two screenshots of one frame, within the same second most of the time:
+  // each is written to a file of its own.
+  tarvok_test::AwaitedFile first, second;
+  EXPECT_TRUE(graphics->takeScreenshot(first.callback()));
   onWorld([&] { graphics->frame(); });
-  stopGraphics();  // waits until the screenshot worker has written every queued file
-
-  const auto after = screenshots();
-  std::vector<std::filesystem::path> added;
-  for (const auto& f : after)
-    if (!before.count(f)) added.push_back(f);
-  ASSERT_EQ(added.size(), 1u) << "one new screenshot";
-  const std::string name = added[0].string();
+  EXPECT_TRUE(graphics->takeScreenshot(second.callback()));
+  onWorld([&] { graphics->frame(); });
+  const std::string name = first.wait();
+  const std::string secondName = second.wait();
+  ASSERT_FALSE(name.empty()) << "the screenshot was written";
+  ASSERT_FALSE(secondName.empty()) << "the second screenshot was written";
+  EXPECT_NE(name, secondName);
   EXPECT_EQ(name.rfind("screenshots/screenshot_", 0), 0u) << name;
   EXPECT_EQ(name.substr(name.size() - 4), ".png");
-  EXPECT_GT(std::filesystem::file_size(added[0]), 1000u);
+  EXPECT_GT(std::filesystem::file_size(name), 1000u);
 
   irr::video::IImage* image = nullptr;
   onWorld([&] { image = graphics->getDriver()->createImageFromFile(name.c_str()); });
@@ -120,7 +114,10 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   const auto size = image->getDimension();
   EXPECT_EQ(image->getPixel(size.Width / 2, size.Height / 2).color, 0xffffffffu);
   image->drop();
-  if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT"); !keep) std::filesystem::remove(added[0]);
+  if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT"); !keep) {
+    std::filesystem::remove(name);
+    std::filesystem::remove(secondName);
+  }
 }
 
 // What the screen shows where nothing is drawn, through the effects: the

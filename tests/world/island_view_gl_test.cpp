@@ -3,7 +3,7 @@
 // the sky dome's clouds are smooth and hardly move from one second to the
 // next; in the room the player starts in, the walls show no brightness step
 // at eye height. The frames come through Graphics::takeScreenshot into the
-// shared screenshots folder (the build runs such programs one at a time).
+// shared screenshots folder, each under a name of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
