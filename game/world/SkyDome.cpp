@@ -116,20 +116,9 @@ SkyDome::SunWriter SkyDome::graphicsSun() {
     std::weak_ptr<Graphics> weak = graphics;
     renderThread->post([weak, position] {
       const std::shared_ptr<Graphics> alive = weak.lock();
-      if (alive) placeSunLight(alive->getLight(), position);
+      if (alive) alive->placeSunLight(position);
     });
   };
-}
-
-void SkyDome::placeSunLight(irr::scene::ILightSceneNode* light, const framework::Vector4d& position) {
-  if (!light) return;
-  irr::video::SLight data = light->getLightData();
-  data.AmbientColor.r = 1.0f;
-  data.AmbientColor.g = 1.0f;
-  data.AmbientColor.b = 1.0f;
-  light->setLightData(data);
-  light->setPosition(irr::core::vector3df(static_cast<float>(position.x), static_cast<float>(position.y),
-                                          static_cast<float>(position.z)));
 }
 
 }  // namespace grelk

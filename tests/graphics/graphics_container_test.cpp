@@ -35,11 +35,11 @@ class NullGraphics : public GraphicsFixture {
   void SetUp() override {
     GraphicsFixture::SetUp();
     ASSERT_TRUE(graphics->runInit());
-    ASSERT_NE(graphics->getDevice(), nullptr);
+    ASSERT_NE(graphics->engineForTests().device, nullptr);
   }
   irr::scene::ICameraSceneNode* addCamera() {
     irr::scene::ICameraSceneNode* camera = nullptr;
-    onWorld([&] { camera = graphics->getSceneManager()->addCameraSceneNode(); });
+    onWorld([&] { camera = graphics->engineForTests().sceneManager->addCameraSceneNode(); });
     return camera;
   }
   float fieldOfView(irr::scene::ICameraSceneNode* camera) {
@@ -59,7 +59,7 @@ TEST_F(NoDeviceGraphics, InitSaysWhyStartAndFramesDoNothingAndSayItOnce) {
   LogCapture log;
   ASSERT_TRUE(graphics->runInit());
   EXPECT_EQ(log.count("[error] Could not create graphics devices."), 1);
-  EXPECT_EQ(graphics->getDevice(), nullptr);
+  EXPECT_EQ(graphics->engineForTests().device, nullptr);
   EXPECT_FALSE(graphics->getIrrlichtFactory());
 
   ASSERT_TRUE(graphics->runStart());
@@ -100,7 +100,7 @@ TEST_F(NullGraphics, EachFrameClearsTheScreenAndTheEffectsWithOneColour) {
     send(msg::DayfactorMessage(c.dayFactor));
     onWorld([&] { graphics->frame(); });
     EXPECT_EQ(graphics->getClearColour(), c.expected) << c.noSkybox << " " << c.dayFactor;
-    onWorld([&] { EXPECT_EQ(graphics->getEffectHandler()->getClearColour().color, c.expected); });
+    onWorld([&] { EXPECT_EQ(graphics->engineForTests().effectHandler->getClearColour().color, c.expected); });
   }
 }
 
@@ -217,15 +217,15 @@ TEST_F(NullGraphics, ShadowAndGlowNodesAreKeptOnceAndUnknownRemovalsChangeNothin
   send(msg::GraphicsEffectMessage_base<152>(other));
   onWorld([&] {
     EXPECT_EQ(graphics->getShadowNodeCount(), 1u);
-    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 1u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 1u);
     EXPECT_EQ(graphics->getGlowNodeCount(), 1u);
-    EXPECT_EQ(graphics->getEffectHandler()->getGlowNodeCount(), 1u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getGlowNodeCount(), 1u);
   });
   send(msg::ShadowMessage_base<150>(node, 0, 2));
   send(msg::GraphicsEffectMessage_base<152>(node));
   onWorld([&] {
     EXPECT_EQ(graphics->getShadowNodeCount(), 0u);
-    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 0u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 0u);
     EXPECT_EQ(graphics->getGlowNodeCount(), 0u);
   });
 }
@@ -253,12 +253,12 @@ TEST_F(NullGraphics, ScenePartsAreReplacedAtOnceOnTheRenderThreadAndLaterFromEls
 }
 
 TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
-  onWorld([&] { graphics->getSceneManager()->addCubeSceneNode(); });
+  onWorld([&] { graphics->engineForTests().sceneManager->addCubeSceneNode(); });
   ASSERT_TRUE(graphics->runStart());
   stopGraphics();
   onWorld([&] {
-    EXPECT_EQ(graphics->getSceneManager()->getRootSceneNode()->getChildren().size(), 0u);
-    EXPECT_EQ(graphics->getLight(), nullptr);
+    EXPECT_EQ(graphics->engineForTests().sceneManager->getRootSceneNode()->getChildren().size(), 0u);
+    EXPECT_EQ(graphics->engineForTests().light, nullptr);
   });
   send(msg::FogMessage(true));
   onWorld();
@@ -284,10 +284,10 @@ TEST_F(NullGraphics, ScreenshotFolderThatCannotBeMadeIsLoggedAndSkipped) {
   LogCapture log;
   irr::video::IImage* image = nullptr;
   onWorld([&] {
-    image = graphics->getDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+    image = graphics->engineForTests().driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
   });
   grelk::Screenshots screenshots;
-  EXPECT_EQ(screenshots.save(image, graphics->getDriver()), "");
+  EXPECT_EQ(screenshots.save(image, graphics->engineForTests().driver), "");
   EXPECT_TRUE(log.contains("[error] Could not create the folder \"screenshots\""));
   EXPECT_TRUE(std::filesystem::is_regular_file("screenshots"));
   std::filesystem::current_path(previous);

@@ -36,7 +36,7 @@ class GlGraphics : public GraphicsFixture {
     environment->windowSize = irr::core::dimension2du(640, 480);
     environment->gameRunning = true;
     ASSERT_TRUE(graphics->runInit());
-    ASSERT_NE(graphics->getDevice(), nullptr) << "run the gl tests under xvfb-run";
+    ASSERT_NE(graphics->engineForTests().device, nullptr) << "run the gl tests under xvfb-run";
     ASSERT_TRUE(graphics->runStart());
   }
 
@@ -82,9 +82,9 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   shadow(ground, 2, 0);
   send(msg::GraphicsEffectMessage_base<151>(orb));
   onWorld([&] {
-    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 2u);
-    EXPECT_EQ(graphics->getEffectHandler()->getGlowNodeCount(), 1u);
-    EXPECT_TRUE(graphics->getEffectHandler()->isSupported());
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 2u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getGlowNodeCount(), 1u);
+    EXPECT_TRUE(graphics->engineForTests().effectHandler->isSupported());
   });
 
   onWorld([&] { graphics->frame(); });
@@ -105,9 +105,9 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   EXPECT_GT(std::filesystem::file_size(name), 1000u);
 
   irr::video::IImage* image = nullptr;
-  onWorld([&] { image = graphics->getDriver()->createImageFromFile(name.c_str()); });
+  onWorld([&] { image = graphics->engineForTests().driver->createImageFromFile(name.c_str()); });
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->getDimension(), graphics->getDriver()->getScreenSize());
+  EXPECT_EQ(image->getDimension(), graphics->engineForTests().driver->getScreenSize());
   const std::set<irr::u32> colours = coloursOf(image);
   EXPECT_GT(colours.size(), 50u) << "a lit, textured scene has many colours";
   // The crosshair sits white in the middle of the frame.
@@ -132,14 +132,14 @@ TEST_F(GlGraphics, EmptySkyShowsTheClearColourThroughTheEffects) {
   for (const auto& c : cases) {
     environment->noSkybox = c.noSkybox;
     send(msg::DayfactorMessage(0.2));
-    onWorld([&] { EXPECT_TRUE(graphics->areEffectsOn() && graphics->getEffectHandler()->isSupported()); });
+    onWorld([&] { EXPECT_TRUE(graphics->areEffectsOn() && graphics->engineForTests().effectHandler->isSupported()); });
     irr::video::IImage* image = nullptr;
     onWorld([&] {
       graphics->frame();  // the colour reaches the effects before the frame is drawn
-      graphics->getDriver()->beginScene(true, true, irr::video::SColor(0xff000000));
-      graphics->getEffectHandler()->update();
-      image = framework::irrlicht::captureBackBuffer(graphics->getDriver());
-      graphics->getDriver()->endScene();
+      graphics->engineForTests().driver->beginScene(true, true, irr::video::SColor(0xff000000));
+      graphics->engineForTests().effectHandler->update();
+      image = framework::irrlicht::captureBackBuffer(graphics->engineForTests().driver);
+      graphics->engineForTests().driver->endScene();
     });
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getPixel(3, 3).color, c.expected) << "without the sky dome: " << c.noSkybox;
@@ -159,10 +159,10 @@ TEST_F(GlGraphics, GlowAndShadowChangeTheFrame) {
   auto haloBrightness = [&] {
     double sum = 0;
     onWorld([&] {
-      graphics->getDriver()->beginScene(true, true, irr::video::SColor(0xff000000));
-      graphics->getEffectHandler()->update();
-      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(graphics->getDriver());
-      graphics->getDriver()->endScene();
+      graphics->engineForTests().driver->beginScene(true, true, irr::video::SColor(0xff000000));
+      graphics->engineForTests().effectHandler->update();
+      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(graphics->engineForTests().driver);
+      graphics->engineForTests().driver->endScene();
       ASSERT_NE(image, nullptr);
       const auto size = image->getDimension();
       const double cx = size.Width / 2.0, cy = size.Height / 2.0;

@@ -259,7 +259,7 @@ class IslandView : public worldtest::WorldFixture {
     const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
     const irr::core::vector3df ahead(0.0f, 0.0f, 1.0f);
     onWorld([&] {
-      irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
+      irr::scene::ICameraSceneNode* camera = world->getGraphics()->engineForTests().sceneManager->getActiveCamera();
       ASSERT_NE(camera, nullptr);
       camera->setTarget(from + ahead * std::cos(tilt) - irr::core::vector3df(0, 1, 0) * std::sin(tilt));
     });
@@ -268,7 +268,7 @@ class IslandView : public worldtest::WorldFixture {
     // Far ahead at eye height: where the engine puts the horizon.
     int row = -1;
     onWorld([&] {
-      irr::scene::ISceneManager* scene = world->getGraphics()->getSceneManager();
+      irr::scene::ISceneManager* scene = world->getGraphics()->engineForTests().sceneManager;
       row = scene->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(from + ahead * 10000.0f).Y;
     });
     return row;

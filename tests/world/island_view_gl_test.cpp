@@ -63,7 +63,7 @@ TEST_F(IslandView, TheStartRoomsWallsRunOnWithoutAStepAtEyeHeight) {
   grelk::Gamestate::get().getPlayer()->sendMessage(framework::Entity::PositionMessage(eye));
   ASSERT_TRUE(waitTicks(2));
   onWorld([&] {
-    irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
+    irr::scene::ICameraSceneNode* camera = world->getGraphics()->engineForTests().sceneManager->getActiveCamera();
     ASSERT_NE(camera, nullptr);
     const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
     camera->setPosition(from);
