@@ -162,12 +162,24 @@ void Graphics::initStage() {
 
   guiEnvironment->getFont(kFontFile);
   preloadTextures();
-  createMaterialTable();
-  createMoreGameMaterials();
-  createGameMaterials();
-  if (m_Environment) m_Environment->createModels();
+  createAssetHandles();
   m_Overlay->create(device);
   if (m_Environment) m_Widgets->create(*m_Environment, device, getWorker(), m_Factory->getUtils());
+}
+
+void Graphics::createAssetHandles() {
+  auto handles = std::make_shared<GameAssetHandles>();
+  createMaterialTable(handles->materials);
+  createMoreGameMaterials(handles->materials);
+  createGameMaterials(handles->materials);
+  if (m_Environment) m_Environment->createModels(handles->models);
+  std::lock_guard<std::mutex> lock(m_AssetLock);
+  m_AssetHandles = std::move(handles);
+}
+
+std::shared_ptr<const GameAssetHandles> Graphics::getAssetHandles() const {
+  std::lock_guard<std::mutex> lock(m_AssetLock);
+  return m_AssetHandles;
 }
 
 void Graphics::preloadTextures() {

@@ -61,6 +61,7 @@ class FactorMessage_base;
 namespace grelk {
 
 class DebugOverlay;
+struct GameAssetHandles;
 class FrameRenderer;
 class GraphicsDevice;
 class NetworkWorld;
@@ -153,6 +154,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   std::size_t getBuddyFactorCount() const;
   std::shared_ptr<framework::data::DataMap> getSettings() const;
   std::shared_ptr<GraphicsInput> getInput() const { return m_Input; }
+  // Any thread: the game's material and model handles, made by init and
+  // read-only afterwards (empty before init or without a device).
+  std::shared_ptr<const GameAssetHandles> getAssetHandles() const;
   // Tests only (render thread): the engine objects behind the parts.
   GraphicsEngineForTests engineForTests() const;
 
@@ -163,6 +167,7 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void stopStage();
   void destroyStage();
   void preloadTextures();
+  void createAssetHandles();
   void checkWindowSize();
   void setFog(bool on);
 
@@ -214,6 +219,8 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   mutable std::mutex m_BuddyLock;
   std::map<std::int32_t, double> m_BuddyFactors;
   irr::u32 m_LastWidth = 0, m_LastHeight = 0;
+  mutable std::mutex m_AssetLock;
+  std::shared_ptr<const GameAssetHandles> m_AssetHandles;  // m_AssetLock
   mutable std::mutex m_SettingsLock;
   std::shared_ptr<framework::data::DataMap> m_Settings;
   std::shared_ptr<framework::Worker> m_ExtraWorker;  // "ExtraGraphicsThread": held, never started

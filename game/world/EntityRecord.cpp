@@ -10,7 +10,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
-#include "game/assets/AssetNames.h"
+#include "game/graphics/CurrentAssetHandles.h"
 #include "game/world/EntityRecordClasses.h"
 #include "game/world/EntityRecordKeys.h"
 
@@ -43,7 +43,8 @@ bool isPlacedBySpawner(unsigned type) { return isOneOf(type, {9, 16, 17, 19, 20,
 // The look of food that has gone bad (material kind 205).
 void showUnhealthy(const framework::Entity& food) {
   const auto node = food.getComponent<framework::component::NodeComponent>();
-  if (node) node->setMaterial(materialMetal, 0);
+  const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+  if (node) node->setMaterial(handles ? handles->materials.materialMetal : nullptr, 0);
 }
 
 void ownLoad(const WorldSave::EntityPtr& entity, const std::string& prefix, WorldSave::MapPtr& map) {

@@ -21,6 +21,8 @@
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
+#include "framework/rendering/Material.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/graphics/ScreenshotFiles.h"
 #include "game/graphics/Screenshots.h"
 
@@ -265,6 +267,26 @@ TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
   EXPECT_EQ(environment->fog.load(), -1);
   send(msg::DayfactorMessage(0.2));
   EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
+}
+
+// Init makes the game's material handles once and hands out the same
+// object to every asker; without a device there are none.
+TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
+  const std::shared_ptr<const grelk::GameAssetHandles> handles = graphics->getAssetHandles();
+  ASSERT_TRUE(handles);
+  EXPECT_EQ(handles, graphics->getAssetHandles());
+  ASSERT_TRUE(handles->materials.materialClouds);
+  EXPECT_EQ(handles->materials.materialClouds->getKind(), 301u);
+  ASSERT_TRUE(handles->materials.blackMaterial);
+  ASSERT_TRUE(handles->materials.explosionMaterial);
+  EXPECT_EQ(handles->materials.explosionTypeExplosion1(), handles->materials.explosionMaterial);
+  EXPECT_FALSE(handles->models.modelSkyDome) << "this game makes no model table";
+}
+
+TEST_F(NoDeviceGraphics, HasNoWindowAndNoMaterialHandles) {
+  ASSERT_TRUE(graphics->runInit());
+  EXPECT_FALSE(graphics->hasWindow());
+  EXPECT_FALSE(graphics->getAssetHandles());
 }
 
 TEST_F(NullGraphics, FogSwitchesTheWorldFlag) {

@@ -9,7 +9,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
-#include "game/assets/AssetNames.h"
+#include "game/graphics/CurrentAssetHandles.h"
 #include "game/world/EntityRecord.h"
 #include "game/world/EntityRecordFile.h"
 #include "tests/world/LogCapture.h"
@@ -208,7 +208,8 @@ TEST_F(RecordTest, UnhealthyFoodComesBackUnhealthyAndLooksIt) {
     ASSERT_NE(nullptr, node);
     EXPECT_EQ(c.materialCalls, node->materialCalls);
     if (c.materialCalls) {
-      EXPECT_EQ(grelk::materialMetal, node->lastMaterial);
+      const auto handles = grelk::currentAssetHandles();
+      EXPECT_EQ(handles ? handles->materials.materialMetal : nullptr, node->lastMaterial);
       EXPECT_EQ(0, node->lastIndex);
     }
   }
