@@ -1,5 +1,5 @@
 #pragma once
-// The material ids of chunk meshes and the process-wide material each binds.
+// The material ids of chunk meshes and the game's material each binds.
 #include <memory>
 
 namespace framework {
