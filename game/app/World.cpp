@@ -18,7 +18,6 @@
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/WorldGraphicsEnvironment.h"
-#include "game/graphics/DisplayLoss.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/GraphicsDebugLines.h"
 #include "game/input/EventReceiver.h"
@@ -112,14 +111,10 @@ void World::createGraphics() {
   // The physics world's debug lines (drawn inside the frame when the game
   // state's debug flag is set) go to whichever Graphics the game state holds.
   setDebugLineSink(std::make_shared<GraphicsDebugLines>());
-  if (irr::video::IVideoDriver* driver = graphics->getDriver()) {
-    if (driver->getDriverType() == irr::video::EDT_OPENGL) {
-      std::weak_ptr<World> weak = weak_from_this();
-      watchDisplayLoss(driver->getExposedVideoData().OpenGLLinux.X11Display, [weak] {
-        if (const std::shared_ptr<World> world = weak.lock()) world->requestExit();
-      });
-    }
-  }
+  std::weak_ptr<World> weak = weak_from_this();
+  graphics->watchDisplayLoss([weak] {
+    if (const std::shared_ptr<World> world = weak.lock()) world->requestExit();
+  });
 }
 
 void World::createPhysics() {
@@ -180,7 +175,7 @@ void World::startStage() {
   if (m_Options && m_Options->isContinue()) processing->send(ContinueMessage());
 
   // Without a window nobody can play or leave the game by hand: it ends.
-  if (graphics && !graphics->getDevice()) {
+  if (graphics && !graphics->hasWindow()) {
     GRELK_INFO("No game window, so the game ends");
     requestExit();
   }

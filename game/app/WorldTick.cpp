@@ -68,10 +68,9 @@ void World::tick() {
 void World::checkWindowClosed() {
   if (m_WindowClosedSeen) return;
   const std::shared_ptr<Graphics> graphics = getGraphics();
-  irr::IrrlichtDevice* device = graphics ? graphics->getDevice() : nullptr;
-  // The device reports a closed window only through run(); events that
-  // arrive meanwhile reach the event receiver as in the frame's own pump.
-  if (!device || device->run()) return;
+  // The device reports a closed window only through its event pump; events
+  // that arrive meanwhile reach the event receiver as in the frame's own.
+  if (!graphics || !graphics->isWindowClosed()) return;
   m_WindowClosedSeen = true;
   GRELK_INFO("The game window was closed");
   onExitRequested();

@@ -3,25 +3,13 @@
 // generators in tools/ and the asset tests all read these constants, so a
 // file name cannot drift between the code that loads it and the program that
 // makes it. Paths are relative to the run folder (the program's folder).
-//
-// Beside the names stand the process-wide resource handles: materials,
-// explosion looks and models that the graphics set-up creates once and every
-// entity shares. They are empty until that set-up has run.
+// Only names live here; the engine handles made from them are Graphics'
+// (game/graphics/GameAssetHandles.h).
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <path.h>  // irr::io::path, the rendering engine's file name type
-
-namespace framework {
-class Material;
-class Model;
-}  // namespace framework
-
-namespace grelk {
-struct ExplosionMaterial;
-}
 
 namespace grelk::assets {
 
@@ -243,150 +231,3 @@ const std::vector<std::string>& itemIconFiles();         // item and group icons
 const std::vector<std::string>& layoutFiles();           // the five window layouts
 
 }  // namespace grelk::assets
-
-namespace grelk {
-
-// ------------------------------------------------------- resource handles
-// Written once on the World thread by the graphics set-up, in the order
-// material table, second game-material set, first game-material set, model
-// table; only read afterwards. Released at program exit.
-
-// Material table (created by grelk::createMaterialTable).
-extern std::shared_ptr<framework::Material> materialFireball;
-extern std::shared_ptr<framework::Material> materialGenerated2;
-extern std::shared_ptr<framework::Material> materialPortalGlow;
-extern std::shared_ptr<framework::Material> materialBoardCardRed;
-extern std::shared_ptr<framework::Material> materialBoardCardGreen;
-extern std::shared_ptr<framework::Material> materialMetal3;
-extern std::shared_ptr<framework::Material> materialMetal;
-extern std::shared_ptr<framework::Material> materialMetalLeaking;
-extern std::shared_ptr<framework::Material> materialBarrel;
-extern std::shared_ptr<framework::Material> materialPortalBottom;
-extern std::shared_ptr<framework::Material> materialPortalBottomInactive;
-extern std::shared_ptr<framework::Material> materialGenerated7;
-extern std::shared_ptr<framework::Material> materialPalmBark;
-extern std::shared_ptr<framework::Material> materialCrate;
-extern std::shared_ptr<framework::Material> materialGenerated8;
-extern std::shared_ptr<framework::Material> materialBananaLeaf;
-extern std::shared_ptr<framework::Material> materialStoneGray;
-extern std::shared_ptr<framework::Material> materialBrickGray;
-extern std::shared_ptr<framework::Material> materialBananaLeafDoubleSided;
-extern std::shared_ptr<framework::Material> materialGreenMixed;
-extern std::shared_ptr<framework::Material> materialDrovenWood2;
-extern std::shared_ptr<framework::Material> materialWoodLogs;
-extern std::shared_ptr<framework::Material> materialWoodTableLight;
-extern std::shared_ptr<framework::Material> materialCliffs;
-extern std::shared_ptr<framework::Material> materialGenerated116;
-extern std::shared_ptr<framework::Material> materialMetalDarkScratches;
-extern std::shared_ptr<framework::Material> materialMetalCircular;
-extern std::shared_ptr<framework::Material> materialMetalPlates;
-extern std::shared_ptr<framework::Material> materialHouse;
-extern std::shared_ptr<framework::Material> materialGenerated3;
-extern std::shared_ptr<framework::Material> materialSandPebbles;
-extern std::shared_ptr<framework::Material> materialRockGrass;
-extern std::shared_ptr<framework::Material> materialRock;
-extern std::shared_ptr<framework::Material> materialSoilDroven;
-extern std::shared_ptr<framework::Material> materialSoilDirt;
-extern std::shared_ptr<framework::Material> materialDrovenWoodRock;
-extern std::shared_ptr<framework::Material> materialDrovenWoodOil;
-extern std::shared_ptr<framework::Material> materialMarbleGrey;
-extern std::shared_ptr<framework::Material> materialMixDrovenWood;
-extern std::shared_ptr<framework::Material> materialLevelRockGrass;
-extern std::shared_ptr<framework::Material> materialMixDirt;
-extern std::shared_ptr<framework::Material> materialBlueRotating;
-extern std::shared_ptr<framework::Material> materialChocolate;
-extern std::shared_ptr<framework::Material> materialGlow4;
-extern std::shared_ptr<framework::Material> materialBlueRotor;
-extern std::shared_ptr<framework::Material> materialMouth;
-extern std::shared_ptr<framework::Material> materialFire;
-extern std::shared_ptr<framework::Material> materialClouds;
-extern std::shared_ptr<framework::Material> materialMagicBlue;
-
-// Second game-material set (grelk::createMoreGameMaterials): generated
-// textures only.
-extern std::shared_ptr<framework::Material> blackMaterial;
-extern std::shared_ptr<framework::Material> redMaterial;
-extern std::shared_ptr<framework::Material> yellowMaterial;
-extern std::shared_ptr<framework::Material> greenMaterial;
-extern std::shared_ptr<framework::Material> ghostMaterial;
-extern std::shared_ptr<framework::Material> translucentRedMaterial;
-extern std::shared_ptr<framework::Material> translucentGreenMaterial;
-extern std::shared_ptr<framework::Material> invisibleMaterial;
-
-// First game-material set (grelk::createGameMaterials): the four sprite
-// sheets and the six explosion looks.
-extern std::shared_ptr<framework::Material> explosionSpriteMaterial;
-extern std::shared_ptr<framework::Material> redExplosionSpriteMaterial;
-extern std::shared_ptr<framework::Material> smokeSpriteMaterial;
-extern std::shared_ptr<framework::Material> smoke0SpriteMaterial;
-extern std::shared_ptr<ExplosionMaterial> explosionMaterial;
-extern std::shared_ptr<ExplosionMaterial> redExplosionMaterial;
-extern std::shared_ptr<ExplosionMaterial> smokeMaterial;
-extern std::shared_ptr<ExplosionMaterial> smoke0Material;
-extern std::shared_ptr<ExplosionMaterial> dirtExplosionMaterial;
-extern std::shared_ptr<ExplosionMaterial> blueFireExplosionMaterial;
-// The same six handles under the names the explosions give them, so that
-// there is one set of records and one place that makes them.
-inline std::shared_ptr<ExplosionMaterial>& explosionTypeExplosion1 = explosionMaterial;
-inline std::shared_ptr<ExplosionMaterial>& explosionTypeExplosionRed = redExplosionMaterial;
-inline std::shared_ptr<ExplosionMaterial>& explosionTypeSmoke1 = smokeMaterial;
-inline std::shared_ptr<ExplosionMaterial>& explosionTypeSmoke0 = smoke0Material;
-inline std::shared_ptr<ExplosionMaterial>& explosionTypeDirt = dirtExplosionMaterial;
-inline std::shared_ptr<ExplosionMaterial>& explosionTypeBlueFire = blueFireExplosionMaterial;
-
-// Model table (grelk::createModels).
-extern std::shared_ptr<framework::Model> modelSphereYellow;
-extern std::shared_ptr<framework::Model> modelMiniBomb;
-extern std::shared_ptr<framework::Model> modelMine;
-extern std::shared_ptr<framework::Model> modelBanana;
-extern std::shared_ptr<framework::Model> modelRedFood;
-extern std::shared_ptr<framework::Model> modelDirtBomb;
-extern std::shared_ptr<framework::Model> modelBabyPalm;
-extern std::shared_ptr<framework::Model> modelPalmTree;
-extern std::shared_ptr<framework::Model> modelPalmDamaged;
-extern std::shared_ptr<framework::Model> modelNetworkAvatar;
-extern std::shared_ptr<framework::Model> modelRobotHead;
-extern std::shared_ptr<framework::Model> modelRobotBody;
-extern std::shared_ptr<framework::Model> modelRobotMoving;
-extern std::shared_ptr<framework::Model> modelBlueEye;
-extern std::shared_ptr<framework::Model> modelRotorGrelk;
-extern std::shared_ptr<framework::Model> modelMainGrelk;
-extern std::shared_ptr<framework::Model> modelSkyDome;
-extern std::shared_ptr<framework::Model> modelHalvSquadLong;
-extern std::shared_ptr<framework::Model> modelHalvSquad;
-extern std::shared_ptr<framework::Model> modelCylinder;
-extern std::shared_ptr<framework::Model> modelBuildingPlaneLong;
-extern std::shared_ptr<framework::Model> modelBridgeStop;
-extern std::shared_ptr<framework::Model> modelAxe;
-extern std::shared_ptr<framework::Model> modelStick;
-extern std::shared_ptr<framework::Model> modelBuddy;
-extern std::shared_ptr<framework::Model> modelWoodenTower;
-extern std::shared_ptr<framework::Model> modelChest;
-extern std::shared_ptr<framework::Model> modelChestGrelk;
-extern std::shared_ptr<framework::Model> modelSphereMagic;
-extern std::shared_ptr<framework::Model> modelEmptyMetal;
-extern std::shared_ptr<framework::Model> modelRotorGrelkHouse;
-extern std::shared_ptr<framework::Model> modelBarrel;
-extern std::shared_ptr<framework::Model> modelBananaSplit;
-extern std::shared_ptr<framework::Model> modelSeed;
-extern std::shared_ptr<framework::Model> modelSugar;
-extern std::shared_ptr<framework::Model> modelWoodPlank;
-extern std::shared_ptr<framework::Model> modelSeedGrowing;
-extern std::shared_ptr<framework::Model> modelOilPlatform;
-extern std::shared_ptr<framework::Model> modelPortal;
-extern std::shared_ptr<framework::Model> modelBox;
-extern std::shared_ptr<framework::Model> modelLauncher;
-extern std::shared_ptr<framework::Model> modelCircuitBoard;
-extern std::shared_ptr<framework::Model> modelSugarPlant;
-extern std::shared_ptr<framework::Model> modelWoodLog;
-extern std::shared_ptr<framework::Model> modelFenceDamaged;
-extern std::shared_ptr<framework::Model> modelStoneMine;
-extern std::shared_ptr<framework::Model> modelStone1;
-extern std::shared_ptr<framework::Model> modelStone2;
-extern std::shared_ptr<framework::Model> modelCatapult;
-extern std::shared_ptr<framework::Model> modelTreeBreathing;
-extern std::shared_ptr<framework::Model> modelFireBomb;
-extern std::shared_ptr<framework::Model> modelDrill;
-extern std::shared_ptr<framework::Model> modelDrovenHouse;
-
-}  // namespace grelk

@@ -4,6 +4,7 @@
 
 #include "framework/rendering/Material.h"
 #include "game/assets/AssetNames.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/graphics/ExplosionMaterial.h"
 
 namespace grelk {
@@ -39,29 +40,29 @@ std::shared_ptr<ExplosionMaterial> explosion(const std::shared_ptr<Material>& sp
 
 }  // namespace
 
-void createMoreGameMaterials() {
-  blackMaterial = generated(112, 1);
-  redMaterial = generated(113, 1, 0, false);  // drawn from both sides
-  yellowMaterial = generated(114, 1);
-  greenMaterial = generated(118, 1);
-  ghostMaterial = generated(115, 3, 4);
-  translucentRedMaterial = generated(119, 3, 4);
-  translucentGreenMaterial = generated(120, 3, 4);
-  invisibleMaterial = generated(117, 3, 4);
+void createMoreGameMaterials(GameMaterials& m) {
+  m.blackMaterial = generated(112, 1);
+  m.redMaterial = generated(113, 1, 0, false);  // drawn from both sides
+  m.yellowMaterial = generated(114, 1);
+  m.greenMaterial = generated(118, 1);
+  m.ghostMaterial = generated(115, 3, 4);
+  m.translucentRedMaterial = generated(119, 3, 4);
+  m.translucentGreenMaterial = generated(120, 3, 4);
+  m.invisibleMaterial = generated(117, 3, 4);
 }
 
-void createGameMaterials() {
-  explosionSpriteMaterial = sprite(assets::textureExplosion1, 400, 1);
-  redExplosionSpriteMaterial = sprite(assets::textureExplosionRed, 403, 1);
-  smokeSpriteMaterial = sprite(assets::textureSmoke1, 401, 2);
-  smoke0SpriteMaterial = sprite(assets::textureSmoke0, 402, 2);
+void createGameMaterials(GameMaterials& m) {
+  m.explosionSpriteMaterial = sprite(assets::textureExplosion1, 400, 1);
+  m.redExplosionSpriteMaterial = sprite(assets::textureExplosionRed, 403, 1);
+  m.smokeSpriteMaterial = sprite(assets::textureSmoke1, 401, 2);
+  m.smoke0SpriteMaterial = sprite(assets::textureSmoke0, 402, 2);
 
-  explosionMaterial = explosion(explosionSpriteMaterial, "", assets::soundExplosion);
-  redExplosionMaterial = explosion(redExplosionSpriteMaterial, "", assets::soundExplosion);
-  smokeMaterial = explosion(smokeSpriteMaterial, "", "");
-  smoke0Material = explosion(smoke0SpriteMaterial, "", "");
-  dirtExplosionMaterial = explosion(nullptr, assets::textureDirtExplode, assets::soundExplosion);
-  blueFireExplosionMaterial = explosion(nullptr, assets::textureBlueFire, assets::soundExplosion);
+  m.explosionMaterial = explosion(m.explosionSpriteMaterial, "", assets::soundExplosion);
+  m.redExplosionMaterial = explosion(m.redExplosionSpriteMaterial, "", assets::soundExplosion);
+  m.smokeMaterial = explosion(m.smokeSpriteMaterial, "", "");
+  m.smoke0Material = explosion(m.smoke0SpriteMaterial, "", "");
+  m.dirtExplosionMaterial = explosion(nullptr, assets::textureDirtExplode, assets::soundExplosion);
+  m.blueFireExplosionMaterial = explosion(nullptr, assets::textureBlueFire, assets::soundExplosion);
 }
 
 }  // namespace grelk

@@ -1,15 +1,17 @@
 #pragma once
-// The process-wide materials the graphics set-up creates once, on the render
-// thread, in this order: the material table (terrain and object looks), the
-// generated-colour set, then the sprite sheets and explosion looks. The
-// handles themselves are declared with the asset names (game/app/AssetNames.h).
+// The game's materials, created on the render thread by Graphics in this
+// order: the material table (terrain and object looks), the generated-colour
+// set, then the sprite sheets and explosion looks. Each call fills its part
+// of the handles anew.
+#include "game/graphics/GameAssetHandles.h"
+
 namespace grelk {
 
 // The 49 materials of the table.
-void createMaterialTable();
+void createMaterialTable(GameMaterials& m);
 // Eight materials that show generated colours (black, red, ghost, ...).
-void createMoreGameMaterials();
+void createMoreGameMaterials(GameMaterials& m);
 // Four sprite-sheet materials and six explosion looks.
-void createGameMaterials();
+void createGameMaterials(GameMaterials& m);
 
 }  // namespace grelk

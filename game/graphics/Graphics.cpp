@@ -6,11 +6,14 @@
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
-#include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrlichtFactory.h"
-#include "game/graphics/DisplayLoss.h"
+#include "game/graphics/DebugOverlay.h"
+#include "game/graphics/FrameRenderer.h"
+#include "game/graphics/GraphicsDevice.h"
 #include "game/graphics/GameMaterials.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/graphics/Screenshots.h"
+#include "game/graphics/WidgetHost.h"
 
 namespace grelk {
 
@@ -33,6 +36,11 @@ Graphics::Graphics(const std::shared_ptr<framework::Worker>& worker, std::shared
                    std::shared_ptr<GraphicsEnvironment> environment)
     : Container("Graphics", worker),
       m_Environment(std::move(environment)),
+      m_Device(std::make_unique<GraphicsDevice>()),
+      m_Renderer(std::make_unique<FrameRenderer>()),
+      m_Overlay(std::make_unique<DebugOverlay>()),
+      m_Screenshots(std::make_shared<Screenshots>()),
+      m_Widgets(std::make_unique<WidgetHost>()),
       m_NetworkWorld(std::move(networkWorld)),
       m_ExtraWorker(std::make_shared<framework::Worker>("ExtraGraphicsThread")) {
   init.connect([this] { initStage(); });
@@ -49,30 +57,23 @@ Graphics::~Graphics() {
     std::lock_guard<std::mutex> lock(m_SettingsLock);
     m_Settings.reset();
   }
-  if (m_ScreenshotWorker) m_ScreenshotWorker->stopAndJoin();
-  m_ScreenshotWorker.reset();
-  m_AlternateMarker.reset();
-  m_Gui.reset();
+  m_Screenshots->stop();
+  m_Widgets->release();
   m_NetworkWorld.reset();
   m_Input.reset();
   if (m_Factory) m_Factory->releaseUtils();
   m_Factory.reset();
-  m_EffectHandler.reset();
+  m_Renderer->release();
   releaseDevice();
 }
 
 void Graphics::releaseDevice() {
-  if (!m_Device) return;
+  if (!m_Device->exists()) return;
   // The device is the render thread's: it goes here only when no render
-  // thread runs any more (the game ends its workers first). A lost display
-  // cannot be closed; the program ends without it.
+  // thread runs any more (the game ends its workers first).
   const std::shared_ptr<framework::Worker> worker = getWorker();
   if (worker && !worker->isStopped() && !worker->isCurrentThread()) return;
-  if (displayWasLost()) return;
-  m_SceneManager = nullptr;
-  m_Driver = nullptr;
-  m_Device->drop();
-  m_Device = nullptr;
+  m_Device->release();
 }
 
 std::shared_ptr<framework::Processing> Graphics::processing() const {
@@ -102,44 +103,27 @@ void Graphics::post(std::function<void()> work) {
 }
 
 bool Graphics::haveDevice(const char* operation) const {
-  if (m_Device) return true;
+  if (m_Device->exists()) return true;
   if (!m_SaidNoDevice.exchange(true)) {
     GRELK_ERROR("Graphics has no device: " << operation << " and every later frame draw nothing.");
   }
   return false;
 }
 
-// ---------------------------------------------------------------- device
+// ---------------------------------------------------------------- window
 
-bool Graphics::createDevice() {
-  SIrrlichtCreationParameters p;
-  p.DeviceType = EIDT_BEST;
-  p.DriverType = m_Environment ? m_Environment->getDriverType() : video::EDT_OPENGL;
-  p.WindowSize = m_Environment ? m_Environment->getWindowSize() : core::dimension2du(1200, 800);
-  p.Bits = 32;
-  p.Fullscreen = false;
-  p.Stencilbuffer = true;
-  p.Vsync = false;
-  p.EventReceiver = m_Input.get();
-  p.LoggingLevel = ELL_WARNING;
-  IrrlichtDevice* device = createDeviceEx(p);
-  if (!device) return false;
-  // The null driver has no window to size.
-  if (p.DriverType != video::EDT_NULL) {
-    device->setResizable(true);
-    device->maximizeWindow();
-  }
-  m_Device = device;
-  return true;
+bool Graphics::isWindowClosed() { return m_Device->exists() && !m_Device->run(); }
+
+bool Graphics::isWindowActive() const { return m_Device->isWindowActive(); }
+
+bool Graphics::watchDisplayLoss(std::function<void()> onLost) { return m_Device->watchDisplayLoss(std::move(onLost)); }
+
+void Graphics::postLeftMouseDown() {
+  post([this] { m_Device->injectLeftMouse(true); });
 }
 
-void Graphics::recreateDevice(const framework::messages::SetVideomodeMessage&) {
-  // The device belongs to the render thread like everything built on it.
-  invoke([this] {
-    IrrlichtDevice* old = m_Device;
-    if (createDevice()) GRELK_INFO("Graphics device recreated");
-    else m_Device = old;
-  });
+void Graphics::postLeftMouseUp() {
+  post([this] { m_Device->injectLeftMouse(false); });
 }
 
 // ---------------------------------------------------------------- stages
@@ -148,111 +132,94 @@ void Graphics::initStage() {
   connectFirstSubscriptions();
   m_Input = m_Environment ? m_Environment->makeInput() : nullptr;
   if (!m_Input) m_Input = std::make_shared<GraphicsInput>();
-  if (!createDevice()) {
+  const video::E_DRIVER_TYPE driverType = m_Environment ? m_Environment->getDriverType() : video::EDT_OPENGL;
+  const core::dimension2du windowSize = m_Environment ? m_Environment->getWindowSize() : core::dimension2du(1200, 800);
+  if (!m_Device->create(driverType, windowSize, m_Input.get())) {
     GRELK_ERROR("Could not create graphics devices.");
     return;
   }
-  m_Input->setCursorControl(m_Device->getCursorControl());
+  m_HasWindow.store(true);
+  IrrlichtDevice* device = m_Device->device();
+  m_Input->setCursorControl(device->getCursorControl());
   m_Input->updateMouseLook();
-  m_Device->getCursorControl()->setVisible(false);
-  m_Driver = m_Device->getVideoDriver();
-  m_SceneManager = m_Device->getSceneManager();
+  device->getCursorControl()->setVisible(false);
+  m_Renderer->create(device);
 
-  m_EffectHandler = std::make_unique<framework::irrlicht::EffectHandler>(m_Device, m_Driver->getScreenSize());
-
-  gui::IGUIEnvironment* guiEnvironment = m_Device->getGUIEnvironment();
+  gui::IGUIEnvironment* guiEnvironment = device->getGUIEnvironment();
   if (gui::IGUIFont* font = guiEnvironment->getFont(kFontFile)) guiEnvironment->getSkin()->setFont(font);
 
-  m_Factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(m_Device, m_Driver, getWorker(), processing());
+  m_Factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(device, m_Device->driver(), getWorker(),
+                                                                     processing());
   m_Factory->createUtils();
   installNodeFactory(m_Factory);
 
   framework::resetClock();
 
-  m_Light = m_SceneManager->addLightSceneNode(nullptr, core::vector3df(0, 160, 0), video::SColorf(1, 1, 1, 1), 320.0f, -1);
-  m_Light->setDebugDataVisible(scene::EDS_BBOX_ALL);
-  m_Device->getFileSystem()->addFileArchive("media/", true, true, io::EFAT_UNKNOWN, "");
+  m_Renderer->addLight();
+  device->getFileSystem()->addFileArchive("media/", true, true, io::EFAT_UNKNOWN, "");
 
   connectRemainingSubscriptions();
 
   guiEnvironment->getFont(kFontFile);
   preloadTextures();
-  createMaterialTable();
-  createMoreGameMaterials();
-  createGameMaterials();
-  if (m_Environment) m_Environment->createModels();
-  createDebugTimingsText();
-  createGui();
+  createAssetHandles();
+  m_Overlay->create(device);
+  if (m_Environment) m_Widgets->create(*m_Environment, device, getWorker(), m_Factory->getUtils());
+}
+
+void Graphics::createAssetHandles() {
+  auto handles = std::make_shared<GameAssetHandles>();
+  createMaterialTable(handles->materials);
+  createMoreGameMaterials(handles->materials);
+  createGameMaterials(handles->materials);
+  if (m_Environment) m_Environment->createModels(handles->models);
+  std::lock_guard<std::mutex> lock(m_AssetLock);
+  m_AssetHandles = std::move(handles);
+}
+
+std::shared_ptr<const GameAssetHandles> Graphics::getAssetHandles() const {
+  std::lock_guard<std::mutex> lock(m_AssetLock);
+  return m_AssetHandles;
 }
 
 void Graphics::preloadTextures() {
   GRELK_INFO("Preloading some textures");
   if (!m_Factory) return;
   for (const char* name : kPreloadedTextures) m_Factory->getTexture(name);
-  if (m_Device) m_Device->getGUIEnvironment()->getFont(kFontFile);
-}
-
-void Graphics::createGui() {
-  if (!m_Environment || !m_Factory) return;
-  m_Gui = m_Environment->makeGui(getWorker(), m_Factory->getUtils());
-  if (!m_Gui) return;
-  m_Gui->setDevice(m_Device);
-  m_Gui->createWindows();
-  m_Environment->setGui(m_Gui);
+  if (m_Device->exists()) m_Device->device()->getGUIEnvironment()->getFont(kFontFile);
 }
 
 void Graphics::startStage() {
   if (!haveDevice("start")) return;
-  if (m_Gui) m_Gui->hideAllWindows();
-  setupEffects();
+  m_Widgets->hideAllWindows();
+  m_Renderer->setupEffects();
   checkWindowSize();
-  m_ScreenshotWorker = std::make_shared<framework::Worker>("GraphicsScreenShotworker");
-  m_ScreenshotWorker->start();
+  m_Screenshots->start();
   m_Started = true;
   frame();
 }
 
-void Graphics::setupEffects() {
-  if (!m_EffectHandler) return;
-  // The clear colour is handed over by every frame (render()).
-  m_EffectHandler->setAmbientColour(video::SColor(0xffb4b4b4));
-  m_EffectHandler->addShadowLight(framework::irrlicht::SShadowLight(
-      512, m_Light ? m_Light->getPosition() : core::vector3df(0, 160, 0), core::vector3df(0, 0, 0),
-      video::SColorf(1, 1, 1, 1), 10.0f, 176.0f, 89.99f * core::DEGTORAD));
-  m_EffectHandler->setGlowEnabled(true);
-  m_EffectHandler->createGlowTargets();
-}
-
 void Graphics::stopStage() {
   // Queued screenshots are written before the stage goes on.
-  if (m_ScreenshotWorker) m_ScreenshotWorker->stopAndJoin();
+  m_Screenshots->stop();
   if (m_Input) m_Input->stopWorker();
-  if (m_EffectHandler) {
-    for (scene::ISceneNode* node : m_ShadowNodes) m_EffectHandler->removeShadowEntry(node);
-    for (scene::ISceneNode* node : m_GlowNodes) m_EffectHandler->removeGlowNode(node);
-  }
-  m_ShadowNodes.clear();
-  m_GlowNodes.clear();
-  if (m_SceneManager) m_SceneManager->clear();
-  m_Light = nullptr;
+  m_Renderer->clear();
+  if (scene::ISceneManager* scene = m_Device->sceneManager()) scene->clear();
 }
 
 void Graphics::destroyStage() {}
 
-namespace {
+bool Graphics::toggleInfoPanels() { return m_Overlay->toggle(); }
 
-bool flip(std::atomic<bool>& flag) {
-  bool old = flag.load();
-  while (!flag.compare_exchange_weak(old, !old)) {
-  }
-  return !old;
-}
+bool Graphics::toggleEffects() { return m_Renderer->toggleEffects(); }
 
-}  // namespace
+bool Graphics::areInfoPanelsOn() const { return m_Overlay->isOn(); }
 
-bool Graphics::toggleInfoPanels() { return flip(m_InfoPanelsOn); }
+bool Graphics::areEffectsOn() const { return m_Renderer->areEffectsOn(); }
 
-bool Graphics::toggleEffects() { return flip(m_EffectsOn); }
+std::size_t Graphics::getShadowNodeCount() const { return m_Renderer->getShadowNodeCount(); }
+
+std::size_t Graphics::getGlowNodeCount() const { return m_Renderer->getGlowNodeCount(); }
 
 std::size_t Graphics::getBuddyFactorCount() const {
   std::lock_guard<std::mutex> lock(m_BuddyLock);
@@ -262,6 +229,18 @@ std::size_t Graphics::getBuddyFactorCount() const {
 std::shared_ptr<framework::data::DataMap> Graphics::getSettings() const {
   std::lock_guard<std::mutex> lock(m_SettingsLock);
   return m_Settings;
+}
+
+GraphicsEngineForTests Graphics::engineForTests() const {
+  GraphicsEngineForTests engine;
+  engine.device = m_Device->device();
+  engine.driver = m_Device->driver();
+  engine.sceneManager = m_Device->sceneManager();
+  engine.effectHandler = m_Renderer->getEffectHandler();
+  engine.light = m_Renderer->getLight();
+  engine.debugTimingsText = m_Overlay->getTimingsText();
+  engine.keyMapText = m_Overlay->getKeyMapText();
+  return engine;
 }
 
 }  // namespace grelk

@@ -8,11 +8,15 @@
 // Without a device (no display, no driver) init logs why and stops; start,
 // frames and every engine operation then do nothing and say so once.
 //
-// Layout: Graphics.cpp (container, stages, device), GraphicsFrame.cpp (the
-// frame and what changes the view), GraphicsMessages.cpp (subscriptions).
+// Parts, each owned here and used on the render thread: GraphicsDevice (the
+// window and device), FrameRenderer (light, effects, alternate view,
+// crosshair), DebugOverlay (timings and key-map texts), Screenshots and
+// WidgetHost (the menus). Graphics.cpp has the container and its stages,
+// GraphicsFrame.cpp the frame and the view, GraphicsMessages.cpp the
+// subscriptions and their (private) handlers.
 #include <atomic>
 #include <cstdint>
-#include <list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,12 +61,31 @@ class FactorMessage_base;
 
 namespace grelk {
 
+class DebugOverlay;
+struct GameAssetHandles;
+class FrameRenderer;
+class GraphicsDevice;
 class NetworkWorld;
+class Screenshots;
+class WidgetHost;
+
+// What tests may reach of the engine directly; the game itself never hands
+// these pointers out of game/graphics.
+struct GraphicsEngineForTests {
+  irr::IrrlichtDevice* device = nullptr;
+  irr::video::IVideoDriver* driver = nullptr;
+  irr::scene::ISceneManager* sceneManager = nullptr;
+  framework::irrlicht::EffectHandler* effectHandler = nullptr;
+  irr::scene::ILightSceneNode* light = nullptr;
+  irr::gui::IGUIStaticText* debugTimingsText = nullptr;
+  irr::gui::IGUIStaticText* keyMapText = nullptr;
+};
 
 class Graphics : public Container, public std::enable_shared_from_this<Graphics> {
  public:
   using Vector = framework::GrelkVector<4, double, 0>;
   using IrrNodePtr = std::shared_ptr<framework::irrlicht::IrrNode>;
+  using ScreenshotWritten = std::function<void(const std::string& file)>;
 
   static constexpr double kResetFieldOfView = 1.2566371;
   static constexpr double kMaxFieldOfView = 2.741592653589793;
@@ -76,35 +99,46 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
            std::shared_ptr<GraphicsEnvironment> environment);
   ~Graphics() override;
 
-  // Stages (render thread).
-  void initStage();
-  void startStage();
-  void stopStage();
-  void destroyStage();
-
-  void recreateDevice(const framework::messages::SetVideomodeMessage& message);
-  void setupEffects();
-  void createGui();
-  void preloadTextures();
   std::shared_ptr<framework::irrlicht::IrrlichtFactory> getIrrlichtFactory() const { return m_Factory; }
-  bool toggleInfoPanels();
-  bool toggleEffects();
+
+  // ---- the window (render thread unless noted)
+  // Any thread: whether init made a device (and so a window).
+  bool hasWindow() const { return m_HasWindow.load(); }
+  // Pumps the window's events; true once the window was closed.
+  bool isWindowClosed();
+  // Whether the window has the input focus.
+  bool isWindowActive() const;
+  // Watches the window's X display; onLost runs once it is gone. False
+  // when the window has no X display to watch.
+  bool watchDisplayLoss(std::function<void()> onLost);
+  // Any thread: a left button press or release where the cursor is, queued
+  // to the render thread.
+  void postLeftMouseDown();
+  void postLeftMouseUp();
 
   // ---- frame and view (GraphicsFrame.cpp), render thread unless noted
   void frame();
+  // One frame without pumping the window's events.
   void render();
-  void checkWindowSize();
-  void drawCrosshair();
-  void createDebugTimingsText();
-  void showKeyMappings();
-  void updateDebugText();
-  std::string formatEntityCounts(const Vector& position);
-  int countSceneNodes(irr::scene::ISceneNode* node) const;
-  double getFarthestSceneNodeDistance(const Vector& position) const;
-  void setFog(bool on);
-  void handleDayfactorMessage(const framework::messages::DayfactorMessage& message);
+  // Any thread.
+  bool toggleInfoPanels();
+  bool toggleEffects();
+  bool areInfoPanelsOn() const;
+  bool areEffectsOn() const;
+  void toggleAlternateView();
+  bool isAlternateViewOn() const;
+  // Any thread: the day's clear colour for a day factor (0 night .. 1 day).
+  void setDayFactor(double factor);
+  // The colour the next frame is cleared with, on the screen and in the
+  // effect handler's scene buffer alike.
+  std::uint32_t getClearColour() const;
   void setFieldOfView(double radians);
   void changeFieldOfView(double delta);
+  // Puts the sun light where the sky dome says the sun is (render thread).
+  void placeSunLight(const Vector& position);
+  // One debug line in world coordinates, colour channels in 0..1; drawn only
+  // on the render thread (the physics debug drawing runs inside render()).
+  void draw3DLine(const Vector& start, const Vector& end, float red, float green, float blue, float alpha);
   // Any thread: opens the world's "graphics.dm" (kept when already open on
   // the same file) and empties the buddy-factor table. The file follows the
   // rule of every saved file (SavedMapFile.h): an empty or damaged one is
@@ -114,26 +148,38 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void loadSettings();
   void saveSettings();
   // Any thread: the next frame is captured from its back buffer, before it
-  // is shown, and written by the screenshot worker.
-  bool takeScreenshot();
-  // Screenshot worker: writes the image to "screenshots/screenshot_%s.png".
-  void saveScreenshot(irr::video::IImage* image);
-  void toggleAlternateView();
-  void rebuildAlternateView();
-  // Draws the view from above into its texture, cleared with the frame's
-  // clear colour.
-  void renderAlternateView(irr::video::SColor clear);
-  // One debug line in world coordinates, colour channels in 0..1; drawn only
-  // on the render thread (the physics debug drawing runs inside render()).
-  void draw3DLine(const Vector& start, const Vector& end, float red, float green, float blue, float alpha);
-  void addShadowNode(const IrrNodePtr& node, std::int32_t filterType, std::int32_t shadowMode);
-  void removeShadowNode(const IrrNodePtr& node);
-  void addGlowNode(const IrrNodePtr& node);
-  void removeGlowNode(const IrrNodePtr& node);
+  // is shown, and written by the screenshot worker under a name of its own;
+  // onWritten learns that name (see Screenshots).
+  bool takeScreenshot(ScreenshotWritten onWritten = {});
+
+  // ---- state for the game and for tests
+  std::size_t getShadowNodeCount() const;
+  std::size_t getGlowNodeCount() const;
+  std::size_t getBuddyFactorCount() const;
+  std::shared_ptr<framework::data::DataMap> getSettings() const;
+  std::shared_ptr<GraphicsInput> getInput() const { return m_Input; }
+  // Any thread: the game's material and model handles, made by init and
+  // read-only afterwards (empty before init or without a device).
+  std::shared_ptr<const GameAssetHandles> getAssetHandles() const;
+  // Tests only (render thread): the engine objects behind the parts.
+  GraphicsEngineForTests engineForTests() const;
+
+ private:
+  // Stages (render thread).
+  void initStage();
+  void startStage();
+  void stopStage();
+  void destroyStage();
+  void preloadTextures();
+  void createAssetHandles();
+  void checkWindowSize();
+  void setFog(bool on);
 
   // ---- messages (GraphicsMessages.cpp)
   void connectFirstSubscriptions();
   void connectRemainingSubscriptions();
+  void recreateDevice(const framework::messages::SetVideomodeMessage& message);
+  void handleDayfactorMessage(const framework::messages::DayfactorMessage& message);
   void handleFogMessage(const framework::messages::FogMessage& message);
   void handleAddShadowMessage(const framework::messages::ShadowMessage_base<149>& message);
   void handleRemoveShadowMessage(const framework::messages::ShadowMessage_base<150>& message);
@@ -143,40 +189,12 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void handleRemoveGlowMessage(const framework::messages::GraphicsEffectMessage_base<152>& message);
   void handleGraphicsAddRemoveMessage(const framework::messages::GraphicsAddRemoveMessage& message);
   void handleNodeComponentMessage(const std::shared_ptr<framework::component::NodeComponent>& node);
+  void handleKeyMessage(const framework::messages::KeyMessage& message);
   void removeNodeComponent(const std::shared_ptr<framework::component::NodeComponent>& node);
   void replaceSceneParts(const framework::messages::GraphicsAddRemoveMessage& message);
-  void postLeftMouseDown();
-  void postLeftMouseUp();
-  void injectLeftMouse(bool down);
-  void handleKeyMessage(const framework::messages::KeyMessage& message);
 
-  // ---- state for the game and for tests
-  irr::IrrlichtDevice* getDevice() const { return m_Device; }
-  irr::video::IVideoDriver* getDriver() const { return m_Driver; }
-  irr::scene::ISceneManager* getSceneManager() const { return m_SceneManager; }
-  framework::irrlicht::EffectHandler* getEffectHandler() const { return m_EffectHandler.get(); }
-  irr::scene::ILightSceneNode* getLight() const { return m_Light; }
-  // The colour the next frame is cleared with, on the screen and in the
-  // effect handler's scene buffer alike.
-  std::uint32_t getClearColour() const;
-  bool areInfoPanelsOn() const { return m_InfoPanelsOn.load(); }
-  bool areEffectsOn() const { return m_EffectsOn.load(); }
-  std::size_t getShadowNodeCount() const { return m_ShadowNodes.size(); }
-  std::size_t getGlowNodeCount() const { return m_GlowNodes.size(); }
-  std::size_t getBuddyFactorCount() const;
-  std::shared_ptr<framework::data::DataMap> getSettings() const;
-  std::shared_ptr<GraphicsInput> getInput() const { return m_Input; }
-  std::shared_ptr<framework::Worker> getScreenshotWorker() const { return m_ScreenshotWorker; }
-  bool isAlternateViewOn() const { return m_AlternateViewOn; }
-  irr::gui::IGUIStaticText* getDebugTimingsText() const { return m_DebugTimingsText; }
-  irr::gui::IGUIStaticText* getKeyMapText() const { return m_KeyMapText; }
-  // The file name a screenshot taken now gets.
-  static std::string screenshotFileName();
-
- private:
   // Drops the device once nothing can draw with it any more.
   void releaseDevice();
-  bool createDevice();
   // True on the render thread (the container's worker).
   bool onRenderThread() const;
   // Runs work on the render thread: at once when already there, queued
@@ -188,39 +206,29 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   std::shared_ptr<framework::Processing> processing() const;
 
   std::shared_ptr<GraphicsEnvironment> m_Environment;
-  irr::IrrlichtDevice* m_Device = nullptr;
-  irr::scene::ISceneManager* m_SceneManager = nullptr;
+  // The parts.
+  std::unique_ptr<GraphicsDevice> m_Device;
+  std::unique_ptr<FrameRenderer> m_Renderer;
+  std::unique_ptr<DebugOverlay> m_Overlay;
+  std::shared_ptr<Screenshots> m_Screenshots;
+  std::unique_ptr<WidgetHost> m_Widgets;
+
+  std::atomic<bool> m_HasWindow{false};
   std::shared_ptr<framework::irrlicht::IrrlichtFactory> m_Factory;
-  irr::video::IVideoDriver* m_Driver = nullptr;
   std::shared_ptr<GraphicsInput> m_Input;
-  irr::scene::ILightSceneNode* m_Light = nullptr;
-  std::atomic<bool> m_InfoPanelsOn{false};
-  irr::gui::IGUIStaticText* m_DebugTimingsText = nullptr;
-  irr::gui::IGUIStaticText* m_KeyMapText = nullptr;
-  std::unique_ptr<framework::irrlicht::EffectHandler> m_EffectHandler;
-  std::atomic<bool> m_EffectsOn{true};
   std::shared_ptr<NetworkWorld> m_NetworkWorld;
   // The day's colour (the clear colour unless the sky dome is switched off);
   // written by the day-factor handler on any thread.
   std::atomic<std::uint32_t> m_DayColour{kInitialClearColour};
-  std::list<irr::scene::ISceneNode*> m_ShadowNodes;
-  std::list<irr::scene::ISceneNode*> m_GlowNodes;
   mutable std::mutex m_BuddyLock;
   std::map<std::int32_t, double> m_BuddyFactors;
-  std::shared_ptr<GraphicsGui> m_Gui;
-  irr::scene::ICameraSceneNode* m_AlternateCamera = nullptr;
-  irr::scene::ICameraSceneNode* m_MainCamera = nullptr;
-  irr::video::ITexture* m_AlternateTexture = nullptr;
-  bool m_AlternateViewOn = false;
-  std::uint32_t m_AlternateTextureSize = 0;
-  std::shared_ptr<framework::component::NodeComponent> m_AlternateMarker;
-  std::shared_ptr<framework::Worker> m_ScreenshotWorker;
   irr::u32 m_LastWidth = 0, m_LastHeight = 0;
+  mutable std::mutex m_AssetLock;
+  std::shared_ptr<const GameAssetHandles> m_AssetHandles;  // m_AssetLock
   mutable std::mutex m_SettingsLock;
   std::shared_ptr<framework::data::DataMap> m_Settings;
   framework::data::SavedMapState m_SettingsState = framework::data::SavedMapState::Missing;
   std::shared_ptr<framework::Worker> m_ExtraWorker;  // "ExtraGraphicsThread": held, never started
-  std::atomic<bool> m_ScreenshotWanted{false};
   mutable std::atomic<bool> m_SaidNoDevice{false};
   bool m_Started = false;
   double m_LastGraphicsMs = 0.0;  // render thread

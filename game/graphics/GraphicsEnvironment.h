@@ -22,6 +22,8 @@ class IrrUtils;
 
 namespace grelk {
 
+struct ModelTable;
+
 // What the window input does for Graphics. The default keeps the cursor
 // control and moves the cursor; the event receiver of the input subsystem
 // adds keys, mouse look and the menus' input.
@@ -96,7 +98,7 @@ class GraphicsEnvironment {
   virtual void setFogEnabled(bool /*on*/) {}
 
   // Makers of the later subsystems' parts. Empty results leave Graphics
-  // with the default input, no menus, and the model handles unset.
+  // with the default input, no menus, and the model handles empty.
   virtual std::shared_ptr<GraphicsInput> makeInput() { return std::make_shared<GraphicsInput>(); }
   virtual std::shared_ptr<GraphicsGui> makeGui(const std::shared_ptr<framework::Worker>& /*worker*/,
                                                const std::shared_ptr<framework::irrlicht::IrrUtils>& /*utils*/) {
@@ -104,7 +106,8 @@ class GraphicsEnvironment {
   }
   // Keeps the menus where the rest of the game finds them.
   virtual void setGui(const std::shared_ptr<GraphicsGui>& /*gui*/) {}
-  virtual void createModels() {}
+  // Fills the model table (render thread, once at init).
+  virtual void createModels(ModelTable& /*models*/) {}
 };
 
 }  // namespace grelk

@@ -13,7 +13,10 @@
 #include "framework/messages/families/ComponentFamilies.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/rendering/IrrNode.h"
+#include "game/graphics/DebugOverlay.h"
+#include "game/graphics/FrameRenderer.h"
 #include "game/graphics/Graphics.h"
+#include "game/graphics/GraphicsDevice.h"
 
 namespace grelk {
 
@@ -25,6 +28,8 @@ namespace {
 Graphics::IrrNodePtr asIrrNode(const std::shared_ptr<framework::component::NodeComponent>& node) {
   return std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node);
 }
+
+scene::ISceneNode* sceneNodeOf(const Graphics::IrrNodePtr& node) { return node ? node->getSceneNode() : nullptr; }
 
 }  // namespace
 
@@ -95,6 +100,17 @@ void Graphics::removeNodeComponent(const std::shared_ptr<framework::component::N
   });
 }
 
+void Graphics::handleDayfactorMessage(const msg::DayfactorMessage& message) { setDayFactor(message.getDayFactor()); }
+
+void Graphics::recreateDevice(const msg::SetVideomodeMessage&) {
+  // The device belongs to the render thread like everything built on it.
+  invoke([this] {
+    const video::E_DRIVER_TYPE driverType = m_Environment ? m_Environment->getDriverType() : video::EDT_OPENGL;
+    const core::dimension2du size = m_Environment ? m_Environment->getWindowSize() : core::dimension2du(1200, 800);
+    if (m_Device->create(driverType, size, m_Input.get())) GRELK_INFO("Graphics device recreated");
+  });
+}
+
 void Graphics::handleFogMessage(const msg::FogMessage& message) {
   const bool on = message.isEnabled();
   post([this, on] { setFog(on); });
@@ -103,22 +119,22 @@ void Graphics::handleFogMessage(const msg::FogMessage& message) {
 void Graphics::handleAddShadowMessage(const msg::ShadowMessage_base<149>& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
   const std::int32_t filter = message.getFilterType(), mode = message.getShadowMode();
-  post([this, node, filter, mode] { addShadowNode(node, filter, mode); });
+  post([this, node, filter, mode] { m_Renderer->addShadowNode(sceneNodeOf(node), filter, mode); });
 }
 
 void Graphics::handleRemoveShadowMessage(const msg::ShadowMessage_base<150>& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
-  post([this, node] { removeShadowNode(node); });
+  post([this, node] { m_Renderer->removeShadowNode(sceneNodeOf(node)); });
 }
 
 void Graphics::handleAddGlowMessage(const msg::GraphicsEffectMessage_base<151>& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
-  post([this, node] { addGlowNode(node); });
+  post([this, node] { m_Renderer->addGlowNode(sceneNodeOf(node)); });
 }
 
 void Graphics::handleRemoveGlowMessage(const msg::GraphicsEffectMessage_base<152>& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
-  post([this, node] { removeGlowNode(node); });
+  post([this, node] { m_Renderer->removeGlowNode(sceneNodeOf(node)); });
 }
 
 void Graphics::handleBuddyFactorMessage(const msg::FactorMessage_base<6>& message) {
@@ -141,7 +157,7 @@ void Graphics::handleBuddyFactorMessage(const msg::FactorMessage_base<6>& messag
 }
 
 void Graphics::handleScreenResizeMessage(const msg::ScreenResizeMessage&) {
-  invoke([this] { showKeyMappings(); });
+  invoke([this] { m_Overlay->layout(); });
 }
 
 void Graphics::handleGraphicsAddRemoveMessage(const msg::GraphicsAddRemoveMessage& message) {
@@ -154,29 +170,6 @@ void Graphics::replaceSceneParts(const msg::GraphicsAddRemoveMessage& message) {
   if (!owner) return;
   owner->sendMessage(msg::Message<144, msg::kWorldMessage>());
   for (const auto& part : message.getNodes()) owner->addComponent(part);
-}
-
-void Graphics::postLeftMouseDown() {
-  post([this] { injectLeftMouse(true); });
-}
-
-void Graphics::postLeftMouseUp() {
-  post([this] { injectLeftMouse(false); });
-}
-
-void Graphics::injectLeftMouse(bool down) {
-  if (!m_Device) return;
-  const core::position2di at = m_Device->getCursorControl()->getPosition();
-  SEvent event;
-  event.EventType = EET_MOUSE_INPUT_EVENT;
-  event.MouseInput.X = at.X;
-  event.MouseInput.Y = at.Y;
-  event.MouseInput.Wheel = 0.0f;
-  event.MouseInput.Shift = false;
-  event.MouseInput.Control = false;
-  event.MouseInput.ButtonStates = EMBSM_LEFT;
-  event.MouseInput.Event = down ? EMIE_LMOUSE_PRESSED_DOWN : EMIE_LMOUSE_LEFT_UP;
-  m_Device->postEventFromUser(event);
 }
 
 void Graphics::handleKeyMessage(const msg::KeyMessage& message) {

@@ -69,8 +69,7 @@ void EventReceiverClass::stopWorker() {
 
 bool EventReceiverClass::isWindowReady() const {
   const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
-  IrrlichtDevice* device = graphics ? graphics->getDevice() : nullptr;
-  return device && device->isWindowActive();
+  return graphics && graphics->isWindowActive();
 }
 
 void EventReceiverClass::postLeftMouse(bool down) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/graphics/CurrentAssetHandles.h"
 #include "game/world/MarchingCubes.h"
 #include "game/world/TerrainMaterials.h"
 
@@ -16,18 +17,20 @@ constexpr double kLevelHeight = -3.0;  // the level band reaches down to here
 
 // The material handles of one meshing pass, each read once: a read takes
 // and gives back a reference count, and a pass registers some fifty ids.
+// The handles are those of the game's Graphics (empty without one).
 class MaterialHandles {
  public:
   const std::shared_ptr<framework::Material>& operator[](int id) {
     std::shared_ptr<framework::Material>& handle = m_Handles[static_cast<std::size_t>(id)];
     if (!m_Read[static_cast<std::size_t>(id)]) {
-      handle = terrainMaterial(id);
+      if (m_Assets) handle = terrainMaterial(m_Assets->materials, id);
       m_Read[static_cast<std::size_t>(id)] = true;
     }
     return handle;
   }
 
  private:
+  std::shared_ptr<const GameAssetHandles> m_Assets = currentAssetHandles();
   std::array<std::shared_ptr<framework::Material>, 32> m_Handles;
   std::array<bool, 32> m_Read{};
 };

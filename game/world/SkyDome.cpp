@@ -10,6 +10,7 @@
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
+#include "game/graphics/CurrentAssetHandles.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
 
@@ -52,8 +53,9 @@ void SkyDome::createNode() {
   const framework::Vector4d scale(kDomeScale, kDomeScale, kDomeScale, 0.0);
   // Until the model table names one, the dome is the plain sphere in the
   // clouds material.
-  std::shared_ptr<framework::Model> model = modelSkyDome;
-  if (!model) model = std::make_shared<framework::Model>(assets::meshSphere, materialClouds);
+  const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+  std::shared_ptr<framework::Model> model = handles ? handles->models.modelSkyDome : nullptr;
+  if (!model) model = std::make_shared<framework::Model>(assets::meshSphere, handles ? handles->materials.materialClouds : nullptr);
   // Joined to the dome before the render thread builds it.
   NodePtr node = createModelNodeFor(getSelf(), getPosition(), scale, model);
   if (!node) return;
@@ -87,7 +89,8 @@ void SkyDome::updateSunLight() {
 
 void SkyDome::setupCloudMaterial(const CloudMaterialMessage&) {
   const std::shared_ptr<NodeFactory_impl> nodes = getNodeFactory();
-  const std::shared_ptr<framework::Material> material = materialClouds;
+  const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+  const std::shared_ptr<framework::Material> material = handles ? handles->materials.materialClouds : nullptr;
   const NodePtr node = getDomeNode();
   if (!nodes || !material || !node) return;
   const std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory = nodes->getFactory();
@@ -116,20 +119,9 @@ SkyDome::SunWriter SkyDome::graphicsSun() {
     std::weak_ptr<Graphics> weak = graphics;
     renderThread->post([weak, position] {
       const std::shared_ptr<Graphics> alive = weak.lock();
-      if (alive) placeSunLight(alive->getLight(), position);
+      if (alive) alive->placeSunLight(position);
     });
   };
-}
-
-void SkyDome::placeSunLight(irr::scene::ILightSceneNode* light, const framework::Vector4d& position) {
-  if (!light) return;
-  irr::video::SLight data = light->getLightData();
-  data.AmbientColor.r = 1.0f;
-  data.AmbientColor.g = 1.0f;
-  data.AmbientColor.b = 1.0f;
-  light->setLightData(data);
-  light->setPosition(irr::core::vector3df(static_cast<float>(position.x), static_cast<float>(position.y),
-                                          static_cast<float>(position.z)));
 }
 
 }  // namespace grelk

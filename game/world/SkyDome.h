@@ -62,10 +62,8 @@ class SkyDome : public framework::Entity {
   NodePtr getDomeNode() const;
 
   // The sun writer of the Graphics container in the game state: posts
-  // placeSunLight to the render thread.
+  // Graphics::placeSunLight to the render thread.
   static SunWriter graphicsSun();
-  // Render thread: white ambient colour (alpha kept) and the position.
-  static void placeSunLight(irr::scene::ILightSceneNode* light, const framework::Vector4d& position);
 
  private:
   SunWriter m_Sun;

@@ -1,24 +1,25 @@
 #include "game/world/TerrainMaterials.h"
 
-#include "game/assets/AssetNames.h"
+#include "framework/rendering/Material.h"
+#include "game/graphics/GameAssetHandles.h"
 
 namespace grelk {
 
-std::shared_ptr<framework::Material> terrainMaterial(int id) {
+std::shared_ptr<framework::Material> terrainMaterial(const GameMaterials& m, int id) {
   switch (id) {
-    case kMaterialRandomIsland: return materialDrovenWoodRock;
-    case kMaterialFixedIsland: return materialDrovenWoodOil;
-    case kMaterialLowTerrain: return materialRockGrass;
-    case kMaterialNearRenew: return materialMixDrovenWood;
-    case kMaterialNearRenewLevel: return materialMixDrovenWood;
-    case kMaterialLevel: return materialLevelRockGrass;
-    case kMaterialTouchesRenew: return materialMixDirt;
-    case kMaterialRock: return materialRock;
-    case kMaterialBridge: return materialSandPebbles;
-    case kMaterialCoarsest: return blackMaterial;  // generated texture kind 112
-    case kMaterialIsland6: return materialSoilDroven;
-    case kMaterialIsland6Low: return materialSoilDirt;
-    case kMaterialIsland5: return materialMarbleGrey;
+    case kMaterialRandomIsland: return m.materialDrovenWoodRock;
+    case kMaterialFixedIsland: return m.materialDrovenWoodOil;
+    case kMaterialLowTerrain: return m.materialRockGrass;
+    case kMaterialNearRenew: return m.materialMixDrovenWood;
+    case kMaterialNearRenewLevel: return m.materialMixDrovenWood;
+    case kMaterialLevel: return m.materialLevelRockGrass;
+    case kMaterialTouchesRenew: return m.materialMixDirt;
+    case kMaterialRock: return m.materialRock;
+    case kMaterialBridge: return m.materialSandPebbles;
+    case kMaterialCoarsest: return m.blackMaterial;  // generated texture kind 112
+    case kMaterialIsland6: return m.materialSoilDroven;
+    case kMaterialIsland6Low: return m.materialSoilDirt;
+    case kMaterialIsland5: return m.materialMarbleGrey;
     default: return nullptr;
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The material ids of chunk meshes and the process-wide material each binds.
+// The material ids of chunk meshes and the game's material each binds.
 #include <memory>
 
 namespace framework {
@@ -7,6 +7,8 @@ class Material;
 }
 
 namespace grelk {
+
+struct GameMaterials;
 
 enum TerrainMaterialId : int {
   kMaterialRandomIsland = 2,       // terrain on a random island
@@ -24,8 +26,8 @@ enum TerrainMaterialId : int {
   kMaterialIsland5 = 21,           // island 5
 };
 
-// The handle of an id (empty until the graphics set-up has created the
-// material table, and for ids that bind none).
-std::shared_ptr<framework::Material> terrainMaterial(int id);
+// The handle of an id among the game's materials (empty for ids that bind
+// none).
+std::shared_ptr<framework::Material> terrainMaterial(const GameMaterials& materials, int id);
 
 }  // namespace grelk

@@ -114,7 +114,7 @@ TEST_F(WorldContainer, StagesBringThePartsUpAndDownOnTheWorldThread) {
   ASSERT_TRUE(graphics);
   EXPECT_EQ(state.getGraphics(), graphics);
   EXPECT_EQ(state.getPhysics(), world->getPhysics());
-  ASSERT_NE(graphics->getDevice(), nullptr);
+  ASSERT_NE(graphics->engineForTests().device, nullptr);
   // Graphics and Physics share the World's thread.
   EXPECT_EQ(graphics->getWorker(), world->getWorker());
   EXPECT_EQ(world->getPhysics()->getWorker(), world->getWorker());
@@ -328,7 +328,7 @@ TEST_F(WorldContainer, AStopWithoutATickLoopDoesItAllInOnePass) {
 TEST_F(WorldContainer, AClosedWindowEndsTheGame) {
   startWorld();
   apptest::LogCapture log;
-  onWorld([this] { world->getGraphics()->getDevice()->closeDevice(); });
+  onWorld([this] { world->getGraphics()->engineForTests().device->closeDevice(); });
   EXPECT_EQ(world->getExitFuture().wait_for(testsupport::kPatience), std::future_status::ready);
   EXPECT_EQ(log.count({"[info ] ", "The game window was closed"}), 1u);
 }

@@ -197,7 +197,7 @@ TEST_F(WorldTick, TheDebugTextShowsHowLongThePhysicsPostStepTook) {
   double shown = -1.0;
   const bool reached = waitFor([&] {
     onWorld([&] {
-      const irr::gui::IGUIStaticText* text = world->getGraphics()->getDebugTimingsText();
+      const irr::gui::IGUIStaticText* text = world->getGraphics()->engineForTests().debugTimingsText;
       shown = text ? physicsMilliseconds(text->getText()) : -1.0;
     });
     return shown >= ClockPushingEntity::kPushSeconds * 1000.0;
@@ -215,14 +215,14 @@ TEST_F(WorldTick, TheDebugTextKeepsItsPaceWhenTheProgramClockGoesBack) {
   auto shows = [&](const wchar_t* wanted, bool equal) {
     bool result = false;
     onWorld([&] {
-      const irr::gui::IGUIStaticText* text = world->getGraphics()->getDebugTimingsText();
+      const irr::gui::IGUIStaticText* text = world->getGraphics()->engineForTests().debugTimingsText;
       result = text && (std::wcscmp(text->getText(), wanted) == 0) == equal;
     });
     return result;
   };
   framework::setElapsedTime(5.0);  // kiloseconds
   ASSERT_TRUE(waitFor([&] { return shows(L"debugtimings", false); }));
-  onWorld([&] { world->getGraphics()->getDebugTimingsText()->setText(L"stale"); });
+  onWorld([&] { world->getGraphics()->engineForTests().debugTimingsText->setText(L"stale"); });
   framework::resetClock();
   EXPECT_TRUE(waitFor([&] { return shows(L"stale", false); })) << "the debug text stood still";
   stopWorld();

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/rendering/Material.h"
-#include "game/assets/AssetNames.h"
 #include "game/graphics/ExplosionMaterial.h"
 #include "game/graphics/GameMaterials.h"
 
@@ -28,17 +27,18 @@ TEST(Material, DefaultsMatchTheEngineMaterialTheGameExpects) {
 }
 
 TEST(GameMaterials, GeneratedColourSetShowsItsKindsThroughShaders) {
-  grelk::createMoreGameMaterials();
+  grelk::GameMaterials m;
+  grelk::createMoreGameMaterials(m);
   struct Row {
     const std::shared_ptr<Material>& handle;
     std::uint32_t kind;
     int shaderKind, blendMode;
     bool culled;
   };
-  const Row rows[] = {{grelk::blackMaterial, 112, 1, 0, true},        {grelk::redMaterial, 113, 1, 0, false},
-                      {grelk::yellowMaterial, 114, 1, 0, true},       {grelk::greenMaterial, 118, 1, 0, true},
-                      {grelk::ghostMaterial, 115, 3, 4, true},        {grelk::translucentRedMaterial, 119, 3, 4, true},
-                      {grelk::translucentGreenMaterial, 120, 3, 4, true}, {grelk::invisibleMaterial, 117, 3, 4, true}};
+  const Row rows[] = {{m.blackMaterial, 112, 1, 0, true},        {m.redMaterial, 113, 1, 0, false},
+                      {m.yellowMaterial, 114, 1, 0, true},       {m.greenMaterial, 118, 1, 0, true},
+                      {m.ghostMaterial, 115, 3, 4, true},        {m.translucentRedMaterial, 119, 3, 4, true},
+                      {m.translucentGreenMaterial, 120, 3, 4, true}, {m.invisibleMaterial, 117, 3, 4, true}};
   for (const Row& r : rows) {
     ASSERT_TRUE(r.handle);
     EXPECT_TRUE(r.handle->getName().empty());
@@ -49,31 +49,33 @@ TEST(GameMaterials, GeneratedColourSetShowsItsKindsThroughShaders) {
     EXPECT_EQ(r.handle->getProperties().backfaceCulling, r.culled) << r.kind;
   }
   // Running the set again replaces the objects.
-  const auto before = grelk::blackMaterial;
-  grelk::createMoreGameMaterials();
-  EXPECT_NE(before, grelk::blackMaterial);
+  const auto before = m.blackMaterial;
+  grelk::createMoreGameMaterials(m);
+  EXPECT_NE(before, m.blackMaterial);
 }
 
 TEST(GameMaterials, ExplosionLooksPointAtTheirSpritesOrParticles) {
-  grelk::createGameMaterials();
-  EXPECT_EQ(grelk::explosionSpriteMaterial->getName(), "media/explosion1.png");
-  EXPECT_EQ(grelk::explosionSpriteMaterial->getKind(), 400u);
-  EXPECT_EQ(grelk::explosionSpriteMaterial->getProperties().blendMode, 1);
-  EXPECT_EQ(grelk::smoke0SpriteMaterial->getKind(), 402u);
-  EXPECT_EQ(grelk::smoke0SpriteMaterial->getProperties().blendMode, 2);
+  grelk::GameMaterials m;
+  grelk::createGameMaterials(m);
+  EXPECT_EQ(m.explosionSpriteMaterial->getName(), "media/explosion1.png");
+  EXPECT_EQ(m.explosionSpriteMaterial->getKind(), 400u);
+  EXPECT_EQ(m.explosionSpriteMaterial->getProperties().blendMode, 1);
+  EXPECT_EQ(m.smoke0SpriteMaterial->getKind(), 402u);
+  EXPECT_EQ(m.smoke0SpriteMaterial->getProperties().blendMode, 2);
 
-  EXPECT_EQ(grelk::explosionMaterial->spriteMaterial, grelk::explosionSpriteMaterial);
-  EXPECT_EQ(grelk::explosionMaterial->sound, "audio/explosion.wav");
-  EXPECT_TRUE(grelk::smokeMaterial->sound.empty());
-  EXPECT_FALSE(grelk::dirtExplosionMaterial->spriteMaterial);
-  EXPECT_EQ(grelk::dirtExplosionMaterial->particleTexture, "media/dirt_eksplode.bmp");
-  EXPECT_EQ(grelk::blueFireExplosionMaterial->particleTexture, "media/blue_fire.png");
-  EXPECT_EQ(grelk::blueFireExplosionMaterial->soundInterval, 0);
+  EXPECT_EQ(m.explosionMaterial->spriteMaterial, m.explosionSpriteMaterial);
+  EXPECT_EQ(m.explosionMaterial->sound, "audio/explosion.wav");
+  EXPECT_TRUE(m.smokeMaterial->sound.empty());
+  EXPECT_FALSE(m.dirtExplosionMaterial->spriteMaterial);
+  EXPECT_EQ(m.dirtExplosionMaterial->particleTexture, "media/dirt_eksplode.bmp");
+  EXPECT_EQ(m.blueFireExplosionMaterial->particleTexture, "media/blue_fire.png");
+  EXPECT_EQ(m.blueFireExplosionMaterial->soundInterval, 0);
 }
 
 // The explosions reach the same six records by their own names.
 TEST(GameMaterials, EveryExplosionTypeIsItsLookRecord) {
-  grelk::createGameMaterials();
+  grelk::GameMaterials m;
+  grelk::createGameMaterials(m);
   const struct {
     const char* name;
     const std::shared_ptr<grelk::ExplosionType>& type;
@@ -81,12 +83,12 @@ TEST(GameMaterials, EveryExplosionTypeIsItsLookRecord) {
     const char* particles;
     const char* sound;
   } rows[] = {
-      {"explosion1", grelk::explosionTypeExplosion1, "media/explosion1.png", "", "audio/explosion.wav"},
-      {"red", grelk::explosionTypeExplosionRed, "media/explosion_red.png", "", "audio/explosion.wav"},
-      {"smoke1", grelk::explosionTypeSmoke1, "media/smoke1.png", "", ""},
-      {"smoke0", grelk::explosionTypeSmoke0, "media/smoke0.png", "", ""},
-      {"dirt", grelk::explosionTypeDirt, "", "media/dirt_eksplode.bmp", "audio/explosion.wav"},
-      {"blue fire", grelk::explosionTypeBlueFire, "", "media/blue_fire.png", "audio/explosion.wav"},
+      {"explosion1", m.explosionTypeExplosion1(), "media/explosion1.png", "", "audio/explosion.wav"},
+      {"red", m.explosionTypeExplosionRed(), "media/explosion_red.png", "", "audio/explosion.wav"},
+      {"smoke1", m.explosionTypeSmoke1(), "media/smoke1.png", "", ""},
+      {"smoke0", m.explosionTypeSmoke0(), "media/smoke0.png", "", ""},
+      {"dirt", m.explosionTypeDirt(), "", "media/dirt_eksplode.bmp", "audio/explosion.wav"},
+      {"blue fire", m.explosionTypeBlueFire(), "", "media/blue_fire.png", "audio/explosion.wav"},
   };
   for (const auto& r : rows) {
     ASSERT_TRUE(r.type) << r.name;
@@ -98,19 +100,20 @@ TEST(GameMaterials, EveryExplosionTypeIsItsLookRecord) {
 }
 
 TEST(MaterialTable, RowsCarryTheirTexturesShadersAndRanges) {
-  grelk::createMaterialTable();
-  EXPECT_EQ(grelk::materialFireball->getName(), "media/fireball.jpg");
-  EXPECT_DOUBLE_EQ(grelk::materialFireball->getProperties().emissiveColour[3], 0.5);
-  EXPECT_FALSE(grelk::materialMetal->getProperties().shaderOn);
+  grelk::GameMaterials m;
+  grelk::createMaterialTable(m);
+  EXPECT_EQ(m.materialFireball->getName(), "media/fireball.jpg");
+  EXPECT_DOUBLE_EQ(m.materialFireball->getProperties().emissiveColour[3], 0.5);
+  EXPECT_FALSE(m.materialMetal->getProperties().shaderOn);
 
   // A nameless terrain material still shows layer 0 from its texture layer.
-  const auto& rock = grelk::materialRock->getProperties();
-  EXPECT_TRUE(grelk::materialRock->getName().empty());
-  EXPECT_EQ(grelk::materialRock->getKind(), 10u);
+  const auto& rock = m.materialRock->getProperties();
+  EXPECT_TRUE(m.materialRock->getName().empty());
+  EXPECT_EQ(m.materialRock->getKind(), 10u);
   EXPECT_EQ(rock.layerTextureNames[0], "media/rock3.jpg");
   EXPECT_EQ(rock.shaderKind, 2);
 
-  const auto& level = grelk::materialLevelRockGrass->getProperties();
+  const auto& level = m.materialLevelRockGrass->getProperties();
   EXPECT_EQ(level.shaderKind, 14);
   EXPECT_FALSE(level.fog);
   EXPECT_FLOAT_EQ(level.bottomRange, -3.0f);
@@ -118,16 +121,16 @@ TEST(MaterialTable, RowsCarryTheirTexturesShadersAndRanges) {
   EXPECT_FLOAT_EQ(level.levelBottom, -3.0f);
   EXPECT_EQ(level.layerTextureNames[3], "media/rock3.jpg");
 
-  EXPECT_FLOAT_EQ(grelk::materialRockGrass->getProperties().topRange, -2.0f);
-  EXPECT_EQ(grelk::materialDrovenWoodOil->getProperties().layerTextureNames[3], "media/rock_oil.jpg");
-  EXPECT_EQ(grelk::materialMarbleGrey->getName(), "media/marble grey.jpg");
+  EXPECT_FLOAT_EQ(m.materialRockGrass->getProperties().topRange, -2.0f);
+  EXPECT_EQ(m.materialDrovenWoodOil->getProperties().layerTextureNames[3], "media/rock_oil.jpg");
+  EXPECT_EQ(m.materialMarbleGrey->getName(), "media/marble grey.jpg");
 
-  const auto& fire = grelk::materialFire->getProperties();
+  const auto& fire = m.materialFire->getProperties();
   EXPECT_EQ(fire.shaderKind, 7);
   EXPECT_FALSE(fire.backfaceCulling);
   EXPECT_TRUE(fire.frontfaceCulling);
-  EXPECT_EQ(grelk::materialMagicBlue->getProperties().blendMode, 4);
-  EXPECT_EQ(grelk::materialMagicBlue->getProperties().shaderKind, 10);
+  EXPECT_EQ(m.materialMagicBlue->getProperties().blendMode, 4);
+  EXPECT_EQ(m.materialMagicBlue->getProperties().shaderKind, 10);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
+#include "tests/support/AwaitedFile.h"
+#include "tests/support/TempFolder.h"
 #include "framework/Entity.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
@@ -19,6 +21,10 @@
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
+#include "framework/rendering/Material.h"
+#include "game/graphics/GameAssetHandles.h"
+#include "game/graphics/ScreenshotFiles.h"
+#include "game/graphics/Screenshots.h"
 
 namespace {
 
@@ -31,11 +37,11 @@ class NullGraphics : public GraphicsFixture {
   void SetUp() override {
     GraphicsFixture::SetUp();
     ASSERT_TRUE(graphics->runInit());
-    ASSERT_NE(graphics->getDevice(), nullptr);
+    ASSERT_NE(graphics->engineForTests().device, nullptr);
   }
   irr::scene::ICameraSceneNode* addCamera() {
     irr::scene::ICameraSceneNode* camera = nullptr;
-    onWorld([&] { camera = graphics->getSceneManager()->addCameraSceneNode(); });
+    onWorld([&] { camera = graphics->engineForTests().sceneManager->addCameraSceneNode(); });
     return camera;
   }
   float fieldOfView(irr::scene::ICameraSceneNode* camera) {
@@ -55,7 +61,7 @@ TEST_F(NoDeviceGraphics, InitSaysWhyStartAndFramesDoNothingAndSayItOnce) {
   LogCapture log;
   ASSERT_TRUE(graphics->runInit());
   EXPECT_EQ(log.count("[error] Could not create graphics devices."), 1);
-  EXPECT_EQ(graphics->getDevice(), nullptr);
+  EXPECT_EQ(graphics->engineForTests().device, nullptr);
   EXPECT_FALSE(graphics->getIrrlichtFactory());
 
   ASSERT_TRUE(graphics->runStart());
@@ -96,7 +102,7 @@ TEST_F(NullGraphics, EachFrameClearsTheScreenAndTheEffectsWithOneColour) {
     send(msg::DayfactorMessage(c.dayFactor));
     onWorld([&] { graphics->frame(); });
     EXPECT_EQ(graphics->getClearColour(), c.expected) << c.noSkybox << " " << c.dayFactor;
-    onWorld([&] { EXPECT_EQ(graphics->getEffectHandler()->getClearColour().color, c.expected); });
+    onWorld([&] { EXPECT_EQ(graphics->engineForTests().effectHandler->getClearColour().color, c.expected); });
   }
 }
 
@@ -213,15 +219,15 @@ TEST_F(NullGraphics, ShadowAndGlowNodesAreKeptOnceAndUnknownRemovalsChangeNothin
   send(msg::GraphicsEffectMessage_base<152>(other));
   onWorld([&] {
     EXPECT_EQ(graphics->getShadowNodeCount(), 1u);
-    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 1u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 1u);
     EXPECT_EQ(graphics->getGlowNodeCount(), 1u);
-    EXPECT_EQ(graphics->getEffectHandler()->getGlowNodeCount(), 1u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getGlowNodeCount(), 1u);
   });
   send(msg::ShadowMessage_base<150>(node, 0, 2));
   send(msg::GraphicsEffectMessage_base<152>(node));
   onWorld([&] {
     EXPECT_EQ(graphics->getShadowNodeCount(), 0u);
-    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 0u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 0u);
     EXPECT_EQ(graphics->getGlowNodeCount(), 0u);
   });
 }
@@ -249,18 +255,38 @@ TEST_F(NullGraphics, ScenePartsAreReplacedAtOnceOnTheRenderThreadAndLaterFromEls
 }
 
 TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
-  onWorld([&] { graphics->getSceneManager()->addCubeSceneNode(); });
+  onWorld([&] { graphics->engineForTests().sceneManager->addCubeSceneNode(); });
   ASSERT_TRUE(graphics->runStart());
   stopGraphics();
   onWorld([&] {
-    EXPECT_EQ(graphics->getSceneManager()->getRootSceneNode()->getChildren().size(), 0u);
-    EXPECT_EQ(graphics->getLight(), nullptr);
+    EXPECT_EQ(graphics->engineForTests().sceneManager->getRootSceneNode()->getChildren().size(), 0u);
+    EXPECT_EQ(graphics->engineForTests().light, nullptr);
   });
   send(msg::FogMessage(true));
   onWorld();
   EXPECT_EQ(environment->fog.load(), -1);
   send(msg::DayfactorMessage(0.2));
   EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
+}
+
+// Init makes the game's material handles once and hands out the same
+// object to every asker; without a device there are none.
+TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
+  const std::shared_ptr<const grelk::GameAssetHandles> handles = graphics->getAssetHandles();
+  ASSERT_TRUE(handles);
+  EXPECT_EQ(handles, graphics->getAssetHandles());
+  ASSERT_TRUE(handles->materials.materialClouds);
+  EXPECT_EQ(handles->materials.materialClouds->getKind(), 301u);
+  ASSERT_TRUE(handles->materials.blackMaterial);
+  ASSERT_TRUE(handles->materials.explosionMaterial);
+  EXPECT_EQ(handles->materials.explosionTypeExplosion1(), handles->materials.explosionMaterial);
+  EXPECT_FALSE(handles->models.modelSkyDome) << "this game makes no model table";
+}
+
+TEST_F(NoDeviceGraphics, HasNoWindowAndNoMaterialHandles) {
+  ASSERT_TRUE(graphics->runInit());
+  EXPECT_FALSE(graphics->hasWindow());
+  EXPECT_FALSE(graphics->getAssetHandles());
 }
 
 TEST_F(NullGraphics, FogSwitchesTheWorldFlag) {
@@ -274,29 +300,75 @@ TEST_F(NullGraphics, FogSwitchesTheWorldFlag) {
 
 TEST_F(NullGraphics, ScreenshotFolderThatCannotBeMadeIsLoggedAndSkipped) {
   const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvok_screenshot_blocked";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  testsupport::TempFolder folder("tarvok_screenshot_blocked");
+  std::filesystem::current_path(folder.path());
   { std::ofstream("screenshots") << "a file where the folder should be"; }
   LogCapture log;
   irr::video::IImage* image = nullptr;
   onWorld([&] {
-    image = graphics->getDriver()->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
+    image = graphics->engineForTests().driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(4, 4));
   });
-  graphics->saveScreenshot(image);
+  grelk::Screenshots screenshots;
+  EXPECT_EQ(screenshots.save(image, graphics->engineForTests().driver), "");
   EXPECT_TRUE(log.contains("[error] Could not create the folder \"screenshots\""));
   EXPECT_TRUE(std::filesystem::is_regular_file("screenshots"));
   std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ScreenshotName, IsTheCompactLocalTimeInTheScreenshotsFolder) {
-  const std::string name = grelk::Graphics::screenshotFileName();
+  const std::string name = grelk::screenshotFileName();
   ASSERT_EQ(name.size(), std::string("screenshots/screenshot_20140619T153045.png").size()) << name;
   EXPECT_EQ(name.rfind("screenshots/screenshot_", 0), 0u);
   EXPECT_EQ(name[31], 'T');
   EXPECT_EQ(name.substr(name.size() - 4), ".png");
+}
+
+TEST(ScreenshotName, ATakenNameGetsItsNumberBeforeTheExtension) {
+  const struct {
+    const char* name;
+    int n;
+    const char* expected;
+  } cases[] = {
+      {"screenshots/screenshot_20140619T153045.png", 1, "screenshots/screenshot_20140619T153045.png"},
+      {"screenshots/screenshot_20140619T153045.png", 2, "screenshots/screenshot_20140619T153045_2.png"},
+      {"screenshots/screenshot_20140619T153045.png", 12, "screenshots/screenshot_20140619T153045_12.png"},
+      {"shots.d/plain", 3, "shots.d/plain_3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(grelk::numberedFileName(c.name, c.n), c.expected) << c.name << " " << c.n;
+}
+
+// Three screenshots within one second: each keeps its own file, none is
+// replaced.
+TEST(ScreenshotName, AFileOfTheSameSecondIsNeverReplaced) {
+  testsupport::TempFolder folder("tarvok_screenshot_names");
+  const std::string wanted = folder / "screenshot_20140619T153045.png";
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    const std::string temporary = folder / ("part" + std::to_string(i));
+    { std::ofstream(temporary) << "picture " << i; }
+    std::string why;
+    names.push_back(grelk::moveToFreeName(temporary, wanted, why));
+    EXPECT_EQ(why, "");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+  }
+  ASSERT_EQ(names, (std::vector<std::string>{wanted, grelk::numberedFileName(wanted, 2),
+                                             grelk::numberedFileName(wanted, 3)}));
+  for (int i = 0; i < 3; ++i) {
+    std::ifstream in(names[i]);
+    std::string word, number;
+    in >> word >> number;
+    EXPECT_EQ(number, std::to_string(i)) << names[i] << " holds the picture written for it";
+  }
+}
+
+TEST(ScreenshotName, AnUnwritableFolderIsSaidAndTheTemporaryFileStays) {
+  testsupport::TempFolder folder("tarvok_screenshot_missing");
+  const std::string temporary = folder / "part";
+  { std::ofstream(temporary) << "picture"; }
+  std::string why;
+  EXPECT_EQ(grelk::moveToFreeName(temporary, folder / "gone/shot.png", why), "");
+  EXPECT_NE(why, "");
+  EXPECT_TRUE(std::filesystem::exists(temporary));
 }
 
 }  // namespace

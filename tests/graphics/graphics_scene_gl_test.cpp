@@ -11,6 +11,7 @@
 
 #include "GraphicsFixture.h"
 #include "LogCapture.h"
+#include "tests/support/AwaitedFile.h"
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
@@ -38,7 +39,7 @@ class GlGraphics : public GraphicsFixture {
     environment->windowSize = irr::core::dimension2du(640, 480);
     environment->gameRunning = true;
     ASSERT_TRUE(graphics->runInit());
-    ASSERT_NE(graphics->getDevice(), nullptr) << "run the gl tests under xvfb-run";
+    ASSERT_NE(graphics->engineForTests().device, nullptr) << "run the gl tests under xvfb-run";
     ASSERT_TRUE(graphics->runStart());
   }
 
@@ -59,16 +60,7 @@ std::set<irr::u32> coloursOf(irr::video::IImage* image) {
   return colours;
 }
 
-std::set<std::filesystem::path> screenshots() {
-  std::set<std::filesystem::path> files;
-  if (std::filesystem::is_directory("screenshots"))
-    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) files.insert(entry.path());
-  return files;
-}
-
 TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
-  const auto before = screenshots();
-
   auto camera = std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(grelk::createCameraNode());
   ASSERT_TRUE(camera);
   auto ground = grelk::createCubeNode(V(0, -0.5, 0, 0), V(12, 0.05, 12, 0), 2.0);
@@ -93,37 +85,42 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   shadow(ground, 2, 0);
   send(msg::GraphicsEffectMessage_base<151>(orb));
   onWorld([&] {
-    EXPECT_EQ(graphics->getEffectHandler()->getShadowEntryCount(), 2u);
-    EXPECT_EQ(graphics->getEffectHandler()->getGlowNodeCount(), 1u);
-    EXPECT_TRUE(graphics->getEffectHandler()->isSupported());
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 2u);
+    EXPECT_EQ(graphics->engineForTests().effectHandler->getGlowNodeCount(), 1u);
+    EXPECT_TRUE(graphics->engineForTests().effectHandler->isSupported());
   });
 
   onWorld([&] { graphics->frame(); });
-  EXPECT_TRUE(graphics->takeScreenshot());
+  // Two screenshots of one frame, within the same second most of the time:
+  // each is written to a file of its own.
+  tarvok_test::AwaitedFile first, second;
+  EXPECT_TRUE(graphics->takeScreenshot(first.callback()));
   onWorld([&] { graphics->frame(); });
-  stopGraphics();  // waits until the screenshot worker has written every queued file
-
-  const auto after = screenshots();
-  std::vector<std::filesystem::path> added;
-  for (const auto& f : after)
-    if (!before.count(f)) added.push_back(f);
-  ASSERT_EQ(added.size(), 1u) << "one new screenshot";
-  const std::string name = added[0].string();
+  EXPECT_TRUE(graphics->takeScreenshot(second.callback()));
+  onWorld([&] { graphics->frame(); });
+  const std::string name = first.wait();
+  const std::string secondName = second.wait();
+  ASSERT_FALSE(name.empty()) << "the screenshot was written";
+  ASSERT_FALSE(secondName.empty()) << "the second screenshot was written";
+  EXPECT_NE(name, secondName);
   EXPECT_EQ(name.rfind("screenshots/screenshot_", 0), 0u) << name;
   EXPECT_EQ(name.substr(name.size() - 4), ".png");
-  EXPECT_GT(std::filesystem::file_size(added[0]), 1000u);
+  EXPECT_GT(std::filesystem::file_size(name), 1000u);
 
   irr::video::IImage* image = nullptr;
-  onWorld([&] { image = graphics->getDriver()->createImageFromFile(name.c_str()); });
+  onWorld([&] { image = graphics->engineForTests().driver->createImageFromFile(name.c_str()); });
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->getDimension(), graphics->getDriver()->getScreenSize());
+  EXPECT_EQ(image->getDimension(), graphics->engineForTests().driver->getScreenSize());
   const std::set<irr::u32> colours = coloursOf(image);
   EXPECT_GT(colours.size(), 50u) << "a lit, textured scene has many colours";
   // The crosshair sits white in the middle of the frame.
   const auto size = image->getDimension();
   EXPECT_EQ(image->getPixel(size.Width / 2, size.Height / 2).color, 0xffffffffu);
   image->drop();
-  if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT"); !keep) std::filesystem::remove(added[0]);
+  if (const char* keep = std::getenv("TARVOK_KEEP_SCREENSHOT"); !keep) {
+    std::filesystem::remove(name);
+    std::filesystem::remove(secondName);
+  }
 }
 
 // What the screen shows where nothing is drawn, through the effects: the
@@ -138,14 +135,14 @@ TEST_F(GlGraphics, EmptySkyShowsTheClearColourThroughTheEffects) {
   for (const auto& c : cases) {
     environment->noSkybox = c.noSkybox;
     send(msg::DayfactorMessage(0.2));
-    onWorld([&] { EXPECT_TRUE(graphics->areEffectsOn() && graphics->getEffectHandler()->isSupported()); });
+    onWorld([&] { EXPECT_TRUE(graphics->areEffectsOn() && graphics->engineForTests().effectHandler->isSupported()); });
     irr::video::IImage* image = nullptr;
     onWorld([&] {
       graphics->frame();  // the colour reaches the effects before the frame is drawn
-      graphics->getDriver()->beginScene(true, true, irr::video::SColor(0xff000000));
-      graphics->getEffectHandler()->update();
-      image = framework::irrlicht::captureBackBuffer(graphics->getDriver());
-      graphics->getDriver()->endScene();
+      graphics->engineForTests().driver->beginScene(true, true, irr::video::SColor(0xff000000));
+      graphics->engineForTests().effectHandler->update();
+      image = framework::irrlicht::captureBackBuffer(graphics->engineForTests().driver);
+      graphics->engineForTests().driver->endScene();
     });
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getPixel(3, 3).color, c.expected) << "without the sky dome: " << c.noSkybox;
@@ -165,10 +162,10 @@ TEST_F(GlGraphics, GlowAndShadowChangeTheFrame) {
   auto haloBrightness = [&] {
     double sum = 0;
     onWorld([&] {
-      graphics->getDriver()->beginScene(true, true, irr::video::SColor(0xff000000));
-      graphics->getEffectHandler()->update();
-      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(graphics->getDriver());
-      graphics->getDriver()->endScene();
+      graphics->engineForTests().driver->beginScene(true, true, irr::video::SColor(0xff000000));
+      graphics->engineForTests().effectHandler->update();
+      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(graphics->engineForTests().driver);
+      graphics->engineForTests().driver->endScene();
       ASSERT_NE(image, nullptr);
       const auto size = image->getDimension();
       const double cx = size.Width / 2.0, cy = size.Height / 2.0;

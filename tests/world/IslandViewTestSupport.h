@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/AwaitedFile.h"
 #include "app/WorldTestSupport.h"
 #include "framework/Clock.h"
 #include "framework/Entity.h"
@@ -39,18 +40,6 @@
 namespace islandview {
 
 namespace fs = std::filesystem;
-
-// The screenshots folder of the run folder (the graphics write there).
-inline std::set<std::string> screenshotFiles() {
-  std::set<std::string> found;
-  std::error_code error;
-  if (!fs::is_directory("screenshots", error)) return found;
-  for (const auto& entry : fs::directory_iterator("screenshots", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("screenshot_", 0) == 0 && entry.path().extension() == ".png") found.insert(entry.path().string());
-  }
-  return found;
-}
 
 // A picture read back through the engine's own image loader (null driver).
 class Picture {
@@ -213,20 +202,11 @@ class IslandView : public worldtest::WorldFixture {
     return missing == 0;
   }
 
-  // Asks the graphics for a screenshot and waits for its file.
+  // Asks the graphics for a screenshot and waits until its file is written.
   std::string takeScreenshot() {
-    const std::set<std::string> before = screenshotFiles();
-    // The file name has whole seconds: a second screenshot within the same
-    // second would replace an older one, so wait for a fresh second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    if (!world->getGraphics() || !world->getGraphics()->takeScreenshot()) return {};
-    std::string made;
-    waitFor([&] {
-      for (const std::string& file : screenshotFiles()) {
-        if (!before.count(file)) made = file;
-      }
-      return !made.empty();
-    });
+    tarvok_test::AwaitedFile written;
+    if (!world->getGraphics() || !world->getGraphics()->takeScreenshot(written.callback())) return {};
+    const std::string made = written.wait();
     if (!made.empty()) taken.push_back(made);
     return made;
   }
@@ -245,21 +225,15 @@ class IslandView : public worldtest::WorldFixture {
   // shaders read), read back from the screenshot the graphics write. The
   // day's colour is set for that moment too, as the tick would.
   std::unique_ptr<Picture> frameAt(double gameSeconds) {
-    const std::set<std::string> before = screenshotFiles();
+    tarvok_test::AwaitedFile written;
     onWorld([&] {
       const std::shared_ptr<grelk::Graphics> graphics = world->getGraphics();
       framework::setElapsedTime(gameSeconds / 1000.0);
-      graphics->handleDayfactorMessage(framework::messages::DayfactorMessage(framework::getDayFactor()));
-      graphics->takeScreenshot();
+      graphics->setDayFactor(framework::getDayFactor());
+      graphics->takeScreenshot(written.callback());
       graphics->render();
     });
-    std::string made;
-    waitFor([&] {
-      for (const std::string& file : screenshotFiles()) {
-        if (!before.count(file)) made = file;
-      }
-      return !made.empty();
-    });
+    const std::string made = written.wait();
     if (made.empty()) return nullptr;
     auto picture = std::make_unique<Picture>(made);
     std::error_code ignored;
@@ -267,7 +241,6 @@ class IslandView : public worldtest::WorldFixture {
       fs::copy_file(made, std::string(keep) + "frame_" + std::to_string(static_cast<long>(gameSeconds * 1000)) + ".png",
                     fs::copy_options::overwrite_existing, ignored);
     }
-    // Read: the next frame of the same second may take the same name.
     fs::remove(made, ignored);
     return picture;
   }
@@ -289,7 +262,7 @@ class IslandView : public worldtest::WorldFixture {
     const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
     const irr::core::vector3df ahead(0.0f, 0.0f, 1.0f);
     onWorld([&] {
-      irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
+      irr::scene::ICameraSceneNode* camera = world->getGraphics()->engineForTests().sceneManager->getActiveCamera();
       ASSERT_NE(camera, nullptr);
       camera->setTarget(from + ahead * std::cos(tilt) - irr::core::vector3df(0, 1, 0) * std::sin(tilt));
     });
@@ -298,7 +271,7 @@ class IslandView : public worldtest::WorldFixture {
     // Far ahead at eye height: where the engine puts the horizon.
     int row = -1;
     onWorld([&] {
-      irr::scene::ISceneManager* scene = world->getGraphics()->getSceneManager();
+      irr::scene::ISceneManager* scene = world->getGraphics()->engineForTests().sceneManager;
       row = scene->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(from + ahead * 10000.0f).Y;
     });
     return row;

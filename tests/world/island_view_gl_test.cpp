@@ -3,7 +3,7 @@
 // the sky dome's clouds are smooth and hardly move from one second to the
 // next; in the room the player starts in, the walls show no brightness step
 // at eye height. The frames come through Graphics::takeScreenshot into the
-// shared screenshots folder (the build runs such programs one at a time).
+// shared screenshots folder, each under a name of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +63,7 @@ TEST_F(IslandView, TheStartRoomsWallsRunOnWithoutAStepAtEyeHeight) {
   grelk::Gamestate::get().getPlayer()->sendMessage(framework::Entity::PositionMessage(eye));
   ASSERT_TRUE(waitTicks(2));
   onWorld([&] {
-    irr::scene::ICameraSceneNode* camera = world->getGraphics()->getSceneManager()->getActiveCamera();
+    irr::scene::ICameraSceneNode* camera = world->getGraphics()->engineForTests().sceneManager->getActiveCamera();
     ASSERT_NE(camera, nullptr);
     const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
     camera->setPosition(from);

@@ -10,6 +10,7 @@
 #include "framework/Gamestate.h"
 #include "framework/rendering/IrrNode.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/graphics/SunLight.h"
 #include "game/world/SkyDome.h"
 #include "tests/graphics/SceneFixture.h"
 #include "tests/support/RunFolder.h"
@@ -145,7 +146,7 @@ TEST_F(SkyDomeTest, PlacingTheSunWhitensItsAmbientColourAndMovesIt) {
     irr::video::SLight data = light->getLightData();
     data.AmbientColor = irr::video::SColorf(0.1f, 0.2f, 0.3f, 0.4f);
     light->setLightData(data);
-    SkyDome::placeSunLight(light, Vector4d(1.5, 160.0, -2.0, 0.0));
+    grelk::placeSunLight(light, Vector4d(1.5, 160.0, -2.0, 0.0));
   });
   onRenderThread([&] {
     const irr::video::SColorf ambient = light->getLightData().AmbientColor;

@@ -1,0 +1,67 @@
+#include "game/graphics/GraphicsDevice.h"
+
+#include "game/graphics/DisplayLoss.h"
+
+namespace grelk {
+
+using namespace irr;
+
+bool GraphicsDevice::create(video::E_DRIVER_TYPE driverType, const core::dimension2du& windowSize,
+                            IEventReceiver* receiver) {
+  SIrrlichtCreationParameters p;
+  p.DeviceType = EIDT_BEST;
+  p.DriverType = driverType;
+  p.WindowSize = windowSize;
+  p.Bits = 32;
+  p.Fullscreen = false;
+  p.Stencilbuffer = true;
+  p.Vsync = false;
+  p.EventReceiver = receiver;
+  p.LoggingLevel = ELL_WARNING;
+  IrrlichtDevice* device = createDeviceEx(p);
+  if (!device) return false;
+  // The null driver has no window to size.
+  if (p.DriverType != video::EDT_NULL) {
+    device->setResizable(true);
+    device->maximizeWindow();
+  }
+  m_Device = device;
+  return true;
+}
+
+void GraphicsDevice::release() {
+  if (!m_Device || displayWasLost()) return;
+  m_Device->drop();
+  m_Device = nullptr;
+}
+
+bool GraphicsDevice::run() { return m_Device && m_Device->run(); }
+
+bool GraphicsDevice::isWindowActive() const { return m_Device && m_Device->isWindowActive(); }
+
+void GraphicsDevice::setCaption(const std::wstring& caption) {
+  if (m_Device) m_Device->setWindowCaption(caption.c_str());
+}
+
+void GraphicsDevice::injectLeftMouse(bool down) {
+  if (!m_Device) return;
+  const core::position2di at = m_Device->getCursorControl()->getPosition();
+  SEvent event;
+  event.EventType = EET_MOUSE_INPUT_EVENT;
+  event.MouseInput.X = at.X;
+  event.MouseInput.Y = at.Y;
+  event.MouseInput.Wheel = 0.0f;
+  event.MouseInput.Shift = false;
+  event.MouseInput.Control = false;
+  event.MouseInput.ButtonStates = EMBSM_LEFT;
+  event.MouseInput.Event = down ? EMIE_LMOUSE_PRESSED_DOWN : EMIE_LMOUSE_LEFT_UP;
+  m_Device->postEventFromUser(event);
+}
+
+bool GraphicsDevice::watchDisplayLoss(std::function<void()> onLost) {
+  video::IVideoDriver* video = driver();
+  if (!video || video->getDriverType() != video::EDT_OPENGL) return false;
+  return grelk::watchDisplayLoss(video->getExposedVideoData().OpenGLLinux.X11Display, std::move(onLost));
+}
+
+}  // namespace grelk

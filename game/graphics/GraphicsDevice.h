@@ -1,0 +1,47 @@
+#pragma once
+// The window and the engine device, a part of Graphics. Everything here
+// runs on the render thread except where said. Irrlicht's rule holds: the
+// device is dropped by whoever created it, here release(), and only when no
+// render thread can draw with it any more.
+#include <functional>
+#include <string>
+
+#include "framework/rendering/IrrlichtInclude.h"
+
+namespace grelk {
+
+class GraphicsDevice {
+ public:
+  GraphicsDevice() = default;
+  GraphicsDevice(const GraphicsDevice&) = delete;
+  GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+  // Opens the window (resizable and maximised, except on the null driver).
+  // A device made again replaces the current one only when it succeeds.
+  bool create(irr::video::E_DRIVER_TYPE driverType, const irr::core::dimension2du& windowSize,
+              irr::IEventReceiver* receiver);
+  // Drops the device, unless its X display was lost (it can no longer be
+  // closed then; the program ends without it).
+  void release();
+
+  bool exists() const { return m_Device != nullptr; }
+  irr::IrrlichtDevice* device() const { return m_Device; }
+  irr::video::IVideoDriver* driver() const { return m_Device ? m_Device->getVideoDriver() : nullptr; }
+  irr::scene::ISceneManager* sceneManager() const { return m_Device ? m_Device->getSceneManager() : nullptr; }
+
+  // Pumps the window's events; false once the window was closed.
+  bool run();
+  bool isWindowActive() const;
+  void setCaption(const std::wstring& caption);
+  // A left button press or release where the cursor is, as if the user
+  // made it.
+  void injectLeftMouse(bool down);
+  // Watches the window's X display (OpenGL windows only); false when there
+  // is nothing to watch.
+  bool watchDisplayLoss(std::function<void()> onLost);
+
+ private:
+  irr::IrrlichtDevice* m_Device = nullptr;
+};
+
+}  // namespace grelk
