@@ -11,7 +11,7 @@
 
 namespace framework {
 
-Processing_Impl::Processing_Impl() : m_Worker(std::make_shared<Worker>("ProcessingWorker")) {
+Processing_Impl::Processing_Impl() : m_Worker(std::make_shared<Worker>(ThreadRole::ProcessingWorker)) {
   m_Hooks.addInitHook([this] { onInit(); });
   m_Hooks.addStartHook([this] { onStart(); });
   m_Hooks.addStopHook([this] { onStop(); });

@@ -19,10 +19,11 @@
 namespace framework {
 
 struct Worker::State {
-  explicit State(const std::string& workerName)
-      : name(workerName), queue(std::make_shared<boost::asio::io_context>()) {}
+  State(const std::string& workerName, ThreadRole workerRole)
+      : name(workerName), role(workerRole), queue(std::make_shared<boost::asio::io_context>()) {}
 
   const std::string name;
+  const ThreadRole role;
   const std::shared_ptr<boost::asio::io_context> queue;
   std::atomic<std::thread::id> threadId{};
 
@@ -89,6 +90,7 @@ void threadBody(std::shared_ptr<Worker::State> state) {
   const std::thread::id self = std::this_thread::get_id();
   state->threadId.store(self);
   t_CurrentWorker = state.get();
+  setCurrentThreadRole(state->role);
   setThreadName(self, state->name.c_str());
   // Every worker has its own random sequence, even when two start in the
   // same second.
@@ -114,12 +116,15 @@ void threadBody(std::shared_ptr<Worker::State> state) {
     state->ended.notify_all();
     break;
   }
+  setCurrentThreadRole(ThreadRole::None);
   t_CurrentWorker = nullptr;
 }
 
 }  // namespace
 
-Worker::Worker(const std::string& name) : m_State(std::make_shared<State>(name)) {}
+Worker::Worker(ThreadRole role) : m_State(std::make_shared<State>(std::string(threadNameOf(role)), role)) {}
+
+Worker::Worker(const std::string& name) : m_State(std::make_shared<State>(name, roleNamed(name))) {}
 
 Worker::~Worker() {
   stop();
@@ -203,6 +208,51 @@ bool Worker::invokeAndWait(const Call& call) {
     call();
     return true;
   }
+  const State* circleFrom = nullptr;
+  switch (waitOn(call, kWaitUntilRun, circleFrom)) {
+    case WaitOutcome::Ran:
+      return true;
+    case WaitOutcome::WouldWaitOnItself:
+      GRELK_ERROR("Worker " << circleFrom->name << " would wait on " << m_State->name
+                            << ", which waits on it; the call is not run");
+      return false;
+    case WaitOutcome::Stopped:
+      GRELK_WARN("Worker " << m_State->name << " is stopped; the call is not run");
+      return false;
+    case WaitOutcome::TimedOut:
+    case WaitOutcome::Dropped:
+      break;
+  }
+  return false;  // the queue was destroyed before the call ran
+}
+
+bool Worker::runAndWait(const char* purpose, Patience patience, const Call& call) {
+  if (isCurrentThread()) {
+    call();
+    return true;
+  }
+  const State* circleFrom = nullptr;
+  switch (waitOn(call, patience, circleFrom)) {
+    case WaitOutcome::Ran:
+      return true;
+    case WaitOutcome::WouldWaitOnItself:
+      GRELK_WARN("Worker " << circleFrom->name << " would wait on " << m_State->name
+                           << ", which waits on it: " << purpose << " not run");
+      return false;
+    case WaitOutcome::Stopped:
+      GRELK_WARN("Worker " << m_State->name << " is stopped: " << purpose << " not run");
+      return false;
+    case WaitOutcome::TimedOut:
+      GRELK_WARN("Gave up waiting for " << m_State->name << " after " << patience.count() << " ms: " << purpose);
+      return false;
+    case WaitOutcome::Dropped:
+      GRELK_WARN("Worker " << m_State->name << " dropped the call unrun: " << purpose);
+      return false;
+  }
+  return false;
+}
+
+Worker::WaitOutcome Worker::waitOn(const Call& call, Patience patience, const State*& circleFrom) {
   const State* target = m_State.get();
   const State* self = t_CurrentWorker;
   WaitGraph& graph = WaitGraph::get();
@@ -210,9 +260,8 @@ bool Worker::invokeAndWait(const Call& call) {
     std::lock_guard<std::mutex> lock(graph.mutex);
     for (const State* s = target; s != nullptr;) {
       if (s == self) {
-        GRELK_ERROR("Worker " << self->name << " would wait on " << target->name
-                              << ", which waits on it; the call is not run");
-        return false;
+        circleFrom = self;
+        return WaitOutcome::WouldWaitOnItself;
       }
       auto next = graph.waitingOn.find(s);
       s = next == graph.waitingOn.end() ? nullptr : next->second;
@@ -229,27 +278,29 @@ bool Worker::invokeAndWait(const Call& call) {
     }
   } endWait{graph, self};
 
+  // Owned by the task alone: after a time-out the task may still run, and a
+  // task dropped unrun releases the promise, which wakes the waiter at once.
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
   {
     // Under the worker's lock, so that a post made while it runs is sure to
     // run before its thread ends.
     std::lock_guard<std::mutex> lock(m_State->mutex);
-    if (m_State->stopped) {
-      GRELK_WARN("Worker " << m_State->name << " is stopped; the call is not run");
-      return false;
-    }
-    boost::asio::post(*m_State->queue, [call, done] {
+    if (m_State->stopped) return WaitOutcome::Stopped;
+    boost::asio::post(*m_State->queue, [call, done = std::move(done)] {
       call();
       done->set_value();
     });
   }
+  if (patience != kWaitUntilRun && finished.wait_for(patience) != std::future_status::ready) {
+    return WaitOutcome::TimedOut;
+  }
   try {
     finished.get();
   } catch (const std::future_error&) {
-    return false;  // the queue was destroyed before the call ran
+    return WaitOutcome::Dropped;
   }
-  return true;
+  return WaitOutcome::Ran;
 }
 
 void Worker::post(const Call& call) { boost::asio::post(*m_State->queue, call); }
@@ -259,11 +310,18 @@ bool Worker::isStopped() const {
   return m_State->stopped;
 }
 
+bool Worker::hasThread() const {
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  return m_State->threadActive;
+}
+
 bool Worker::isCurrentThread() const {
   return m_State->threadId.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 const std::string& Worker::getName() const { return m_State->name; }
+
+ThreadRole Worker::getRole() const { return m_State->role; }
 
 void Worker::setCrashQuestion(CrashQuestion question) {
   auto& holder = CrashQuestionHolder::get();

@@ -44,7 +44,7 @@ std::shared_ptr<GameData> gameData() { return Gamestate::get().getGameData(); }
 }  // namespace
 
 World::World(const std::shared_ptr<Options>& options, WorldParts parts)
-    : Container("World", nullptr),
+    : Container("World", framework::ThreadRole::World),
       m_Parts(std::move(parts)),
       m_Options(options),
       m_Processing(framework::Processing::create()),

@@ -34,7 +34,7 @@ Graphics::Graphics(const std::shared_ptr<framework::Worker>& worker, std::shared
     : Container("Graphics", worker),
       m_Environment(std::move(environment)),
       m_NetworkWorld(std::move(networkWorld)),
-      m_ExtraWorker(std::make_shared<framework::Worker>("ExtraGraphicsThread")) {
+      m_ExtraWorker(std::make_shared<framework::Worker>(framework::ThreadRole::ExtraGraphicsThread)) {
   init.connect([this] { initStage(); });
   start.connect([this] { startStage(); });
   stop.connect([this] { stopStage(); });
@@ -206,7 +206,7 @@ void Graphics::startStage() {
   if (m_Gui) m_Gui->hideAllWindows();
   setupEffects();
   checkWindowSize();
-  m_ScreenshotWorker = std::make_shared<framework::Worker>("GraphicsScreenShotworker");
+  m_ScreenshotWorker = std::make_shared<framework::Worker>(framework::ThreadRole::GraphicsScreenShotworker);
   m_ScreenshotWorker->start();
   m_Started = true;
   frame();

@@ -32,7 +32,7 @@ GridChunkHelper::GridChunkHelper(Grid* grid, const std::shared_ptr<TerraGen>& te
       m_TerraGen(terrain),
       m_ChunkFactory(std::move(factory)),
       m_Processing(processing),
-      m_Worker(std::make_shared<framework::Worker>("GridChunkHelper")),
+      m_Worker(std::make_shared<framework::Worker>(framework::ThreadRole::GridChunkHelper)),
       m_Mesher(sceneFactoryOf(grid)) {
   Gamestate::get().addWorkerToStop(m_Worker);
   m_Worker->start();
