@@ -203,50 +203,39 @@ void Worker::invoke(const Call& call) {
   }
 }
 
-bool Worker::invokeAndWait(const Call& call) {
-  if (isCurrentThread()) {
-    call();
-    return true;
-  }
-  const State* circleFrom = nullptr;
-  switch (waitOn(call, kWaitUntilRun, circleFrom)) {
-    case WaitOutcome::Ran:
-      return true;
-    case WaitOutcome::WouldWaitOnItself:
-      GRELK_ERROR("Worker " << circleFrom->name << " would wait on " << m_State->name
-                            << ", which waits on it; the call is not run");
-      return false;
-    case WaitOutcome::Stopped:
-      GRELK_WARN("Worker " << m_State->name << " is stopped; the call is not run");
-      return false;
-    case WaitOutcome::TimedOut:
-    case WaitOutcome::Dropped:
-      break;
-  }
-  return false;  // the queue was destroyed before the call ran
-}
+bool Worker::invokeAndWait(const Call& call) { return runAndWait(nullptr, kWaitUntilRun, call); }
 
 bool Worker::runAndWait(const char* purpose, Patience patience, const Call& call) {
   if (isCurrentThread()) {
     call();
     return true;
   }
+  // An untimed wait (invokeAndWait, no purpose) speaks of "the call"; a wait
+  // in a circle is a fault there, while a timed wait expects to be refused.
+  const std::string notRun = purpose ? std::string(": ") + purpose + " not run" : "; the call is not run";
   const State* circleFrom = nullptr;
   switch (waitOn(call, patience, circleFrom)) {
     case WaitOutcome::Ran:
       return true;
     case WaitOutcome::WouldWaitOnItself:
-      GRELK_WARN("Worker " << circleFrom->name << " would wait on " << m_State->name
-                           << ", which waits on it: " << purpose << " not run");
+      if (purpose) {
+        GRELK_WARN("Worker " << circleFrom->name << " would wait on " << m_State->name << ", which waits on it"
+                             << notRun);
+      } else {
+        GRELK_ERROR("Worker " << circleFrom->name << " would wait on " << m_State->name << ", which waits on it"
+                              << notRun);
+      }
       return false;
     case WaitOutcome::Stopped:
-      GRELK_WARN("Worker " << m_State->name << " is stopped: " << purpose << " not run");
+      GRELK_WARN("Worker " << m_State->name << " is stopped" << notRun);
       return false;
     case WaitOutcome::TimedOut:
-      GRELK_WARN("Gave up waiting for " << m_State->name << " after " << patience.count() << " ms: " << purpose);
+      GRELK_WARN("Gave up waiting for " << m_State->name << " after " << patience.count()
+                                        << " ms: " << (purpose ? purpose : "the call"));
       return false;
     case WaitOutcome::Dropped:
-      GRELK_WARN("Worker " << m_State->name << " dropped the call unrun: " << purpose);
+      // The queue was destroyed before the call ran.
+      if (purpose) GRELK_WARN("Worker " << m_State->name << " dropped the call unrun: " << purpose);
       return false;
   }
   return false;

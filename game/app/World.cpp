@@ -264,10 +264,7 @@ void World::setGui(const std::shared_ptr<GraphicsGui>& gui) {
 void World::postToWorld(std::function<void(World&)> call) {
   const std::shared_ptr<framework::Worker> worker = getWorker();
   if (!worker || worker->isStopped()) return;
-  std::weak_ptr<World> weak = weak_from_this();
-  worker->post([weak, call] {
-    if (const std::shared_ptr<World> world = weak.lock()) call(*world);
-  });
+  worker->postWhileAlive(weak_from_this(), std::move(call));
 }
 
 void World::addEntity(const EntityPtr& entity) {

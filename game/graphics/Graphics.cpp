@@ -95,10 +95,7 @@ void Graphics::invoke(std::function<void()> work) {
 void Graphics::post(std::function<void()> work) {
   const std::shared_ptr<framework::Worker> w = getWorker();
   if (!w || w->isStopped()) return;
-  std::weak_ptr<Graphics> weak = weak_from_this();
-  w->post([weak, work] {
-    if (std::shared_ptr<Graphics> alive = weak.lock()) work();
-  });
+  w->postWhileAlive(weak_from_this(), [work = std::move(work)](Graphics&) { work(); });
 }
 
 bool Graphics::haveDevice(const char* operation) const {

@@ -189,13 +189,11 @@ bool GridChunkHelper::runLoadingTurn(int count) {
 void GridChunkHelper::meshOnAdd(const ChunkPtr& chunk) {
   // The processing may complete the addition on its own worker: the mesh
   // builder is the chunk helper's, so the meshing moves there.
-  std::weak_ptr<GridChunkHelper> weak = weak_from_this();
-  m_Worker->invoke([weak, chunk] {
-    auto self = weak.lock();
-    if (!self || self->isPaused()) return;
-    if (self->findChunk(chunk->getChunkIndex()) != chunk) return;  // dropped meanwhile
-    chunk->buildMesh(self->m_Mesher);
-    self->applyLevelOfDetail(*chunk);
+  m_Worker->invokeWhileAlive(weak_from_this(), [chunk](GridChunkHelper& self) {
+    if (self.isPaused()) return;
+    if (self.findChunk(chunk->getChunkIndex()) != chunk) return;  // dropped meanwhile
+    chunk->buildMesh(self.m_Mesher);
+    self.applyLevelOfDetail(*chunk);
   });
 }
 

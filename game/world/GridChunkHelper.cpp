@@ -83,13 +83,10 @@ void GridChunkHelper::postLoadingPass(const Vector4d& /*position*/, int count, b
     return;
   }
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  runOnWorkerAndWait(
-      *m_Worker,
-      [self, count] {
-        while (self->runLoadingTurn(count)) {
-        }
-      },
-      std::chrono::milliseconds(m_DropAllTimeoutMs.load()), "loading pass");
+  m_Worker->runAndWait("loading pass", dropAllPatience(), [self, count] {
+    while (self->runLoadingTurn(count)) {
+    }
+  });
 }
 
 void GridChunkHelper::queueMissingChunks(const ChunkIndex& segment) {
@@ -106,9 +103,7 @@ void GridChunkHelper::clearPendingLoads() {
 
 bool GridChunkHelper::dropAllChunks() {
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  return runOnWorkerAndWait(
-      *m_Worker, [self] { self->runDropAllChunks(); }, std::chrono::milliseconds(m_DropAllTimeoutMs.load()),
-      "dropping all chunks");
+  return m_Worker->runAndWait("dropping all chunks", dropAllPatience(), [self] { self->runDropAllChunks(); });
 }
 
 void GridChunkHelper::showLayersAround(const ChunkIndex& index) {
@@ -142,38 +137,46 @@ void GridChunkHelper::postChunkEntity(const std::shared_ptr<framework::Entity>& 
   post([entity](GridChunkHelper& helper) { helper.runChunkEntity(entity); });
 }
 
+namespace {
+
+// A surface point, when one was found; the fallback of a query that got no
+// answer in time finds none.
+struct SurfaceAnswer {
+  bool found = false;
+  Vector4d point;
+
+  bool into(Vector4d& out) const {
+    if (found) out = point;
+    return found;
+  }
+};
+
+}  // namespace
+
 bool GridChunkHelper::runOnChunk(const Vector4d& position, Vector4d& out) {
-  struct Answer {
-    bool found = false;
-    Vector4d point;
-  };
-  auto answer = std::make_shared<Answer>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  const bool ran = runOnWorkerAndWait(
-      *m_Worker,
-      [self, answer, position] {
-        const ChunkPtr chunk = self->findChunkAt(position);
-        if (chunk) answer->found = chunk->findTopSurface(position, answer->point);
-      },
-      std::chrono::milliseconds(m_QueryTimeoutMs.load()), "top surface query");
-  if (!ran || !answer->found) return false;
-  out = answer->point;
-  return true;
+  return m_Worker
+      ->callAndWait("top surface query", queryPatience(), SurfaceAnswer{},
+                    [self, position] {
+                      SurfaceAnswer answer;
+                      if (const ChunkPtr chunk = self->findChunkAt(position)) {
+                        answer.found = chunk->findTopSurface(position, answer.point);
+                      }
+                      return answer;
+                    })
+      .into(out);
 }
 
 bool GridChunkHelper::findSurface(const Vector4d& position, Vector4d& out) {
-  struct Answer {
-    bool found = false;
-    Vector4d point;
-  };
-  auto answer = std::make_shared<Answer>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  const bool ran = runOnWorkerAndWait(
-      *m_Worker, [self, answer, position] { answer->found = self->runSurfaceSearch(position, answer->point); },
-      std::chrono::milliseconds(m_QueryTimeoutMs.load()), "surface search");
-  if (!ran || !answer->found) return false;
-  out = answer->point;
-  return true;
+  return m_Worker
+      ->callAndWait("surface search", queryPatience(), SurfaceAnswer{},
+                    [self, position] {
+                      SurfaceAnswer answer;
+                      answer.found = self->runSurfaceSearch(position, answer.point);
+                      return answer;
+                    })
+      .into(out);
 }
 
 void GridChunkHelper::postToChunk(const Vector4d& position, const SurfaceFunction& function) {
@@ -216,44 +219,35 @@ GridChunkHelper::ChunkPtr GridChunkHelper::getChunkAt(const Vector4d& position) 
 GridChunkHelper::ChunkPtr GridChunkHelper::getChunk(const ChunkIndex& index) {
   if (m_Worker->isCurrentThread()) return findChunk(index);
   // The map belongs to the worker: other threads ask it.
-  auto answer = std::make_shared<ChunkPtr>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  if (!runOnWorkerAndWait(
-          *m_Worker, [self, answer, index] { *answer = self->findChunk(index); },
-          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "chunk lookup")) {
-    return nullptr;
-  }
-  return *answer;
+  return m_Worker->callAndWait("chunk lookup", queryPatience(), ChunkPtr(),
+                               [self, index] { return self->findChunk(index); });
 }
 
 std::vector<ChunkIndex> GridChunkHelper::getLoadedIndices() {
-  auto answer = std::make_shared<std::vector<ChunkIndex>>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  if (!runOnWorkerAndWait(
-          *m_Worker,
-          [self, answer] {
-            for (const auto& entry : self->m_Chunks) answer->push_back(entry.first);
-          },
-          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "listing loaded chunks")) {
-    return {};
-  }
-  return *answer;
+  return m_Worker->callAndWait("listing loaded chunks", queryPatience(), std::vector<ChunkIndex>(), [self] {
+    std::vector<ChunkIndex> indices;
+    for (const auto& entry : self->m_Chunks) indices.push_back(entry.first);
+    return indices;
+  });
 }
 
 std::vector<ChunkIndex> GridChunkHelper::getPendingIndices() {
-  auto answer = std::make_shared<std::vector<ChunkIndex>>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  if (!runOnWorkerAndWait(
-          *m_Worker, [self, answer] { answer->assign(self->m_PendingLoads.begin(), self->m_PendingLoads.end()); },
-          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "listing pending chunks")) {
-    return {};
-  }
-  return *answer;
+  return m_Worker->callAndWait("listing pending chunks", queryPatience(), std::vector<ChunkIndex>(), [self] {
+    return std::vector<ChunkIndex>(self->m_PendingLoads.begin(), self->m_PendingLoads.end());
+  });
 }
 
-bool GridChunkHelper::waitForQueuedJobs() {
-  return runOnWorkerAndWait(
-      *m_Worker, [] {}, std::chrono::milliseconds(m_QueryTimeoutMs.load()), "queued chunk jobs");
+bool GridChunkHelper::waitForQueuedJobs() { return m_Worker->runAndWait("queued chunk jobs", queryPatience(), [] {}); }
+
+std::chrono::milliseconds GridChunkHelper::queryPatience() const {
+  return std::chrono::milliseconds(m_QueryTimeoutMs.load());
+}
+
+std::chrono::milliseconds GridChunkHelper::dropAllPatience() const {
+  return std::chrono::milliseconds(m_DropAllTimeoutMs.load());
 }
 
 void GridChunkHelper::setWaitTimeouts(std::chrono::milliseconds query, std::chrono::milliseconds dropAll,

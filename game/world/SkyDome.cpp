@@ -113,11 +113,7 @@ SkyDome::SunWriter SkyDome::graphicsSun() {
     if (!graphics) return;
     const std::shared_ptr<framework::Worker> renderThread = graphics->getWorker();
     if (!renderThread || renderThread->isStopped()) return;
-    std::weak_ptr<Graphics> weak = graphics;
-    renderThread->post([weak, position] {
-      const std::shared_ptr<Graphics> alive = weak.lock();
-      if (alive) placeSunLight(alive->getLight(), position);
-    });
+    renderThread->postWhileAlive(graphics, [position](Graphics& alive) { placeSunLight(alive.getLight(), position); });
   };
 }
 
