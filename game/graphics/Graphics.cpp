@@ -5,6 +5,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
+#include "framework/ThreadCheck.h"
 #include "framework/data/DataMap.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrlichtFactory.h"
@@ -109,6 +110,7 @@ bool Graphics::haveDevice(const char* operation) const {
 // ---------------------------------------------------------------- device
 
 bool Graphics::createDevice() {
+  TARVOK_EXPECT_WORKER(getWorker());
   SIrrlichtCreationParameters p;
   p.DeviceType = EIDT_BEST;
   p.DriverType = m_Environment ? m_Environment->getDriverType() : video::EDT_OPENGL;
@@ -142,6 +144,7 @@ void Graphics::recreateDevice(const framework::messages::SetVideomodeMessage&) {
 // ---------------------------------------------------------------- stages
 
 void Graphics::initStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
   connectFirstSubscriptions();
   m_Input = m_Environment ? m_Environment->makeInput() : nullptr;
   if (!m_Input) m_Input = std::make_shared<GraphicsInput>();
@@ -183,6 +186,7 @@ void Graphics::initStage() {
 }
 
 void Graphics::preloadTextures() {
+  TARVOK_EXPECT_WORKER(getWorker());
   GRELK_INFO("Preloading some textures");
   if (!m_Factory) return;
   for (const char* name : kPreloadedTextures) m_Factory->getTexture(name);
@@ -190,6 +194,7 @@ void Graphics::preloadTextures() {
 }
 
 void Graphics::createGui() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_Environment || !m_Factory) return;
   m_Gui = m_Environment->makeGui(getWorker(), m_Factory->getUtils());
   if (!m_Gui) return;
@@ -199,6 +204,7 @@ void Graphics::createGui() {
 }
 
 void Graphics::startStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!haveDevice("start")) return;
   if (m_Gui) m_Gui->hideAllWindows();
   setupEffects();
@@ -210,6 +216,7 @@ void Graphics::startStage() {
 }
 
 void Graphics::setupEffects() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_EffectHandler) return;
   // The clear colour is handed over by every frame (render()).
   m_EffectHandler->setAmbientColour(video::SColor(0xffb4b4b4));
@@ -221,6 +228,7 @@ void Graphics::setupEffects() {
 }
 
 void Graphics::stopStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
   // Queued screenshots are written before the stage goes on.
   if (m_ScreenshotWorker) m_ScreenshotWorker->stopAndJoin();
   if (m_Input) m_Input->stopWorker();
@@ -234,7 +242,7 @@ void Graphics::stopStage() {
   m_Light = nullptr;
 }
 
-void Graphics::destroyStage() {}
+void Graphics::destroyStage() { TARVOK_EXPECT_WORKER(getWorker()); }
 
 namespace {
 

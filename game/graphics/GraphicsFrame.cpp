@@ -15,6 +15,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
+#include "framework/ThreadCheck.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/rendering/BackBufferCapture.h"
@@ -73,6 +74,7 @@ __attribute__((noinline)) void storeFieldOfView(framework::data::DataMap& settin
 // ---------------------------------------------------------------- frame
 
 void Graphics::frame() {
+  TARVOK_EXPECT_WORKER(getWorker());
   const double t0 = framework::getElapsedSeconds();
   if (haveDevice("frame") && m_Device->run()) {
     checkWindowSize();
@@ -90,6 +92,7 @@ void Graphics::frame() {
 }
 
 void Graphics::checkWindowSize() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_Driver) return;
   const core::dimension2du size = m_Driver->getScreenSize();
   if (size.Width == m_LastWidth && size.Height == m_LastHeight) return;
@@ -102,6 +105,7 @@ void Graphics::checkWindowSize() {
 }
 
 void Graphics::render() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_Driver) return;
   const double now = framework::getElapsedSeconds();
   // One colour for the whole frame: with effects on the screen shows the
@@ -167,6 +171,7 @@ void Graphics::render() {
 }
 
 void Graphics::drawCrosshair() {
+  TARVOK_EXPECT_WORKER(getWorker());
   const core::dimension2du size = m_Driver->getScreenSize();
   const s32 cx = static_cast<s32>(size.Width / 2), cy = static_cast<s32>(size.Height / 2);
   m_Driver->draw2DRectangle(video::SColor(0xffffffff), core::recti(cx - 1, cy - 5, cx + 1, cy + 5));
@@ -176,6 +181,7 @@ void Graphics::drawCrosshair() {
 // ---------------------------------------------------------------- info texts
 
 void Graphics::createDebugTimingsText() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_Device) return;
   m_DebugTimingsText =
       m_Device->getGUIEnvironment()->addStaticText(L"debugtimings", core::recti(0, 0, 200, 250), false, true, nullptr, -1, false);
@@ -184,6 +190,7 @@ void Graphics::createDebugTimingsText() {
 }
 
 void Graphics::showKeyMappings() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_Device) return;
   const core::dimension2du size = m_Driver->getScreenSize();
   const s32 w = static_cast<s32>(size.Width), h = static_cast<s32>(size.Height);
@@ -209,6 +216,7 @@ void Graphics::showKeyMappings() {
 }
 
 void Graphics::updateDebugText() {
+  TARVOK_EXPECT_WORKER(getWorker());
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
   const Vector p = player ? player->getPosition() : Vector();
   std::wostringstream text;
@@ -222,6 +230,7 @@ void Graphics::updateDebugText() {
 }
 
 std::string Graphics::formatEntityCounts(const Vector& position) {
+  TARVOK_EXPECT_WORKER(getWorker());
   const PhysicsCounts physics = m_Environment ? m_Environment->getPhysicsCounts(position) : PhysicsCounts();
   const int nodes = m_SceneManager ? countSceneNodes(m_SceneManager->getRootSceneNode()) : 0;
   char buffer[256];
@@ -240,6 +249,7 @@ int Graphics::countSceneNodes(scene::ISceneNode* node) const {
 }
 
 double Graphics::getFarthestSceneNodeDistance(const Vector& position) const {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_SceneManager) return 0.0;
   double farthest = 0.0;
   for (scene::ISceneNode* child : m_SceneManager->getRootSceneNode()->getChildren()) {
@@ -253,6 +263,7 @@ double Graphics::getFarthestSceneNodeDistance(const Vector& position) const {
 // ---------------------------------------------------------------- fog, colour, view
 
 void Graphics::setFog(bool on) {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!haveDevice("fog")) return;
   if (on) {
     m_Driver->setFog(video::SColor(0x0048d1cc), video::EFT_FOG_EXP, 0.0f, 10.0f, 0.3f, true, false);
@@ -278,6 +289,7 @@ std::uint32_t Graphics::getClearColour() const {
 }
 
 void Graphics::setFieldOfView(double radians) {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_SceneManager) return;
   scene::ICameraSceneNode* camera = m_SceneManager->getActiveCamera();
   if (!camera) return;
@@ -287,6 +299,7 @@ void Graphics::setFieldOfView(double radians) {
 }
 
 void Graphics::changeFieldOfView(double delta) {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!m_SceneManager) return;
   if (scene::ICameraSceneNode* camera = m_SceneManager->getActiveCamera()) setFieldOfView(camera->getFOV() + delta);
 }
@@ -370,12 +383,14 @@ void Graphics::saveScreenshot(video::IImage* image) {
 // ---------------------------------------------------------------- alternate view
 
 void Graphics::toggleAlternateView() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!haveDevice("alternate view")) return;
   m_AlternateViewOn = !m_AlternateViewOn;
   if (!m_AlternateTexture) rebuildAlternateView();
 }
 
 void Graphics::rebuildAlternateView() {
+  TARVOK_EXPECT_WORKER(getWorker());
   m_AlternateTextureSize = 256;
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
   const Vector p = player ? player->getPosition() : Vector();
@@ -398,6 +413,7 @@ void Graphics::rebuildAlternateView() {
 }
 
 void Graphics::renderAlternateView(video::SColor clear) {
+  TARVOK_EXPECT_WORKER(getWorker());
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
   if (!m_AlternateTexture || !player) return;
   m_Driver->setRenderTarget(m_AlternateTexture, true, true, clear);
@@ -428,6 +444,7 @@ void Graphics::draw3DLine(const Vector& start, const Vector& end, float red, flo
 // ---------------------------------------------------------------- shadow and glow lists
 
 void Graphics::addShadowNode(const IrrNodePtr& node, std::int32_t filterType, std::int32_t shadowMode) {
+  TARVOK_EXPECT_WORKER(getWorker());
   scene::ISceneNode* sceneNode = sceneNodeOf(node);
   if (!sceneNode || !m_EffectHandler) return;
   if (std::find(m_ShadowNodes.begin(), m_ShadowNodes.end(), sceneNode) != m_ShadowNodes.end()) return;
@@ -438,6 +455,7 @@ void Graphics::addShadowNode(const IrrNodePtr& node, std::int32_t filterType, st
 }
 
 void Graphics::removeShadowNode(const IrrNodePtr& node) {
+  TARVOK_EXPECT_WORKER(getWorker());
   scene::ISceneNode* sceneNode = sceneNodeOf(node);
   if (!sceneNode) return;
   if (m_EffectHandler) m_EffectHandler->removeShadowEntry(sceneNode);
@@ -445,6 +463,7 @@ void Graphics::removeShadowNode(const IrrNodePtr& node) {
 }
 
 void Graphics::addGlowNode(const IrrNodePtr& node) {
+  TARVOK_EXPECT_WORKER(getWorker());
   scene::ISceneNode* sceneNode = sceneNodeOf(node);
   if (!sceneNode || !m_EffectHandler) return;
   if (std::find(m_GlowNodes.begin(), m_GlowNodes.end(), sceneNode) != m_GlowNodes.end()) return;
@@ -453,6 +472,7 @@ void Graphics::addGlowNode(const IrrNodePtr& node) {
 }
 
 void Graphics::removeGlowNode(const IrrNodePtr& node) {
+  TARVOK_EXPECT_WORKER(getWorker());
   scene::ISceneNode* sceneNode = sceneNodeOf(node);
   if (!sceneNode) return;
   const auto found = std::find(m_GlowNodes.begin(), m_GlowNodes.end(), sceneNode);

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "framework/Gamestate.h"
+#include "framework/ThreadCheck.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/messages/Message.h"
@@ -260,12 +261,14 @@ void GridChunkHelper::setWaitTimeouts(std::chrono::milliseconds query, std::chro
 // ---------------------------------------------------------------- worker steps
 
 GridChunkHelper::ChunkPtr GridChunkHelper::findChunk(const ChunkIndex& index) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex key(index.x, index.y, index.z, 0);
   const auto found = m_Chunks.find(key);
   return found == m_Chunks.end() ? nullptr : found->second;
 }
 
 GridChunkHelper::ChunkPtr GridChunkHelper::findChunkAt(const Vector4d& position) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   return findChunk(framework::math::worldToChunkIndex(position));
 }
 
@@ -273,6 +276,7 @@ bool GridChunkHelper::isPaused() const { return Gamestate::get().isPaused(); }
 
 std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collectEntitiesOf(
     const ChunkList& chunks) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   std::vector<std::future<EntityList>> answers;
   answers.reserve(chunks.size());
   for (const ChunkPtr& chunk : chunks) {
@@ -302,6 +306,7 @@ std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collect
 }
 
 void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const std::vector<std::optional<EntityList>> standing = collectEntitiesOf(chunks);
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     const ChunkPtr& chunk = chunks[i];
@@ -336,6 +341,7 @@ void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
 }
 
 void GridChunkHelper::readyChunksWithin(const GridChunkMarchingCubes& chunk, int radius, ChunkList& out) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex c = chunk.getChunkIndex();
   const std::int64_t r = std::max(radius, 0);
   const auto within = [&](const ChunkIndex& i) {
@@ -369,6 +375,7 @@ void GridChunkHelper::readyChunksWithin(const GridChunkMarchingCubes& chunk, int
 }
 
 void GridChunkHelper::remeshNeighbours(const GridChunkMarchingCubes& chunk) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   ChunkList neighbours;
   readyChunksWithin(chunk, 1, neighbours);
   for (const ChunkPtr& neighbour : neighbours) neighbour->remeshAndSave(m_Mesher);
@@ -376,6 +383,7 @@ void GridChunkHelper::remeshNeighbours(const GridChunkMarchingCubes& chunk) {
 
 void GridChunkHelper::fillBridgeDensity(const DensityFunction& density, const Vector4d& a, const Vector4d& b,
                                         GridChunkMarchingCubes& chunk) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (!chunk.getLowerDensityGrid()) {
     chunk.markReady();
     chunk.createLowerGrid();
