@@ -9,6 +9,9 @@ Container::Container(const std::string& containerName, const std::shared_ptr<fra
       name(containerName),
       ownsWorker(!given) {}
 
+Container::Container(const std::string& containerName, framework::ThreadRole role)
+    : worker(std::make_shared<framework::Worker>(role)), name(containerName), ownsWorker(true) {}
+
 Container::~Container() = default;
 
 bool Container::fireOnWorker(void (Container::*fire)()) {

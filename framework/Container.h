@@ -23,6 +23,9 @@ namespace grelk {
 class Container {
  public:
   Container(const std::string& name, const std::shared_ptr<framework::Worker>& worker);
+  // A container with a worker of its own, made for one of the game's thread
+  // roles (the World's, say) and started at runInit.
+  Container(const std::string& name, framework::ThreadRole role);
   virtual ~Container();
   Container(const Container&) = delete;
   Container& operator=(const Container&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Entity.h"
+#include "framework/ThreadCheck.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/interfaces/GameController.h"
@@ -11,7 +12,7 @@
 
 namespace framework {
 
-Processing_Impl::Processing_Impl() : m_Worker(std::make_shared<Worker>("ProcessingWorker")) {
+Processing_Impl::Processing_Impl() : m_Worker(std::make_shared<Worker>(ThreadRole::ProcessingWorker)) {
   m_Hooks.addInitHook([this] { onInit(); });
   m_Hooks.addStartHook([this] { onStart(); });
   m_Hooks.addStopHook([this] { onStop(); });
@@ -92,6 +93,7 @@ void Processing_Impl::onStop() {
 }
 
 void Processing_Impl::finish() {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (m_Finished.exchange(true)) return;  // once per processing
   m_Dispatcher->clear();
   {
@@ -130,6 +132,7 @@ void Processing_Impl::onDestroy() {
 }
 
 void Processing_Impl::releaseLeftovers() {
+  TARVOK_EXPECT_WORKER(m_Worker);
   std::vector<EntityPtr> entities;
   std::list<PendingEntity> pending;
   std::vector<EntityPtr> removals;
@@ -205,6 +208,7 @@ void Processing_Impl::addEntityWithCallback(const EntityPtr& entity, const Added
 }
 
 void Processing_Impl::queueEntity(const EntityPtr& entity, const AddedCallback& callback) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   std::lock_guard<std::mutex> lock(m_PendingLock);
   m_PendingEntities.push_back(PendingEntity{entity, callback});
 }
@@ -249,6 +253,7 @@ bool Processing_Impl::containsEntity(const EntityPtr& entity) {
 }
 
 void Processing_Impl::insertPendingEntities() {
+  TARVOK_EXPECT_WORKER(m_Worker);
   std::list<PendingEntity> batch;
   {
     std::lock_guard<std::mutex> lock(m_PendingLock);
@@ -279,6 +284,7 @@ void Processing_Impl::requestFrame() {
 }
 
 void Processing_Impl::runFrame() {
+  TARVOK_EXPECT_WORKER(m_Worker);
   insertPendingEntities();
   if (!removalQueueEmpty()) runRemovalsNow(true);
   std::shared_ptr<input::GameController> controller;
@@ -325,6 +331,7 @@ void Processing_Impl::runRemovalsNow(bool post) {
 }
 
 void Processing_Impl::runRemovals() {
+  TARVOK_EXPECT_WORKER(m_Worker);
   std::vector<EntityPtr> batch;
   {
     std::lock_guard<std::mutex> lock(m_RemovalLock);
@@ -365,6 +372,7 @@ void Processing_Impl::removeEntity(const EntityPtr& entity) {
 }
 
 void Processing_Impl::removeNow(const EntityPtr& entity) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   entity->prepareRemoval();
   entity->shutdown();
   eraseFromList({entity.get()});
@@ -387,6 +395,7 @@ void Processing_Impl::removeAllEntitiesExceptExcluded() {
 }
 
 void Processing_Impl::queueAllForRemoval(bool keepExcluded) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   {
     SharedListHold hold(*this);
     for (const EntityPtr& entity : m_Entities) {

@@ -305,7 +305,7 @@ HttpSendLog::HttpSendLog(UploadSettings settings)
         if (settings.version.empty()) settings.version = versionText();
         return std::move(settings);
       }()),
-      m_Worker(std::make_shared<Worker>("SendLogWorker")) {
+      m_Worker(std::make_shared<Worker>(ThreadRole::SendLogWorker)) {
   m_Worker->start();
 }
 

@@ -8,6 +8,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "framework/platform/Logging.h"
@@ -19,10 +20,11 @@
 namespace framework {
 
 struct Worker::State {
-  explicit State(const std::string& workerName)
-      : name(workerName), queue(std::make_shared<boost::asio::io_context>()) {}
+  State(const std::string& workerName, ThreadRole workerRole)
+      : name(workerName), role(workerRole), queue(std::make_shared<boost::asio::io_context>()) {}
 
   const std::string name;
+  const ThreadRole role;
   const std::shared_ptr<boost::asio::io_context> queue;
   std::atomic<std::thread::id> threadId{};
 
@@ -89,6 +91,7 @@ void threadBody(std::shared_ptr<Worker::State> state) {
   const std::thread::id self = std::this_thread::get_id();
   state->threadId.store(self);
   t_CurrentWorker = state.get();
+  setCurrentThreadRole(state->role);
   setThreadName(self, state->name.c_str());
   // Every worker has its own random sequence, even when two start in the
   // same second.
@@ -114,12 +117,15 @@ void threadBody(std::shared_ptr<Worker::State> state) {
     state->ended.notify_all();
     break;
   }
+  setCurrentThreadRole(ThreadRole::None);
   t_CurrentWorker = nullptr;
 }
 
 }  // namespace
 
-Worker::Worker(const std::string& name) : m_State(std::make_shared<State>(name)) {}
+Worker::Worker(ThreadRole role) : m_State(std::make_shared<State>(std::string(threadNameOf(role)), role)) {}
+
+Worker::Worker(const std::string& name) : m_State(std::make_shared<State>(name, roleNamed(name))) {}
 
 Worker::~Worker() {
   stop();
@@ -198,72 +204,42 @@ void Worker::invoke(const Call& call) {
   }
 }
 
-namespace {
+bool Worker::invokeAndWait(const Call& call) { return runAndWait(nullptr, kWaitUntilRun, call); }
 
-enum class WaitResult { kRan, kWouldCircle, kNotRun };
-
-// Posts the call to `target` and waits until it has run, unless the wait
-// would close a circle of workers waiting on each other (kWouldCircle, with
-// an error line when `reportCircle`) or the target is stopped (kNotRun).
-WaitResult waitForCall(Worker::State& target, const Worker::Call& call, bool reportCircle) {
-  const Worker::State* self = t_CurrentWorker;
-  WaitGraph& graph = WaitGraph::get();
-  if (self) {
-    std::lock_guard<std::mutex> lock(graph.mutex);
-    for (const Worker::State* s = &target; s != nullptr;) {
-      if (s == self) {
-        if (reportCircle) {
-          GRELK_ERROR("Worker " << self->name << " would wait on " << target.name
-                                << ", which waits on it; the call is not run");
-        }
-        return WaitResult::kWouldCircle;
-      }
-      auto next = graph.waitingOn.find(s);
-      s = next == graph.waitingOn.end() ? nullptr : next->second;
-    }
-    graph.waitingOn[self] = &target;
-  }
-  struct EndWait {
-    WaitGraph& graph;
-    const Worker::State* self;
-    ~EndWait() {
-      if (!self) return;
-      std::lock_guard<std::mutex> lock(graph.mutex);
-      graph.waitingOn.erase(self);
-    }
-  } endWait{graph, self};
-
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
-  {
-    // Under the worker's lock, so that a post made while it runs is sure to
-    // run before its thread ends.
-    std::lock_guard<std::mutex> lock(target.mutex);
-    if (target.stopped) {
-      GRELK_WARN("Worker " << target.name << " is stopped; the call is not run");
-      return WaitResult::kNotRun;
-    }
-    boost::asio::post(*target.queue, [call, done] {
-      call();
-      done->set_value();
-    });
-  }
-  try {
-    finished.get();
-  } catch (const std::future_error&) {
-    return WaitResult::kNotRun;  // the queue was destroyed before the call ran
-  }
-  return WaitResult::kRan;
-}
-
-}  // namespace
-
-bool Worker::invokeAndWait(const Call& call) {
+bool Worker::runAndWait(const char* purpose, Patience patience, const Call& call) {
   if (isCurrentThread()) {
     call();
     return true;
   }
-  return waitForCall(*m_State, call, true) == WaitResult::kRan;
+  // An untimed wait (invokeAndWait, no purpose) speaks of "the call"; a wait
+  // in a circle is a fault there, while a timed wait expects to be refused.
+  const std::string notRun = purpose ? std::string(": ") + purpose + " not run" : "; the call is not run";
+  const State* circleFrom = nullptr;
+  switch (waitOn(call, patience, circleFrom)) {
+    case WaitOutcome::Ran:
+      return true;
+    case WaitOutcome::WouldWaitOnItself:
+      if (purpose) {
+        GRELK_WARN("Worker " << circleFrom->name << " would wait on " << m_State->name << ", which waits on it"
+                             << notRun);
+      } else {
+        GRELK_ERROR("Worker " << circleFrom->name << " would wait on " << m_State->name << ", which waits on it"
+                              << notRun);
+      }
+      return false;
+    case WaitOutcome::Stopped:
+      GRELK_WARN("Worker " << m_State->name << " is stopped" << notRun);
+      return false;
+    case WaitOutcome::TimedOut:
+      GRELK_WARN("Gave up waiting for " << m_State->name << " after " << patience.count()
+                                        << " ms: " << (purpose ? purpose : "the call"));
+      return false;
+    case WaitOutcome::Dropped:
+      // The queue was destroyed before the call ran.
+      if (purpose) GRELK_WARN("Worker " << m_State->name << " dropped the call unrun: " << purpose);
+      return false;
+  }
+  return false;
 }
 
 bool Worker::invokeAndWaitServingOwnQueue(const Call& call) {
@@ -272,14 +248,67 @@ bool Worker::invokeAndWaitServingOwnQueue(const Call& call) {
     return true;
   }
   for (;;) {
-    const WaitResult result = waitForCall(*m_State, call, false);
-    if (result != WaitResult::kWouldCircle) return result == WaitResult::kRan;
+    const State* circleFrom = nullptr;
+    const WaitOutcome outcome = waitOn(call, kWaitUntilRun, circleFrom);
+    if (outcome == WaitOutcome::Stopped) GRELK_WARN("Worker " << m_State->name << " is stopped; the call is not run");
+    if (outcome != WaitOutcome::WouldWaitOnItself) return outcome == WaitOutcome::Ran;
     // Only a worker's own thread is ever refused this way, inside one of its
     // calls; the queue allows a nested poll for calls that do not block.
     // Nothing ready: the other side has yet to post its request, or has yet
     // to notice that it was answered.
     if (t_CurrentWorker->queue->poll_one() == 0) std::this_thread::yield();
   }
+}
+
+Worker::WaitOutcome Worker::waitOn(const Call& call, Patience patience, const State*& circleFrom) {
+  const State* target = m_State.get();
+  const State* self = t_CurrentWorker;
+  WaitGraph& graph = WaitGraph::get();
+  if (self) {
+    std::lock_guard<std::mutex> lock(graph.mutex);
+    for (const State* s = target; s != nullptr;) {
+      if (s == self) {
+        circleFrom = self;
+        return WaitOutcome::WouldWaitOnItself;
+      }
+      auto next = graph.waitingOn.find(s);
+      s = next == graph.waitingOn.end() ? nullptr : next->second;
+    }
+    graph.waitingOn[self] = target;
+  }
+  struct EndWait {
+    WaitGraph& graph;
+    const State* self;
+    ~EndWait() {
+      if (!self) return;
+      std::lock_guard<std::mutex> lock(graph.mutex);
+      graph.waitingOn.erase(self);
+    }
+  } endWait{graph, self};
+
+  // Owned by the task alone: after a time-out the task may still run, and a
+  // task dropped unrun releases the promise, which wakes the waiter at once.
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  {
+    // Under the worker's lock, so that a post made while it runs is sure to
+    // run before its thread ends.
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    if (m_State->stopped) return WaitOutcome::Stopped;
+    boost::asio::post(*m_State->queue, [call, done = std::move(done)] {
+      call();
+      done->set_value();
+    });
+  }
+  if (patience != kWaitUntilRun && finished.wait_for(patience) != std::future_status::ready) {
+    return WaitOutcome::TimedOut;
+  }
+  try {
+    finished.get();
+  } catch (const std::future_error&) {
+    return WaitOutcome::Dropped;
+  }
+  return WaitOutcome::Ran;
 }
 
 void Worker::post(const Call& call) { boost::asio::post(*m_State->queue, call); }
@@ -289,11 +318,18 @@ bool Worker::isStopped() const {
   return m_State->stopped;
 }
 
+bool Worker::hasThread() const {
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  return m_State->threadActive;
+}
+
 bool Worker::isCurrentThread() const {
   return m_State->threadId.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 const std::string& Worker::getName() const { return m_State->name; }
+
+ThreadRole Worker::getRole() const { return m_State->role; }
 
 void Worker::setCrashQuestion(CrashQuestion question) {
   auto& holder = CrashQuestionHolder::get();

@@ -11,16 +11,27 @@
 // The thread keeps the worker's state alive by itself, so a worker may be
 // released on its own thread: it is then detached, never joined by itself.
 //
-// Waiting: invokeAndWait() blocks until the call has run. A worker never
-// waits on a worker that is (directly or through others) waiting on it: such
-// a wait is refused with an error line and a false result instead of hanging
-// both threads. A wait on a stopped worker is refused the same way.
+// Waiting: invokeAndWait() blocks until the call has run; runAndWait() and
+// callAndWait() wait at most a given time and answer "not run" or a fallback
+// value after it. A worker never waits on a worker that is (directly or
+// through others) waiting on it: such a wait is refused with a log line and
+// a "not run" answer instead of hanging both threads. A wait on a stopped
+// worker is refused the same way.
+//
+// Owners: a call posted for an object holds it weakly (postWhileAlive,
+// invokeWhileAlive) and skips its work once the object is gone, so a
+// replaced part leaves nothing queued that fires into freed memory.
 #include <boost/asio/io_context.hpp>
 #include <boost/function.hpp>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "framework/ThreadRoles.h"
 
 namespace framework {
 
@@ -31,6 +42,14 @@ class Worker {
   // the log. The default asks through the platform layer.
   using CrashQuestion = std::function<bool(const std::string& title, const std::string& text)>;
 
+  // How long a waiting call waits for its worker; kWaitUntilRun: until
+  // the call has run or the worker refused it.
+  using Patience = std::chrono::milliseconds;
+  static constexpr Patience kWaitUntilRun = Patience::max();
+
+  // A worker of the game's named threads (ThreadRoles.h), named after it.
+  explicit Worker(ThreadRole role);
+  // A worker by name; a role's thread name makes it a worker of that role.
   explicit Worker(const std::string& name);
   // stop(), then join (or detach when released on its own thread).
   ~Worker();
@@ -66,10 +85,50 @@ class Worker {
   // then asks again. False only when this worker is stopped.
   bool invokeAndWaitServingOwnQueue(const Call& call);
 
+  // Posts call(owner, args...) (a member function or a callable taking the
+  // owner first), holding the owner weakly: it runs only if the owner still
+  // lives when its turn comes. The owner: a shared or weak pointer.
+  template <class OwnerPointer, class F, class... Args>
+  void postWhileAlive(const OwnerPointer& owner, F call, Args... args) {
+    post([owner = weakOf(owner), call = std::move(call), args...]() mutable {
+      if (const auto alive = owner.lock()) std::invoke(call, *alive, args...);
+    });
+  }
+  // The same, run at once when the caller already is the worker's thread.
+  template <class OwnerPointer, class F, class... Args>
+  void invokeWhileAlive(const OwnerPointer& owner, F call, Args... args) {
+    if (!isCurrentThread()) {
+      postWhileAlive(owner, std::move(call), std::move(args)...);
+    } else if (const auto alive = weakOf(owner).lock()) {
+      std::invoke(call, *alive, args...);
+    }
+  }
+
+  // Runs the call on this worker and waits at most `patience` for it: at
+  // once when the caller is the worker's thread. False, with a "[warn ] "
+  // line naming the worker and the purpose, when the wait is refused (the
+  // worker is stopped, or it waits, directly or through others, on this
+  // thread), the time ran out, or the call was dropped unrun. After a time-out
+  // the call may still run: it must own (share) whatever it touches.
+  bool runAndWait(const char* purpose, Patience patience, const Call& call);
+  // The same for a call with a result: its result, or the fallback whenever
+  // runAndWait would answer false.
+  template <class R, class F>
+  R callAndWait(const char* purpose, Patience patience, R fallback, F call) {
+    if (isCurrentThread()) return call();
+    auto result = std::make_shared<R>(fallback);
+    const bool ran = runAndWait(purpose, patience, [result, call]() mutable { *result = call(); });
+    return ran ? *result : fallback;
+  }
+
   bool isStopped() const;
+  // True from start() until the thread has run its last queued call and
+  // ended; a worker never started, or stopped and drained, has no thread.
+  bool hasThread() const;
   // True on the thread that runs this worker's queue.
   bool isCurrentThread() const;
   const std::string& getName() const;
+  ThreadRole getRole() const;
 
   // Replaces the crash question (tests answer it without a terminal).
   static void setCrashQuestion(CrashQuestion question);
@@ -77,6 +136,18 @@ class Worker {
   struct State;
 
  private:
+  enum class WaitOutcome { Ran, WouldWaitOnItself, Stopped, TimedOut, Dropped };
+  WaitOutcome waitOn(const Call& call, Patience patience, const State*& circleFrom);
+
+  template <class T>
+  static std::weak_ptr<T> weakOf(const std::shared_ptr<T>& owner) {
+    return owner;
+  }
+  template <class T>
+  static std::weak_ptr<T> weakOf(const std::weak_ptr<T>& owner) {
+    return owner;
+  }
+
   std::shared_ptr<State> m_State;
 };
 

@@ -60,7 +60,7 @@ struct SFMLEngine::impl {
     sf::Sound sound;
   };
 
-  impl() : worker(std::make_shared<Worker>("SoundWorker")) {}
+  impl() : worker(std::make_shared<Worker>(ThreadRole::SoundWorker)) {}
 
   virtual ~impl() {
     // The worker touches the list; it must be gone before the list is.

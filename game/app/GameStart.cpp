@@ -163,14 +163,15 @@ void GameStart::startGame(World& world, const NewGameData& data) {
 }
 
 void GameStart::postStart(World& world, const NewGameData& data) {
-  std::weak_ptr<GameStart> weakSelf = weak_from_this();
-  std::weak_ptr<World> weakWorld = world.weak_from_this();
+  postWithWorld(world, [data](GameStart& self, World& alive) { self.startGame(alive, data); });
+}
+
+void GameStart::postWithWorld(World& world, std::function<void(GameStart&, World&)> call) {
   const std::shared_ptr<framework::Worker> worker = world.getWorker();
   if (!worker) return;
-  worker->post([weakSelf, weakWorld, data] {
-    const std::shared_ptr<GameStart> self = weakSelf.lock();
-    const std::shared_ptr<World> alive = weakWorld.lock();
-    if (self && alive) self->startGame(*alive, data);
+  std::weak_ptr<World> weakWorld = world.weak_from_this();
+  worker->postWhileAlive(weak_from_this(), [weakWorld, call = std::move(call)](GameStart& self) {
+    if (const std::shared_ptr<World> alive = weakWorld.lock()) call(self, *alive);
   });
 }
 
@@ -182,15 +183,7 @@ void GameStart::replaceRunningGame(World& world, const NewGameData& data) {
   }
   if (!isGridUnloadDone()) {
     // Looked at again after what is queued for the World thread has run.
-    std::weak_ptr<GameStart> weakSelf = weak_from_this();
-    std::weak_ptr<World> weakWorld = world.weak_from_this();
-    const std::shared_ptr<framework::Worker> worker = world.getWorker();
-    if (!worker) return;
-    worker->post([weakSelf, weakWorld, data] {
-      const std::shared_ptr<GameStart> self = weakSelf.lock();
-      const std::shared_ptr<World> alive = weakWorld.lock();
-      if (self && alive) self->replaceRunningGame(*alive, data);
-    });
+    postWithWorld(world, [data](GameStart& self, World& alive) { self.replaceRunningGame(alive, data); });
     return;
   }
   takeDownRunningGame(world);
@@ -283,14 +276,11 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
   processing->send(ContinueMessage());
 
   // Behind the tick that may still be queued, so exactly one chain runs.
-  const std::shared_ptr<framework::Worker> worker = world.getWorker();
-  std::weak_ptr<World> weakWorld = world.weak_from_this();
-  if (worker) {
-    worker->post([weakWorld] {
-      const std::shared_ptr<World> alive = weakWorld.lock();
-      if (!alive || Gamestate::get().isPaused()) return;
-      alive->setRunning(true);
-      alive->scheduleTick();
+  if (const std::shared_ptr<framework::Worker> worker = world.getWorker()) {
+    worker->postWhileAlive(world.weak_from_this(), [](World& alive) {
+      if (Gamestate::get().isPaused()) return;
+      alive.setRunning(true);
+      alive.scheduleTick();
     });
   }
 }

@@ -98,6 +98,9 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   void replaceRunningGame(World& world, const NewGameData& data);
   // Runs startGame later on the World thread.
   void postStart(World& world, const NewGameData& data);
+  // Queues the call on the World thread; it runs only if this start and the
+  // World both still live then.
+  void postWithWorld(World& world, std::function<void(GameStart&, World&)> call);
   void buildGame(World& world, const NewGameData& data);
   // Drops every chunk and takes the old world's entities out.
   void takeDownRunningGame(World& world);

@@ -44,7 +44,7 @@ std::shared_ptr<GameData> gameData() { return Gamestate::get().getGameData(); }
 }  // namespace
 
 World::World(const std::shared_ptr<Options>& options, WorldParts parts)
-    : Container("World", nullptr),
+    : Container("World", framework::ThreadRole::World),
       m_Parts(std::move(parts)),
       m_Options(options),
       m_Processing(framework::Processing::create()),
@@ -263,10 +263,7 @@ void World::setGui(const std::shared_ptr<GraphicsGui>& gui) {
 void World::postToWorld(std::function<void(World&)> call) {
   const std::shared_ptr<framework::Worker> worker = getWorker();
   if (!worker || worker->isStopped()) return;
-  std::weak_ptr<World> weak = weak_from_this();
-  worker->post([weak, call] {
-    if (const std::shared_ptr<World> world = weak.lock()) call(*world);
-  });
+  worker->postWhileAlive(weak_from_this(), std::move(call));
 }
 
 void World::addEntity(const EntityPtr& entity) {

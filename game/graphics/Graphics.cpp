@@ -5,6 +5,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
+#include "framework/ThreadCheck.h"
 #include "framework/data/DataMap.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "game/graphics/DebugOverlay.h"
@@ -42,7 +43,7 @@ Graphics::Graphics(const std::shared_ptr<framework::Worker>& worker, std::shared
       m_Screenshots(std::make_shared<Screenshots>()),
       m_Widgets(std::make_unique<WidgetHost>()),
       m_NetworkWorld(std::move(networkWorld)),
-      m_ExtraWorker(std::make_shared<framework::Worker>("ExtraGraphicsThread")) {
+      m_ExtraWorker(std::make_shared<framework::Worker>(framework::ThreadRole::ExtraGraphicsThread)) {
   init.connect([this] { initStage(); });
   start.connect([this] { startStage(); });
   stop.connect([this] { stopStage(); });
@@ -96,10 +97,7 @@ void Graphics::invoke(std::function<void()> work) {
 void Graphics::post(std::function<void()> work) {
   const std::shared_ptr<framework::Worker> w = getWorker();
   if (!w || w->isStopped()) return;
-  std::weak_ptr<Graphics> weak = weak_from_this();
-  w->post([weak, work] {
-    if (std::shared_ptr<Graphics> alive = weak.lock()) work();
-  });
+  w->postWhileAlive(weak_from_this(), [work = std::move(work)](Graphics&) { work(); });
 }
 
 bool Graphics::haveDevice(const char* operation) const {
@@ -129,6 +127,7 @@ void Graphics::postLeftMouseUp() {
 // ---------------------------------------------------------------- stages
 
 void Graphics::initStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
   connectFirstSubscriptions();
   m_Input = m_Environment ? m_Environment->makeInput() : nullptr;
   if (!m_Input) m_Input = std::make_shared<GraphicsInput>();
@@ -183,6 +182,7 @@ std::shared_ptr<const GameAssetHandles> Graphics::getAssetHandles() const {
 }
 
 void Graphics::preloadTextures() {
+  TARVOK_EXPECT_WORKER(getWorker());
   GRELK_INFO("Preloading some textures");
   if (!m_Factory) return;
   for (const char* name : kPreloadedTextures) m_Factory->getTexture(name);
@@ -190,6 +190,7 @@ void Graphics::preloadTextures() {
 }
 
 void Graphics::startStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!haveDevice("start")) return;
   m_Widgets->hideAllWindows();
   m_Renderer->setupEffects();
@@ -200,6 +201,7 @@ void Graphics::startStage() {
 }
 
 void Graphics::stopStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
   // Queued screenshots are written before the stage goes on.
   m_Screenshots->stop();
   if (m_Input) m_Input->stopWorker();
@@ -207,7 +209,7 @@ void Graphics::stopStage() {
   if (scene::ISceneManager* scene = m_Device->sceneManager()) scene->clear();
 }
 
-void Graphics::destroyStage() {}
+void Graphics::destroyStage() { TARVOK_EXPECT_WORKER(getWorker()); }
 
 bool Graphics::toggleInfoPanels() { return m_Overlay->toggle(); }
 

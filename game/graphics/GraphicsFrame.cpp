@@ -8,6 +8,7 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Processing.h"
+#include "framework/ThreadCheck.h"
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
@@ -40,6 +41,7 @@ __attribute__((noinline)) void storeFieldOfView(framework::data::DataMap& settin
 // ---------------------------------------------------------------- frame
 
 void Graphics::frame() {
+  TARVOK_EXPECT_WORKER(getWorker());
   const double t0 = framework::getElapsedSeconds();
   if (haveDevice("frame") && m_Device->run()) {
     checkWindowSize();
@@ -57,6 +59,7 @@ void Graphics::frame() {
 }
 
 void Graphics::checkWindowSize() {
+  TARVOK_EXPECT_WORKER(getWorker());
   video::IVideoDriver* driver = m_Device->driver();
   if (!driver) return;
   const core::dimension2du size = driver->getScreenSize();
@@ -70,6 +73,7 @@ void Graphics::checkWindowSize() {
 }
 
 void Graphics::render() {
+  TARVOK_EXPECT_WORKER(getWorker());
   video::IVideoDriver* driver = m_Device->driver();
   if (!driver) return;
   const double now = framework::getElapsedSeconds();
@@ -109,6 +113,7 @@ void Graphics::render() {
 // ---------------------------------------------------------------- fog, colour, view
 
 void Graphics::setFog(bool on) {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!haveDevice("fog")) return;
   if (on) {
     m_Device->driver()->setFog(video::SColor(0x0048d1cc), video::EFT_FOG_EXP, 0.0f, 10.0f, 0.3f, true, false);
@@ -216,6 +221,7 @@ bool Graphics::takeScreenshot(ScreenshotWritten onWritten) {
 // ---------------------------------------------------------------- alternate view, sun, lines
 
 void Graphics::toggleAlternateView() {
+  TARVOK_EXPECT_WORKER(getWorker());
   if (!haveDevice("alternate view")) return;
   m_Renderer->toggleAlternateView(m_Environment ? m_Environment->getPlayer() : nullptr,
                                   m_Environment ? m_Environment->getPlayerCamera() : nullptr);

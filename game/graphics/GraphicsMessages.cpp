@@ -7,6 +7,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
+#include "framework/ThreadCheck.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
@@ -166,6 +167,7 @@ void Graphics::handleGraphicsAddRemoveMessage(const msg::GraphicsAddRemoveMessag
 }
 
 void Graphics::replaceSceneParts(const msg::GraphicsAddRemoveMessage& message) {
+  TARVOK_EXPECT_WORKER(getWorker());
   const std::shared_ptr<framework::Entity> owner = message.getOwner();
   if (!owner) return;
   owner->sendMessage(msg::Message<144, msg::kWorldMessage>());

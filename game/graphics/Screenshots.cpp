@@ -37,7 +37,7 @@ Screenshots::~Screenshots() { stop(); }
 void Screenshots::start() {
   // A stopped worker cannot start again: each start gets a new one.
   if (m_Worker && !m_Worker->isStopped()) return;
-  m_Worker = std::make_shared<framework::Worker>("GraphicsScreenShotworker");
+  m_Worker = std::make_shared<framework::Worker>(framework::ThreadRole::GraphicsScreenShotworker);
   m_Worker->start();
 }
 

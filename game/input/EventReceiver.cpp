@@ -35,7 +35,7 @@ s32 toPixels(double value) {
 
 }  // namespace
 
-EventReceiverClass::EventReceiverClass() : m_KeysWorker(std::make_shared<framework::Worker>("Keys")) {
+EventReceiverClass::EventReceiverClass() : m_KeysWorker(std::make_shared<framework::Worker>(framework::ThreadRole::Keys)) {
   Gamestate& state = Gamestate::get();
   // Listed before it starts, so that the exit sequence joins it whatever
   // happens to this receiver.

@@ -136,10 +136,7 @@ void Physics::invokeOnPhysicsThread(const boost::function<void(double)>& call, d
 }
 
 void Physics::post(std::function<void(Physics&)> work) {
-  std::weak_ptr<Physics> weak = weak_from_this();
-  getWorker()->post([weak, work = std::move(work)] {
-    if (std::shared_ptr<Physics> self = weak.lock()) work(*self);
-  });
+  getWorker()->postWhileAlive(weak_from_this(), std::move(work));
 }
 
 void Physics::runOrPost(std::function<void(Physics&)> work) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/Gamestate.h"
+#include "framework/ThreadCheck.h"
 #include "framework/platform/Logging.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/IslandMessages.h"
@@ -116,6 +117,7 @@ bool bridgeChunkBox(const Vector4d& a, const Vector4d& b, ChunkIndex& low, Chunk
 // ---------------------------------------------------------------- loading
 
 void GridChunkHelper::runLoadChunkFirst(const ChunkIndex& index) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex key(index.x, index.y, index.z, 0);
   if (m_Chunks.count(key)) return;
   // An index is never pending twice: two entries would make two chunk
@@ -127,6 +129,7 @@ void GridChunkHelper::runLoadChunkFirst(const ChunkIndex& index) {
 }
 
 void GridChunkHelper::queueLoadingPass(int count) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (m_LoadingPassQueued) return;
   m_LoadingPassQueued = true;
   post([count](GridChunkHelper& helper) {
@@ -136,6 +139,7 @@ void GridChunkHelper::queueLoadingPass(int count) {
 }
 
 bool GridChunkHelper::runLoadingTurn(int count) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (m_PendingLoads.empty() || isPaused()) return false;
   if (!m_Processing) {
     GRELK_ERROR("Chunk helper has no processing to add chunks to");
@@ -189,17 +193,16 @@ bool GridChunkHelper::runLoadingTurn(int count) {
 void GridChunkHelper::meshOnAdd(const ChunkPtr& chunk) {
   // The processing may complete the addition on its own worker: the mesh
   // builder is the chunk helper's, so the meshing moves there.
-  std::weak_ptr<GridChunkHelper> weak = weak_from_this();
-  m_Worker->invoke([weak, chunk] {
-    auto self = weak.lock();
-    if (!self || self->isPaused()) return;
-    if (self->findChunk(chunk->getChunkIndex()) != chunk) return;  // dropped meanwhile
-    chunk->buildMesh(self->m_Mesher);
-    self->applyLevelOfDetail(*chunk);
+  m_Worker->invokeWhileAlive(weak_from_this(), [chunk](GridChunkHelper& self) {
+    if (self.isPaused()) return;
+    if (self.findChunk(chunk->getChunkIndex()) != chunk) return;  // dropped meanwhile
+    chunk->buildMesh(self.m_Mesher);
+    self.applyLevelOfDetail(*chunk);
   });
 }
 
 void GridChunkHelper::runQueueMissingChunks(const ChunkIndex& segment) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   m_PendingLoads.clear();
   const std::vector<ChunkIndex> missing = missingChunksAround(
       segment, getLoadingExtent(), [this](const ChunkIndex& index) { return m_Chunks.count(index) != 0; });
@@ -207,6 +210,7 @@ void GridChunkHelper::runQueueMissingChunks(const ChunkIndex& segment) {
 }
 
 void GridChunkHelper::runDropFarChunks(const ChunkIndex& segment) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const LoadingExtent extent = getLoadingExtent();
   const std::shared_ptr<GridIslands> islands = m_Grid ? m_Grid->getIslands() : nullptr;
   ChunkList far;
@@ -220,6 +224,7 @@ void GridChunkHelper::runDropFarChunks(const ChunkIndex& segment) {
 }
 
 void GridChunkHelper::runDropAllChunks() {
+  TARVOK_EXPECT_WORKER(m_Worker);
   ChunkList all;
   all.reserve(m_Chunks.size());
   for (const auto& entry : m_Chunks) all.push_back(entry.second);
@@ -229,11 +234,13 @@ void GridChunkHelper::runDropAllChunks() {
 // ---------------------------------------------------------------- level of detail
 
 void GridChunkHelper::runLevelOfDetail(const ChunkIndex& centre) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   m_LodCentre = ChunkIndex(centre.x, centre.y, centre.z, 0);
   for (const auto& entry : m_Chunks) applyLevelOfDetail(*entry.second);
 }
 
 void GridChunkHelper::applyLevelOfDetail(GridChunkMarchingCubes& chunk) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (!m_LodCentre) return;
   const LayerChoice layers = levelOfDetailFor(squaredChunkDistance(chunk.getChunkIndex(), *m_LodCentre));
   chunk.showLayers(layers.first, layers.second);
@@ -242,6 +249,7 @@ void GridChunkHelper::applyLevelOfDetail(GridChunkMarchingCubes& chunk) const {
 // ---------------------------------------------------------------- edits
 
 void GridChunkHelper::runTerrainEdit(TerrainEdit edit, double factor, const Vector4d& position) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkPtr hit = findChunkAt(position);
   // An edit aimed at a chunk that is not there or not complete changes
   // nothing, not even in its ready neighbours.
@@ -267,6 +275,7 @@ void GridChunkHelper::runTerrainEdit(TerrainEdit edit, double factor, const Vect
 }
 
 void GridChunkHelper::runBridge(const Vector4d& a, const Vector4d& b, const DensityFunction& density) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   ChunkIndex low, high;
   if (!bridgeChunkBox(a, b, low, high)) return;
   ChunkList touched;
@@ -295,6 +304,7 @@ void GridChunkHelper::runBridge(const Vector4d& a, const Vector4d& b, const Dens
 // ---------------------------------------------------------------- answers
 
 void GridChunkHelper::runChunkEntity(const std::shared_ptr<framework::Entity>& entity) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (!entity) return;
   const ChunkPtr chunk = findChunkAt(entity->getPosition());
   if (!chunk) return;
@@ -307,12 +317,14 @@ void GridChunkHelper::runChunkEntity(const std::shared_ptr<framework::Entity>& e
 }
 
 void GridChunkHelper::runChunkReady(const framework::messages::ChunkReadyMessage<210>& message) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex asked = message.getIndex();
   const bool exists = findChunk(asked) != nullptr;
   if (m_Processing) m_Processing->send(framework::messages::ChunkExistsMessage(asked, exists));
 }
 
 void GridChunkHelper::runIslandAtPosition(const GetIslandAtPositionMessageTwo& message) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   GetIslandAtPositionMessageTwo::EntityList islands;
   for (const Vector4d& position : {message.getA(), message.getB()}) {
     if (const ChunkPtr chunk = findChunkAt(position)) islands.push_back(GridIslands::asEntity(chunk->getIsland()));
@@ -321,6 +333,7 @@ void GridChunkHelper::runIslandAtPosition(const GetIslandAtPositionMessageTwo& m
 }
 
 bool GridChunkHelper::runSurfaceSearch(const Vector4d& position, Vector4d& out) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   // One previous sample for the four layers: the walk continues downward
   // from where the layer above ended.
   double previous = -1.0;

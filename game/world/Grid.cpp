@@ -1,7 +1,6 @@
 #include "game/world/Grid.h"
 
 #include <chrono>
-#include <future>
 
 #include "framework/Gamestate.h"
 #include "framework/platform/Logging.h"
@@ -139,12 +138,11 @@ void Grid::unloadAll() {
   // alive until everything before it has run; only then is the thread
   // joined, so the join never waits longer than the bounded jobs ahead.
   const std::shared_ptr<framework::Worker> worker = m_ChunkHelper->getWorker();
-  auto drained = std::make_shared<std::promise<void>>();
-  std::future<void> done = drained->get_future();
   std::shared_ptr<Grid> keepAlive = weak_from_this().lock();
-  worker->post([drained, keepAlive] { drained->set_value(); });
+  const bool drained = worker->runAndWait("finishing the chunk jobs",
+                                          std::chrono::milliseconds(kGridDropAllTimeoutMs), [keepAlive] {});
   worker->stop();
-  if (done.wait_for(std::chrono::milliseconds(kGridDropAllTimeoutMs)) == std::future_status::ready) {
+  if (drained) {
     worker->join();
   } else {
     GRELK_ERROR("Chunk helper did not finish its queue in time; the exit sequence joins it");

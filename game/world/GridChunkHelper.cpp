@@ -4,6 +4,7 @@
 #include <future>
 
 #include "framework/Gamestate.h"
+#include "framework/ThreadCheck.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/messages/Message.h"
@@ -32,7 +33,7 @@ GridChunkHelper::GridChunkHelper(Grid* grid, const std::shared_ptr<TerraGen>& te
       m_TerraGen(terrain),
       m_ChunkFactory(std::move(factory)),
       m_Processing(processing),
-      m_Worker(std::make_shared<framework::Worker>("GridChunkHelper")),
+      m_Worker(std::make_shared<framework::Worker>(framework::ThreadRole::GridChunkHelper)),
       m_Mesher(sceneFactoryOf(grid)) {
   Gamestate::get().addWorkerToStop(m_Worker);
   m_Worker->start();
@@ -83,13 +84,10 @@ void GridChunkHelper::postLoadingPass(const Vector4d& /*position*/, int count, b
     return;
   }
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  runOnWorkerAndWait(
-      *m_Worker,
-      [self, count] {
-        while (self->runLoadingTurn(count)) {
-        }
-      },
-      std::chrono::milliseconds(m_DropAllTimeoutMs.load()), "loading pass");
+  m_Worker->runAndWait("loading pass", dropAllPatience(), [self, count] {
+    while (self->runLoadingTurn(count)) {
+    }
+  });
 }
 
 void GridChunkHelper::queueMissingChunks(const ChunkIndex& segment) {
@@ -106,9 +104,7 @@ void GridChunkHelper::clearPendingLoads() {
 
 bool GridChunkHelper::dropAllChunks() {
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  return runOnWorkerAndWait(
-      *m_Worker, [self] { self->runDropAllChunks(); }, std::chrono::milliseconds(m_DropAllTimeoutMs.load()),
-      "dropping all chunks");
+  return m_Worker->runAndWait("dropping all chunks", dropAllPatience(), [self] { self->runDropAllChunks(); });
 }
 
 void GridChunkHelper::showLayersAround(const ChunkIndex& index) {
@@ -142,38 +138,46 @@ void GridChunkHelper::postChunkEntity(const std::shared_ptr<framework::Entity>& 
   post([entity](GridChunkHelper& helper) { helper.runChunkEntity(entity); });
 }
 
+namespace {
+
+// A surface point, when one was found; the fallback of a query that got no
+// answer in time finds none.
+struct SurfaceAnswer {
+  bool found = false;
+  Vector4d point;
+
+  bool into(Vector4d& out) const {
+    if (found) out = point;
+    return found;
+  }
+};
+
+}  // namespace
+
 bool GridChunkHelper::runOnChunk(const Vector4d& position, Vector4d& out) {
-  struct Answer {
-    bool found = false;
-    Vector4d point;
-  };
-  auto answer = std::make_shared<Answer>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  const bool ran = runOnWorkerAndWait(
-      *m_Worker,
-      [self, answer, position] {
-        const ChunkPtr chunk = self->findChunkAt(position);
-        if (chunk) answer->found = chunk->findTopSurface(position, answer->point);
-      },
-      std::chrono::milliseconds(m_QueryTimeoutMs.load()), "top surface query");
-  if (!ran || !answer->found) return false;
-  out = answer->point;
-  return true;
+  return m_Worker
+      ->callAndWait("top surface query", queryPatience(), SurfaceAnswer{},
+                    [self, position] {
+                      SurfaceAnswer answer;
+                      if (const ChunkPtr chunk = self->findChunkAt(position)) {
+                        answer.found = chunk->findTopSurface(position, answer.point);
+                      }
+                      return answer;
+                    })
+      .into(out);
 }
 
 bool GridChunkHelper::findSurface(const Vector4d& position, Vector4d& out) {
-  struct Answer {
-    bool found = false;
-    Vector4d point;
-  };
-  auto answer = std::make_shared<Answer>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  const bool ran = runOnWorkerAndWait(
-      *m_Worker, [self, answer, position] { answer->found = self->runSurfaceSearch(position, answer->point); },
-      std::chrono::milliseconds(m_QueryTimeoutMs.load()), "surface search");
-  if (!ran || !answer->found) return false;
-  out = answer->point;
-  return true;
+  return m_Worker
+      ->callAndWait("surface search", queryPatience(), SurfaceAnswer{},
+                    [self, position] {
+                      SurfaceAnswer answer;
+                      answer.found = self->runSurfaceSearch(position, answer.point);
+                      return answer;
+                    })
+      .into(out);
 }
 
 void GridChunkHelper::postToChunk(const Vector4d& position, const SurfaceFunction& function) {
@@ -216,44 +220,35 @@ GridChunkHelper::ChunkPtr GridChunkHelper::getChunkAt(const Vector4d& position) 
 GridChunkHelper::ChunkPtr GridChunkHelper::getChunk(const ChunkIndex& index) {
   if (m_Worker->isCurrentThread()) return findChunk(index);
   // The map belongs to the worker: other threads ask it.
-  auto answer = std::make_shared<ChunkPtr>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  if (!runOnWorkerAndWait(
-          *m_Worker, [self, answer, index] { *answer = self->findChunk(index); },
-          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "chunk lookup")) {
-    return nullptr;
-  }
-  return *answer;
+  return m_Worker->callAndWait("chunk lookup", queryPatience(), ChunkPtr(),
+                               [self, index] { return self->findChunk(index); });
 }
 
 std::vector<ChunkIndex> GridChunkHelper::getLoadedIndices() {
-  auto answer = std::make_shared<std::vector<ChunkIndex>>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  if (!runOnWorkerAndWait(
-          *m_Worker,
-          [self, answer] {
-            for (const auto& entry : self->m_Chunks) answer->push_back(entry.first);
-          },
-          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "listing loaded chunks")) {
-    return {};
-  }
-  return *answer;
+  return m_Worker->callAndWait("listing loaded chunks", queryPatience(), std::vector<ChunkIndex>(), [self] {
+    std::vector<ChunkIndex> indices;
+    for (const auto& entry : self->m_Chunks) indices.push_back(entry.first);
+    return indices;
+  });
 }
 
 std::vector<ChunkIndex> GridChunkHelper::getPendingIndices() {
-  auto answer = std::make_shared<std::vector<ChunkIndex>>();
   std::shared_ptr<GridChunkHelper> self = shared_from_this();
-  if (!runOnWorkerAndWait(
-          *m_Worker, [self, answer] { answer->assign(self->m_PendingLoads.begin(), self->m_PendingLoads.end()); },
-          std::chrono::milliseconds(m_QueryTimeoutMs.load()), "listing pending chunks")) {
-    return {};
-  }
-  return *answer;
+  return m_Worker->callAndWait("listing pending chunks", queryPatience(), std::vector<ChunkIndex>(), [self] {
+    return std::vector<ChunkIndex>(self->m_PendingLoads.begin(), self->m_PendingLoads.end());
+  });
 }
 
-bool GridChunkHelper::waitForQueuedJobs() {
-  return runOnWorkerAndWait(
-      *m_Worker, [] {}, std::chrono::milliseconds(m_QueryTimeoutMs.load()), "queued chunk jobs");
+bool GridChunkHelper::waitForQueuedJobs() { return m_Worker->runAndWait("queued chunk jobs", queryPatience(), [] {}); }
+
+std::chrono::milliseconds GridChunkHelper::queryPatience() const {
+  return std::chrono::milliseconds(m_QueryTimeoutMs.load());
+}
+
+std::chrono::milliseconds GridChunkHelper::dropAllPatience() const {
+  return std::chrono::milliseconds(m_DropAllTimeoutMs.load());
 }
 
 void GridChunkHelper::setWaitTimeouts(std::chrono::milliseconds query, std::chrono::milliseconds dropAll,
@@ -266,12 +261,14 @@ void GridChunkHelper::setWaitTimeouts(std::chrono::milliseconds query, std::chro
 // ---------------------------------------------------------------- worker steps
 
 GridChunkHelper::ChunkPtr GridChunkHelper::findChunk(const ChunkIndex& index) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex key(index.x, index.y, index.z, 0);
   const auto found = m_Chunks.find(key);
   return found == m_Chunks.end() ? nullptr : found->second;
 }
 
 GridChunkHelper::ChunkPtr GridChunkHelper::findChunkAt(const Vector4d& position) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   return findChunk(framework::math::worldToChunkIndex(position));
 }
 
@@ -279,6 +276,7 @@ bool GridChunkHelper::isPaused() const { return Gamestate::get().isPaused(); }
 
 std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collectEntitiesOf(
     const ChunkList& chunks) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   std::vector<std::future<EntityList>> answers;
   answers.reserve(chunks.size());
   for (const ChunkPtr& chunk : chunks) {
@@ -308,6 +306,7 @@ std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collect
 }
 
 void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const std::vector<std::optional<EntityList>> standing = collectEntitiesOf(chunks);
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     const ChunkPtr& chunk = chunks[i];
@@ -348,6 +347,7 @@ void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
 }
 
 void GridChunkHelper::readyChunksWithin(const GridChunkMarchingCubes& chunk, int radius, ChunkList& out) const {
+  TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex c = chunk.getChunkIndex();
   const std::int64_t r = std::max(radius, 0);
   const auto within = [&](const ChunkIndex& i) {
@@ -381,6 +381,7 @@ void GridChunkHelper::readyChunksWithin(const GridChunkMarchingCubes& chunk, int
 }
 
 void GridChunkHelper::remeshNeighbours(const GridChunkMarchingCubes& chunk) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   ChunkList neighbours;
   readyChunksWithin(chunk, 1, neighbours);
   for (const ChunkPtr& neighbour : neighbours) neighbour->remeshAndSave(m_Mesher);
@@ -388,6 +389,7 @@ void GridChunkHelper::remeshNeighbours(const GridChunkMarchingCubes& chunk) {
 
 void GridChunkHelper::fillBridgeDensity(const DensityFunction& density, const Vector4d& a, const Vector4d& b,
                                         GridChunkMarchingCubes& chunk) {
+  TARVOK_EXPECT_WORKER(m_Worker);
   if (!chunk.getLowerDensityGrid()) {
     chunk.markReady();
     chunk.createLowerGrid();

@@ -18,7 +18,8 @@
 // mesh builder are touched only on the worker, so they need no lock. The
 // loading extent is written by the grid's thread and read by the jobs; it
 // has a lock of its own. Every wait of another thread on the worker gives up
-// after its time-out with a log line (GridWait.h).
+// after its time-out with a log line and a "not found" answer
+// (Worker::runAndWait; the time-outs are in GridWait.h).
 #include <atomic>
 #include <boost/function.hpp>
 #include <boost/signals2/connection.hpp>
@@ -180,6 +181,9 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
     postCall([self, job]() mutable { job(*self); });
   }
   void postCall(const boost::function<void()>& call);
+  // How long the waiting entry points wait for the worker.
+  std::chrono::milliseconds queryPatience() const;
+  std::chrono::milliseconds dropAllPatience() const;
 
   Grid* m_Grid;
   std::shared_ptr<TerraGen> m_TerraGen;

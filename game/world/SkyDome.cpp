@@ -116,11 +116,7 @@ SkyDome::SunWriter SkyDome::graphicsSun() {
     if (!graphics) return;
     const std::shared_ptr<framework::Worker> renderThread = graphics->getWorker();
     if (!renderThread || renderThread->isStopped()) return;
-    std::weak_ptr<Graphics> weak = graphics;
-    renderThread->post([weak, position] {
-      const std::shared_ptr<Graphics> alive = weak.lock();
-      if (alive) alive->placeSunLight(position);
-    });
+    renderThread->postWhileAlive(graphics, [position](Graphics& alive) { alive.placeSunLight(position); });
   };
 }
 

@@ -490,7 +490,7 @@ TEST_F(LoadingTest, WaitsOnABusyHelperGiveUpWithALogLine) {
   EXPECT_FALSE(grid->findSurface(centreOf(kHome), out));
   EXPECT_FALSE(grid->runOnChunk(centreOf(kHome), out));
   EXPECT_EQ(out, Vector4d(5, 5, 5, 0)) << "no answer leaves the out point alone";
-  EXPECT_TRUE(log.contains("[warn ] Gave up waiting for the chunk helper after 100 ms: dropping all chunks"));
+  EXPECT_TRUE(log.contains("[warn ] Gave up waiting for GridChunkHelper after 100 ms: dropping all chunks"));
   EXPECT_TRUE(log.contains("surface search"));
   EXPECT_TRUE(log.contains("top surface query"));
 

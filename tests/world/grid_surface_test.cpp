@@ -102,7 +102,7 @@ TEST_F(SurfaceTest, TheRayOfAMeshedChunkIsAnsweredByThePhysicsThread) {
   auto result = fromWorld.get_future();
   ASSERT_EQ(result.wait_for(testsupport::kPatience), std::future_status::ready) << "the World thread is free again";
   EXPECT_FALSE(result.get());
-  EXPECT_TRUE(log.contains("Gave up waiting for the chunk helper after 200 ms: surface search"));
+  EXPECT_TRUE(log.contains("Gave up waiting for GridChunkHelper after 200 ms: surface search"));
 
   // Once the World thread is free it answers the ray, and the helper goes on.
   patient();
