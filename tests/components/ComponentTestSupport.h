@@ -120,6 +120,7 @@ class ComponentFixture : public ::testing::Test {
   void SetUp() override {
     clock.set(kStart);
     processing = framework::Processing::create();
+    beforeStart();
     processing->init();
     processing->start();
   }
@@ -134,6 +135,9 @@ class ComponentFixture : public ::testing::Test {
     EXPECT_TRUE(watch.expired()) << "something still holds the processing";
   }
 
+  // Runs between the Processing's creation and its init (services that
+  // must be in place before its stages, a sound engine say).
+  virtual void beforeStart() {}
   // A fixture that keeps entities or components as members lets them go
   // here: they hold the processing.
   virtual void dropHandles() {}
