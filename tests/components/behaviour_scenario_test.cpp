@@ -102,8 +102,14 @@ class OnTheStartIsland : public BodyFixture {
 // Two simulated minutes of a wandering capsule: the probes ahead find the
 // island's edges, so it is still on the island at the end, and it has
 // walked.
-TEST_F(OnTheStartIsland, AWanderingCapsuleStaysOnTheIslandForTwoMinutesAndMoves) {
-  onWorker([] { framework::platform::seedRandom(11); });
+class WanderingOnTheStartIsland : public OnTheStartIsland, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(WanderingOnTheStartIsland, ACapsuleStaysOnTheIslandForTwoMinutesAndMoves) {
+  // The frame draws the spontaneous turns, the physics thread the turns at
+  // edges: both seeded, so every run of a seed roams the same way.
+  const unsigned seed = GetParam();
+  onWorker([seed] { framework::platform::seedRandom(seed); });
+  onWorld([seed] { framework::platform::seedRandom(seed + 1); });
   const Vector4d at = standingPoint(0, 0);
   auto walker = addBodyEntity(at, kCreature, capsule(at));
   walker->addComponent(std::make_shared<framework::component::GoComponent>(walker));
@@ -121,6 +127,8 @@ TEST_F(OnTheStartIsland, AWanderingCapsuleStaysOnTheIslandForTwoMinutesAndMoves)
   }
   EXPECT_GT(farthest, 2.0) << "the capsule hardly moved";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WanderingOnTheStartIsland, ::testing::Values(11u, 12u, 13u));
 
 // A follower with its detection catches up with a target that walks away,
 // and stops at its minimum distance once the target stands.

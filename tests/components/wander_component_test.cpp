@@ -203,8 +203,12 @@ class WanderRoaming : public BodyFixture {};
 
 TEST_F(WanderRoaming, ACapsuleStaysOnASmallIslandAndMoves) {
   constexpr double kHalfSide = 5.0;
+  constexpr unsigned kSeed = 7;
   addBodyEntity(Vector4d(), 1, slab(0.0, 2 * kHalfSide));
-  onWorker([] { framework::platform::seedRandom(7); });
+  // The frame draws the spontaneous turns, the physics thread the turns at
+  // edges: both seeded, so every run roams the same way.
+  onWorker([] { framework::platform::seedRandom(kSeed); });
+  onWorld([] { framework::platform::seedRandom(kSeed + 1); });
   auto walker = addBodyEntity(Vector4d(0, 1.0, 0, 0), 200, capsule(Vector4d(0, 1.0, 0, 0)));
   walker->addComponent(std::make_shared<WanderComponent>(walker));
   simulateSeconds(0.5);
