@@ -7,6 +7,10 @@
 
 namespace framework {
 namespace {
+std::atomic<ClockSource>& clockSource() {
+  static std::atomic<ClockSource> source{nullptr};
+  return source;
+}
 // Set at program load; written on the World thread, read everywhere.
 std::atomic<double>& startTime() {
   static std::atomic<double> start{platform::monotonicSeconds()};
@@ -16,11 +20,18 @@ std::atomic<double>& startTime() {
 const bool g_StartTimeSet = (startTime().load(), true);
 }  // namespace
 
-double getElapsedSeconds() { return platform::monotonicSeconds() - startTime().load(); }
+ClockSource setClockSource(ClockSource source) { return clockSource().exchange(source); }
+
+double readClockSource() {
+  const ClockSource source = clockSource().load();
+  return source ? source() : platform::monotonicSeconds();
+}
+
+double getElapsedSeconds() { return readClockSource() - startTime().load(); }
 double getElapsedKiloseconds() { return getElapsedSeconds() * 0.001; }
 float getElapsedKilosecondsFloat() { return static_cast<float>(getElapsedKiloseconds()); }
-void setElapsedTime(double t) { startTime().store(platform::monotonicSeconds() - t * 1000.0); }
-void resetClock() { startTime().store(platform::monotonicSeconds()); }
+void setElapsedTime(double t) { startTime().store(readClockSource() - t * 1000.0); }
+void resetClock() { startTime().store(readClockSource()); }
 
 double dayFactorAt(double elapsedSeconds) {
   const double f = 0.5 * std::sin(0.001 * elapsedSeconds) + 0.7;

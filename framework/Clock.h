@@ -3,10 +3,23 @@
 // a saved world carries across runs (in kiloseconds) and the day factor that
 // drives sky and light. Durations use a monotonic clock; only timeToString
 // shows a time of day.
+//
+// The clock reads its seconds from a replaceable source, the monotonic clock
+// by default, so that a test can stand the clock still and set it: every
+// rule with a time in it reads this one clock, and a test sets the time
+// instead of sleeping until a timer runs out.
 #include <ctime>
 #include <string>
 
 namespace framework {
+
+// Seconds on a scale that never runs backwards; only differences matter.
+using ClockSource = double (*)();
+// Puts the source in place of the monotonic clock (null puts the monotonic
+// clock back) and returns the source it replaced, for restoring it.
+ClockSource setClockSource(ClockSource source);
+// The current reading of the source: what the start time is measured on.
+double readClockSource();
 
 double getElapsedSeconds();
 double getElapsedKiloseconds();

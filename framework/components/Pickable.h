@@ -3,14 +3,14 @@
 // the physics contact walk and the inventory look for it by type.
 #include <memory>
 
-#include "framework/Component.h"
+#include "framework/AI.h"
 
 namespace framework::component {
 
-class Pickable : public Component {
+class Pickable : public AI {
  public:
   Pickable() = default;
-  explicit Pickable(const std::shared_ptr<Entity>& owner) : Component(owner) {}
+  explicit Pickable(const std::shared_ptr<Entity>& owner) : AI(owner) {}
 };
 
 }  // namespace framework::component

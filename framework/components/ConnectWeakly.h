@@ -1,0 +1,21 @@
+#pragma once
+// Subscribes a component's member handler on its owner's dispatcher (kept in
+// the component's connection list) holding the component only weakly: a
+// message that arrives while the component is going, or after it has gone,
+// finds nobody to call instead of freed memory, and the subscription never
+// keeps the component alive by itself.
+#include <memory>
+
+#include "framework/Component.h"
+
+namespace framework::component {
+
+template <class M, class C>
+void connectWeakly(C& component, void (C::*handler)(const M&)) {
+  std::weak_ptr<C> weak = std::static_pointer_cast<C>(component.getSelf());
+  component.template connect<M>([weak, handler](const M& message) {
+    if (std::shared_ptr<C> self = weak.lock()) ((*self).*handler)(message);
+  });
+}
+
+}  // namespace framework::component
