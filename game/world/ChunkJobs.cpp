@@ -306,7 +306,7 @@ void GridChunkHelper::runChunkEntity(const std::shared_ptr<framework::Entity>& e
   remeshNeighbours(*chunk);
 }
 
-void GridChunkHelper::runChunkReady(const framework::messages::ChunkReadyMessage<210>& message) {
+void GridChunkHelper::runChunkReady(const framework::messages::DoesChunkExistMessage& message) {
   const ChunkIndex asked = message.getIndex();
   const bool exists = findChunk(asked) != nullptr;
   if (m_Processing) m_Processing->send(framework::messages::ChunkExistsMessage(asked, exists));

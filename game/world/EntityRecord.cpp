@@ -4,12 +4,12 @@
 #include <initializer_list>
 
 #include "framework/Entity.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/families/PositionFamilies.h"
 #include "game/assets/AssetNames.h"
 #include "game/world/EntityRecordClasses.h"
 #include "game/world/EntityRecordKeys.h"
@@ -140,7 +140,7 @@ WorldSave::EntityPtr WorldSave::loadEntity(const std::string& prefix, MapPtr& ma
     std::weak_ptr<framework::Entity> weak = entity;
     entity->addAddedHook([weak, position] {
       if (const EntityPtr added = weak.lock()) {
-        added->sendMessage(framework::messages::ObjectActionVectorMessage_base<63>(position));
+        added->sendMessage(framework::messages::LetGoAtMessage(position));
       }
     });
   } else if (type == 11 || type == 28) {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/messages/families/PositionFamilies.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "game/world/ChunkFile.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridChunkBase.h"
@@ -95,7 +95,7 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   std::string getEntityFilePath() const;
 
   // Readiness answer (message 209 on the shared bus).
-  void handleChunkReadyMessage(const framework::messages::ChunkReadyMessage<209>& message);
+  void handleChunkReadyMessage(const framework::messages::IsChunkReadyMessage& message);
   void answerChunkReady();
 
   // Layers.

@@ -11,14 +11,15 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/ThreadName.h"
 #include "game/physics/Physics.h"
 
 namespace {
 
 namespace msg = framework::messages;
-using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
-using PauseMessage = msg::Message<217, msg::kApplicationMessage>;
+using ContinueMessage = msg::ResumePlayMessage;
+using PauseMessage = msg::LeavePlayMessage;
 using std::chrono::milliseconds;
 
 // An entity that counts its frames.

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "RuntimeTestSupport.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
 using namespace runtime_test;
 using framework::Entity;
-using PositionMessage = framework::messages::VectorMessage_base<136>;
-using OrientationMessage = framework::messages::VectorMessage_base<140>;
+using PositionMessage = framework::messages::PositionMessage;
+using OrientationMessage = framework::messages::OrientationMessage;
 
 class EntityTest : public ProcessingFixture {};
 
