@@ -19,6 +19,7 @@
 #include "framework/Processing.h"
 #include "framework/Component.h"
 #include "framework/NodeComponent.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/ChunkSceneFactory.h"
 #include "game/world/Grid.h"
@@ -32,8 +33,8 @@ using framework::Vector4d;
 
 class Node : public framework::component::NodeComponent {
  public:
-  void handlePositionMessage(const framework::messages::VectorMessage_base<136>&) override {}
-  void handleRotationMessage(const framework::messages::VectorMessage_base<140>&) override {}
+  void handlePositionMessage(const framework::messages::PositionMessage&) override {}
+  void handleRotationMessage(const framework::messages::OrientationMessage&) override {}
   std::shared_ptr<framework::GrelkMesh> getMeshCollection() override { return nullptr; }
 };
 

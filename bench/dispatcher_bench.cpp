@@ -6,13 +6,17 @@
 
 #include <boost/signals2/signal.hpp>
 #include <chrono>
+#include <cstdint>
 
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Message.h"
 
 namespace {
 
-class Moved : public framework::messages::Message<136, framework::messages::kWorldMessage> {
+// A made-up message with a payload of its own; its id only picks the slot.
+constexpr std::uint16_t kMovedId = 136;
+
+class Moved : public framework::messages::Message<kMovedId, framework::messages::kWorldMessage> {
  public:
   explicit Moved(double x) : value(x) {}
   double value;

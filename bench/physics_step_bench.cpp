@@ -14,7 +14,7 @@
 
 #include "bench/PhysicsBenchScene.h"
 #include "framework/PhysicsComponent.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ struct Scene : physics_bench::PhysicsBenchScene {
     for (std::size_t i = 0; i < movers.size(); ++i) {
       const double angle = 0.1 * round + static_cast<double>(i);
       movers[i]->sendMessage(
-          framework::messages::VectorMessage_base<93>(3.0, Vector4d(std::cos(angle), -0.5, std::sin(angle), 0)));
+          framework::messages::VelocityMessage(3.0, Vector4d(std::cos(angle), -0.5, std::sin(angle), 0)));
     }
     world->invokeAndWait([] {});
   }

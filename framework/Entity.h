@@ -35,7 +35,7 @@
 #include "framework/Processing.h"
 #include "framework/SeqLocked.h"
 #include "framework/math/GrelkQuaternion.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework {
 
@@ -51,8 +51,8 @@ class Entity : public std::enable_shared_from_this<Entity> {
   using Position = GrelkVector<4, double, 0>;
   using ComponentPtr = std::shared_ptr<component::Component>;
   using ComponentList = std::list<ComponentPtr>;
-  using PositionMessage = messages::VectorMessage_base<136>;
-  using OrientationMessage = messages::VectorMessage_base<140>;
+  using PositionMessage = messages::PositionMessage;
+  using OrientationMessage = messages::OrientationMessage;
 
   Entity(const Position& position, const std::shared_ptr<Processing>& processing);
   virtual ~Entity();

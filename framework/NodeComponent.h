@@ -7,7 +7,7 @@
 
 #include "framework/math/GrelkVector.h"
 #include "framework/Component.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework {
 class Material;
@@ -37,8 +37,8 @@ class NodeComponent : public Component {
   // A yes/no question nothing in the game asks; every node answers no.
   virtual bool isSpecialNode() const { return false; }
 
-  virtual void handlePositionMessage(const framework::messages::VectorMessage_base<136>& message) = 0;
-  virtual void handleRotationMessage(const framework::messages::VectorMessage_base<140>& message) = 0;
+  virtual void handlePositionMessage(const framework::messages::PositionMessage& message) = 0;
+  virtual void handleRotationMessage(const framework::messages::OrientationMessage& message) = 0;
   // The node's model mesh in the game's own records (empty when it has none).
   virtual std::shared_ptr<framework::GrelkMesh> getMeshCollection() = 0;
 };

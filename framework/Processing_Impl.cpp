@@ -4,6 +4,7 @@
 
 #include "framework/Entity.h"
 #include "framework/ThreadCheck.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/interfaces/GameController.h"
@@ -49,10 +50,10 @@ void Processing_Impl::onInit() {
     std::lock_guard<std::mutex> lock(m_ServicesLock);
     m_GameController = controller;
   }
-  m_Dispatcher->connect<messages::ObjectStateMessage_base<14>>(
-      [this](const messages::ObjectStateMessage_base<14>& message) { handleStateMessage14(message); });
-  m_Dispatcher->connect<messages::ObjectStateMessage_base<15>>(
-      [this](const messages::ObjectStateMessage_base<15>& message) { handleStateMessage15(message); });
+  m_Dispatcher->connect<messages::EnteredWaterMessage>(
+      [this](const messages::EnteredWaterMessage& message) { handleStateMessage14(message); });
+  m_Dispatcher->connect<messages::LeftWaterMessage>(
+      [this](const messages::LeftWaterMessage& message) { handleStateMessage15(message); });
   m_Dispatcher->connect<messages::SoundMessage>(
       [this](const messages::SoundMessage& message) { handleSoundMessage(message); });
   for (const EntityPtr& entity : getEntityList()) entity->init();
@@ -165,11 +166,11 @@ void Processing_Impl::releaseLeftovers() {
 
 void Processing_Impl::send(const messages::Message_base& message) { m_Dispatcher->send(message); }
 
-void Processing_Impl::handleStateMessage14(const messages::ObjectStateMessage_base<14>&) {
+void Processing_Impl::handleStateMessage14(const messages::EnteredWaterMessage&) {
   send(messages::FogMessage(true));
 }
 
-void Processing_Impl::handleStateMessage15(const messages::ObjectStateMessage_base<15>&) {
+void Processing_Impl::handleStateMessage15(const messages::LeftWaterMessage&) {
   send(messages::FogMessage(false));
 }
 

@@ -18,8 +18,8 @@
 
 #include "framework/LifecycleHooks.h"
 #include "framework/Processing.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
-#include "framework/messages/families/NoticeFamilies.h"
 
 namespace framework {
 
@@ -94,8 +94,8 @@ class Processing_Impl : public Processing {
   void onStart();
   void onStop();
   void onDestroy();
-  void handleStateMessage14(const messages::ObjectStateMessage_base<14>& message);
-  void handleStateMessage15(const messages::ObjectStateMessage_base<15>& message);
+  void handleStateMessage14(const messages::EnteredWaterMessage& message);
+  void handleStateMessage15(const messages::LeftWaterMessage& message);
   void handleSoundMessage(const messages::SoundMessage& message);
 
   // Queries (ProcessingQueries.cpp): one walk under the shared hold.

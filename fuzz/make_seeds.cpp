@@ -13,7 +13,7 @@
 
 #include "framework/data/Coder.h"
 #include "framework/data/DataMap.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/platform/Random.h"
 #include "fuzz/EntityRecordLists.h"
 #include "game/app/GameData.h"
@@ -100,7 +100,7 @@ void coderSeeds() {
 }
 
 void networkSeeds() {
-  using framework::messages::VectorMessage_base;
+  using framework::messages::PositionMessage;
   const auto payload = [](std::uint8_t type, std::uint32_t declared, const Bytes& body) {
     Bytes seed = body;
     for (int i = 0; i < 4; ++i) seed.push_back(static_cast<std::uint8_t>(declared >> (8 * i)));
@@ -108,7 +108,7 @@ void networkSeeds() {
     return seed;
   };
   framework::Coder coder(40);
-  VectorMessage_base<136>(2.0, Vector4d(1.5, -3, 8, 1)).encode(coder);
+  PositionMessage(2.0, Vector4d(1.5, -3, 8, 1)).encode(coder);
   const Bytes body = coder.getBuffer()->bytes();
   write("network_payload", "position", payload(0, 40, body));
   write("network_payload", "padded", payload(2, 40, [&] {

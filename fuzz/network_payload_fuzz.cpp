@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "framework/data/Coder.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/network/DecodePayload.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -59,13 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t type = provider.ConsumeIntegral<std::uint8_t>();
   const std::uint32_t declared = provider.ConsumeIntegral<std::uint32_t>();
   const std::vector<std::uint8_t> received = provider.ConsumeRemainingBytes<std::uint8_t>();
-  using framework::messages::VectorMessage_base;
+  using framework::messages::CarveTerrainMessage;
+  using framework::messages::DigCraterMessage;
+  using framework::messages::FillTerrainMessage;
+  using framework::messages::OrientationMessage;
+  using framework::messages::PositionMessage;
   switch (type % 5) {
-    case 0: decodeAndCheck<VectorMessage_base<136>>(received, declared); break;  // position
-    case 1: decodeAndCheck<VectorMessage_base<140>>(received, declared); break;  // orientation
-    case 2: decodeAndCheck<VectorMessage_base<179>>(received, declared); break;  // terrain edits
-    case 3: decodeAndCheck<VectorMessage_base<180>>(received, declared); break;
-    default: decodeAndCheck<VectorMessage_base<181>>(received, declared); break;
+    case 0: decodeAndCheck<PositionMessage>(received, declared); break;  // position
+    case 1: decodeAndCheck<OrientationMessage>(received, declared); break;  // orientation
+    case 2: decodeAndCheck<DigCraterMessage>(received, declared); break;  // terrain edits
+    case 3: decodeAndCheck<CarveTerrainMessage>(received, declared); break;
+    default: decodeAndCheck<FillTerrainMessage>(received, declared); break;
   }
   return 0;
 }

@@ -1,12 +1,13 @@
 #include "framework/components/AttackComponent.h"
 
 #include "framework/components/ConnectWeakly.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
 
 namespace framework::component {
 
 void announceAttack(const std::shared_ptr<Entity>& owner, const std::shared_ptr<Entity>& target) {
-  if (owner) owner->getDispatcher().send(messages::EntityBoolMessage_base<22>(target, true));
+  if (owner) owner->getDispatcher().send(messages::AttackMessage(target, true));
 }
 
 AttackComponent::AttackComponent(const std::shared_ptr<Entity>& owner, const std::shared_ptr<Entity>& target)

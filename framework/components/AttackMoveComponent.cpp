@@ -5,7 +5,7 @@
 #include "framework/components/AttackComponent.h"
 #include "framework/components/ConnectWeakly.h"
 #include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -32,7 +32,7 @@ void AttackMoveComponent::update() {
   const Vector4d target = m_Target->getPosition();
   const Vector4d d = target - owner->getPosition();
   if (std::sqrt(d.lengthSquared()) > m_StopDistance) {
-    owner->getDispatcher().send(VectorMessage_base<93>(3.0, d.normalize()));
+    owner->getDispatcher().send(VelocityMessage(3.0, d.normalize()));
   }
   owner->getDispatcher().send(RotateToMessage(target, true));
 }

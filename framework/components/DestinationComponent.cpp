@@ -1,6 +1,7 @@
 #include "framework/components/DestinationComponent.h"
 
 #include "framework/components/ConnectWeakly.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
 
 namespace framework::component {
@@ -13,7 +14,7 @@ DestinationComponent::DestinationComponent(const std::shared_ptr<Entity>& owner,
 
 void DestinationComponent::init() { connectWeakly(*this, &DestinationComponent::onSetDestination); }
 
-void DestinationComponent::onSetDestination(const ObjectActionVectorRemoveMessage_base<20>& message) {
+void DestinationComponent::onSetDestination(const SetDestinationMessage& message) {
   std::lock_guard<std::mutex> lock(m_Lock);
   m_Destination = message.getVector();
   m_RemoveOnArrival = message.getRemove();
@@ -33,11 +34,11 @@ void DestinationComponent::update() {
   // Strictly inside: a radius of 0 never arrives.
   const bool arrived = m_Radius * m_Radius > owner->getPosition().distanceSquared(destination);
   if (!arrived) {
-    owner->getDispatcher().send(ObjectActionVectorMessage_base<18>(destination));
+    owner->getDispatcher().send(OnTheWayMessage(destination));
   } else if (removeOnArrival) {
     owner->removeComponent(getSelf());
   } else {
-    owner->getDispatcher().send(EntityMessage<11>(owner));
+    owner->getDispatcher().send(ArrivedMessage(owner));
   }
 }
 

@@ -14,7 +14,7 @@
 #include <mutex>
 
 #include "framework/AI.h"
-#include "framework/messages/families/PositionFamilies.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 
 namespace framework::component {
 
@@ -27,7 +27,7 @@ class DestinationComponent : public AI {
   void init() override;
   void update() override;
 
-  void onSetDestination(const messages::ObjectActionVectorRemoveMessage_base<20>& message);
+  void onSetDestination(const messages::SetDestinationMessage& message);
 
   Vector4d getDestination() const;
   bool getRemoveOnArrival() const;

@@ -4,6 +4,7 @@
 
 #include "framework/components/ConnectWeakly.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
 
 namespace framework::component {
@@ -21,11 +22,11 @@ ExperienceComponent::ExperienceComponent(const std::shared_ptr<Entity>& owner) :
 
 void ExperienceComponent::init() { connectWeakly(*this, &ExperienceComponent::onAddExperience); }
 
-void ExperienceComponent::onAddExperience(const SetExperienceMessage<192>& message) {
+void ExperienceComponent::onAddExperience(const AddExperienceMessage& message) {
   std::int32_t before = m_Total.load();
   std::int32_t after = saturatingAdd(before, message.getValue());
   while (!m_Total.compare_exchange_weak(before, after)) after = saturatingAdd(before, message.getValue());
-  sendToProcessing(SetExperienceMessage<193>(after));
+  sendToProcessing(ExperienceTotalMessage(after));
   // Also for a charge and for 0 points; the sound component keeps the coins
   // from ringing faster than the interval.
   sendMessage(SoundMessage(kCoinSound, kCoinSoundInterval, Vector4d(), Vector4d(), Vector4d()));
@@ -42,7 +43,7 @@ bool ExperienceComponent::load(const std::string& prefix, std::shared_ptr<data::
   std::int32_t total = 0;
   map->readOrDefault(prefix, "CurrentXP", total, 0);
   m_Total.store(total);
-  sendToProcessing(SetExperienceMessage<193>(total));
+  sendToProcessing(ExperienceTotalMessage(total));
   return true;
 }
 

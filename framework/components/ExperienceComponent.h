@@ -15,7 +15,7 @@
 #include <string>
 
 #include "framework/AI.h"
-#include "framework/messages/families/ExperienceFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
 
 namespace framework::component {
 
@@ -29,7 +29,7 @@ class ExperienceComponent : public AI {
   // prefix/CurrentXP (0 when missing), then the total goes out (193); no sound.
   bool load(const std::string& prefix, std::shared_ptr<data::DataMap>& map) override;
 
-  void onAddExperience(const messages::SetExperienceMessage<192>& message);
+  void onAddExperience(const messages::AddExperienceMessage& message);
 
   std::int32_t getTotal() const { return m_Total.load(); }
 

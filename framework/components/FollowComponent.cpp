@@ -4,7 +4,7 @@
 
 #include "framework/components/ConnectWeakly.h"
 #include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -26,9 +26,9 @@ void FollowComponent::onDetected(const DetectedMessage&) {
   const double distanceSquared = d.lengthSquared();
   if (distanceSquared > m_MinimumDistance * m_MinimumDistance) {
     const double factor = m_Speed * std::sqrt(distanceSquared) / m_MinimumDistance;
-    owner->getDispatcher().send(VectorMessage_base<93>(factor, d.normalize()));
+    owner->getDispatcher().send(VelocityMessage(factor, d.normalize()));
   } else {
-    owner->getDispatcher().send(VectorMessage_base<93>(0.0, Vector4d()));
+    owner->getDispatcher().send(VelocityMessage(0.0, Vector4d()));
   }
 }
 

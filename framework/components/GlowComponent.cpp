@@ -1,6 +1,7 @@
 #include "framework/components/GlowComponent.h"
 
 #include "framework/components/ConnectWeakly.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 
 namespace framework::component {
 
@@ -51,9 +52,9 @@ void GlowComponent::want(bool glowing) {
       m_Glowing = next;
     }
     if (next) {
-      sendToProcessing(GraphicsEffectMessage_base<151>(m_Node));
+      sendToProcessing(AddGlowMessage(m_Node));
     } else {
-      sendToProcessing(GraphicsEffectMessage_base<152>(m_Node));
+      sendToProcessing(RemoveGlowMessage(m_Node));
     }
   }
 }

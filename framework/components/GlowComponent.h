@@ -16,8 +16,9 @@
 
 #include "framework/AI.h"
 #include "framework/NodeComponent.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 
 namespace framework::component {
 
@@ -36,10 +37,10 @@ class GlowComponent : public AI {
   bool isGlowing() const;
 
  private:
-  void onSwitchOff(const messages::ObjectStateMessage_base<47>&) { glowOff(); }
-  void onSwitchOn(const messages::ObjectActionMessage_base<49>&) { glowOn(); }
-  void onSwitchOffAction(const messages::ObjectActionMessage_base<48>&) { glowOff(); }
-  void onGlowRemoved(const messages::GraphicsEffectMessage_base<152>&) { glowOff(); }
+  void onSwitchOff(const messages::DestroyedMessage&) { glowOff(); }
+  void onSwitchOn(const messages::ShadowOnMessage&) { glowOn(); }
+  void onSwitchOffAction(const messages::ShadowOffMessage&) { glowOff(); }
+  void onGlowRemoved(const messages::RemoveGlowMessage&) { glowOff(); }
   void want(bool glowing);
 
   const std::shared_ptr<NodeComponent> m_Node;

@@ -4,7 +4,9 @@
 #include "framework/components/ConnectWeakly.h"
 #include "framework/components/Steering.h"
 #include "framework/components/Timing.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -26,13 +28,13 @@ void GoComponent::init() {
   connectWeakly(*this, &GoComponent::onOrientation);
 }
 
-void GoComponent::onOrientation(const VectorMessage_base<140>& message) {
+void GoComponent::onOrientation(const OrientationMessage& message) {
   const Vector4d facing = facingOfOrientation(message.getVector());
   std::lock_guard<std::mutex> lock(m_Lock);
   m_Facing = facing;
 }
 
-void GoComponent::onGo(const ObjectActionStartEndHeightMessage_base<34>& message) {
+void GoComponent::onGo(const JourneyMessage& message) {
   enum class Step { Nothing, BackOff, QuarterTurn, Walk, TurnPhase };
   Step step = Step::Nothing;
   bool push = false;
@@ -76,7 +78,7 @@ void GoComponent::onGo(const ObjectActionStartEndHeightMessage_base<34>& message
   }
   switch (step) {
     case Step::BackOff:
-      sendMessage(VectorMessage_base<93>(1.0, pushVector));
+      sendMessage(VelocityMessage(1.0, pushVector));
       break;
     case Step::QuarterTurn:
       sendMessage(AddRotateMessage(0.0, kQuarterTurn, 0.0));
@@ -84,7 +86,7 @@ void GoComponent::onGo(const ObjectActionStartEndHeightMessage_base<34>& message
     case Step::Walk:
       sendMessage(RotateToMessage(message.getEnd(), false));
       if (push) {
-        sendMessage(VectorMessage_base<93>(1.0, pushVector));
+        sendMessage(VelocityMessage(1.0, pushVector));
         // Where the push left the owner: the stuck test compares with it.
         const Vector4d position = getPosition();
         std::lock_guard<std::mutex> lock(m_Lock);
@@ -92,7 +94,7 @@ void GoComponent::onGo(const ObjectActionStartEndHeightMessage_base<34>& message
       }
       break;
     case Step::TurnPhase:
-      if (push) sendMessage(VectorMessage_base<93>(1.0, pushVector));
+      if (push) sendMessage(VelocityMessage(1.0, pushVector));
       break;
     case Step::Nothing:
       break;

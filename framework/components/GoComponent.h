@@ -24,8 +24,8 @@
 #include <mutex>
 
 #include "framework/AI.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -36,8 +36,8 @@ class GoComponent : public AI {
   // Subscribes the go request (34), then the orientation notice (140).
   void init() override;
 
-  void onGo(const messages::ObjectActionStartEndHeightMessage_base<34>& message);
-  void onOrientation(const messages::VectorMessage_base<140>& message);
+  void onGo(const messages::JourneyMessage& message);
+  void onOrientation(const messages::OrientationMessage& message);
 
   Vector4d getFacing() const;
   bool isTurning() const;

@@ -2,11 +2,11 @@
 
 #include "framework/Clock.h"
 #include "framework/components/Timing.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 
 namespace framework::component {
 
-using framework::messages::VectorMessage_base;
+using framework::messages::ScaleMessage;
 
 GrowComponent::GrowComponent(const std::shared_ptr<Entity>& owner, const Vector4d& targetScale, double duration)
     : AI(owner), m_Duration(duration), m_TargetScale(targetScale) {}
@@ -24,14 +24,14 @@ void GrowComponent::finish(const std::shared_ptr<Entity>& owner) {
 void GrowComponent::update() {
   if (m_Done.load()) return;
   if (!(m_Duration > 0.0)) {
-    sendMessage(VectorMessage_base<138>(1.0, m_TargetScale));
+    sendMessage(ScaleMessage(1.0, m_TargetScale));
     finish(getOwner());
     return;
   }
   const std::int32_t elapsed = wholeMillisecondsBetween(m_StartTime.load(), getElapsedSeconds());
   const double total = m_Duration * 1000.0;
   const double f = static_cast<double>(elapsed) / total;
-  sendMessage(VectorMessage_base<138>(1.0, m_TargetScale * f));
+  sendMessage(ScaleMessage(1.0, m_TargetScale * f));
   if (elapsed > total) finish(getOwner());
 }
 

@@ -6,6 +6,8 @@
 #include "framework/components/ExperienceExchange.h"
 #include "framework/components/SavedValues.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace framework::component {
 
@@ -49,16 +51,16 @@ void Health::start() {
   sendToGfx(initial, full);
 }
 
-void Health::report(double health, double fullHealth) { sendMessage(FullHealthMessage_base<4>(health, fullHealth)); }
+void Health::report(double health, double fullHealth) { sendMessage(HealthReportMessage(health, fullHealth)); }
 
 void Health::sendToGfx(double health, double fullHealth) {
   if (!m_SendToGfx.load()) return;
   // A fraction of no maximum means nothing; Graphics would divide by 0.
   if (!(fullHealth > 0.0)) return;
-  sendToProcessing(FactorMessage_base<6>(health / fullHealth, getOwner()));
+  sendToProcessing(HealthFractionMessage(health / fullHealth, getOwner()));
 }
 
-void Health::onDamage(const FactorMessage_base<2>& message) {
+void Health::onDamage(const DamageMessage& message) {
   const double amount = message.getFactor();
   bool dead = false;
   bool changed = false;
@@ -83,7 +85,7 @@ void Health::onDamage(const FactorMessage_base<2>& message) {
   sendToGfx(health, full);
 }
 
-void Health::onHeal(const HealthMessage_base<3>& message) {
+void Health::onHeal(const HealMessage& message) {
   const double amount = message.getAmount();
   double health, full;
   {
@@ -99,7 +101,7 @@ void Health::onHeal(const HealthMessage_base<3>& message) {
   sendToGfx(health, full);
 }
 
-void Health::restoreFullHealth(const Message<7, kApplicationMessage>&) {
+void Health::restoreFullHealth(const RestoreHealthMessage&) {
   double full;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -111,11 +113,11 @@ void Health::restoreFullHealth(const Message<7, kApplicationMessage>&) {
 }
 
 void Health::onGetExperience(
-    const GetExperienceMessage_base<229, TellExperienceMessage_base<232>, SetExperienceMessage<235>>& message) {
-  tellExperience<TellExperienceMessage_base<232>>(message.getEntity(), getLevels());
+    const GetHealthExperienceMessage& message) {
+  tellExperience<TellHealthExperienceMessage>(message.getEntity(), getLevels());
 }
 
-void Health::onSetExperience(const SetExperienceMessage<235>& message) {
+void Health::onSetExperience(const SetHealthLevelMessage& message) {
   double health, full;
   {
     std::lock_guard<std::mutex> lock(m_Lock);

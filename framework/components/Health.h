@@ -25,9 +25,9 @@
 
 #include "framework/AI.h"
 #include "framework/components/ExperienceLevels.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
 
 namespace framework::component {
 
@@ -45,12 +45,11 @@ class Health : public AI {
   // Sends nothing; full health comes from its own key, not from the level.
   bool load(const std::string& prefix, std::shared_ptr<data::DataMap>& map) override;
 
-  void onDamage(const messages::FactorMessage_base<2>& message);
-  void onHeal(const messages::HealthMessage_base<3>& message);
-  void onGetExperience(const messages::GetExperienceMessage_base<229, messages::TellExperienceMessage_base<232>,
-                                                                 messages::SetExperienceMessage<235>>& message);
-  void onSetExperience(const messages::SetExperienceMessage<235>& message);
-  void restoreFullHealth(const messages::Message<7, messages::kApplicationMessage>& message);
+  void onDamage(const messages::DamageMessage& message);
+  void onHeal(const messages::HealMessage& message);
+  void onGetExperience(const messages::GetHealthExperienceMessage& message);
+  void onSetExperience(const messages::SetHealthLevelMessage& message);
+  void restoreFullHealth(const messages::RestoreHealthMessage& message);
 
   double getHealth() const;
   double getInitialHealth() const;

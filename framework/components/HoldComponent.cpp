@@ -1,6 +1,9 @@
 #include "framework/components/HoldComponent.h"
 
 #include "framework/components/ConnectWeakly.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/platform/Logging.h"
 
 namespace framework::component {
@@ -34,17 +37,17 @@ void HoldComponent::update() {
     if (!held) return;
     point = holdPointLocked();
   }
-  held->getDispatcher().send(VectorMessage_base<136>(0.0, point));
+  held->getDispatcher().send(PositionMessage(0.0, point));
 }
 
-void HoldComponent::onAim(const VectorMessage_base<141>& message) {
+void HoldComponent::onAim(const LookAnglesMessage& message) {
   const Vector4d direction = message.getVector().rotateByEulerDegrees(kForward);
   std::lock_guard<std::mutex> lock(m_Lock);
   m_Direction = direction;
   m_AimSeen = true;
 }
 
-void HoldComponent::onOrientation(const VectorMessage_base<140>& message) {
+void HoldComponent::onOrientation(const OrientationMessage& message) {
   const Vector4d direction = message.getVector().rotateByEulerDegrees(kForward);
   std::lock_guard<std::mutex> lock(m_Lock);
   // Once the owner aims, the aim alone sets where things are held.
@@ -58,7 +61,7 @@ std::shared_ptr<Entity> HoldComponent::takeHeld() {
   return held;
 }
 
-void HoldComponent::pickUp(const ObjectActionEntityVectorMessage_base<32>& message) {
+void HoldComponent::pickUp(const HoldEntityMessage& message) {
   std::shared_ptr<Entity> entity = message.getEntity();
   std::shared_ptr<Entity> previous;
   {
@@ -79,19 +82,19 @@ void HoldComponent::pickUp(const ObjectActionEntityVectorMessage_base<32>& messa
     previous->removeFromProcessing();
     return;
   }
-  entity->getDispatcher().send(Message<120, kWorldMessage>());
-  entity->getDispatcher().send(ObjectStateMessage_base<10>());
-  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(ObjectActionEntityMessage_base<61>(entity));
+  entity->getDispatcher().send(DeactivateBodyMessage());
+  entity->getDispatcher().send(PickedUpMessage());
+  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(NowHoldingMessage(entity));
 }
 
-void HoldComponent::release(const ObjectActionMessage_base<12>&) {
+void HoldComponent::release(const DropHeldMessage&) {
   std::shared_ptr<Entity> held = takeHeld();
   if (!held) return;
-  held->getDispatcher().send(Message<119, kWorldMessage>());
-  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(EntityMessage<62>(held));
+  held->getDispatcher().send(ReleasedMessage());
+  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(LetGoMessage(held));
 }
 
-void HoldComponent::putDown(const VectorMessage_base<76>& message) {
+void HoldComponent::putDown(const ThrowHeldMessage& message) {
   std::shared_ptr<Entity> held;
   Vector4d point;
   {
@@ -102,23 +105,23 @@ void HoldComponent::putDown(const VectorMessage_base<76>& message) {
     point = holdPointLocked();
   }
   held->getDispatcher().send(message);
-  held->getDispatcher().send(VectorMessage_base<136>(1.0, point));
-  held->getDispatcher().send(Message<119, kWorldMessage>());
-  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(ObjectActionVectorMessage_base<63>(point));
+  held->getDispatcher().send(PositionMessage(1.0, point));
+  held->getDispatcher().send(ReleasedMessage());
+  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(LetGoAtMessage(point));
 }
 
-void HoldComponent::onObjectGone(const ObjectIdMessage_base<1>& message) {
+void HoldComponent::onObjectGone(const ReleaseObjectIdMessage& message) {
   std::lock_guard<std::mutex> lock(m_Lock);
   std::shared_ptr<Entity> held = m_Held.lock();
   if (held && held->getKey() == message.getId()) m_Held.reset();
 }
 
-void HoldComponent::throwBomb(const VectorMessage_base<56>& message) {
+void HoldComponent::throwBomb(const ThrownMessage& message) {
   std::shared_ptr<Entity> held = takeHeld();
   if (!held) return;
-  held->getDispatcher().send(Message<119, kWorldMessage>());
-  held->getDispatcher().send(VectorMessage_base<93>(message.getFactor(), message.getVector()));
-  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(EntityMessage<62>(held));
+  held->getDispatcher().send(ReleasedMessage());
+  held->getDispatcher().send(VelocityMessage(message.getFactor(), message.getVector()));
+  if (std::shared_ptr<Entity> owner = getOwner()) owner->getDispatcher().send(LetGoMessage(held));
   const Vector4d at = held->getPosition();
   GRELK_DEBUG("Bomb thrown at HoldComponent at position " << ": [" << at.x << "," << at.y << "," << at.z << "]");
 }

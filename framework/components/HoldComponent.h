@@ -29,11 +29,9 @@
 #include <mutex>
 
 #include "framework/AI.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 
 namespace framework::component {
 
@@ -45,13 +43,13 @@ class HoldComponent : public AI {
   void init() override;
   void update() override;
 
-  void onAim(const messages::VectorMessage_base<141>& message);
-  void onOrientation(const messages::VectorMessage_base<140>& message);
-  void pickUp(const messages::ObjectActionEntityVectorMessage_base<32>& message);
-  void release(const messages::ObjectActionMessage_base<12>& message);
-  void putDown(const messages::VectorMessage_base<76>& message);
-  void onObjectGone(const messages::ObjectIdMessage_base<1>& message);
-  void throwBomb(const messages::VectorMessage_base<56>& message);
+  void onAim(const messages::LookAnglesMessage& message);
+  void onOrientation(const messages::OrientationMessage& message);
+  void pickUp(const messages::HoldEntityMessage& message);
+  void release(const messages::DropHeldMessage& message);
+  void putDown(const messages::ThrowHeldMessage& message);
+  void onObjectGone(const messages::ReleaseObjectIdMessage& message);
+  void throwBomb(const messages::ThrownMessage& message);
 
   std::shared_ptr<Entity> getHeld() const;
   Vector4d getDirection() const;

@@ -2,7 +2,7 @@
 
 #include "framework/Clock.h"
 #include "framework/components/Timing.h"
-#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace framework::component {
 
@@ -12,7 +12,7 @@ OldAgeComponent::OldAgeComponent(const std::shared_ptr<Entity>& owner, std::int3
 void OldAgeComponent::update() {
   const std::int32_t age = wholeSecondsBetween(m_BirthTime, getElapsedSeconds());
   if (age > m_OldAge && !m_NoticeSent.exchange(true)) {
-    sendMessage(messages::ObjectStateMessage_base<50>());
+    sendMessage(messages::OldAgeMessage());
   }
   if (age > m_Lifetime) {
     if (std::shared_ptr<Entity> owner = getOwner()) owner->removeFromProcessing();

@@ -5,7 +5,9 @@
 #include "framework/components/ExperienceExchange.h"
 #include "framework/components/Timing.h"
 #include "framework/data/DataMap.h"
-#include "framework/messages/families/ValueFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -33,23 +35,23 @@ void SpeedComponent::init() {
   announceMaximum(maximum);
 }
 
-void SpeedComponent::announceMaximum(double maximum) { sendMessage(HealthMessage_base<29>(maximum)); }
+void SpeedComponent::announceMaximum(double maximum) { sendMessage(MaxSpeedMessage(maximum)); }
 
 void SpeedComponent::update() {
   const double now = getElapsedSeconds();
   if (!moreThanMilliseconds(m_LastReportTime.load(), now, 100)) return;
-  sendToProcessing(FullHealthMessage_base<35>(m_CurrentSpeed.load(), getMaxSpeed()));
+  sendToProcessing(SpeedReportMessage(m_CurrentSpeed.load(), getMaxSpeed()));
   m_LastReportTime.store(now);
 }
 
-void SpeedComponent::onSpeed(const VectorMessage_base<94>& message) { m_CurrentSpeed.store(message.getFactor()); }
+void SpeedComponent::onSpeed(const VelocityReportMessage& message) { m_CurrentSpeed.store(message.getFactor()); }
 
 void SpeedComponent::onGetExperience(
-    const GetExperienceMessage_base<231, TellExperienceMessage_base<234>, SetExperienceMessage<237>>& message) {
-  tellExperience<TellExperienceMessage_base<234>>(message.getEntity(), getLevels());
+    const GetSpeedExperienceMessage& message) {
+  tellExperience<TellSpeedExperienceMessage>(message.getEntity(), getLevels());
 }
 
-void SpeedComponent::onSetExperience(const SetExperienceMessage<237>& message) {
+void SpeedComponent::onSetExperience(const SetSpeedLevelMessage& message) {
   double maximum;
   {
     std::lock_guard<std::mutex> lock(m_Lock);

@@ -26,8 +26,8 @@
 
 #include "framework/AI.h"
 #include "framework/components/ExperienceLevels.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -45,10 +45,9 @@ class SpeedComponent : public AI {
   // announced again (29).
   bool load(const std::string& prefix, std::shared_ptr<data::DataMap>& map) override;
 
-  void onGetExperience(const messages::GetExperienceMessage_base<231, messages::TellExperienceMessage_base<234>,
-                                                                 messages::SetExperienceMessage<237>>& message);
-  void onSetExperience(const messages::SetExperienceMessage<237>& message);
-  void onSpeed(const messages::VectorMessage_base<94>& message);
+  void onGetExperience(const messages::GetSpeedExperienceMessage& message);
+  void onSetExperience(const messages::SetSpeedLevelMessage& message);
+  void onSpeed(const messages::VelocityReportMessage& message);
 
   double getCurrentSpeed() const { return m_CurrentSpeed.load(); }
   double getMaxSpeed() const;

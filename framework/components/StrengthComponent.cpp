@@ -6,6 +6,8 @@
 #include "framework/components/ExperienceExchange.h"
 #include "framework/components/SavedValues.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace framework::component {
 
@@ -39,10 +41,10 @@ void StrengthComponent::start() {
 }
 
 void StrengthComponent::report(double current, double maximum) {
-  sendMessage(FullHealthMessage_base<26>(current, maximum));
+  sendMessage(StrengthReportMessage(current, maximum));
 }
 
-void StrengthComponent::onAddStrength(const HealthMessage_base<28>& message) {
+void StrengthComponent::onAddStrength(const AddStrengthMessage& message) {
   const double amount = message.getAmount();
   double current, maximum;
   {
@@ -58,11 +60,11 @@ void StrengthComponent::onAddStrength(const HealthMessage_base<28>& message) {
 }
 
 void StrengthComponent::onGetExperience(
-    const GetExperienceMessage_base<230, TellExperienceMessage_base<233>, SetExperienceMessage<236>>& message) {
-  tellExperience<TellExperienceMessage_base<233>>(message.getEntity(), getLevels());
+    const GetStrengthExperienceMessage& message) {
+  tellExperience<TellStrengthExperienceMessage>(message.getEntity(), getLevels());
 }
 
-void StrengthComponent::onSetExperience(const SetExperienceMessage<236>& message) {
+void StrengthComponent::onSetExperience(const SetStrengthLevelMessage& message) {
   double current, maximum;
   {
     std::lock_guard<std::mutex> lock(m_Lock);

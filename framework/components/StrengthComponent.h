@@ -19,8 +19,8 @@
 
 #include "framework/AI.h"
 #include "framework/components/ExperienceLevels.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace framework::component {
 
@@ -39,10 +39,9 @@ class StrengthComponent : public AI {
   // Sends nothing.
   bool load(const std::string& prefix, std::shared_ptr<data::DataMap>& map) override;
 
-  void onAddStrength(const messages::HealthMessage_base<28>& message);
-  void onGetExperience(const messages::GetExperienceMessage_base<230, messages::TellExperienceMessage_base<233>,
-                                                                 messages::SetExperienceMessage<236>>& message);
-  void onSetExperience(const messages::SetExperienceMessage<236>& message);
+  void onAddStrength(const messages::AddStrengthMessage& message);
+  void onGetExperience(const messages::GetStrengthExperienceMessage& message);
+  void onSetExperience(const messages::SetStrengthLevelMessage& message);
 
   double getCurrent() const;
   double getMaximum() const;

@@ -6,6 +6,7 @@
 #include "framework/components/Steering.h"
 #include "framework/components/Timing.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/platform/Random.h"
 
 namespace framework::component {
@@ -26,7 +27,7 @@ void WanderComponent::init() {
   connectWeakly(*this, &WanderComponent::onRaycastResult);
 }
 
-void WanderComponent::onOrientation(const VectorMessage_base<140>& message) {
+void WanderComponent::onOrientation(const OrientationMessage& message) {
   const Vector4d facing = facingOfOrientation(message.getVector());
   {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -65,9 +66,9 @@ void WanderComponent::onRaycastResult(const RaycastResultMessage& message) {
   if (walkOn) {
     Vector4d d = (point - owner->getPosition()) / 2.0;
     d.y += 1.0;
-    sendMessage(VectorMessage_base<93>(1.0, d.normalize()));
+    sendMessage(VelocityMessage(1.0, d.normalize()));
   } else {
-    sendMessage(VectorMessage_base<93>(0.0, Vector4d()));
+    sendMessage(VelocityMessage(0.0, Vector4d()));
     turnRandomly();
   }
 }

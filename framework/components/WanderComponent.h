@@ -20,8 +20,8 @@
 #include <mutex>
 
 #include "framework/AI.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
-#include "framework/messages/families/VectorMessage.h"
 
 namespace framework::component {
 
@@ -35,7 +35,7 @@ class WanderComponent : public AI {
   void init() override;
   void update() override;
 
-  void onOrientation(const messages::VectorMessage_base<140>& message);
+  void onOrientation(const messages::OrientationMessage& message);
   void onRaycastResult(const messages::RaycastResultMessage& message);
   void turnRandomly();
 

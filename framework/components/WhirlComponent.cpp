@@ -5,8 +5,8 @@
 #include "framework/components/DestinationComponent.h"
 #include "framework/components/Steering.h"
 #include "framework/components/Timing.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace framework::component {
 
@@ -38,13 +38,13 @@ void WhirlComponent::update() {
   const double now = getElapsedSeconds();
   if (!m_Whirling.load() && wholeSecondsBetween(m_RestStartTime.load(), now) > 10) {
     if (std::shared_ptr<Entity> owner = getOwner()) startWhirl(owner);
-    sendMessage(VectorMessage_base<133>(0.0, kNoGravity));
+    sendMessage(GravityMessage(0.0, kNoGravity));
     m_WhirlStartTime.store(now);
     m_Whirling.store(true);
   }
   if (m_Whirling.load() && wholeSecondsBetween(m_WhirlStartTime.load(), now) > 30) {
-    sendMessage(ObjectActionVectorRemoveMessage_base<20>(m_RaisedCentre, false));
-    sendMessage(VectorMessage_base<133>(1.0, kWeakGravity));
+    sendMessage(SetDestinationMessage(m_RaisedCentre, false));
+    sendMessage(GravityMessage(1.0, kWeakGravity));
     m_RestStartTime.store(now);
     m_Whirling.store(false);
   }
@@ -60,7 +60,7 @@ void WhirlComponent::startWhirl(const std::shared_ptr<Entity>& owner) {
   // Still on the owner (not removed by an arrival or an attack, which
   // clear its owner link): reused.
   if (kept && kept->getOwner() == owner) {
-    sendMessage(ObjectActionVectorRemoveMessage_base<20>(m_Ring[0], false));
+    sendMessage(SetDestinationMessage(m_Ring[0], false));
     return;
   }
   auto destination = std::make_shared<DestinationComponent>(owner, m_Ring[0], false, kDestinationRadius);
@@ -71,20 +71,20 @@ void WhirlComponent::startWhirl(const std::shared_ptr<Entity>& owner) {
   owner->addComponent(destination);
 }
 
-void WhirlComponent::onArrived(const EntityMessage<11>&) {
+void WhirlComponent::onArrived(const ArrivedMessage&) {
   if (!getOwner()) return;
   if (!m_Whirling.load()) {
     removeDestinations();
     return;
   }
   nextWaypoint();
-  sendMessage(ObjectActionVectorRemoveMessage_base<20>(getWaypoint(), false));
+  sendMessage(SetDestinationMessage(getWaypoint(), false));
 }
 
-void WhirlComponent::onAttackTarget(const EntityBoolMessage_base<22>&) {
+void WhirlComponent::onAttackTarget(const AttackMessage&) {
   if (!getOwner()) return;
   removeDestinations();
-  sendMessage(VectorMessage_base<133>(1.0, kWeakGravity));
+  sendMessage(GravityMessage(1.0, kWeakGravity));
 }
 
 void WhirlComponent::nextWaypoint() {

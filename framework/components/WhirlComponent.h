@@ -28,6 +28,7 @@
 #include <mutex>
 
 #include "framework/AI.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
 
 namespace framework::component {
@@ -45,8 +46,8 @@ class WhirlComponent : public AI {
   void init() override;
   void update() override;
 
-  void onArrived(const messages::EntityMessage<11>& message);
-  void onAttackTarget(const messages::EntityBoolMessage_base<22>& message);
+  void onArrived(const messages::ArrivedMessage& message);
+  void onAttackTarget(const messages::AttackMessage& message);
   // W becomes the ring point after W; p8, or a point off the ring, gives p1.
   void nextWaypoint();
   // Queues every DestinationComponent of the owner for removal.

@@ -6,7 +6,10 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Worker.h"
-#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/physics/BulletConstraint.h"
 #include "framework/physics/BulletUtils.h"
 #include "framework/physics/EulerAngles.h"
@@ -120,14 +123,14 @@ void BulletShape::init() {
   if (!m_StaticOrKinematic.load()) waitForChunk();
 
   using namespace messages;
-  connect<VectorMessage_base<136>>([me](const VectorMessage_base<136>& m) { me->handlePositionMessage(m); });
-  connect<VectorMessage_base<137>>([me](const VectorMessage_base<137>& m) { me->handleTeleportMessage(m); });
-  connect<VectorMessage_base<93>>([me](const VectorMessage_base<93>& m) { me->handleVelocityMessage(m); });
-  connect<VectorMessage_base<98>>([me](const VectorMessage_base<98>& m) { me->handleAngularFactorMessage(m); });
-  connect<MoveMessage_base<113>>([me](const MoveMessage_base<113>& m) { me->handleWalkMessage(m); });
-  connect<VectorMessage_base<114>>([me](const VectorMessage_base<114>& m) { me->handlePushMessage(m); });
-  connect<VectorMessage_base<99>>([me](const VectorMessage_base<99>& m) { me->handleFrictionMessage(m); });
-  connect<VectorMessage_base<115>>([me](const VectorMessage_base<115>& m) { me->handleLiftPushMessage(m); });
+  connect<PositionMessage>([me](const PositionMessage& m) { me->handlePositionMessage(m); });
+  connect<PlaceBodyMessage>([me](const PlaceBodyMessage& m) { me->handleTeleportMessage(m); });
+  connect<VelocityMessage>([me](const VelocityMessage& m) { me->handleVelocityMessage(m); });
+  connect<AngularFactorMessage>([me](const AngularFactorMessage& m) { me->handleAngularFactorMessage(m); });
+  connect<WalkMoveMessage>([me](const WalkMoveMessage& m) { me->handleWalkMessage(m); });
+  connect<PushMessage>([me](const PushMessage& m) { me->handlePushMessage(m); });
+  connect<FrictionMessage>([me](const FrictionMessage& m) { me->handleFrictionMessage(m); });
+  connect<LiftPushMessage>([me](const LiftPushMessage& m) { me->handleLiftPushMessage(m); });
   connect<DoRaycastMessage>([me](const DoRaycastMessage& m) { me->handleDoRaycastMessage(m); });
   connect<SetQuaternionMessage>([me](const SetQuaternionMessage& m) { me->handleSetQuaternionMessage(m); });
   connect<AddRotateMessage>([me](const AddRotateMessage& m) { me->handleAddRotateMessage(m); });
@@ -135,27 +138,27 @@ void BulletShape::init() {
   connect<RotateToMessage>([me](const RotateToMessage& m) {
     static_cast<component::PhysicsComponent&>(*me).handleRotateToMessage(m);
   });
-  connect<Message<119, kWorldMessage>>([me](const Message<119, kWorldMessage>& m) { me->handleActivateMessage(m); });
-  connect<Message<120, kWorldMessage>>(
-      [me](const Message<120, kWorldMessage>& m) { me->handleDeactivateMessage(m); });
-  connect<ObjectStateMessage_base<14>>([me](const ObjectStateMessage_base<14>& m) { me->handleInWaterMessage(m); });
-  connect<ObjectStateMessage_base<15>>(
-      [me](const ObjectStateMessage_base<15>& m) { me->handleOutOfWaterMessage(m); });
-  connect<Message<123, kWorldMessage>>(
-      [me](const Message<123, kWorldMessage>& m) { me->handleUnregisterMessage(m); });
-  connect<VectorMessage_base<133>>([me](const VectorMessage_base<133>& m) { me->handleGravityMessage(m); });
+  connect<ReleasedMessage>([me](const ReleasedMessage& m) { me->handleActivateMessage(m); });
+  connect<DeactivateBodyMessage>(
+      [me](const DeactivateBodyMessage& m) { me->handleDeactivateMessage(m); });
+  connect<EnteredWaterMessage>([me](const EnteredWaterMessage& m) { me->handleInWaterMessage(m); });
+  connect<LeftWaterMessage>(
+      [me](const LeftWaterMessage& m) { me->handleOutOfWaterMessage(m); });
+  connect<UnregisterBodyMessage>(
+      [me](const UnregisterBodyMessage& m) { me->handleUnregisterMessage(m); });
+  connect<GravityMessage>([me](const GravityMessage& m) { me->handleGravityMessage(m); });
   connect<MassMessage>([me](const MassMessage& m) { me->handleMassMessage(m); });
-  connect<MoveMessage_base<44>>([me](const MoveMessage_base<44>& m) { me->handleFlyMessage(m); });
-  connect<VectorMessage_base<95>>([me](const VectorMessage_base<95>& m) { me->handleForceMessage(m); });
-  connect<VectorMessage_base<96>>([me](const VectorMessage_base<96>& m) { me->handleImpulseMessage(m); });
-  connect<VectorMessage_base<97>>([me](const VectorMessage_base<97>& m) { me->handleAddVelocityMessage(m); });
-  connectToProcessing<ChunkReadyMessage<208>>(
-      [me](const ChunkReadyMessage<208>& m) { me->handleChunkReadyMessage(m); });
+  connect<FlyMoveMessage>([me](const FlyMoveMessage& m) { me->handleFlyMessage(m); });
+  connect<ForceMessage>([me](const ForceMessage& m) { me->handleForceMessage(m); });
+  connect<ImpulseMessage>([me](const ImpulseMessage& m) { me->handleImpulseMessage(m); });
+  connect<AddVelocityMessage>([me](const AddVelocityMessage& m) { me->handleAddVelocityMessage(m); });
+  connectToProcessing<ChunkIsReadyMessage>(
+      [me](const ChunkIsReadyMessage& m) { me->handleChunkReadyMessage(m); });
   connectToProcessing<ChunkExistsMessage>([me](const ChunkExistsMessage& m) { me->handleChunkExistsMessage(m); });
 }
 
 void BulletShape::start() {
-  sendThroughProcessing(messages::ComponentMessage<121, component::PhysicsComponent>(self()));
+  sendThroughProcessing(messages::AddShapeMessage(self()));
 }
 
 void BulletShape::update() {
@@ -174,7 +177,7 @@ void BulletShape::update() {
 
 void BulletShape::stop() {
   if (m_Stopped.exchange(true)) return;
-  sendThroughProcessing(messages::ComponentMessage<125, component::PhysicsComponent>(self()));
+  sendThroughProcessing(messages::RemoveShapeMessage(self()));
   // The unregister message frees the body only when a Physics container
   // hears it and knows the body. A shape started after the containers
   // stopped listening (the World is stopping) was never added anywhere; its
@@ -193,12 +196,12 @@ void BulletShape::releaseUnclaimedBody() {
 void BulletShape::onActivate() {
   stopWaitingForChunk();
   if (m_BodyDestroyed.load()) return;
-  sendThroughProcessing(messages::ComponentMessage<121, component::PhysicsComponent>(self()));
+  sendThroughProcessing(messages::AddShapeMessage(self()));
 }
 
 void BulletShape::onDeactivate() {
   if (!m_BodyDestroyed.load()) {
-    sendThroughProcessing(messages::ComponentMessage<122, component::PhysicsComponent>(self()));
+    sendThroughProcessing(messages::RemoveBodyMessage(self()));
   }
   waitForChunk();
 }
@@ -256,14 +259,14 @@ void BulletShape::requestChunk() {
   };
   auto ask = [this](const Vector& position) {
     const ChunkIndex index = framework::math::worldToChunkIndex(position);
-    sendThroughProcessing(messages::ChunkReadyMessage<209>(index));
-    sendThroughProcessing(messages::ChunkReadyMessage<210>(index));
+    sendThroughProcessing(messages::IsChunkReadyMessage(index));
+    sendThroughProcessing(messages::DoesChunkExistMessage(index));
   };
   if (!ready(m_ChunkHereReady)) ask(here);
   if (!ready(m_ChunkBelowReady)) ask(below);
 }
 
-void BulletShape::handleChunkReadyMessage(const messages::ChunkReadyMessage<208>& message) {
+void BulletShape::handleChunkReadyMessage(const messages::ChunkIsReadyMessage& message) {
   std::shared_ptr<Entity> owner = getOwner();
   if (!owner) return;
   const Vector here = owner->getPosition();

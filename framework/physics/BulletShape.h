@@ -28,10 +28,9 @@
 #include "framework/PhysicsComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
-#include "framework/messages/families/MoveFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/physics/Constraint.h"
 
 class btTriangleMesh;
@@ -79,30 +78,30 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   void turnTo(const messages::RotateToMessage& message);
 
   // Message handlers (wired in init).
-  void handlePositionMessage(const messages::VectorMessage_base<136>& message);
-  void handleTeleportMessage(const messages::VectorMessage_base<137>& message);
-  void handleVelocityMessage(const messages::VectorMessage_base<93>& message);
-  void handleAngularFactorMessage(const messages::VectorMessage_base<98>& message);
-  void handleWalkMessage(const messages::MoveMessage_base<113>& message);
-  void handlePushMessage(const messages::VectorMessage_base<114>& message);
-  void handleFrictionMessage(const messages::VectorMessage_base<99>& message);
-  void handleLiftPushMessage(const messages::VectorMessage_base<115>& message);
+  void handlePositionMessage(const messages::PositionMessage& message);
+  void handleTeleportMessage(const messages::PlaceBodyMessage& message);
+  void handleVelocityMessage(const messages::VelocityMessage& message);
+  void handleAngularFactorMessage(const messages::AngularFactorMessage& message);
+  void handleWalkMessage(const messages::WalkMoveMessage& message);
+  void handlePushMessage(const messages::PushMessage& message);
+  void handleFrictionMessage(const messages::FrictionMessage& message);
+  void handleLiftPushMessage(const messages::LiftPushMessage& message);
   void handleDoRaycastMessage(const messages::DoRaycastMessage& message);
   void handleSetQuaternionMessage(const messages::SetQuaternionMessage& message);
   void handleAddRotateMessage(const messages::AddRotateMessage& message);
   void handleAddRotatePlayerMessage(const messages::AddRotatePlayerMessage& message);
-  void handleActivateMessage(const messages::Message<119, messages::kWorldMessage>& message);
-  void handleDeactivateMessage(const messages::Message<120, messages::kWorldMessage>& message);
-  void handleInWaterMessage(const messages::ObjectStateMessage_base<14>& message);
-  void handleOutOfWaterMessage(const messages::ObjectStateMessage_base<15>& message);
-  void handleUnregisterMessage(const messages::Message<123, messages::kWorldMessage>& message);
-  void handleGravityMessage(const messages::VectorMessage_base<133>& message);
+  void handleActivateMessage(const messages::ReleasedMessage& message);
+  void handleDeactivateMessage(const messages::DeactivateBodyMessage& message);
+  void handleInWaterMessage(const messages::EnteredWaterMessage& message);
+  void handleOutOfWaterMessage(const messages::LeftWaterMessage& message);
+  void handleUnregisterMessage(const messages::UnregisterBodyMessage& message);
+  void handleGravityMessage(const messages::GravityMessage& message);
   void handleMassMessage(const messages::MassMessage& message);
-  void handleFlyMessage(const messages::MoveMessage_base<44>& message);
-  void handleForceMessage(const messages::VectorMessage_base<95>& message);
-  void handleImpulseMessage(const messages::VectorMessage_base<96>& message);
-  void handleAddVelocityMessage(const messages::VectorMessage_base<97>& message);
-  void handleChunkReadyMessage(const messages::ChunkReadyMessage<208>& message);
+  void handleFlyMessage(const messages::FlyMoveMessage& message);
+  void handleForceMessage(const messages::ForceMessage& message);
+  void handleImpulseMessage(const messages::ImpulseMessage& message);
+  void handleAddVelocityMessage(const messages::AddVelocityMessage& message);
+  void handleChunkReadyMessage(const messages::ChunkIsReadyMessage& message);
   void handleChunkExistsMessage(const messages::ChunkExistsMessage& message);
 
   // --- The Physics container's side; physics worker only. ---

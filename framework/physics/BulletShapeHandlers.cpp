@@ -6,8 +6,10 @@
 
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
-#include "framework/messages/families/ComponentFamilies.h"
 #include "framework/physics/BulletShape.h"
 #include "framework/physics/EulerAngles.h"
 
@@ -82,7 +84,7 @@ void BulletShape::pushBy(const Vector& push, bool lift) {
 
 // --- Position and velocity ----------------------------------------------------
 
-void BulletShape::handlePositionMessage(const messages::VectorMessage_base<136>& message) {
+void BulletShape::handlePositionMessage(const messages::PositionMessage& message) {
   const Vector position = message.getVector();
   onPhysicsThread([position](BulletShape& shape) {
     // While the body is simulated the world owns its position; the reports
@@ -92,15 +94,15 @@ void BulletShape::handlePositionMessage(const messages::VectorMessage_base<136>&
   });
 }
 
-void BulletShape::handleTeleportMessage(const messages::VectorMessage_base<137>& message) {
+void BulletShape::handleTeleportMessage(const messages::PlaceBodyMessage& message) {
   const Vector position = message.getVector();
   onPhysicsThread([position](BulletShape& shape) { shape.placeAt(toBullet(position)); });
   if (std::shared_ptr<Entity> owner = getOwner()) {
-    owner->sendMessage(messages::VectorMessage_base<136>(message.getFactor(), message.getVector()));
+    owner->sendMessage(messages::PositionMessage(message.getFactor(), message.getVector()));
   }
 }
 
-void BulletShape::handleVelocityMessage(const messages::VectorMessage_base<93>& message) {
+void BulletShape::handleVelocityMessage(const messages::VelocityMessage& message) {
   const Vector scaled = message.getScaledVector();
   onPhysicsThread([scaled](BulletShape& shape) {
     const Vector velocity = clampVelocity(scaled * static_cast<double>(shape.m_VelocityFactor));
@@ -109,12 +111,12 @@ void BulletShape::handleVelocityMessage(const messages::VectorMessage_base<93>& 
   });
 }
 
-void BulletShape::handleAngularFactorMessage(const messages::VectorMessage_base<98>& message) {
+void BulletShape::handleAngularFactorMessage(const messages::AngularFactorMessage& message) {
   const Vector factor = message.getVector();
   onPhysicsThread([factor](BulletShape& shape) { shape.m_Body->setAngularFactor(toBullet(factor)); });
 }
 
-void BulletShape::handleWalkMessage(const messages::MoveMessage_base<113>& message) {
+void BulletShape::handleWalkMessage(const messages::WalkMoveMessage& message) {
   const messages::MoveInput input = message.getInput();
   const double walkFactor = message.getTargetSpeed();
   const bool onGround = message.isStanding();
@@ -140,22 +142,22 @@ void BulletShape::handleWalkMessage(const messages::MoveMessage_base<113>& messa
   });
 }
 
-void BulletShape::handlePushMessage(const messages::VectorMessage_base<114>& message) {
+void BulletShape::handlePushMessage(const messages::PushMessage& message) {
   const Vector push = message.getVector();
   onPhysicsThread([push](BulletShape& shape) { shape.pushBy(push, false); });
 }
 
-void BulletShape::handleFrictionMessage(const messages::VectorMessage_base<99>& message) {
+void BulletShape::handleFrictionMessage(const messages::FrictionMessage& message) {
   const double friction = message.getFactor();
   onPhysicsThread([friction](BulletShape& shape) { shape.m_Body->setFriction(static_cast<btScalar>(friction)); });
 }
 
-void BulletShape::handleLiftPushMessage(const messages::VectorMessage_base<115>& message) {
+void BulletShape::handleLiftPushMessage(const messages::LiftPushMessage& message) {
   const Vector push = message.getVector();
   onPhysicsThread([push](BulletShape& shape) { shape.pushBy(push, true); });
 }
 
-void BulletShape::handleFlyMessage(const messages::MoveMessage_base<44>& message) {
+void BulletShape::handleFlyMessage(const messages::FlyMoveMessage& message) {
   const messages::MoveInput input = message.getInput();
   const double flySpeed = message.getSpeed();
   const double flyAcceleration = message.getTimeStep();
@@ -171,36 +173,36 @@ void BulletShape::handleFlyMessage(const messages::MoveMessage_base<44>& message
   });
 }
 
-void BulletShape::handleForceMessage(const messages::VectorMessage_base<95>& message) {
+void BulletShape::handleForceMessage(const messages::ForceMessage& message) {
   const Vector force = message.getScaledVector();
   onPhysicsThread([force](BulletShape& shape) { shape.m_Body->applyCentralForce(toBullet(force)); });
 }
 
-void BulletShape::handleImpulseMessage(const messages::VectorMessage_base<96>& message) {
+void BulletShape::handleImpulseMessage(const messages::ImpulseMessage& message) {
   const Vector impulse = message.getScaledVector();
   onPhysicsThread([impulse](BulletShape& shape) { shape.m_Body->applyCentralImpulse(toBullet(impulse)); });
 }
 
-void BulletShape::handleAddVelocityMessage(const messages::VectorMessage_base<97>& message) {
+void BulletShape::handleAddVelocityMessage(const messages::AddVelocityMessage& message) {
   const Vector added = message.getScaledVector();
   onPhysicsThread([added](BulletShape& shape) {
     shape.setVelocity(shape.m_Body->getLinearVelocity() + toBullet(added));
   });
 }
 
-void BulletShape::handleGravityMessage(const messages::VectorMessage_base<133>& message) {
+void BulletShape::handleGravityMessage(const messages::GravityMessage& message) {
   const Vector gravity = message.getScaledVector();
   onPhysicsThread([gravity](BulletShape& shape) { shape.m_Body->setGravity(toBullet(gravity)); });
 }
 
-void BulletShape::handleInWaterMessage(const messages::ObjectStateMessage_base<14>& /*message*/) {
+void BulletShape::handleInWaterMessage(const messages::EnteredWaterMessage& /*message*/) {
   onPhysicsThread([](BulletShape& shape) {
     shape.m_Body->setGravity(btVector3(0.0f, kWaterGravity, 0.0f));
     shape.m_VelocityFactor = kWaterVelocityFactor;
   });
 }
 
-void BulletShape::handleOutOfWaterMessage(const messages::ObjectStateMessage_base<15>& /*message*/) {
+void BulletShape::handleOutOfWaterMessage(const messages::LeftWaterMessage& /*message*/) {
   onPhysicsThread([](BulletShape& shape) {
     shape.m_Body->setGravity(btVector3(0.0f, kWorldGravity, 0.0f));
     shape.m_VelocityFactor = 1.0f;
@@ -216,7 +218,7 @@ void BulletShape::handleSetQuaternionMessage(const messages::SetQuaternionMessag
                                 static_cast<btScalar>(q.w));
     shape.placeWith(rotation);
     shape.m_Orientation = rotation;
-    shape.sendMessage(messages::VectorMessage_base<140>(1.0, shape.eulerOf(rotation)));
+    shape.sendMessage(messages::OrientationMessage(1.0, shape.eulerOf(rotation)));
   });
 }
 
@@ -227,7 +229,7 @@ void BulletShape::handleAddRotateMessage(const messages::AddRotateMessage& messa
     const btQuaternion current = shape.m_Body->getWorldTransform().getRotation();
     const btQuaternion next = turn * current;  // not normalised: the basis conversion does that
     shape.placeWith(next);
-    shape.sendMessage(messages::VectorMessage_base<140>(1.0, shape.eulerOf(next)));
+    shape.sendMessage(messages::OrientationMessage(1.0, shape.eulerOf(next)));
     if (std::shared_ptr<Entity> owner = shape.getOwner()) {
       owner->setRotation(math::GrelkQuaternion(next.x(), next.y(), next.z(), next.w()));
     }
@@ -245,7 +247,7 @@ void BulletShape::handleAddRotatePlayerMessage(const messages::AddRotatePlayerMe
     shape.m_Pitch = std::clamp(shape.m_Pitch + pitch, -kPitchLimit, kPitchLimit);
     const float half = static_cast<float>(shape.m_Pitch) / 2.0f;
     const btQuaternion view = shape.m_Orientation * btQuaternion(std::sin(half), 0.0f, 0.0f, std::cos(half));
-    shape.sendMessage(messages::VectorMessage_base<141>(1.0, shape.eulerOf(view)));
+    shape.sendMessage(messages::LookAnglesMessage(1.0, shape.eulerOf(view)));
   });
 }
 
@@ -273,7 +275,7 @@ void BulletShape::turnTo(const messages::RotateToMessage& message) {
   m_Orientation = turn * m_Orientation;
   placeWith(m_Orientation);
   wake();
-  sendMessage(messages::VectorMessage_base<140>(1.0, eulerOf(m_Orientation)));
+  sendMessage(messages::OrientationMessage(1.0, eulerOf(m_Orientation)));
   owner->setRotation(math::GrelkQuaternion(m_Orientation.x(), m_Orientation.y(), m_Orientation.z(),
                                            m_Orientation.w()));
 }
@@ -296,18 +298,18 @@ void BulletShape::handleMassMessage(const messages::MassMessage& message) {
   sendThroughProcessing(messages::MassMessagePhysics(message.getMass(), self()));
 }
 
-void BulletShape::handleActivateMessage(const messages::Message<119, messages::kWorldMessage>& /*message*/) {
+void BulletShape::handleActivateMessage(const messages::ReleasedMessage& /*message*/) {
   runOnPhysicsThread([](BulletShape& shape) { shape.activate(); });
 }
 
-void BulletShape::handleDeactivateMessage(const messages::Message<120, messages::kWorldMessage>& /*message*/) {
+void BulletShape::handleDeactivateMessage(const messages::DeactivateBodyMessage& /*message*/) {
   runOnPhysicsThread([](BulletShape& shape) { shape.deactivate(); });
 }
 
-void BulletShape::handleUnregisterMessage(const messages::Message<123, messages::kWorldMessage>& /*message*/) {
+void BulletShape::handleUnregisterMessage(const messages::UnregisterBodyMessage& /*message*/) {
   runOnPhysicsThread([](BulletShape& shape) {
     if (shape.m_Stopped.exchange(true)) return;
-    shape.sendThroughProcessing(messages::ComponentMessage<125, component::PhysicsComponent>(shape.self()));
+    shape.sendThroughProcessing(messages::RemoveShapeMessage(shape.self()));
   });
 }
 

@@ -2,8 +2,8 @@
 
 #include "framework/Processing.h"
 #include "framework/Worker.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
@@ -13,7 +13,9 @@
 namespace framework::irrlicht {
 
 using namespace irr;
-using framework::messages::VectorMessage_base;
+using framework::messages::OrientationMessage;
+using framework::messages::PositionMessage;
+using framework::messages::ScaleMessage;
 
 void AnimationCallback::OnAnimationEnd(scene::IAnimatedMeshSceneNode* node) { node->setFrameLoop(0, 0); }
 
@@ -56,30 +58,30 @@ void IrrNode::onRenderThread(std::function<void(IrrNode&)> work) {
 void IrrNode::init() {
   std::shared_ptr<IrrNode> me = self();
   if (!getParent()) {
-    connect<VectorMessage_base<136>>([me](const VectorMessage_base<136>& m) { me->handlePositionMessage(m); });
-    connect<VectorMessage_base<140>>([me](const VectorMessage_base<140>& m) { me->handleRotationMessage(m); });
+    connect<PositionMessage>([me](const PositionMessage& m) { me->handlePositionMessage(m); });
+    connect<OrientationMessage>([me](const OrientationMessage& m) { me->handleRotationMessage(m); });
   }
   connect<messages::ApplyMaterialMessage>(
       [me](const messages::ApplyMaterialMessage& m) { me->setMaterial(m.getMaterial(), m.getIndex()); });
-  connect<messages::Message<144, 1>>([me](const messages::Message<144, 1>&) {
+  connect<messages::RemoveNodeMessage>([me](const messages::RemoveNodeMessage&) {
     if (std::shared_ptr<Entity> owner = me->getOwner()) owner->removeComponent(me);
   });
-  connect<messages::Message<147, 1>>([me](const messages::Message<147, 1>&) { me->deactivate(); });
-  connect<messages::Message<148, 1>>([me](const messages::Message<148, 1>&) { me->activate(); });
-  connect<messages::ObjectActionMessage_base<49>>(
-      [me](const messages::ObjectActionMessage_base<49>&) { me->sendShadow(); });
-  connect<messages::ObjectActionMessage_base<48>>(
-      [me](const messages::ObjectActionMessage_base<48>&) { me->removeShadow(); });
-  connect<VectorMessage_base<138>>([me](const VectorMessage_base<138>& m) { me->setScale(m.getScaledVector()); });
+  connect<messages::DeactivateNodeMessage>([me](const messages::DeactivateNodeMessage&) { me->deactivate(); });
+  connect<messages::ActivateNodeMessage>([me](const messages::ActivateNodeMessage&) { me->activate(); });
+  connect<messages::ShadowOnMessage>(
+      [me](const messages::ShadowOnMessage&) { me->sendShadow(); });
+  connect<messages::ShadowOffMessage>(
+      [me](const messages::ShadowOffMessage&) { me->removeShadow(); });
+  connect<ScaleMessage>([me](const ScaleMessage& m) { me->setScale(m.getScaledVector()); });
 }
 
 void IrrNode::stop() {
   if (!getOwner() || !getSceneNode() || !m_Utils) return;
   const std::shared_ptr<framework::Processing> processing = m_Utils->getProcessing();
   const auto node = std::static_pointer_cast<framework::component::NodeComponent>(getSelf());
-  if (processing) processing->send(messages::GraphicsEffectMessage_base<152>(node));
+  if (processing) processing->send(messages::RemoveGlowMessage(node));
   if (isShadowOn()) removeShadow();
-  if (processing) processing->send(messages::ComponentMessage<146, framework::component::NodeComponent>(node));
+  if (processing) processing->send(messages::RemoveSceneNodeMessage(node));
 }
 
 void IrrNode::onActivate() { setVisible(true); }
@@ -124,9 +126,9 @@ void IrrNode::setRotation(const Vector& rotation) {
   });
 }
 
-void IrrNode::handlePositionMessage(const VectorMessage_base<136>& message) { setPosition(message.getVector()); }
+void IrrNode::handlePositionMessage(const PositionMessage& message) { setPosition(message.getVector()); }
 
-void IrrNode::handleRotationMessage(const VectorMessage_base<140>& message) { setRotation(message.getVector()); }
+void IrrNode::handleRotationMessage(const OrientationMessage& message) { setRotation(message.getVector()); }
 
 void IrrNode::setWireframe() {
   onRenderThread([](IrrNode& n) {
@@ -274,7 +276,7 @@ void IrrNode::sendShadow() {
   if (!processing && m_Utils) processing = m_Utils->getProcessing();
   if (!processing) return;
   m_ShadowOn.store(true);
-  processing->send(messages::ShadowMessage_base<149>(
+  processing->send(messages::AddShadowMessage(
       std::static_pointer_cast<framework::component::NodeComponent>(getSelf()), getFilterType(), getShadowMode()));
 }
 
@@ -291,8 +293,8 @@ void IrrNode::removeShadow() {
   const auto node = std::static_pointer_cast<framework::component::NodeComponent>(getSelf());
   m_ShadowOn.store(false);
   if (!processing) return;
-  processing->send(messages::ShadowMessage_base<150>(node, 0, 2));
-  processing->send(messages::GraphicsEffectMessage_base<152>(node));
+  processing->send(messages::RemoveShadowMessage(node, 0, 2));
+  processing->send(messages::RemoveGlowMessage(node));
 }
 
 // ---------------------------------------------------------------- mesh copy

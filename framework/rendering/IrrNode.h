@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "framework/NodeComponent.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace framework {
@@ -59,8 +60,8 @@ class IrrNode : public framework::component::NodeComponent {
   void addShadow() override;
   void setScale(const Vector& scale) override;
   void setRotation(const Vector& rotation) override;
-  void handlePositionMessage(const framework::messages::VectorMessage_base<136>& message) override;
-  void handleRotationMessage(const framework::messages::VectorMessage_base<140>& message) override;
+  void handlePositionMessage(const framework::messages::PositionMessage& message) override;
+  void handleRotationMessage(const framework::messages::OrientationMessage& message) override;
   std::shared_ptr<framework::GrelkMesh> getMeshCollection() override;
 
   void sendShadow();

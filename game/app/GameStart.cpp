@@ -9,6 +9,7 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
+#include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
@@ -41,8 +42,8 @@ namespace msg = framework::messages;
 
 namespace {
 
-using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
-using GiveItemMessage = InventoryEntityMessage_base<198>;
+using ContinueMessage = msg::ResumePlayMessage;
+using GiveItemMessage = StoreItemMessage;
 
 constexpr std::int32_t kInGameWindow = 2;
 constexpr const char* kPlayerFile = "player.dat";

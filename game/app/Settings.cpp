@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Message.h"
@@ -72,9 +73,9 @@ void Options::registerHandlers(framework::MessageDispatcher& bus) {
   m_Connections.clear();
   m_InMenu = false;
   m_Connections.emplace_back(
-      bus.connect<Message<217, kApplicationMessage>>([this](const auto&) { onLeaveGame(); }));
+      bus.connect<LeavePlayMessage>([this](const auto&) { onLeaveGame(); }));
   m_Connections.emplace_back(
-      bus.connect<Message<216, kApplicationMessage>>([this](const auto&) { onEnterGame(); }));
+      bus.connect<ResumePlayMessage>([this](const auto&) { onEnterGame(); }));
 }
 
 bool Options::parseCommandLine(const std::vector<std::string>& arguments) {

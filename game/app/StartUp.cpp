@@ -14,6 +14,7 @@
 
 #include "framework/Gamestate.h"
 #include "framework/Globals.h"
+#include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/SendLog.h"
@@ -32,7 +33,7 @@ namespace grelk {
 
 namespace {
 
-using ExitMessage = framework::messages::Message<220, framework::messages::kApplicationMessage>;
+using ExitMessage = framework::messages::ExitRequestedMessage;
 
 // How often the waiting main thread looks for a held-back signal.
 constexpr std::chrono::milliseconds kSignalPoll{100};

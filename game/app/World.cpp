@@ -29,11 +29,11 @@ namespace msg = framework::messages;
 
 namespace {
 
-using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
-using PauseMessage = msg::Message<217, msg::kApplicationMessage>;
-using ExitMessage = msg::Message<220, msg::kApplicationMessage>;
-using RespawnMessage = msg::Message<213, msg::kApplicationMessage>;
-using HideMenusMessage = msg::Message<226, msg::kApplicationMessage>;
+using ContinueMessage = msg::ResumePlayMessage;
+using PauseMessage = msg::LeavePlayMessage;
+using ExitMessage = msg::ExitRequestedMessage;
+using RespawnMessage = msg::RespawnMessage;
+using HideMenusMessage = msg::HideMenusMessage;
 
 constexpr std::int32_t kNewGameStoryWindow = 4;
 constexpr long long kChunkCountWindowMs = 1000;

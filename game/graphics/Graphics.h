@@ -25,6 +25,8 @@
 #include "framework/Container.h"
 #include "framework/math/GrelkVector.h"
 #include "framework/data/SavedMapFile.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/graphics/GraphicsEnvironment.h"
 
@@ -181,12 +183,12 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void recreateDevice(const framework::messages::SetVideomodeMessage& message);
   void handleDayfactorMessage(const framework::messages::DayfactorMessage& message);
   void handleFogMessage(const framework::messages::FogMessage& message);
-  void handleAddShadowMessage(const framework::messages::ShadowMessage_base<149>& message);
-  void handleRemoveShadowMessage(const framework::messages::ShadowMessage_base<150>& message);
-  void handleBuddyFactorMessage(const framework::messages::FactorMessage_base<6>& message);
+  void handleAddShadowMessage(const framework::messages::AddShadowMessage& message);
+  void handleRemoveShadowMessage(const framework::messages::RemoveShadowMessage& message);
+  void handleBuddyFactorMessage(const framework::messages::HealthFractionMessage& message);
   void handleScreenResizeMessage(const framework::messages::ScreenResizeMessage& message);
-  void handleAddGlowMessage(const framework::messages::GraphicsEffectMessage_base<151>& message);
-  void handleRemoveGlowMessage(const framework::messages::GraphicsEffectMessage_base<152>& message);
+  void handleAddGlowMessage(const framework::messages::AddGlowMessage& message);
+  void handleRemoveGlowMessage(const framework::messages::RemoveGlowMessage& message);
   void handleGraphicsAddRemoveMessage(const framework::messages::GraphicsAddRemoveMessage& message);
   void handleNodeComponentMessage(const std::shared_ptr<framework::component::NodeComponent>& node);
   void handleKeyMessage(const framework::messages::KeyMessage& message);

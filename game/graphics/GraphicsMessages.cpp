@@ -3,6 +3,7 @@
 // to the render thread (at once when the sender already is that thread,
 // queued otherwise), and nobody waits for it.
 #include "framework/Entity.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
@@ -40,8 +41,8 @@ void Graphics::connectFirstSubscriptions() {
   framework::MessageDispatcher& bus = p->getDispatcher();
   keepConnection(bus.connect<NewGameMessage>([this](const NewGameMessage&) { openSettings(); }));
   keepConnection(bus.connect<LoadGameMessage>([this](const LoadGameMessage&) { openSettings(); }));
-  keepConnection(bus.connect<msg::ComponentMessage<146, framework::component::NodeComponent>>(
-      [this](const msg::ComponentMessage<146, framework::component::NodeComponent>& m) {
+  keepConnection(bus.connect<msg::RemoveSceneNodeMessage>(
+      [this](const msg::RemoveSceneNodeMessage& m) {
         handleNodeComponentMessage(m.getComponent());
       }));
 }
@@ -51,22 +52,22 @@ void Graphics::connectRemainingSubscriptions() {
   if (!p) return;
   framework::MessageDispatcher& bus = p->getDispatcher();
   keepConnection(bus.connect<msg::FogMessage>([this](const msg::FogMessage& m) { handleFogMessage(m); }));
-  keepConnection(bus.connect<msg::ShadowMessage_base<149>>(
-      [this](const msg::ShadowMessage_base<149>& m) { handleAddShadowMessage(m); }));
-  keepConnection(bus.connect<msg::ShadowMessage_base<150>>(
-      [this](const msg::ShadowMessage_base<150>& m) { handleRemoveShadowMessage(m); }));
+  keepConnection(bus.connect<msg::AddShadowMessage>(
+      [this](const msg::AddShadowMessage& m) { handleAddShadowMessage(m); }));
+  keepConnection(bus.connect<msg::RemoveShadowMessage>(
+      [this](const msg::RemoveShadowMessage& m) { handleRemoveShadowMessage(m); }));
   keepConnection(
       bus.connect<msg::DayfactorMessage>([this](const msg::DayfactorMessage& m) { handleDayfactorMessage(m); }));
-  keepConnection(bus.connect<msg::FactorMessage_base<6>>(
-      [this](const msg::FactorMessage_base<6>& m) { handleBuddyFactorMessage(m); }));
+  keepConnection(bus.connect<msg::HealthFractionMessage>(
+      [this](const msg::HealthFractionMessage& m) { handleBuddyFactorMessage(m); }));
   keepConnection(
       bus.connect<msg::SetVideomodeMessage>([this](const msg::SetVideomodeMessage& m) { recreateDevice(m); }));
   keepConnection(bus.connect<msg::ScreenResizeMessage>(
       [this](const msg::ScreenResizeMessage& m) { handleScreenResizeMessage(m); }));
-  keepConnection(bus.connect<msg::GraphicsEffectMessage_base<151>>(
-      [this](const msg::GraphicsEffectMessage_base<151>& m) { handleAddGlowMessage(m); }));
-  keepConnection(bus.connect<msg::GraphicsEffectMessage_base<152>>(
-      [this](const msg::GraphicsEffectMessage_base<152>& m) { handleRemoveGlowMessage(m); }));
+  keepConnection(bus.connect<msg::AddGlowMessage>(
+      [this](const msg::AddGlowMessage& m) { handleAddGlowMessage(m); }));
+  keepConnection(bus.connect<msg::RemoveGlowMessage>(
+      [this](const msg::RemoveGlowMessage& m) { handleRemoveGlowMessage(m); }));
   keepConnection(bus.connect<msg::GraphicsAddRemoveMessage>(
       [this](const msg::GraphicsAddRemoveMessage& m) { handleGraphicsAddRemoveMessage(m); }));
   keepConnection(bus.connect<framework::input::SetMouseCursorPositionMessage>(
@@ -117,28 +118,28 @@ void Graphics::handleFogMessage(const msg::FogMessage& message) {
   post([this, on] { setFog(on); });
 }
 
-void Graphics::handleAddShadowMessage(const msg::ShadowMessage_base<149>& message) {
+void Graphics::handleAddShadowMessage(const msg::AddShadowMessage& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
   const std::int32_t filter = message.getFilterType(), mode = message.getShadowMode();
   post([this, node, filter, mode] { m_Renderer->addShadowNode(sceneNodeOf(node), filter, mode); });
 }
 
-void Graphics::handleRemoveShadowMessage(const msg::ShadowMessage_base<150>& message) {
+void Graphics::handleRemoveShadowMessage(const msg::RemoveShadowMessage& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
   post([this, node] { m_Renderer->removeShadowNode(sceneNodeOf(node)); });
 }
 
-void Graphics::handleAddGlowMessage(const msg::GraphicsEffectMessage_base<151>& message) {
+void Graphics::handleAddGlowMessage(const msg::AddGlowMessage& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
   post([this, node] { m_Renderer->addGlowNode(sceneNodeOf(node)); });
 }
 
-void Graphics::handleRemoveGlowMessage(const msg::GraphicsEffectMessage_base<152>& message) {
+void Graphics::handleRemoveGlowMessage(const msg::RemoveGlowMessage& message) {
   IrrNodePtr node = asIrrNode(message.getNode());
   post([this, node] { m_Renderer->removeGlowNode(sceneNodeOf(node)); });
 }
 
-void Graphics::handleBuddyFactorMessage(const msg::FactorMessage_base<6>& message) {
+void Graphics::handleBuddyFactorMessage(const msg::HealthFractionMessage& message) {
   const std::shared_ptr<framework::Entity> entity = message.getEntity();
   if (!entity) return;
   const auto key = static_cast<std::int32_t>(entity->getKey());
@@ -170,7 +171,7 @@ void Graphics::replaceSceneParts(const msg::GraphicsAddRemoveMessage& message) {
   TARVOK_EXPECT_WORKER(getWorker());
   const std::shared_ptr<framework::Entity> owner = message.getOwner();
   if (!owner) return;
-  owner->sendMessage(msg::Message<144, msg::kWorldMessage>());
+  owner->sendMessage(msg::RemoveNodeMessage());
   for (const auto& part : message.getNodes()) owner->addComponent(part);
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "framework/Entity.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
@@ -132,7 +133,7 @@ void NodeFactory_impl::buildModelNode(const Vector& position, const Vector& scal
     // The entity is gone (or the node never joined one): say so and build
     // nothing.
     if (std::shared_ptr<framework::Processing> processing = m_Factory->getProcessing()) {
-      processing->send(framework::messages::ComponentMessage<146, framework::component::NodeComponent>(node));
+      processing->send(framework::messages::RemoveSceneNodeMessage(node));
     }
     return;
   }

@@ -9,7 +9,6 @@
 #include "framework/input/KeyBindings.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
-#include "framework/messages/families/ValueFamilies.h"
 #include "game/graphics/Graphics.h"
 
 namespace grelk {
@@ -157,31 +156,31 @@ void EventReceiverClass::handleMouse(const SEvent& event) {
     // A press while the right button drags is not a tool use.
     if (left && !right) {
       m_LeftHeld = true;
-      postToKeys(player, msg::KeysMessage_base<163>(0, 0, 0));
+      postToKeys(player, msg::LeftButtonDownMessage(0, 0, 0));
     }
   } else if (!left) {
     m_LeftHeld = false;
   } else {
-    postToKeys(player, msg::KeysMessage_base<167>(0, 0, 0));
+    postToKeys(player, msg::LeftButtonHeldMessage(0, 0, 0));
   }
 
   if (!m_RightHeld && right) {
     m_RightHeld = true;
-    postToKeys(player, msg::KeysMessage_base<164>(0, 0, 0));
+    postToKeys(player, msg::RightButtonDownMessage(0, 0, 0));
   } else if (m_RightHeld && !right) {
     m_RightHeld = false;
   }
-  if (right) postToKeys(player, msg::KeysMessage_base<166>(ox, 0, oy));
+  if (right) postToKeys(player, msg::RightDragMessage(ox, 0, oy));
 }
 
 void EventReceiverClass::handleWheel(const SEvent& event, const std::shared_ptr<framework::Entity>& player) {
   if (!player) return;
   const double wheel = static_cast<double>(event.MouseInput.Wheel);
   if (wheel > kWheelMinimum && wheel < kWheelMaximum) {
-    player->sendMessage(msg::KeysMessage_base<168>(0, 0, 0));
+    player->sendMessage(msg::PreviousSlotMessage(0, 0, 0));
   }
   if (wheel < -kWheelMinimum && wheel > -kWheelMaximum) {
-    player->sendMessage(msg::KeysMessage_base<169>(0, 0, 0));
+    player->sendMessage(msg::NextSlotMessage(0, 0, 0));
   }
 }
 

@@ -2,7 +2,7 @@
 // ReminderComponent<M>: keeps announcing its owner on the processing-wide
 // dispatcher, so that companions and robots that were created later, or were
 // busy when the owner appeared, still learn about it. The owner builds M
-// (EntityMessage<36> for a free item, EntityMessage<37> for a storehouse)
+// (ItemAvailableMessage for a free item, StorehouseMessage for a storehouse)
 // naming itself; the component sends that same message again whenever more
 // than its interval in whole seconds has passed since the last send, and is
 // silent while the owner is held (10) or stored (187) until it is let go
@@ -20,9 +20,9 @@
 #include "framework/Clock.h"
 #include "framework/AI.h"
 #include "framework/messages/Message.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/InventoryFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 
 namespace grelk {
 
@@ -37,11 +37,11 @@ class ReminderComponent : public framework::component::AI {
       : framework::component::AI(owner), m_Interval(interval), m_Message(message), m_Clock(std::move(clock)) {}
 
   void init() override {
-    connect<framework::messages::ObjectStateMessage_base<10>>(
-        [this](const framework::messages::ObjectStateMessage_base<10>& m) { onObjectState(m); });
-    connect<framework::messages::Message<119, framework::messages::kWorldMessage>>(
-        [this](const framework::messages::Message<119, framework::messages::kWorldMessage>& m) { onReleased(m); });
-    connect<InventoryMessage_base<187>>([this](const InventoryMessage_base<187>& m) { onInventory(m); });
+    connect<framework::messages::PickedUpMessage>(
+        [this](const framework::messages::PickedUpMessage& m) { onObjectState(m); });
+    connect<framework::messages::ReleasedMessage>(
+        [this](const framework::messages::ReleasedMessage& m) { onReleased(m); });
+    connect<TakenIntoInventoryMessage>([this](const TakenIntoInventoryMessage& m) { onInventory(m); });
   }
 
   // Once per entity frame of the owner. The test is strict and on the
@@ -56,16 +56,16 @@ class ReminderComponent : public framework::component::AI {
   }
 
   // Picked up: pause.
-  void onObjectState(const framework::messages::ObjectStateMessage_base<10>&) {
+  void onObjectState(const framework::messages::PickedUpMessage&) {
     m_Active.store(false, std::memory_order_relaxed);
   }
   // Let go, thrown or reset: resume. The last send time is kept, so a pause
   // longer than the interval ends with a send at the next update.
-  void onReleased(const framework::messages::Message<119, framework::messages::kWorldMessage>&) {
+  void onReleased(const framework::messages::ReleasedMessage&) {
     m_Active.store(true, std::memory_order_relaxed);
   }
   // Taken into an inventory: pause.
-  void onInventory(const InventoryMessage_base<187>&) { m_Active.store(false, std::memory_order_relaxed); }
+  void onInventory(const TakenIntoInventoryMessage&) { m_Active.store(false, std::memory_order_relaxed); }
 
   bool isActive() const { return m_Active.load(std::memory_order_relaxed); }
   std::int32_t getInterval() const { return m_Interval; }

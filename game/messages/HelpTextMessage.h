@@ -1,13 +1,16 @@
 #pragma once
 // HelpTextMessage_base<N>: a tutorial hint text under a key (the hint's text
-// id). 214 shows the text under its key, 215 withdraws the hint of that key.
-// The text is the widget toolkit's string, so this family lives with the
-// game, which links the toolkit; the framework library never includes it.
+// id). ShowHintMessage (214) shows the text under its key, WithdrawHintMessage
+// (215) withdraws the hint of that key; both names come with the catalogue
+// header included below. The text is the widget toolkit's string, so this
+// family lives with the game, which links the toolkit; the framework library
+// never includes it.
 #include <CEGUI/String.h>
 
 #include <cstdint>
 
 #include "framework/messages/Message.h"
+#include "framework/messages/catalogue/HintMessages.h"
 
 namespace framework::messages {
 

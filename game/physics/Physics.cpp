@@ -10,6 +10,7 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/Worker.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BulletConstraint.h"
 #include "framework/physics/BulletFactory.h"
 #include "framework/physics/BulletShape.h"
@@ -197,10 +198,10 @@ void Physics::reportBodyMotion(BulletShape& shape) {
   const framework::Vector4d angles =
       framework::bullet::quaternionToEulerDegrees(rotation.x(), rotation.y(), rotation.z(), rotation.w());
 
-  shape.sendMessage(framework::messages::VectorMessage_base<136>(
+  shape.sendMessage(framework::messages::PositionMessage(
       1.0, framework::Vector4d(origin.x(), origin.y(), origin.z(), 0.0)));
-  shape.sendMessage(framework::messages::VectorMessage_base<94>(speed, direction));
-  shape.sendMessage(framework::messages::VectorMessage_base<140>(1.0, angles));
+  shape.sendMessage(framework::messages::VelocityReportMessage(speed, direction));
+  shape.sendMessage(framework::messages::OrientationMessage(1.0, angles));
   owner->setRotation(framework::math::GrelkQuaternion(rotation.x(), rotation.y(), rotation.z(), rotation.w()));
 }
 

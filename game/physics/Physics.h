@@ -24,8 +24,8 @@
 #include "framework/math/GrelkVector.h"
 #include "framework/PhysicsComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
-#include "framework/messages/families/ComponentFamilies.h"
 #include "game/physics/BulletDebugRender.h"
 #include "game/physics/CollisionDispatcher.h"
 #include "game/physics/ObjectCollection.h"
@@ -49,12 +49,12 @@ class Physics : public Container, public std::enable_shared_from_this<Physics> {
  public:
   using ComponentPtr = std::shared_ptr<framework::component::PhysicsComponent>;
   using EntityPtr = std::shared_ptr<framework::Entity>;
-  using AddShapeMessage = framework::messages::ComponentMessage<121, framework::component::PhysicsComponent>;
-  using RemoveBodyMessage = framework::messages::ComponentMessage<122, framework::component::PhysicsComponent>;
-  using AddBodyMessage = framework::messages::ComponentMessage<124, framework::component::PhysicsComponent>;
-  using RemoveShapeMessage = framework::messages::ComponentMessage<125, framework::component::PhysicsComponent>;
-  using AddConstraintMessage = framework::messages::ConstraintMessage<128>;
-  using RemoveConstraintMessage = framework::messages::ConstraintMessage<129>;
+  using AddShapeMessage = framework::messages::AddShapeMessage;
+  using RemoveBodyMessage = framework::messages::RemoveBodyMessage;
+  using AddBodyMessage = framework::messages::AddBodyMessage;
+  using RemoveShapeMessage = framework::messages::RemoveShapeMessage;
+  using AddConstraintMessage = framework::messages::AddConstraintMessage;
+  using RemoveConstraintMessage = framework::messages::RemoveConstraintMessage;
 
   // Must be held by std::shared_ptr (queued work holds it weakly). The
   // message bus is the game state's Processing unless one is given here.

@@ -4,7 +4,8 @@
 #include "framework/Entity.h"
 #include "framework/components/ContainableComponent.h"
 #include "framework/components/Pickable.h"
-#include "framework/messages/families/EntityFamilies.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/physics/BulletShape.h"
 #include "framework/physics/Userpointer.h"
 #include "game/physics/CollisionDamage.h"
@@ -63,8 +64,8 @@ void Physics::processCollisions() {
       std::shared_ptr<framework::component::Component> via1 = shape1->getSelf();
       const double amount = damage;
       deliver([via0, via1, e0, e1, amount] {
-        via0->sendMessage(framework::messages::FactorMessage_base<2>(amount, e1));
-        via1->sendMessage(framework::messages::FactorMessage_base<2>(amount, e0));
+        via0->sendMessage(framework::messages::DamageMessage(amount, e1));
+        via1->sendMessage(framework::messages::DamageMessage(amount, e0));
       });
     }
   }
@@ -86,7 +87,7 @@ bool Physics::sendCollisionMessages(const EntityPtr& a, const EntityPtr& b) {
   if (a->getStage() != kEntityStarted || b->getStage() != kEntityStarted) return false;
   using framework::component::ContainableComponent;
   using framework::component::Pickable;
-  using Notice = framework::messages::CollisionEntityMessage_base<91>;
+  using Notice = framework::messages::CollisionMessage;
   for (const auto& component : a->getComponents()) {
     if (dynamic_cast<Pickable*>(component.get())) {
       if (!b->getComponent<ContainableComponent>()) return false;

@@ -1,7 +1,7 @@
 // One closest-hit ray test per request, answered through the request's
 // reply callback and, as notices, on the requesting entity's dispatcher.
 #include "framework/Entity.h"
-#include "framework/messages/families/EntityFamilies.h"
+#include "framework/messages/catalogue/ToolMessages.h"
 #include "framework/physics/BulletShape.h"
 #include "framework/physics/Userpointer.h"
 #include "game/physics/CollisionRules.h"
@@ -21,7 +21,7 @@ btVector3 toBullet(const framework::Vector4d& v) {
 }  // namespace
 
 bool Physics::raycast(const framework::messages::RaycastDataMessage& request) {
-  using Selection = framework::messages::EntityBoolMessage_base<19>;
+  using Selection = framework::messages::AimedEntityMessage;
   using Result = framework::messages::RaycastResultMessage;
   if (!m_World) return false;
   const btVector3 from = toBullet(request.getFrom());

@@ -4,7 +4,7 @@
 
 #include "framework/Entity.h"
 #include "framework/NodeComponent.h"
-#include "framework/messages/families/PositionFamilies.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/platform/Logging.h"
 #include "game/saving/EntityRecordKeys.h"
 
@@ -96,7 +96,7 @@ EntityPtr PlacedKind::make(const EntityRecordToLoad& record) const {
   const framework::Vector4d position = record.position;
   entity->addAddedHook([weak, position] {
     if (const EntityPtr added = weak.lock()) {
-      added->sendMessage(framework::messages::ObjectActionVectorMessage_base<63>(position));
+      added->sendMessage(framework::messages::LetGoAtMessage(position));
     }
   });
   return entity;

@@ -316,7 +316,7 @@ void GridChunkHelper::runChunkEntity(const std::shared_ptr<framework::Entity>& e
   remeshNeighbours(*chunk);
 }
 
-void GridChunkHelper::runChunkReady(const framework::messages::ChunkReadyMessage<210>& message) {
+void GridChunkHelper::runChunkReady(const framework::messages::DoesChunkExistMessage& message) {
   TARVOK_EXPECT_WORKER(m_Worker);
   const ChunkIndex asked = message.getIndex();
   const bool exists = findChunk(asked) != nullptr;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "framework/Gamestate.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/PhysicsComponent.h"
@@ -108,14 +109,14 @@ void Grid::init() {
   framework::Processing* bus = shared ? shared.get() : m_Processing.get();
   if (bus) {
     auto& dispatcher = bus->getDispatcher();
-    m_Connections.push_back(dispatcher.connect<msg::GridChunkEntityMessage<207>>(
-        [this](const msg::GridChunkEntityMessage<207>& m) { handleGridChunkEntityMessage(m); }));
-    m_Connections.push_back(dispatcher.connect<msg::VectorMessage_base<179>>(
-        [this](const msg::VectorMessage_base<179>& m) { handleCraterMessage(m); }));
-    m_Connections.push_back(dispatcher.connect<msg::VectorMessage_base<180>>(
-        [this](const msg::VectorMessage_base<180>& m) { handleCarveMessage(m); }));
-    m_Connections.push_back(dispatcher.connect<msg::VectorMessage_base<181>>(
-        [this](const msg::VectorMessage_base<181>& m) { handleFillMessage(m); }));
+    m_Connections.push_back(dispatcher.connect<msg::GridEntityMessage>(
+        [this](const msg::GridEntityMessage& m) { handleGridChunkEntityMessage(m); }));
+    m_Connections.push_back(dispatcher.connect<msg::DigCraterMessage>(
+        [this](const msg::DigCraterMessage& m) { handleCraterMessage(m); }));
+    m_Connections.push_back(dispatcher.connect<msg::CarveTerrainMessage>(
+        [this](const msg::CarveTerrainMessage& m) { handleCarveMessage(m); }));
+    m_Connections.push_back(dispatcher.connect<msg::FillTerrainMessage>(
+        [this](const msg::FillTerrainMessage& m) { handleFillMessage(m); }));
   }
   if (m_Processing) {
     m_Connections.push_back(m_Processing->getDispatcher().connect<PlayerCreatedMessage>(
@@ -272,19 +273,19 @@ void Grid::buildBridge(const Vector4d& a, const Vector4d& b, const DensityFuncti
   if (m_ChunkHelper) m_ChunkHelper->buildBridge(a, b, density);
 }
 
-void Grid::handleGridChunkEntityMessage(const framework::messages::GridChunkEntityMessage<207>& message) {
+void Grid::handleGridChunkEntityMessage(const framework::messages::GridEntityMessage& message) {
   if (m_ChunkHelper) m_ChunkHelper->postChunkEntity(message.getEntity());
 }
 
-void Grid::handleCraterMessage(const framework::messages::VectorMessage_base<179>& message) {
+void Grid::handleCraterMessage(const framework::messages::DigCraterMessage& message) {
   digCrater(message.getFactor(), message.getVector());
 }
 
-void Grid::handleCarveMessage(const framework::messages::VectorMessage_base<180>& message) {
+void Grid::handleCarveMessage(const framework::messages::CarveTerrainMessage& message) {
   carve(message.getFactor(), message.getVector());
 }
 
-void Grid::handleFillMessage(const framework::messages::VectorMessage_base<181>& message) {
+void Grid::handleFillMessage(const framework::messages::FillTerrainMessage& message) {
   if (m_ChunkHelper) m_ChunkHelper->fill(message.getFactor(), message.getVector());
 }
 

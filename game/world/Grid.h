@@ -25,9 +25,9 @@
 #include <mutex>
 #include <string>
 
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "game/world/ChunkWorld.h"
 #include "game/world/GridChunkHelper.h"
 
@@ -104,10 +104,10 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   std::shared_ptr<GridChunkHelper> getChunkHelper() const;
 
   // ---- message handlers (the sender's thread; they only post jobs)
-  void handleGridChunkEntityMessage(const framework::messages::GridChunkEntityMessage<207>& message);
-  void handleCraterMessage(const framework::messages::VectorMessage_base<179>& message);
-  void handleCarveMessage(const framework::messages::VectorMessage_base<180>& message);
-  void handleFillMessage(const framework::messages::VectorMessage_base<181>& message);
+  void handleGridChunkEntityMessage(const framework::messages::GridEntityMessage& message);
+  void handleCraterMessage(const framework::messages::DigCraterMessage& message);
+  void handleCarveMessage(const framework::messages::CarveTerrainMessage& message);
+  void handleFillMessage(const framework::messages::FillTerrainMessage& message);
   void handlePlayerCreatedMessage(const PlayerCreatedMessage& message);
 
   // ---- the chunks' view of the world

@@ -5,6 +5,9 @@
 
 #include "framework/Gamestate.h"
 #include "framework/ThreadCheck.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/messages/Message.h"
@@ -60,8 +63,8 @@ void GridChunkHelper::registerHandlers() {
           self->post([message](GridChunkHelper& helper) { helper.runIslandAtPosition(message); });
         }
       }));
-  m_Connections.push_back(bus.connect<framework::messages::ChunkReadyMessage<210>>(
-      [weak](const framework::messages::ChunkReadyMessage<210>& message) {
+  m_Connections.push_back(bus.connect<framework::messages::DoesChunkExistMessage>(
+      [weak](const framework::messages::DoesChunkExistMessage& message) {
         if (auto self = weak.lock()) {
           self->post([message](GridChunkHelper& helper) { helper.runChunkReady(message); });
         }
@@ -326,8 +329,8 @@ void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
         }
         // Kept loaded (the buddy): it stays in the world, without body or
         // node, until its chunk comes back.
-        entity->sendMessage(framework::messages::Message<120, 1>());
-        entity->sendMessage(framework::messages::Message<147, 1>());
+        entity->sendMessage(framework::messages::DeactivateBodyMessage());
+        entity->sendMessage(framework::messages::DeactivateNodeMessage());
         entity->setDisabled(true);
       }
     } else {

@@ -36,7 +36,7 @@
 #include "framework/Callback.h"
 #include "framework/Entity.h"
 #include "framework/Processing.h"
-#include "framework/messages/families/PositionFamilies.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/GridChunkMarchingCubes.h"
@@ -162,7 +162,7 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
   void applyLevelOfDetail(GridChunkMarchingCubes& chunk) const;
   void runTerrainEdit(TerrainEdit edit, double factor, const Vector4d& position);
   void runChunkEntity(const std::shared_ptr<framework::Entity>& entity);
-  void runChunkReady(const framework::messages::ChunkReadyMessage<210>& message);
+  void runChunkReady(const framework::messages::DoesChunkExistMessage& message);
   void runIslandAtPosition(const GetIslandAtPositionMessageTwo& message);
   void runBridge(const Vector4d& a, const Vector4d& b, const DensityFunction& density);
   bool runSurfaceSearch(const Vector4d& position, Vector4d& out);

@@ -4,6 +4,9 @@
 #include <future>
 
 #include "framework/LifecycleHooks.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
@@ -70,8 +73,8 @@ void GridChunkMarchingCubes::linkIsland(bool skipTerrain) {
   // The asker's thread runs the handler; the weak link lets a message that
   // races the chunk's end find nothing instead of a dead chunk.
   std::weak_ptr<framework::Entity> weakSelf = weak_from_this();
-  connectToProcessing<framework::messages::ChunkReadyMessage<209>>(
-      [weakSelf](const framework::messages::ChunkReadyMessage<209>& message) {
+  connectToProcessing<framework::messages::IsChunkReadyMessage>(
+      [weakSelf](const framework::messages::IsChunkReadyMessage& message) {
         if (auto self = weakSelf.lock()) static_cast<GridChunkMarchingCubes&>(*self).handleChunkReadyMessage(message);
       });
 }
@@ -227,7 +230,7 @@ GridChunkMarchingCubes::SphereEdit GridChunkMarchingCubes::editInsideSphere(cons
 }
 
 void GridChunkMarchingCubes::sendEditNotice(const Vector4d& centre) {
-  sendToProcessing(framework::messages::GridChunkPositionMessage_base<205>(centre, getCorner()));
+  sendToProcessing(framework::messages::TerrainDugMessage(centre, getCorner()));
 }
 
 bool GridChunkMarchingCubes::fillSphere(const Vector4d& centre, MakeChunkMesh& mesher, double radius) {
@@ -467,8 +470,8 @@ void GridChunkMarchingCubes::bringBackEntities(const EntityList& fromFile) {
       anyStanding = true;
       if (!entity->isChunkOwned()) continue;
       entity->setDisabled(false);
-      entity->sendMessage(framework::messages::Message<119, 1>());
-      entity->sendMessage(framework::messages::Message<148, 1>());
+      entity->sendMessage(framework::messages::ReleasedMessage());
+      entity->sendMessage(framework::messages::ActivateNodeMessage());
     }
     const std::shared_ptr<framework::Processing> target = weakProcessing.lock();
     if (!target) return;
@@ -498,14 +501,14 @@ bool GridChunkMarchingCubes::cancelEntityReturn() {
 
 // ---------------------------------------------------------------- readiness
 
-void GridChunkMarchingCubes::handleChunkReadyMessage(const framework::messages::ChunkReadyMessage<209>& message) {
+void GridChunkMarchingCubes::handleChunkReadyMessage(const framework::messages::IsChunkReadyMessage& message) {
   const ChunkIndex asked = message.getIndex();
   if (asked.x == m_ChunkIndex.x && asked.y == m_ChunkIndex.y && asked.z == m_ChunkIndex.z) answerChunkReady();
 }
 
 void GridChunkMarchingCubes::answerChunkReady() {
   if (!isPhysicsReady()) return;
-  sendToProcessing(framework::messages::ChunkReadyMessage<208>(framework::math::worldToChunkIndex(getCorner())));
+  sendToProcessing(framework::messages::ChunkIsReadyMessage(framework::math::worldToChunkIndex(getCorner())));
 }
 
 // ---------------------------------------------------------------- island points

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
 #include "game/entities/SceneType.h"
 #include "game/world/ChunkFile.h"
@@ -106,7 +107,7 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   std::string getEntityFilePath() const;
 
   // Readiness answer (message 209 on the shared bus).
-  void handleChunkReadyMessage(const framework::messages::ChunkReadyMessage<209>& message);
+  void handleChunkReadyMessage(const framework::messages::IsChunkReadyMessage& message);
   void answerChunkReady();
 
   // Layers.

@@ -6,12 +6,13 @@
 #include <exception>
 #include <sstream>
 
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/Component.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 #include "framework/platform/Random.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/IslandLinks.h"
@@ -215,7 +216,7 @@ void Island::onSpawnPositionFound(const Vector4d& position) {
     std::lock_guard<std::mutex> lock(m_ListLock);
     m_SpawnPositions.push_back(position);
   }
-  sendToProcessing(framework::messages::SpawnEntityMessage_base<212>(shared_from_this()));
+  sendToProcessing(framework::messages::IslandPlacedMessage(shared_from_this()));
 }
 
 Vector4d Island::takeSpawnPosition() {
@@ -276,7 +277,7 @@ void Island::addRenewPoint(const std::shared_ptr<framework::Entity>& entity) {
     m_RenewPoints.push_back(position);
   }
   if (std::shared_ptr<framework::Entity> player = m_Links->getPlayer()) {
-    player->sendMessage(framework::messages::SetExperienceMessage<192>(renewExperience(kSceneType)));
+    player->sendMessage(framework::messages::AddExperienceMessage(renewExperience(kSceneType)));
   }
 }
 
@@ -347,7 +348,7 @@ void Island::onChunkDropped(const Vector4d& chunkCorner) {
     empty = m_ChunkPositions.empty();
   }
   if (!empty || hasLeftProcessing()) return;
-  sendMessage(framework::messages::ObjectStateMessage_base<47>());
+  sendMessage(framework::messages::DestroyedMessage());
   leaveProcessing();
 }
 

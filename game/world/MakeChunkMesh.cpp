@@ -7,6 +7,7 @@
 #include "framework/Component.h"
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "game/world/GridChunkMarchingCubes.h"
 
 namespace grelk {
@@ -39,8 +40,8 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
     // Nothing to draw or collide: a started chunk's own node and collision
     // components let go of what they show.
     if (rebuilding && isStarted(chunk)) {
-      chunk.sendMessage(framework::messages::Message<144, 1>());
-      chunk.sendMessage(framework::messages::Message<123, 1>());
+      chunk.sendMessage(framework::messages::RemoveNodeMessage());
+      chunk.sendMessage(framework::messages::UnregisterBodyMessage());
     }
     return;
   }
@@ -76,7 +77,7 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
   builders[0].addToTriangleMesh(mesh.get());
   m_Physics = m_Factory->createTriangleMeshShape(corner, Vector4d(), std::move(mesh));
   if (!m_Physics) return;
-  if (isStarted(chunk)) chunk.sendMessage(framework::messages::Message<123, 1>());
+  if (isStarted(chunk)) chunk.sendMessage(framework::messages::UnregisterBodyMessage());
   // A weak link: the body is a component of the chunk and must not keep it.
   std::weak_ptr<framework::Entity> weakChunk = chunk.getSelf();
   m_Physics->addStartHook([weakChunk] {

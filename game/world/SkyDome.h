@@ -21,6 +21,7 @@
 #include "framework/Entity.h"
 #include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 
 namespace framework::component {
 class NodeComponent;
@@ -34,7 +35,7 @@ namespace grelk {
 class SkyDome : public framework::Entity {
  public:
   using NodePtr = std::shared_ptr<framework::component::NodeComponent>;
-  using CloudMaterialMessage = framework::messages::Message<156, framework::messages::kWorldMessage>;
+  using CloudMaterialMessage = framework::messages::CloudMaterialMessage;
   // Puts the sun at a position and makes its ambient colour white.
   using SunWriter = std::function<void(const framework::Vector4d& position)>;
   // Seconds on the game clock.

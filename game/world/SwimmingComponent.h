@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "framework/AI.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "framework/messages/families/NoticeFamilies.h"
 #include "game/entities/SceneType.h"
@@ -22,9 +23,9 @@ namespace grelk {
 
 class SwimmingComponent : public framework::component::AI {
  public:
-  using CollisionMessage = framework::messages::CollisionEntityMessage_base<92>;
-  using EnteredWaterMessage = framework::messages::ObjectStateMessage_base<14>;
-  using LeftWaterMessage = framework::messages::ObjectStateMessage_base<15>;
+  using CollisionMessage = framework::messages::SwimmingCollisionMessage;
+  using EnteredWaterMessage = framework::messages::EnteredWaterMessage;
+  using LeftWaterMessage = framework::messages::LeftWaterMessage;
 
   static constexpr double kWaterLine = -5.0;
 

@@ -22,9 +22,9 @@
 #include "app/GameRunTestSupport.h"
 #include "framework/Entity.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/messages/families/InventoryFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletShape.h"
 #include "game/app/GameStart.h"
@@ -324,7 +324,7 @@ TEST_F(GameStartTest, ABodyDroppedOnTheIslandRestsOnItsTerrainAndACarvedHoleIsBa
   // Carving at the other column's surface empties its samples, and the
   // chunk keeps the hole through a save and a "--continue" start.
   ASSERT_LT(*samples.at(hole), 0.0) << "generated terrain is solid there; only the saved chunk has the hole";
-  bus()->send(framework::messages::VectorMessage_base<180>(1.5, hole));
+  bus()->send(framework::messages::CarveTerrainMessage(1.5, hole));
   ASSERT_TRUE(waitFor([&] { return StartSamples::read(*helper).at(hole) == 1.0; })) << "the carve reached the chunk";
   helper.reset();
   endRun();

@@ -6,6 +6,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Message.h"
+#include "framework/messages/catalogue/GuiMessages.h"
 #include "game/app/Settings.h"
 
 namespace {
@@ -180,8 +181,8 @@ TEST(InMenu, FollowsLeaveAndEnterGame) {
 }
 
 TEST(InMenu, FollowsMessages217And216OnTheBusWhileTheOptionsLive) {
-  using Leave = framework::messages::Message<217, framework::messages::kApplicationMessage>;
-  using Enter = framework::messages::Message<216, framework::messages::kApplicationMessage>;
+  using Leave = framework::messages::LeavePlayMessage;
+  using Enter = framework::messages::ResumePlayMessage;
   apptest::TempFolder folder;
   framework::MessageDispatcher bus;
   {

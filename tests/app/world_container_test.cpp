@@ -23,11 +23,11 @@
 namespace {
 
 namespace msg = framework::messages;
-using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
-using PauseMessage = msg::Message<217, msg::kApplicationMessage>;
-using ExitMessage = msg::Message<220, msg::kApplicationMessage>;
-using RespawnMessage = msg::Message<213, msg::kApplicationMessage>;
-using HideMenusMessage = msg::Message<226, msg::kApplicationMessage>;
+using ContinueMessage = msg::ResumePlayMessage;
+using PauseMessage = msg::LeavePlayMessage;
+using ExitMessage = msg::ExitRequestedMessage;
+using RespawnMessage = msg::RespawnMessage;
+using HideMenusMessage = msg::HideMenusMessage;
 using std::chrono::milliseconds;
 
 // The game starts the World was asked for: "name new @thread".

@@ -13,7 +13,8 @@
 #include "framework/Clock.h"
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/GuiMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/platform/ThreadName.h"
 #include "framework/rendering/IrrlichtInclude.h"
@@ -23,8 +24,8 @@
 namespace {
 
 namespace msg = framework::messages;
-using ContinueMessage = msg::Message<216, msg::kApplicationMessage>;
-using PauseMessage = msg::Message<217, msg::kApplicationMessage>;
+using ContinueMessage = msg::ResumePlayMessage;
+using PauseMessage = msg::LeavePlayMessage;
 
 // An entity that counts its frames.
 class CountingEntity : public framework::Entity {
@@ -41,7 +42,7 @@ class ClockPushingEntity : public framework::Entity {
  public:
   explicit ClockPushingEntity(const std::shared_ptr<framework::Processing>& processing)
       : framework::Entity(framework::Entity::Position(0, 100, 0, 0), processing) {
-    connect<msg::VectorMessage_base<136>>([](const msg::VectorMessage_base<136>&) {
+    connect<msg::PositionMessage>([](const msg::PositionMessage&) {
       framework::setElapsedTime((framework::getElapsedSeconds() + kPushSeconds) / 1000.0);
     });
   }

@@ -12,8 +12,8 @@
 #include "framework/components/AttackMoveComponent.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ class AttackTest : public ComponentFixture {
   }
   void bringUp(const std::shared_ptr<framework::component::Component>& component) {
     owner->addComponent(component);
-    log.watch<EntityBoolMessage_base<22>>(owner, "owner");
-    log.watch<VectorMessage_base<93>>(owner, "owner");
+    log.watch<AttackMessage>(owner, "owner");
+    log.watch<VelocityMessage>(owner, "owner");
     log.watch<RotateToMessage>(owner, "owner");
     addEntity(owner);
     addEntity(target);
@@ -45,7 +45,7 @@ class AttackTest : public ComponentFixture {
     clock.set(kStart + seconds);
     owner->sendMessage(DetectedMessage(owner, target));
   }
-  std::size_t announcements() const { return log.count<EntityBoolMessage_base<22>>("owner"); }
+  std::size_t announcements() const { return log.count<AttackMessage>("owner"); }
 
   std::shared_ptr<framework::Entity> owner;
   std::shared_ptr<framework::Entity> target;
@@ -78,7 +78,7 @@ TEST_F(AttackTest, TheAnnouncementNamesTheTargetWhateverTheDetectionNamed) {
   bringUp(std::make_shared<framework::component::AttackComponent>(owner, target));
   clock.set(kStart + 2);
   owner->sendMessage(DetectedMessage(owner, owner));
-  const auto sent = log.of<EntityBoolMessage_base<22>>("owner");
+  const auto sent = log.of<AttackMessage>("owner");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(sent[0].getFlag());
   EXPECT_EQ(sent[0].getEntity(), target);
@@ -95,14 +95,14 @@ TEST_F(AttackTest, AttackMoveApproachesUntilTheStopDistanceAndAlwaysTurns) {
   log.clear();
   frameAt(1.6);
   EXPECT_EQ(log.order(), (std::vector<std::string>{"owner:93", "owner:104"}));
-  const auto push = log.of<VectorMessage_base<93>>("owner")[0];
+  const auto push = log.of<VelocityMessage>("owner")[0];
   EXPECT_EQ(push.getFactor(), 3.0);
   expectVector(Vector4d(0.6, 0, 0.8, 0), push.getVector());
   const auto turn = log.of<RotateToMessage>("owner")[0];
   EXPECT_TRUE(turn.getFlag());
   EXPECT_EQ(turn.getTarget(), Vector4d(6, 10, 8, 0));
   // Two units away: only turned, and not stopped either.
-  target->sendMessage(VectorMessage_base<136>(1.0, Vector4d(0, 12, 0, 0)));
+  target->sendMessage(PositionMessage(1.0, Vector4d(0, 12, 0, 0)));
   log.clear();
   frameAt(1.7);
   EXPECT_EQ(log.order(), std::vector<std::string>{"owner:104"});
@@ -114,7 +114,7 @@ TEST_F(AttackTest, AttackMoveWithoutATargetRemovesItselfAfterItsAnnouncement) {
   frameAt(0.5);
   EXPECT_TRUE(hasComponent(owner, component));
   detectAt(1.5);
-  const auto sent = log.of<EntityBoolMessage_base<22>>("owner");
+  const auto sent = log.of<AttackMessage>("owner");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].getEntity(), nullptr);
   frameAt(1.6);

@@ -22,10 +22,10 @@
 #include "framework/components/WanderComponent.h"
 #include "framework/components/WhirlComponent.h"
 #include "framework/math/ChunkCoordinates.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "framework/platform/Random.h"
 #include "game/app/GameStart.h"
 #include "game/world/ChunkMeshing.h"
@@ -48,8 +48,8 @@ class GoToDestination : public framework::component::AI {
  public:
   using AI::AI;
   void init() override { framework::component::connectWeakly(*this, &GoToDestination::onDestination); }
-  void onDestination(const ObjectActionVectorMessage_base<18>& message) {
-    if (auto owner = getOwner()) owner->sendMessage(ObjectActionStartEndHeightMessage_base<34>(getPosition(), message.getVector(), 0.0));
+  void onDestination(const OnTheWayMessage& message) {
+    if (auto owner = getOwner()) owner->sendMessage(JourneyMessage(getPosition(), message.getVector(), 0.0));
   }
 };
 
@@ -143,10 +143,10 @@ TEST_F(OnTheStartIsland, AFollowerCatchesUpWithAMovingTargetAndStopsAtItsMinimum
   simulateSeconds(0.5);
   // The target walks away along z for three seconds.
   for (int i = 0; i < 180; ++i) {
-    target->sendMessage(VectorMessage_base<93>(1.5, Vector4d(0, 0, 1, 0)));
+    target->sendMessage(VelocityMessage(1.5, Vector4d(0, 0, 1, 0)));
     simulate(1);
   }
-  target->sendMessage(VectorMessage_base<93>(0.0, Vector4d()));
+  target->sendMessage(VelocityMessage(0.0, Vector4d()));
   const double gapWhenItStopped = horizontalDistance(target->getPosition(), follower->getPosition());
   simulateSeconds(8.0);
   const double gap = horizontalDistance(target->getPosition(), follower->getPosition());
@@ -171,7 +171,7 @@ TEST_F(OnTheStartIsland, AWhirlingFlyerCirclesItsRaisedCentreAndComesBackDown) {
   flyer->addComponent(std::make_shared<framework::component::GoComponent>(flyer));
   flyer->addComponent(std::make_shared<GoToDestination>(flyer));
   flyer->addComponent(whirl);
-  log.watch<EntityMessage<11>>(flyer, "flyer");
+  log.watch<ArrivedMessage>(flyer, "flyer");
   const Vector4d raised = whirl->getRaisedCentre();
   const double ringHeight = raised.y + kRadius;
 
@@ -182,8 +182,8 @@ TEST_F(OnTheStartIsland, AWhirlingFlyerCirclesItsRaisedCentreAndComesBackDown) {
   simulateSeconds(1.0);
   ASSERT_TRUE(whirl->isWhirling());
   // Up to the ring: the first waypoint reached.
-  for (int i = 0; i < 60 * 15 && log.count<EntityMessage<11>>("flyer") == 0; ++i) simulate(1);
-  ASSERT_GT(log.count<EntityMessage<11>>("flyer"), 0u) << "never reached the ring";
+  for (int i = 0; i < 60 * 15 && log.count<ArrivedMessage>("flyer") == 0; ++i) simulate(1);
+  ASSERT_GT(log.count<ArrivedMessage>("flyer"), 0u) << "never reached the ring";
   // Round the ring for the rest of the whirl.
   double highest = 0.0, lowest = 1e9, widest = 0.0;
   std::vector<bool> sides(4, false);  // the quarters round the centre it has flown through
@@ -199,7 +199,7 @@ TEST_F(OnTheStartIsland, AWhirlingFlyerCirclesItsRaisedCentreAndComesBackDown) {
   EXPECT_NEAR(highest, ringHeight, 0.75);
   EXPECT_LT(widest, kRadius * std::sqrt(0.5) + 0.75) << "stays round the centre";
   EXPECT_EQ(sides, std::vector<bool>(4, true)) << "goes all the way round";
-  EXPECT_GE(log.count<EntityMessage<11>>("flyer"), 9u) << "more than a full ring of waypoints";
+  EXPECT_GE(log.count<ArrivedMessage>("flyer"), 9u) << "more than a full ring of waypoints";
 
   // The end of the whirl: back to the raised centre under a weak gravity.
   auto hasDestination = [&flyer] {

@@ -8,8 +8,8 @@
 
 #include "components/ComponentTestSupport.h"
 #include "framework/components/DestinationComponent.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
 
 namespace {
 
@@ -25,15 +25,15 @@ class DestinationTest : public ComponentFixture {
     component = std::make_shared<DestinationComponent>(owner, destination, removeOnArrival, radius);
     owner->addComponent(component);
     addEntity(owner);
-    log.watch<ObjectActionVectorMessage_base<18>>(owner, "owner");
-    log.watch<EntityMessage<11>>(owner, "owner");
+    log.watch<OnTheWayMessage>(owner, "owner");
+    log.watch<ArrivedMessage>(owner, "owner");
   }
   void dropHandles() override {
     component.reset();
     owner.reset();
   }
-  std::size_t notices() const { return log.count<ObjectActionVectorMessage_base<18>>("owner"); }
-  std::size_t arrivals() const { return log.count<EntityMessage<11>>("owner"); }
+  std::size_t notices() const { return log.count<OnTheWayMessage>("owner"); }
+  std::size_t arrivals() const { return log.count<ArrivedMessage>("owner"); }
 
   std::shared_ptr<framework::Entity> owner;
   std::shared_ptr<DestinationComponent> component;
@@ -56,9 +56,9 @@ TEST_P(DestinationArrival, CountsStrictlyInsideTheRadius) {
   EXPECT_EQ(arrivals(), c.arrived ? 1u : 0u) << c.what;
   EXPECT_EQ(notices(), c.arrived ? 0u : 1u) << c.what;
   if (c.arrived) {
-    EXPECT_EQ(log.of<EntityMessage<11>>("owner")[0].getEntity(), owner);
+    EXPECT_EQ(log.of<ArrivedMessage>("owner")[0].getEntity(), owner);
   } else {
-    EXPECT_EQ(log.of<ObjectActionVectorMessage_base<18>>("owner")[0].getVector(), destination);
+    EXPECT_EQ(log.of<OnTheWayMessage>("owner")[0].getVector(), destination);
   }
 }
 
@@ -76,14 +76,14 @@ TEST_F(DestinationTest, ArrivalIsAnnouncedInEveryFrameInside) {
   frame();
   frame();
   EXPECT_EQ(arrivals(), 2u);
-  for (const auto& m : log.of<EntityMessage<11>>("owner")) EXPECT_EQ(m.getEntity(), owner);
+  for (const auto& m : log.of<ArrivedMessage>("owner")) EXPECT_EQ(m.getEntity(), owner);
 }
 
 TEST_F(DestinationTest, ANewDestinationTakesEffectOnTheNextFrame) {
   make(Vector4d(0, 0, 0, 0), Vector4d(0.1, 0, 0, 0), false, 0.7);
-  owner->sendMessage(ObjectActionVectorRemoveMessage_base<20>(Vector4d(9, 9, 9, 0), false));
+  owner->sendMessage(SetDestinationMessage(Vector4d(9, 9, 9, 0), false));
   frame();
-  const auto sent = log.of<ObjectActionVectorMessage_base<18>>("owner");
+  const auto sent = log.of<OnTheWayMessage>("owner");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].getVector(), Vector4d(9, 9, 9, 0));
   EXPECT_EQ(component->getRadius(), 0.7);
@@ -91,7 +91,7 @@ TEST_F(DestinationTest, ANewDestinationTakesEffectOnTheNextFrame) {
 
 TEST_F(DestinationTest, ToldToRemoveItselfWhileInsideItLeavesSilently) {
   make(Vector4d(0, 0, 0, 0), Vector4d(3, 0, 0, 0), false, 0.7);
-  owner->sendMessage(ObjectActionVectorRemoveMessage_base<20>(Vector4d(0.2, 0, 0, 0), true));
+  owner->sendMessage(SetDestinationMessage(Vector4d(0.2, 0, 0, 0), true));
   frame();
   EXPECT_EQ(arrivals() + notices(), 0u);
   EXPECT_FALSE(hasComponent(owner, component));

@@ -11,8 +11,8 @@
 #include "components/ComponentTestSupport.h"
 #include "framework/components/ExperienceComponent.h"
 #include "framework/components/SoundComponent.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
-#include "framework/messages/families/ExperienceFamilies.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class ExperienceTest : public ComponentFixture {
     component = std::make_shared<ExperienceComponent>(owner);
     owner->addComponent(component);
     owner->addComponent(std::make_shared<framework::component::SoundComponent>());
-    log.watch<SetExperienceMessage<193>>(processing->getDispatcher(), "bus");
+    log.watch<ExperienceTotalMessage>(processing->getDispatcher(), "bus");
     log.watch<SoundMessage>(owner, "owner");
     log.watch<SoundMessage>(processing->getDispatcher(), "bus");
     addEntity(owner);
@@ -41,10 +41,10 @@ class ExperienceTest : public ComponentFixture {
     component.reset();
     owner.reset();
   }
-  void add(std::int32_t points) { owner->sendMessage(SetExperienceMessage<192>(points)); }
+  void add(std::int32_t points) { owner->sendMessage(AddExperienceMessage(points)); }
   std::vector<std::int32_t> totals() const {
     std::vector<std::int32_t> out;
-    for (const auto& m : log.of<SetExperienceMessage<193>>("bus")) out.push_back(m.getValue());
+    for (const auto& m : log.of<ExperienceTotalMessage>("bus")) out.push_back(m.getValue());
     return out;
   }
 

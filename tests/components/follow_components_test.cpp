@@ -12,7 +12,7 @@
 #include "framework/components/RotateToComponent.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class FollowTest : public ComponentFixture {
     target = makeEntity(targetAt);
     owner->addComponent(std::make_shared<framework::component::FollowComponent>(owner, target, minimumDistance, speed));
     log.watch<RotateToMessage>(owner, "owner");
-    log.watch<VectorMessage_base<93>>(owner, "owner");
+    log.watch<VelocityMessage>(owner, "owner");
     addEntity(owner);
   }
   void dropHandles() override {
@@ -61,7 +61,7 @@ TEST_P(FollowSpeed, GrowsWithTheDistanceAndStopsWithinTheMinimum) {
   const auto turn = log.of<RotateToMessage>("owner")[0];
   EXPECT_TRUE(turn.getFlag());
   EXPECT_EQ(turn.getTarget(), from + c.targetOffset);
-  const auto push = log.of<VectorMessage_base<93>>("owner")[0];
+  const auto push = log.of<VelocityMessage>("owner")[0];
   EXPECT_NEAR(push.getFactor(), c.factor, 1e-12) << c.what;
   expectVector(c.direction, push.getVector());
 }
@@ -96,7 +96,7 @@ TEST_F(FollowTest, EachDetectionTurnsOnceByEachComponentBeforeTheFollowersPush) 
   owner->addComponent(std::make_shared<framework::component::RotateToComponent>(owner, target, 10.0));
   owner->addComponent(std::make_shared<framework::component::FollowComponent>(owner, target, 3, 1));
   log.watch<RotateToMessage>(owner, "owner");
-  log.watch<VectorMessage_base<93>>(owner, "owner");
+  log.watch<VelocityMessage>(owner, "owner");
   addEntity(owner);
   // The detection names other entities; both still steer to their own target.
   owner->sendMessage(DetectedMessage(other, other));

@@ -12,8 +12,9 @@
 #include "components/ComponentTestSupport.h"
 #include "framework/Worker.h"
 #include "framework/components/GlowComponent.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
 #include "game/graphics/Graphics.h"
@@ -34,8 +35,8 @@ class GlowTest : public ComponentFixture {
     world->start();
     graphics = std::make_shared<grelk::Graphics>(world, nullptr, environment);
     ASSERT_TRUE(graphics->runInit());
-    log.watch<GraphicsEffectMessage_base<151>>(processing->getDispatcher(), "bus");
-    log.watch<GraphicsEffectMessage_base<152>>(processing->getDispatcher(), "bus");
+    log.watch<AddGlowMessage>(processing->getDispatcher(), "bus");
+    log.watch<RemoveGlowMessage>(processing->getDispatcher(), "bus");
   }
   // After the entities have stopped (their last requests reached Graphics).
   void dropHandles() override {
@@ -72,13 +73,13 @@ class GlowTest : public ComponentFixture {
       processing->removeEntity(owner);
       frame();
     } else if (action == "47") {
-      owner->sendMessage(ObjectStateMessage_base<47>());
+      owner->sendMessage(DestroyedMessage());
     } else if (action == "48") {
-      owner->sendMessage(ObjectActionMessage_base<48>());
+      owner->sendMessage(ShadowOffMessage());
     } else if (action == "49") {
-      owner->sendMessage(ObjectActionMessage_base<49>());
+      owner->sendMessage(ShadowOnMessage());
     } else if (action == "152") {
-      owner->sendMessage(GraphicsEffectMessage_base<152>(node));
+      owner->sendMessage(RemoveGlowMessage(node));
     } else {
       ADD_FAILURE() << "no action " << action;
     }
@@ -107,7 +108,7 @@ TEST_P(GlowSwitches, AlternateStrictlyAndKeepGraphicsInStep) {
   make(c.withNode);
   for (const std::string& action : c.actions) act(action);
   EXPECT_EQ(log.order(), c.requests) << c.what;
-  for (const auto& m : log.of<GraphicsEffectMessage_base<151>>("bus")) EXPECT_EQ(m.getNode(), node);
+  for (const auto& m : log.of<AddGlowMessage>("bus")) EXPECT_EQ(m.getNode(), node);
   EXPECT_EQ(glowingNodes(), c.glowingAtEnd) << c.what;
 }
 
@@ -138,9 +139,9 @@ TEST_F(GlowTest, SwitchesFromSeveralThreadsStillAlternateAndEndAsTheComponentSay
     switchers.emplace_back([this, t] {
       for (int i = 0; i < 200; ++i) {
         if ((i + t) % 2 == 0) {
-          owner->sendMessage(ObjectActionMessage_base<49>());
+          owner->sendMessage(ShadowOnMessage());
         } else {
-          owner->sendMessage(ObjectStateMessage_base<47>());
+          owner->sendMessage(DestroyedMessage());
         }
       }
     });

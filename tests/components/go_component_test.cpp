@@ -15,9 +15,9 @@
 #include "components/BodyTestSupport.h"
 #include "components/ComponentTestSupport.h"
 #include "framework/components/GoComponent.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using components_test::MessageLog;
 using framework::Vector4d;
 using framework::component::GoComponent;
 
-using GoRequest = ObjectActionStartEndHeightMessage_base<34>;
+using GoRequest = JourneyMessage;
 
 std::string format(const Vector4d& v) {
   char text[96];
@@ -40,7 +40,7 @@ std::string format(const Vector4d& v) {
 std::vector<std::string> describe(const MessageLog& log) {
   std::vector<std::string> out;
   for (const auto& record : log.records()) {
-    if (auto push = std::dynamic_pointer_cast<const VectorMessage_base<93>>(record.message)) {
+    if (auto push = std::dynamic_pointer_cast<const VelocityMessage>(record.message)) {
       char factor[32];
       std::snprintf(factor, sizeof factor, "push %.1f ", push->getFactor());
       out.push_back(factor + format(push->getVector()));
@@ -62,7 +62,7 @@ class GoRules : public ComponentFixture {
     go = std::make_shared<GoComponent>(owner);
     owner->addComponent(go);
     addEntity(owner);
-    log.watch<VectorMessage_base<93>>(owner, "owner");
+    log.watch<VelocityMessage>(owner, "owner");
     log.watch<AddRotateMessage>(owner, "owner");
     log.watch<RotateToMessage>(owner, "owner");
   }
@@ -75,7 +75,7 @@ class GoRules : public ComponentFixture {
     clock.set(kStart + milliseconds / 1000.0);
     onWorker([&] { owner->sendMessage(request); });
   }
-  void orient(const Vector4d& eulerDegrees) { owner->sendMessage(VectorMessage_base<140>(1.0, eulerDegrees)); }
+  void orient(const Vector4d& eulerDegrees) { owner->sendMessage(OrientationMessage(1.0, eulerDegrees)); }
 
   std::shared_ptr<framework::Entity> owner;
   std::shared_ptr<GoComponent> go;
@@ -115,7 +115,7 @@ TEST_F(GoRules, AStuckOwnerBacksOffTurnsAQuarterAndPushesAheadForASecondThenWatc
       {11404, 0, {backOff}, false, true},         // 5001 ms: stuck
   };
   for (const Step& step : steps) {
-    if (step.moveToZ > 0) owner->sendMessage(VectorMessage_base<136>(1.0, Vector4d(0.0, 0.0, step.moveToZ, 0.0)));
+    if (step.moveToZ > 0) owner->sendMessage(PositionMessage(1.0, Vector4d(0.0, 0.0, step.moveToZ, 0.0)));
     log.clear();
     requestAt(step.ms);
     EXPECT_EQ(describe(log), step.told) << "at " << step.ms << " ms";
@@ -145,7 +145,7 @@ TEST_P(GoPushDirection, IsHalfTheWayPlusTheHeightNormalised) {
   const PushCase& c = GetParam();
   make();
   requestAt(201, GoRequest(c.start, c.end, c.height));
-  const auto pushes = log.of<VectorMessage_base<93>>("owner");
+  const auto pushes = log.of<VelocityMessage>("owner");
   ASSERT_EQ(pushes.size(), 1u) << c.what;
   EXPECT_EQ(pushes[0].getFactor(), 1.0) << c.what;
   EXPECT_EQ(format(pushes[0].getVector()), c.push) << c.what;
@@ -177,7 +177,7 @@ TEST_P(GoFacing, FollowsTheOrientationAndSetsTheBackOffDirection) {
   orient(GetParam().angles);
   components_test::expectVector(GetParam().facing, go->getFacing(), 1e-9);
   requestAt(5001);
-  const auto pushes = log.of<VectorMessage_base<93>>("owner");
+  const auto pushes = log.of<VelocityMessage>("owner");
   ASSERT_EQ(pushes.size(), 1u);
   components_test::expectVector(GetParam().facing * -2.0, pushes[0].getVector(), 1e-9);
 }
@@ -199,7 +199,7 @@ TEST_F(GoRules, OrientationFromAnotherThreadWhileRequestsRun) {
   physicsSide.join();
   const Vector4d facing = go->getFacing();
   EXPECT_TRUE(std::fabs(facing.length() - 1.0) < 1e-9);
-  EXPECT_FALSE(log.of<VectorMessage_base<93>>("owner").empty());
+  EXPECT_FALSE(log.of<VelocityMessage>("owner").empty());
 }
 
 // The real physics world: a capsule on a slab, sent go requests from where

@@ -9,7 +9,7 @@
 
 #include "components/ComponentTestSupport.h"
 #include "framework/components/GrowComponent.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ class GrowTest : public ComponentFixture {
     owner = makeEntity();
     component = std::make_shared<GrowComponent>(owner, target, duration);
     owner->addComponent(component);
-    log.watch<VectorMessage_base<138>>(owner, "owner");
+    log.watch<ScaleMessage>(owner, "owner");
     addEntity(owner);
   }
   void dropHandles() override {
     component.reset();
     owner.reset();
   }
-  std::vector<VectorMessage_base<138>> scales() const { return log.of<VectorMessage_base<138>>("owner"); }
+  std::vector<ScaleMessage> scales() const { return log.of<ScaleMessage>("owner"); }
 
   std::shared_ptr<framework::Entity> owner;
   std::shared_ptr<GrowComponent> component;

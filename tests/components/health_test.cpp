@@ -10,9 +10,9 @@
 
 #include "components/ComponentTestSupport.h"
 #include "framework/components/Health.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ class HealthTest : public ComponentFixture {
     owner = makeEntity();
     component = std::make_shared<Health>(owner, sendToGfx, removeWithoutHealth, health, fullHealth);
     owner->addComponent(component);
-    log.watch<FullHealthMessage_base<4>>(owner, "owner");
-    log.watch<FactorMessage_base<6>>(processing->getDispatcher(), "bus");
+    log.watch<HealthReportMessage>(owner, "owner");
+    log.watch<HealthFractionMessage>(processing->getDispatcher(), "bus");
     addEntity(owner);
   }
   void dropHandles() override {
@@ -36,19 +36,19 @@ class HealthTest : public ComponentFixture {
     owner.reset();
   }
 
-  void damage(double amount) { owner->sendMessage(FactorMessage_base<2>(amount, nullptr)); }
-  void heal(double amount) { owner->sendMessage(HealthMessage_base<3>(amount)); }
-  void restore() { owner->sendMessage(Message<7, kApplicationMessage>()); }
-  void setLevel(std::int32_t level) { owner->sendMessage(SetExperienceMessage<235>(level)); }
+  void damage(double amount) { owner->sendMessage(DamageMessage(amount, nullptr)); }
+  void heal(double amount) { owner->sendMessage(HealMessage(amount)); }
+  void restore() { owner->sendMessage(RestoreHealthMessage()); }
+  void setLevel(std::int32_t level) { owner->sendMessage(SetHealthLevelMessage(level)); }
 
   std::vector<Report> reports() const {
     std::vector<Report> out;
-    for (const auto& m : log.of<FullHealthMessage_base<4>>("owner")) out.emplace_back(m.getValue(), m.getMaximum());
+    for (const auto& m : log.of<HealthReportMessage>("owner")) out.emplace_back(m.getValue(), m.getMaximum());
     return out;
   }
   std::vector<double> fractions() const {
     std::vector<double> out;
-    for (const auto& m : log.of<FactorMessage_base<6>>("bus")) {
+    for (const auto& m : log.of<HealthFractionMessage>("bus")) {
       EXPECT_EQ(m.getEntity(), owner) << "the fraction names its entity";
       out.push_back(m.getFactor());
     }
@@ -119,7 +119,7 @@ TEST_F(HealthTest, StartReportsTheInitialFractionEvenAfterALoadChangedTheHealth)
   other->addComponent(loaded);
   log.clear();
   addEntity(other);
-  const auto sent = log.of<FactorMessage_base<6>>("bus");
+  const auto sent = log.of<HealthFractionMessage>("bus");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].getFactor(), 0.25);
   EXPECT_EQ(loaded->getHealth(), 900.0);

@@ -13,11 +13,10 @@
 #include "components/BodyTestSupport.h"
 #include "components/ComponentTestSupport.h"
 #include "framework/components/HoldComponent.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -29,7 +28,7 @@ using components_test::expectVector;
 using framework::Vector4d;
 using framework::component::HoldComponent;
 
-using HoldRequest = ObjectActionEntityVectorMessage_base<32>;
+using HoldRequest = HoldEntityMessage;
 using EntityPtr = std::shared_ptr<framework::Entity>;
 
 class HoldTest : public BodyFixture {
@@ -56,22 +55,22 @@ class HoldTest : public BodyFixture {
     return entity;
   }
   void watch(const EntityPtr& entity, const std::string& label) {
-    log.watch<Message<120, kWorldMessage>>(entity, label);
-    log.watch<Message<119, kWorldMessage>>(entity, label);
-    log.watch<ObjectStateMessage_base<10>>(entity, label);
-    log.watch<VectorMessage_base<76>>(entity, label);
-    log.watch<VectorMessage_base<93>>(entity, label);
+    log.watch<DeactivateBodyMessage>(entity, label);
+    log.watch<ReleasedMessage>(entity, label);
+    log.watch<PickedUpMessage>(entity, label);
+    log.watch<ThrowHeldMessage>(entity, label);
+    log.watch<VelocityMessage>(entity, label);
   }
   void watchOwner() {
-    log.watch<ObjectActionEntityMessage_base<61>>(owner, "owner");
-    log.watch<EntityMessage<62>>(owner, "owner");
-    log.watch<ObjectActionVectorMessage_base<63>>(owner, "owner");
+    log.watch<NowHoldingMessage>(owner, "owner");
+    log.watch<LetGoMessage>(owner, "owner");
+    log.watch<LetGoAtMessage>(owner, "owner");
   }
   void pickUp(const EntityPtr& entity, const Vector4d& v = Vector4d(1, 0, 0, 0)) {
     owner->sendMessage(HoldRequest(entity, v));
   }
-  void aim(const Vector4d& angles) { owner->sendMessage(VectorMessage_base<141>(1.0, angles)); }
-  void orient(const Vector4d& angles) { owner->sendMessage(VectorMessage_base<140>(1.0, angles)); }
+  void aim(const Vector4d& angles) { owner->sendMessage(LookAnglesMessage(1.0, angles)); }
+  void orient(const Vector4d& angles) { owner->sendMessage(OrientationMessage(1.0, angles)); }
 
   EntityPtr owner;
   std::shared_ptr<HoldComponent> hold;
@@ -135,7 +134,7 @@ TEST_F(HoldTest, APickUpTellsTheEntityAndThenTheOwner) {
   watchOwner();
   pickUp(box);
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:120", "held:10", "owner:61"}));
-  EXPECT_EQ(log.of<ObjectActionEntityMessage_base<61>>("owner")[0].getEntity(), box);
+  EXPECT_EQ(log.of<NowHoldingMessage>("owner")[0].getEntity(), box);
   EXPECT_EQ(hold->getHeld(), box);
 }
 
@@ -162,9 +161,9 @@ TEST_F(HoldTest, DropPutsTheBodyBackWhereItIsAndTellsTheOwner) {
   simulate(2);
   watchOwner();
   log.clear();
-  owner->sendMessage(ObjectActionMessage_base<12>());
+  owner->sendMessage(DropHeldMessage());
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:119", "owner:62"}));
-  EXPECT_EQ(log.of<EntityMessage<62>>("owner")[0].getEntity(), box);
+  EXPECT_EQ(log.of<LetGoMessage>("owner")[0].getEntity(), box);
   EXPECT_TRUE(inWorld(crateBodies[0]));
   EXPECT_EQ(hold->getHeld(), nullptr);
 }
@@ -174,15 +173,15 @@ TEST_F(HoldTest, PutDownForwardsTheRequestPlacesTheEntityAtTheHoldPointAndLetsIt
   aim(Vector4d(0, 0, 0, 0));
   pickUp(box, Vector4d(0, 0, 2, 0));
   watchOwner();
-  log.watch<VectorMessage_base<136>>(box, "held");
+  log.watch<PositionMessage>(box, "held");
   log.clear();
-  owner->sendMessage(VectorMessage_base<76>(1.0, Vector4d(9, 9, 9, 0)));
+  owner->sendMessage(ThrowHeldMessage(1.0, Vector4d(9, 9, 9, 0)));
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:76", "held:136", "held:119", "owner:63"}));
-  const auto placed = log.of<VectorMessage_base<136>>("held");
+  const auto placed = log.of<PositionMessage>("held");
   EXPECT_EQ(placed[0].getFactor(), 1.0);
   expectVector(Vector4d(0, 2, 2, 0), placed[0].getVector());
-  expectVector(Vector4d(0, 2, 2, 0), log.of<ObjectActionVectorMessage_base<63>>("owner")[0].getVector());
-  expectVector(Vector4d(9, 9, 9, 0), log.of<VectorMessage_base<76>>("held")[0].getVector());
+  expectVector(Vector4d(0, 2, 2, 0), log.of<LetGoAtMessage>("owner")[0].getVector());
+  expectVector(Vector4d(9, 9, 9, 0), log.of<ThrowHeldMessage>("held")[0].getVector());
   EXPECT_TRUE(inWorld(crateBodies[0]));
   const btVector3 origin = originOf(crateBodies[0]);
   EXPECT_NEAR(origin.z(), 2.0, 1e-4);
@@ -195,9 +194,9 @@ TEST_F(HoldTest, AThrowHandsItsVelocityToTheBodyAndLogsWhereItWent) {
   watchOwner();
   log.clear();
   testsupport::LogCapture lines;
-  owner->sendMessage(VectorMessage_base<56>(8.0, Vector4d(0, 0.5, 1, 0)));
+  owner->sendMessage(ThrownMessage(8.0, Vector4d(0, 0.5, 1, 0)));
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:119", "held:93", "owner:62"}));
-  const auto velocity = log.of<VectorMessage_base<93>>("held")[0];
+  const auto velocity = log.of<VelocityMessage>("held")[0];
   EXPECT_EQ(velocity.getFactor(), 8.0);
   expectVector(Vector4d(0, 0.5, 1, 0), velocity.getVector());
   EXPECT_TRUE(inWorld(crateBodies[0]));
@@ -208,9 +207,9 @@ TEST_F(HoldTest, AThrowHandsItsVelocityToTheBodyAndLogsWhereItWent) {
 
 TEST_F(HoldTest, LettingGoWithNothingHeldDoesNothing) {
   watchOwner();
-  owner->sendMessage(ObjectActionMessage_base<12>());
-  owner->sendMessage(VectorMessage_base<76>(1.0, Vector4d()));
-  owner->sendMessage(VectorMessage_base<56>(8.0, Vector4d(0, 0, 1, 0)));
+  owner->sendMessage(DropHeldMessage());
+  owner->sendMessage(ThrowHeldMessage(1.0, Vector4d()));
+  owner->sendMessage(ThrownMessage(8.0, Vector4d(0, 0, 1, 0)));
   owner->sendMessage(HoldRequest(nullptr, Vector4d(1, 0, 0, 0)));  // names nobody: ignored
   simulate(1);
   EXPECT_EQ(log.size(), 0u);
@@ -220,10 +219,10 @@ TEST_F(HoldTest, AGoneNoticeForgetsOnlyTheHeldEntity) {
   auto box = crate(Vector4d(5, 0.5, 5, 0));
   auto other = makeEntity();
   pickUp(box);
-  owner->sendMessage(ObjectIdMessage_base<1>(other->getKey()));
+  owner->sendMessage(ReleaseObjectIdMessage(other->getKey()));
   EXPECT_EQ(hold->getHeld(), box);
   log.clear();
-  owner->sendMessage(ObjectIdMessage_base<1>(box->getKey()));
+  owner->sendMessage(ReleaseObjectIdMessage(box->getKey()));
   EXPECT_EQ(hold->getHeld(), nullptr);
   EXPECT_EQ(log.size(), 0u);
 }
@@ -240,7 +239,7 @@ TEST_F(HoldTest, AHeldEntityDestroyedElsewhereEndsTheHold) {
   EXPECT_EQ(hold->getHeld(), nullptr);
   watchOwner();
   simulate(1);
-  owner->sendMessage(ObjectActionMessage_base<12>());
+  owner->sendMessage(DropHeldMessage());
   EXPECT_EQ(log.size(), 0u);
 }
 
@@ -251,13 +250,13 @@ TEST_F(HoldTest, TwoLetGosAtOnceReleaseTheEntityOnce) {
   watchOwner();
   for (int round = 0; round < 50; ++round) {
     pickUp(box);
-    std::thread thrower([this] { owner->sendMessage(VectorMessage_base<56>(1.0, Vector4d(0, 0, 1, 0))); });
-    std::thread dropper([this] { owner->sendMessage(ObjectActionMessage_base<12>()); });
+    std::thread thrower([this] { owner->sendMessage(ThrownMessage(1.0, Vector4d(0, 0, 1, 0))); });
+    std::thread dropper([this] { owner->sendMessage(DropHeldMessage()); });
     std::thread carrier([this] { hold->update(); });
     thrower.join();
     dropper.join();
     carrier.join();
-    ASSERT_EQ(log.count<EntityMessage<62>>("owner"), static_cast<std::size_t>(round + 1)) << "round " << round;
+    ASSERT_EQ(log.count<LetGoMessage>("owner"), static_cast<std::size_t>(round + 1)) << "round " << round;
   }
 }
 

@@ -12,7 +12,7 @@
 #include "framework/components/Health.h"
 #include "framework/components/SpeedComponent.h"
 #include "framework/components/StrengthComponent.h"
-#include "framework/messages/families/ExperienceFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ using framework::component::ExperienceLevel;
 
 struct HealthStat {
   using Holder = framework::component::Health;
-  using Ask = GetExperienceMessage_base<229, TellExperienceMessage_base<232>, SetExperienceMessage<235>>;
-  using Tell = TellExperienceMessage_base<232>;
-  using Set = SetExperienceMessage<235>;
+  using Ask = GetHealthExperienceMessage;
+  using Tell = TellHealthExperienceMessage;
+  using Set = SetHealthLevelMessage;
   static constexpr const char* kLevelKey = "Player/Health/CurrentXPLevel";
   static std::shared_ptr<Holder> make(const std::shared_ptr<framework::Entity>& owner) {
     return std::make_shared<Holder>(owner, false, false, 8100, 8100);
@@ -38,9 +38,9 @@ struct HealthStat {
 
 struct StrengthStat {
   using Holder = framework::component::StrengthComponent;
-  using Ask = GetExperienceMessage_base<230, TellExperienceMessage_base<233>, SetExperienceMessage<236>>;
-  using Tell = TellExperienceMessage_base<233>;
-  using Set = SetExperienceMessage<236>;
+  using Ask = GetStrengthExperienceMessage;
+  using Tell = TellStrengthExperienceMessage;
+  using Set = SetStrengthLevelMessage;
   static constexpr const char* kLevelKey = "Player/StrengthXP/CurrentXPLevel";
   static std::shared_ptr<Holder> make(const std::shared_ptr<framework::Entity>& owner) {
     return std::make_shared<Holder>(owner, 1.0, 2.0);
@@ -51,9 +51,9 @@ struct StrengthStat {
 
 struct SpeedStat {
   using Holder = framework::component::SpeedComponent;
-  using Ask = GetExperienceMessage_base<231, TellExperienceMessage_base<234>, SetExperienceMessage<237>>;
-  using Tell = TellExperienceMessage_base<234>;
-  using Set = SetExperienceMessage<237>;
+  using Ask = GetSpeedExperienceMessage;
+  using Tell = TellSpeedExperienceMessage;
+  using Set = SetSpeedLevelMessage;
   static constexpr const char* kLevelKey = "Player/SpeedXP/CurrentXPLevel";
   static std::shared_ptr<Holder> make(const std::shared_ptr<framework::Entity>&) { return std::make_shared<Holder>(); }
   static double value(const Holder& holder) { return holder.getMaxSpeed(); }

@@ -8,7 +8,7 @@
 
 #include "components/ComponentTestSupport.h"
 #include "framework/components/OldAgeComponent.h"
-#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ TEST_P(OldAge, SendsItsNoticeOnceThenRemovesTheOwner) {
   const OldAgeCase& c = GetParam();
   auto owner = makeEntity();
   owner->addComponent(std::make_shared<framework::component::OldAgeComponent>(owner, c.oldAge, c.lifetime));
-  log.watch<ObjectStateMessage_base<50>>(owner, "owner");
+  log.watch<OldAgeMessage>(owner, "owner");
   addEntity(owner);
   for (const Step& step : c.steps) {
     frameAt(step.seconds);
-    EXPECT_EQ(log.count<ObjectStateMessage_base<50>>("owner"), step.notices) << c.what << " at " << step.seconds;
+    EXPECT_EQ(log.count<OldAgeMessage>("owner"), step.notices) << c.what << " at " << step.seconds;
     EXPECT_EQ(listed(owner), step.listed) << c.what << " at " << step.seconds;
   }
 }

@@ -17,7 +17,8 @@
 #include "framework/components/SpeedComponent.h"
 #include "framework/components/StrengthComponent.h"
 #include "framework/data/DataMap.h"
-#include "framework/messages/families/ExperienceFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ class SavedKeys : public ComponentFixture {
 
 TEST_F(SavedKeys, EveryKeyTravelsThroughAFileImageAndBack) {
   Player saved = makePlayer(true, 6000, 18000, 3.5, 5);
-  saved.entity->sendMessage(SetExperienceMessage<235>(2));
-  saved.entity->sendMessage(SetExperienceMessage<236>(3));
-  saved.entity->sendMessage(SetExperienceMessage<237>(6));
-  saved.entity->sendMessage(SetExperienceMessage<192>(1234));
-  saved.entity->sendMessage(FactorMessage_base<2>(1000, nullptr));
+  saved.entity->sendMessage(SetHealthLevelMessage(2));
+  saved.entity->sendMessage(SetStrengthLevelMessage(3));
+  saved.entity->sendMessage(SetSpeedLevelMessage(6));
+  saved.entity->sendMessage(AddExperienceMessage(1234));
+  saved.entity->sendMessage(DamageMessage(1000, nullptr));
   auto map = components_test::emptyMap();
   saved.entity->saveComponents("Player", map);
 
@@ -99,8 +100,8 @@ TEST_F(SavedKeys, EveryKeyTravelsThroughAFileImageAndBack) {
 
 TEST_F(SavedKeys, MissingKeysLeaveTheValuesAndTheLevelsStartAtOne) {
   Player p = makePlayer(false, 70, 20000, 1.5, 5);
-  p.entity->sendMessage(SetExperienceMessage<237>(4));
-  p.entity->sendMessage(SetExperienceMessage<192>(9));
+  p.entity->sendMessage(SetSpeedLevelMessage(4));
+  p.entity->sendMessage(AddExperienceMessage(9));
   LogCapture capture;
   auto map = components_test::emptyMap();
   p.entity->loadComponents("Player", map);

@@ -10,9 +10,9 @@
 
 #include "components/ComponentTestSupport.h"
 #include "framework/components/SpeedComponent.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ class SpeedTest : public ComponentFixture {
     owner = makeEntity();
     component = std::make_shared<SpeedComponent>();
     owner->addComponent(component);
-    log.watch<HealthMessage_base<29>>(owner, "owner");
-    log.watch<FullHealthMessage_base<35>>(processing->getDispatcher(), "bus");
+    log.watch<MaxSpeedMessage>(owner, "owner");
+    log.watch<SpeedReportMessage>(processing->getDispatcher(), "bus");
     addEntity(owner);
   }
   void dropHandles() override {
@@ -39,12 +39,12 @@ class SpeedTest : public ComponentFixture {
   }
   std::vector<double> maxima() const {
     std::vector<double> out;
-    for (const auto& m : log.of<HealthMessage_base<29>>("owner")) out.push_back(m.getAmount());
+    for (const auto& m : log.of<MaxSpeedMessage>("owner")) out.push_back(m.getAmount());
     return out;
   }
   std::vector<Report> reports() const {
     std::vector<Report> out;
-    for (const auto& m : log.of<FullHealthMessage_base<35>>("bus")) out.emplace_back(m.getValue(), m.getMaximum());
+    for (const auto& m : log.of<SpeedReportMessage>("bus")) out.emplace_back(m.getValue(), m.getMaximum());
     return out;
   }
 
@@ -84,25 +84,25 @@ TEST_F(SpeedTest, ReportsAtSixtyFramesASecondComeEverySeventhFrame) {
 
 TEST_F(SpeedTest, ABoughtLevelAnnouncesItsMaximumAndTheReportsCarryIt) {
   log.clear();
-  owner->sendMessage(SetExperienceMessage<237>(3));
+  owner->sendMessage(SetSpeedLevelMessage(3));
   EXPECT_EQ(maxima(), std::vector<double>{13.0});
-  owner->sendMessage(VectorMessage_base<94>(4.2, Vector4d(1, 0, 0, 0)));
+  owner->sendMessage(VelocityReportMessage(4.2, Vector4d(1, 0, 0, 0)));
   EXPECT_EQ(maxima(), std::vector<double>{13.0}) << "the body's speed announces nothing";
   frameAt(0.2);
   EXPECT_EQ(reports(), (std::vector<Report>{{4.2, 13}}));
-  owner->sendMessage(SetExperienceMessage<237>(12));
+  owner->sendMessage(SetSpeedLevelMessage(12));
   EXPECT_EQ(component->getLevel(), 7);
   EXPECT_EQ(maxima(), (std::vector<double>{13.0, 30.0}));
 }
 
 TEST_F(SpeedTest, OnlyTheLevelIsSavedAndLoadingItAnnouncesItsMaximum) {
-  owner->sendMessage(SetExperienceMessage<237>(5));
-  owner->sendMessage(VectorMessage_base<94>(4.2, Vector4d()));
+  owner->sendMessage(SetSpeedLevelMessage(5));
+  owner->sendMessage(VelocityReportMessage(4.2, Vector4d()));
   auto map = components_test::emptyMap();
   EXPECT_TRUE(component->save("Player", map));
   EXPECT_EQ(map->size(), 1u);
   EXPECT_EQ(map->get<std::int32_t>("Player/SpeedXP/CurrentXPLevel"), 5);
-  owner->sendMessage(SetExperienceMessage<237>(1));
+  owner->sendMessage(SetSpeedLevelMessage(1));
   log.clear();
   EXPECT_TRUE(component->load("Player", map));
   EXPECT_EQ(component->getLevel(), 5);
@@ -113,13 +113,13 @@ TEST_F(SpeedTest, ALevelLoadedBeforeInitIsAnnouncedAsZeroThenAsItsMaximum) {
   auto other = makeEntity();
   auto speed = std::make_shared<SpeedComponent>();
   other->addComponent(speed);
-  log.watch<HealthMessage_base<29>>(other, "other");
+  log.watch<MaxSpeedMessage>(other, "other");
   auto map = components_test::emptyMap();
   map->set("P/SpeedXP/CurrentXPLevel", std::int32_t(6));
   speed->load("P", map);
   addEntity(other);
   std::vector<double> announced;
-  for (const auto& m : log.of<HealthMessage_base<29>>("other")) announced.push_back(m.getAmount());
+  for (const auto& m : log.of<MaxSpeedMessage>("other")) announced.push_back(m.getAmount());
   EXPECT_EQ(announced, (std::vector<double>{0.0, 25.0}));
   EXPECT_EQ(speed->getLevel(), 6);
 }

@@ -9,8 +9,8 @@
 
 #include "components/ComponentTestSupport.h"
 #include "framework/components/StrengthComponent.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 
 namespace {
 
@@ -25,18 +25,18 @@ class StrengthTest : public ComponentFixture {
     owner = makeEntity();
     component = std::make_shared<StrengthComponent>(owner, current, maximum);
     owner->addComponent(component);
-    log.watch<FullHealthMessage_base<26>>(owner, "owner");
+    log.watch<StrengthReportMessage>(owner, "owner");
     addEntity(owner);
   }
   void dropHandles() override {
     component.reset();
     owner.reset();
   }
-  void eat(double amount) { owner->sendMessage(HealthMessage_base<28>(amount)); }
-  void setLevel(std::int32_t level) { owner->sendMessage(SetExperienceMessage<236>(level)); }
+  void eat(double amount) { owner->sendMessage(AddStrengthMessage(amount)); }
+  void setLevel(std::int32_t level) { owner->sendMessage(SetStrengthLevelMessage(level)); }
   std::vector<Report> reports() const {
     std::vector<Report> out;
-    for (const auto& m : log.of<FullHealthMessage_base<26>>("owner")) out.emplace_back(m.getValue(), m.getMaximum());
+    for (const auto& m : log.of<StrengthReportMessage>("owner")) out.emplace_back(m.getValue(), m.getMaximum());
     return out;
   }
 

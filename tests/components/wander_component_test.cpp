@@ -13,8 +13,8 @@
 #include "components/ComponentTestSupport.h"
 #include "framework/components/WanderComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "framework/platform/Random.h"
 
 namespace {
@@ -36,7 +36,7 @@ class WanderRules : public ComponentFixture {
     owner->addComponent(wander);
     addEntity(owner);
     log.watch<RaycastDataMessage>(processing->getDispatcher(), "bus");
-    log.watch<VectorMessage_base<93>>(owner, "owner");
+    log.watch<VelocityMessage>(owner, "owner");
     log.watch<AddRotateMessage>(owner, "owner");
   }
   void dropHandles() override {
@@ -44,7 +44,7 @@ class WanderRules : public ComponentFixture {
     owner.reset();
     other.reset();
   }
-  void orient(const Vector4d& eulerDegrees) { owner->sendMessage(VectorMessage_base<140>(1.0, eulerDegrees)); }
+  void orient(const Vector4d& eulerDegrees) { owner->sendMessage(OrientationMessage(1.0, eulerDegrees)); }
   std::size_t probes() const { return log.count<RaycastDataMessage>("bus"); }
   void result(bool hit, const Vector4d& point, int kind = WanderComponent::kProbeKind,
               const std::shared_ptr<framework::Entity>& requester = nullptr) {
@@ -120,7 +120,7 @@ TEST_F(WanderRules, ResultsOfOtherKindsOrOtherEntitiesChangeNothing) {
 TEST_F(WanderRules, NewGroundPushesTowardsItAndTheSameGroundStopsAndTurns) {
   make(Vector4d(1, 0, 1, 0));
   result(true, Vector4d(1, -1, 5, 0));
-  auto pushes = log.of<VectorMessage_base<93>>("owner");
+  auto pushes = log.of<VelocityMessage>("owner");
   ASSERT_EQ(pushes.size(), 1u);
   EXPECT_EQ(pushes[0].getFactor(), 1.0);
   // Half the way there, lifted by 1: (0, -0.5 + 1, 2), normalised.
@@ -130,7 +130,7 @@ TEST_F(WanderRules, NewGroundPushesTowardsItAndTheSameGroundStopsAndTurns) {
 
   log.clear();
   result(true, Vector4d(1, -1, 5, 7));  // w plays no part in the comparison
-  pushes = log.of<VectorMessage_base<93>>("owner");
+  pushes = log.of<VelocityMessage>("owner");
   ASSERT_EQ(pushes.size(), 1u);
   EXPECT_EQ(pushes[0].getFactor(), 0.0);
   expectVector(Vector4d(), pushes[0].getVector());
@@ -150,7 +150,7 @@ TEST_F(WanderRules, NoGroundStopsTheOwnerAndTurnsItByADrawnEighth) {
     log.clear();
     result(false, Vector4d(0, -2, 3, 0));
     ASSERT_EQ(log.order(), (std::vector<std::string>{"owner:93", "owner:102"}));
-    EXPECT_EQ(log.of<VectorMessage_base<93>>("owner")[0].getFactor(), 0.0);
+    EXPECT_EQ(log.of<VelocityMessage>("owner")[0].getFactor(), 0.0);
     const AddRotateMessage turn = log.of<AddRotateMessage>("owner")[0];
     EXPECT_EQ(turn.getX(), 0.0);
     EXPECT_DOUBLE_EQ(turn.getY(), k * kEighthTurn) << "seed " << seed;

@@ -14,9 +14,9 @@
 #include "components/ComponentTestSupport.h"
 #include "framework/components/DestinationComponent.h"
 #include "framework/components/WhirlComponent.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ class WhirlTest : public ComponentFixture {
     whirl = std::make_shared<WhirlComponent>(owner, centre, radius);
     owner->addComponent(whirl);
     addEntity(owner);
-    log.watch<ObjectActionVectorRemoveMessage_base<20>>(owner, "owner");
-    log.watch<VectorMessage_base<133>>(owner, "owner");
-    log.watch<EntityMessage<11>>(owner, "owner");
+    log.watch<SetDestinationMessage>(owner, "owner");
+    log.watch<GravityMessage>(owner, "owner");
+    log.watch<ArrivedMessage>(owner, "owner");
   }
   void dropHandles() override {
     whirl.reset();
@@ -48,11 +48,11 @@ class WhirlTest : public ComponentFixture {
       if (auto d = std::dynamic_pointer_cast<DestinationComponent>(c)) out.push_back(d);
     return out;
   }
-  void arrive() { onWorker([this] { owner->getDispatcher().send(EntityMessage<11>(owner)); }); }
-  void attack() { onWorker([this] { owner->getDispatcher().send(EntityBoolMessage_base<22>(owner, true)); }); }
+  void arrive() { onWorker([this] { owner->getDispatcher().send(ArrivedMessage(owner)); }); }
+  void attack() { onWorker([this] { owner->getDispatcher().send(AttackMessage(owner, true)); }); }
   // The last new destination the whirl sent.
   Vector4d lastSent() const {
-    const auto sent = log.of<ObjectActionVectorRemoveMessage_base<20>>("owner");
+    const auto sent = log.of<SetDestinationMessage>("owner");
     return sent.empty() ? Vector4d(-99, -99, -99, -99) : sent.back().getVector();
   }
 
@@ -98,7 +98,7 @@ TEST_F(WhirlTest, RestsElevenWholeSecondsWhirlsThirtyOneAndRestsAgain) {
     if (step.seconds == 53.0) told.erase(std::remove(told.begin(), told.end(), "owner:133"), told.end());
     EXPECT_EQ(told, step.told) << "at " << step.seconds << " s";
   }
-  const auto gravities = log.of<VectorMessage_base<133>>("owner");
+  const auto gravities = log.of<GravityMessage>("owner");
   ASSERT_EQ(gravities.size(), 1u);
   EXPECT_EQ(gravities[0].getFactor(), 0.0);
   expectVector(Vector4d(), gravities[0].getVector());
@@ -118,7 +118,7 @@ TEST_F(WhirlTest, TheDestinationStartsAtP1WithRadiusPoint7AndFollowsTheArrivals)
     arrive();
     expectVector(whirl->getRing()[i % 8], lastSent());
     expectVector(whirl->getRing()[i % 8], added[0]->getDestination());
-    EXPECT_FALSE(log.of<ObjectActionVectorRemoveMessage_base<20>>("owner").back().getRemove());
+    EXPECT_FALSE(log.of<SetDestinationMessage>("owner").back().getRemove());
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(WhirlTest, AnAttackDropsTheSteeringButTheWhirlRunsOnItsTimes) {
   attack();
   frameAt(12.0);
   EXPECT_TRUE(destinations().empty());
-  const auto gravities = log.of<VectorMessage_base<133>>("owner");
+  const auto gravities = log.of<GravityMessage>("owner");
   ASSERT_EQ(gravities.size(), 1u);
   EXPECT_EQ(gravities[0].getFactor(), 1.0);
   expectVector(Vector4d(0, -0.1, 0, 0), gravities[0].getVector());
@@ -191,7 +191,7 @@ TEST_F(WhirlTest, AnAttackInTheFrameTheWhirlStartsRemovesItsNewDestination) {
   clock.set(kStart + 11.0);
   onWorker([this] {
     whirl->update();
-    owner->getDispatcher().send(EntityBoolMessage_base<22>(owner, true));
+    owner->getDispatcher().send(AttackMessage(owner, true));
   });
   frame();
   frame();
@@ -209,7 +209,7 @@ TEST_F(WhirlTest, ASmallRingAdvancesSeveralWaypointsInConsecutiveFrames) {
   std::vector<std::size_t> arrivals;
   for (int f = 1; f <= 4; ++f) {
     frameAt(11.0 + 0.016 * f);
-    arrivals.push_back(log.count<EntityMessage<11>>("owner"));
+    arrivals.push_back(log.count<ArrivedMessage>("owner"));
   }
   EXPECT_EQ(arrivals, (std::vector<std::size_t>{1, 2, 3, 3}));
   expectVector(whirl->getRing()[3], whirl->getWaypoint());

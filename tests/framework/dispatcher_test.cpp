@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <boost/signals2/connection.hpp>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,12 +15,20 @@
 namespace {
 
 using framework::MessageDispatcher;
-using Alpha = framework::messages::Message<3, framework::messages::kWorldMessage>;
-using Beta = framework::messages::Message<200, framework::messages::kApplicationMessage>;
-using Silent = framework::messages::Message<17, 0>;  // flags 0: no mask matches
+
+// Made-up messages of this test, unknown to the game: their ids only pick
+// dispatcher slots, low, high and the last one.
+constexpr std::uint16_t kAlphaId = 3;
+constexpr std::uint16_t kBetaId = 200;
+constexpr std::uint16_t kSilentId = 17;
+constexpr std::uint16_t kNumberedId = framework::messages::kMessageIdCount - 1;
+
+using Alpha = framework::messages::Message<kAlphaId, framework::messages::kWorldMessage>;
+using Beta = framework::messages::Message<kBetaId, framework::messages::kApplicationMessage>;
+using Silent = framework::messages::Message<kSilentId, 0>;  // flags 0: no mask matches
 
 // A message that carries a number, to see which send a handler served.
-class Numbered : public framework::messages::Message<245, 1> {
+class Numbered : public framework::messages::Message<kNumberedId, framework::messages::kWorldMessage> {
  public:
   explicit Numbered(int n) : number(n) {}
   int number;

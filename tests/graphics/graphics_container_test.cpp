@@ -14,6 +14,7 @@
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/messages/families/ComponentFamilies.h"
@@ -145,15 +146,15 @@ TEST_F(NullGraphics, BuddyFactorsCountEntitiesAndANewGameForgetsThem) {
       [&counts](const grelk::BuddyNumberMessage& m) { counts.push_back(m.getCount()); });
   auto a = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
   auto b = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
-  send(msg::FactorMessage_base<6>(0.5, a));
-  send(msg::FactorMessage_base<6>(0.7, a));
-  send(msg::FactorMessage_base<6>(0.1, b));
-  send(msg::FactorMessage_base<6>(0.0, a));
-  send(msg::FactorMessage_base<6>(-1.0, b));
-  send(msg::FactorMessage_base<6>(0.5, nullptr));
+  send(msg::HealthFractionMessage(0.5, a));
+  send(msg::HealthFractionMessage(0.7, a));
+  send(msg::HealthFractionMessage(0.1, b));
+  send(msg::HealthFractionMessage(0.0, a));
+  send(msg::HealthFractionMessage(-1.0, b));
+  send(msg::HealthFractionMessage(0.5, nullptr));
   EXPECT_EQ(counts, (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(graphics->getBuddyFactorCount(), 0u);
-  send(msg::FactorMessage_base<6>(0.5, a));
+  send(msg::HealthFractionMessage(0.5, a));
   send(grelk::LoadGameMessage("w"));
   EXPECT_EQ(graphics->getBuddyFactorCount(), 0u);
   EXPECT_EQ(counts.size(), 4u) << "emptying sends no count";
@@ -166,7 +167,7 @@ TEST_F(NullGraphics, BuddyFactorsFromManyThreadsWhileGamesStart) {
     senders.emplace_back([&] {
       auto e = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
       for (int i = 0; i < 200; ++i) {
-        send(msg::FactorMessage_base<6>(i % 3 == 0 ? 0.0 : 0.5, e));
+        send(msg::HealthFractionMessage(i % 3 == 0 ? 0.0 : 0.5, e));
         if (i % 50 == 0) send(grelk::NewGameMessage("w"));
       }
     });
@@ -211,20 +212,20 @@ TEST_F(NullGraphics, SettingsFileGivesTheFieldOfViewAndIsWrittenBack) {
 TEST_F(NullGraphics, ShadowAndGlowNodesAreKeptOnceAndUnknownRemovalsChangeNothing) {
   auto node = graphics->getIrrlichtFactory()->createSphereNode(1.0, 8);
   auto other = graphics->getIrrlichtFactory()->createSphereNode(1.0, 8);
-  send(msg::ShadowMessage_base<149>(node, 0, 3));
-  send(msg::ShadowMessage_base<149>(node, 7, 9));
-  send(msg::GraphicsEffectMessage_base<151>(node));
-  send(msg::GraphicsEffectMessage_base<151>(node));
-  send(msg::ShadowMessage_base<150>(other, 0, 2));
-  send(msg::GraphicsEffectMessage_base<152>(other));
+  send(msg::AddShadowMessage(node, 0, 3));
+  send(msg::AddShadowMessage(node, 7, 9));
+  send(msg::AddGlowMessage(node));
+  send(msg::AddGlowMessage(node));
+  send(msg::RemoveShadowMessage(other, 0, 2));
+  send(msg::RemoveGlowMessage(other));
   onWorld([&] {
     EXPECT_EQ(graphics->getShadowNodeCount(), 1u);
     EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 1u);
     EXPECT_EQ(graphics->getGlowNodeCount(), 1u);
     EXPECT_EQ(graphics->engineForTests().effectHandler->getGlowNodeCount(), 1u);
   });
-  send(msg::ShadowMessage_base<150>(node, 0, 2));
-  send(msg::GraphicsEffectMessage_base<152>(node));
+  send(msg::RemoveShadowMessage(node, 0, 2));
+  send(msg::RemoveGlowMessage(node));
   onWorld([&] {
     EXPECT_EQ(graphics->getShadowNodeCount(), 0u);
     EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 0u);

@@ -83,7 +83,7 @@ TEST_F(GlGraphics, LitShadowedGlowingSceneIsDrawnAndItsScreenshotWritten) {
   };
   shadow(box, 2, 2);
   shadow(ground, 2, 0);
-  send(msg::GraphicsEffectMessage_base<151>(orb));
+  send(msg::AddGlowMessage(orb));
   onWorld([&] {
     EXPECT_EQ(graphics->engineForTests().effectHandler->getShadowEntryCount(), 2u);
     EXPECT_EQ(graphics->engineForTests().effectHandler->getGlowNodeCount(), 1u);
@@ -182,7 +182,7 @@ TEST_F(GlGraphics, GlowAndShadowChangeTheFrame) {
     return sum;
   };
   const double plain = haloBrightness();
-  send(msg::GraphicsEffectMessage_base<151>(orb));
+  send(msg::AddGlowMessage(orb));
   onWorld();
   const double glowing = haloBrightness();
   EXPECT_GT(glowing, plain + 1000.0) << "the glow pass adds light around the node";

@@ -14,8 +14,7 @@
 #include "SceneFixture.h"
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
-#include "framework/messages/families/ComponentFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/MeshCollection.h"
 #include "framework/rendering/Model.h"
@@ -65,9 +64,9 @@ class SceneNodes : public SceneFixture {
 TEST_F(SceneNodes, NodeFollowsPositionRotationAndScaleMessagesOnTheRenderThread) {
   auto entity = makeEntity();
   auto node = nodeIn(entity);
-  entity->sendMessage(msg::VectorMessage_base<136>(2.0, V(1, 2, 3, 0)));
-  entity->sendMessage(msg::VectorMessage_base<140>(1.0, V(10, 20, 30, 0)));
-  entity->sendMessage(msg::VectorMessage_base<138>(2.0, V(1, 1, 1, 0)));
+  entity->sendMessage(msg::PositionMessage(2.0, V(1, 2, 3, 0)));
+  entity->sendMessage(msg::OrientationMessage(1.0, V(10, 20, 30, 0)));
+  entity->sendMessage(msg::ScaleMessage(2.0, V(1, 1, 1, 0)));
   onRenderThread([&] {
     irr::scene::ISceneNode* n = node->getSceneNode();
     EXPECT_EQ(n->getPosition(), irr::core::vector3df(1, 2, 3)) << "the factor does not scale positions";
@@ -83,15 +82,15 @@ TEST_F(SceneNodes, SubComponentNodeDoesNotMoveWithTheEntityButStillScales) {
   parent->addSubComponent(child);
   entity->addComponent(parent);
   entity->init();
-  entity->sendMessage(msg::VectorMessage_base<136>(1.0, V(5, 5, 5, 0)));
+  entity->sendMessage(msg::PositionMessage(1.0, V(5, 5, 5, 0)));
   EXPECT_EQ(positionOf(parent), irr::core::vector3df(5, 5, 5));
   EXPECT_EQ(positionOf(child), irr::core::vector3df(0, 0, 0));
 }
 
 TEST_F(SceneNodes, ShadowRequestsFollowTheConfiguredMode) {
-  auto added = record<msg::ShadowMessage_base<149>>();
-  auto removed = record<msg::ShadowMessage_base<150>>();
-  auto unglow = record<msg::GraphicsEffectMessage_base<152>>();
+  auto added = record<msg::AddShadowMessage>();
+  auto removed = record<msg::RemoveShadowMessage>();
+  auto unglow = record<msg::RemoveGlowMessage>();
   auto entity = makeEntity();
   auto node = nodeIn(entity);
 
@@ -106,12 +105,12 @@ TEST_F(SceneNodes, ShadowRequestsFollowTheConfiguredMode) {
   EXPECT_EQ((*added)[0].getShadowMode(), 3);
   EXPECT_EQ((*added)[0].getNode(), node);
 
-  entity->sendMessage(msg::ObjectActionMessage_base<48>());  // remove by message
+  entity->sendMessage(msg::ShadowOffMessage());  // remove by message
   ASSERT_EQ(removed->size(), 1u);
   EXPECT_EQ((*removed)[0].getFilterType(), 0);
   EXPECT_EQ((*removed)[0].getShadowMode(), 2);
   EXPECT_EQ(unglow->size(), 1u);
-  entity->sendMessage(msg::ObjectActionMessage_base<49>());  // on again by message
+  entity->sendMessage(msg::ShadowOnMessage());  // on again by message
   EXPECT_EQ(added->size(), 2u);
 
   auto unconfigured = nodeIn(makeEntity());
@@ -131,13 +130,13 @@ TEST_F(SceneNodes, HideShowAndRemovalMessages) {
     return v;
   };
   EXPECT_TRUE(node->isActive());
-  entity->sendMessage(msg::Message<147, 1>());
+  entity->sendMessage(msg::DeactivateNodeMessage());
   EXPECT_FALSE(visible());
-  entity->sendMessage(msg::Message<148, 1>());
+  entity->sendMessage(msg::ActivateNodeMessage());
   EXPECT_TRUE(visible());
 
-  auto removals = record<msg::ComponentMessage<146, framework::component::NodeComponent>>();
-  entity->sendMessage(msg::Message<144, 1>());
+  auto removals = record<msg::RemoveSceneNodeMessage>();
+  entity->sendMessage(msg::RemoveNodeMessage());
   EXPECT_EQ(entity->getComponents().size(), 1u) << "still drawn until the entity's next frame";
   entity->process();
   EXPECT_TRUE(entity->getComponents().empty());
@@ -204,7 +203,7 @@ TEST_F(SceneNodes, MaterialWithoutShaderGetsItsTextureAndBlendModeOnly) {
 }
 
 TEST_F(SceneNodes, ModelNodeOfAnEntityGoneBeforeTheRenderThreadRanGetsNoEngineNode) {
-  auto removals = record<msg::ComponentMessage<146, framework::component::NodeComponent>>();
+  auto removals = record<msg::RemoveSceneNodeMessage>();
   auto model = std::make_shared<framework::Model>("models/none.obj");
   std::atomic<int> called{0};
   grelk::NodeCallback callback([&called](const grelk::NodePtr&) { ++called; });
@@ -266,7 +265,7 @@ TEST_F(SceneNodes, ModelNodeMadeForAnEntityIsBuiltEvenWhenTheRenderThreadIsQuick
     obj << "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n";
   }
   auto model = std::make_shared<framework::Model>(files / "tri.obj");
-  auto removals = record<msg::ComponentMessage<146, framework::component::NodeComponent>>();
+  auto removals = record<msg::RemoveSceneNodeMessage>();
   // From another thread, with the render thread idle: the build may run at
   // once, before this thread does anything more. Made for its entity, the
   // node is already owned by then.

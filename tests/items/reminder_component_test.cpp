@@ -9,17 +9,18 @@
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/InventoryFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 #include "game/items/ReminderComponent.h"
 
 namespace {
 
 namespace fm = framework::messages;
-using ItemAvailable = fm::EntityMessage<36>;
-using Storehouse = fm::EntityMessage<37>;
-using Released = fm::Message<119, fm::kWorldMessage>;
+using ItemAvailable = fm::ItemAvailableMessage;
+using Storehouse = fm::StorehouseMessage;
+using Released = fm::ReleasedMessage;
 
 template <class M>
 class ReminderFixture {
@@ -88,7 +89,7 @@ TEST(ReminderComponent, AReminderMadeLateInTheGameSendsAtItsFirstUpdate) {
 TEST(ReminderComponent, PausesWhileHeldAndSendsAtTheFirstUpdateAfterRelease) {
   ReminderFixture<ItemAvailable> item(10);
   item.updateAt(11.0);
-  item.tellOwner(fm::ObjectStateMessage_base<10>());
+  item.tellOwner(fm::PickedUpMessage());
   EXPECT_FALSE(item.reminder().isActive());
   for (double t : {25.0, 30.0, 41.0}) item.updateAt(t);
   EXPECT_EQ(item.sentAt().size(), 1u) << "silent while held";
@@ -100,8 +101,8 @@ TEST(ReminderComponent, PausesWhileHeldAndSendsAtTheFirstUpdateAfterRelease) {
 
 TEST(ReminderComponent, PickUpThenStoreIsUndoneByOneRelease) {
   ReminderFixture<Storehouse> tower(10);
-  tower.tellOwner(fm::ObjectStateMessage_base<10>());
-  tower.tellOwner(grelk::InventoryMessage_base<187>());
+  tower.tellOwner(fm::PickedUpMessage());
+  tower.tellOwner(grelk::TakenIntoInventoryMessage());
   tower.updateAt(100.0);
   EXPECT_TRUE(tower.sentAt().empty());
   tower.tellOwner(Released());

@@ -14,19 +14,23 @@
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/InventoryMessages.h"
+#include "framework/messages/catalogue/IslandMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
+#include "framework/messages/catalogue/RobotMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
+#include "framework/messages/catalogue/ToolMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/ExperienceFamilies.h"
-#include "framework/messages/families/InventoryFamilies.h"
 #include "framework/messages/families/MoveFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
-#include "framework/messages/families/ValueFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "game/messages/HelpTextMessage.h"
 
 namespace {
@@ -48,12 +52,11 @@ template <class M>
 class EntityCarryingFamily : public ::testing::Test {};
 
 using EntityFamilies =
-    ::testing::Types<fm::EntityMessage<36>, fm::ObjectActionEntityMessage_base<68>,
-                     fm::CollisionEntityMessage_base<91>, fm::SpawnEntityMessage_base<212>,
-                     fm::AskExperienceMessage_base<238>, fm::GridChunkEntityMessage<207>,
-                     grelk::InventoryEntityMessage_base<198>,
-                     fm::GetExperienceMessage_base<229, fm::TellExperienceMessage_base<232>,
-                                                   fm::SetExperienceMessage<235>>>;
+    ::testing::Types<fm::ItemAvailableMessage, fm::FindBombGatherMessage,
+                     fm::CollisionMessage, fm::IslandPlacedMessage,
+                     fm::AskUpgradeMessage, fm::GridEntityMessage,
+                     grelk::StoreItemMessage,
+                     fm::GetHealthExperienceMessage>;
 TYPED_TEST_SUITE(EntityCarryingFamily, EntityFamilies);
 
 TYPED_TEST(EntityCarryingFamily, HoldsAStrongReferenceThatEveryCopyShares) {
@@ -92,7 +95,7 @@ TYPED_TEST(EntityCarryingFamily, AnEmptyReferenceCanBeCopiedSentAndDestroyed) {
 TEST(MessageFamilies, DestroyingThroughTheHeaderReleasesThePayload) {
   std::vector<int> released;
   auto entity = standInEntity(2, &released);
-  std::unique_ptr<fm::Message_base> message = std::make_unique<fm::FactorMessage_base<2>>(0.5, entity);
+  std::unique_ptr<fm::Message_base> message = std::make_unique<fm::DamageMessage>(0.5, entity);
   entity.reset();
   EXPECT_TRUE(released.empty());
   message.reset();
@@ -101,11 +104,11 @@ TEST(MessageFamilies, DestroyingThroughTheHeaderReleasesThePayload) {
 
 TEST(MessageFamilies, ReversedConstructorsStoreTheirFieldsInPlace) {
   auto entity = standInEntity(3);
-  const fm::EntityBoolMessage_base<19> aim(entity, true);
+  const fm::AimedEntityMessage aim(entity, true);
   EXPECT_TRUE(aim.getFlag());
   EXPECT_EQ(aim.getEntity(), entity);
 
-  const fm::HelpTextMessage_base<214> hint(7, CEGUI::String("Press F"));
+  const fm::ShowHintMessage hint(7, CEGUI::String("Press F"));
   EXPECT_EQ(hint.getKey(), 7);
   EXPECT_EQ(hint.getText(), CEGUI::String("Press F"));
 
@@ -127,45 +130,45 @@ TEST(MessageFamilies, FieldsComeBackInTheOrderTheyWentIn) {
   auto second = standInEntity(5);
   const Vector4d a(1, 2, 3, 4), b(5, 6, 7, 8);
 
-  const fm::FactorMessage_base<2> damage(0.5, first);
+  const fm::DamageMessage damage(0.5, first);
   EXPECT_EQ(damage.getFactor(), 0.5);
   EXPECT_EQ(damage.getEntity(), first);
 
-  const fm::ObjectActionEntityVectorMessage_base<32> hold(first, a);
+  const fm::HoldEntityMessage hold(first, a);
   EXPECT_EQ(hold.getEntity(), first);
   EXPECT_EQ(hold.getVector(), a);
 
-  const fm::ObjectActionStartEndHeightMessage_base<34> walk(a, b, 2.0);
+  const fm::JourneyMessage walk(a, b, 2.0);
   EXPECT_EQ(walk.getStart(), a);
   EXPECT_EQ(walk.getEnd(), b);
   EXPECT_EQ(walk.getHeight(), 2.0);
 
-  const fm::GridChunkPositionMessage_base<205> dug(a, b);
+  const fm::TerrainDugMessage dug(a, b);
   EXPECT_EQ(dug.getPosition(), a);
   EXPECT_EQ(dug.getChunkPosition(), b);
 
-  const fm::ObjectActionVectorRemoveMessage_base<20> destination(a, true);
+  const fm::SetDestinationMessage destination(a, true);
   EXPECT_EQ(destination.getVector(), a);
   EXPECT_TRUE(destination.getRemove());
 
-  const fm::FullHealthMessage_base<4> health(19.0, 100.0);
+  const fm::HealthReportMessage health(19.0, 100.0);
   EXPECT_EQ(health.getValue(), 19.0);
   EXPECT_EQ(health.getMaximum(), 100.0);
 
-  const grelk::InventoryDoubleEntityMessage_base<202> room(first, second);
+  const grelk::HasRoomMessage room(first, second);
   EXPECT_EQ(room.getEntity(), first);
   EXPECT_EQ(room.getOtherEntity(), second);
 
-  const grelk::InventoryItemMessage_base<188> shot(4, a, 60.0);
+  const grelk::LaunchItemMessage shot(4, a, 60.0);
   EXPECT_EQ(shot.getItemType(), 4);
   EXPECT_EQ(shot.getPosition(), a);
   EXPECT_EQ(shot.getSpeed(), 60.0);
 
-  const grelk::InventoryItemCountMessage_base<191> use(1, 14);
+  const grelk::UseItemOfTypeMessage use(1, 14);
   EXPECT_EQ(use.getCount(), 1);
   EXPECT_EQ(use.getItemType(), 14);
 
-  const fm::ChunkReadyMessage<209> ask(framework::ChunkIndex(-1, 2, 3, 9));
+  const fm::IsChunkReadyMessage ask(framework::ChunkIndex(-1, 2, 3, 9));
   EXPECT_EQ(ask.getIndex(), framework::ChunkIndex(-1, 2, 3, 9));
   const fm::ChunkExistsMessage answer(ask.getIndex(), true);
   EXPECT_EQ(answer.getIndex(), ask.getIndex());
@@ -184,7 +187,7 @@ TEST(MessageFamilies, FieldsComeBackInTheOrderTheyWentIn) {
   fm::MoveInput input;
   input.forward = 1.0;
   input.speed = 0.25;
-  const fm::MoveMessage_base<113> move(3.0, 4.0, 0.016, input, true, false);
+  const fm::WalkMoveMessage move(3.0, 4.0, 0.016, input, true, false);
   EXPECT_EQ(move.getTargetSpeed(), 3.0);
   EXPECT_EQ(move.getSpeed(), 4.0);
   EXPECT_EQ(move.getTimeStep(), 0.016);
@@ -206,19 +209,19 @@ TEST(MessageFamilies, FieldsComeBackInTheOrderTheyWentIn) {
 }
 
 TEST(MessageFamilies, NumbersDefaultToZeroAndSlotNumbersReadBackSigned) {
-  const fm::KeysMessage_base<163> keys;
+  const fm::LeftButtonDownMessage keys;
   EXPECT_EQ(keys.getFirst(), 0);
   EXPECT_EQ(keys.getSecond(), 0);
   EXPECT_EQ(keys.getThird(), 0);
-  const fm::ObjectIdMessage_base<17> noSlot(static_cast<std::uint32_t>(-1));
+  const fm::SelectedSlotMessage noSlot(static_cast<std::uint32_t>(-1));
   EXPECT_EQ(noSlot.getSignedId(), -1);
 }
 
 TEST(MessageFamilies, AVectorAloneHasFactorOneAndScalingCoversW) {
-  const fm::VectorMessage_base<136> position(Vector4d(1, 2, 3, 1));
+  const fm::PositionMessage position(Vector4d(1, 2, 3, 1));
   EXPECT_EQ(position.getFactor(), 1.0);
   EXPECT_EQ(position.getScaledVector(), position.getVector());
-  const fm::VectorMessage_base<93> push(2.0, Vector4d(1, 2, 3, 1));
+  const fm::VelocityMessage push(2.0, Vector4d(1, 2, 3, 1));
   EXPECT_EQ(push.getScaledVector(), Vector4d(2, 4, 6, 2));
   EXPECT_EQ(push.getVector(), Vector4d(1, 2, 3, 1));
 }
@@ -233,16 +236,16 @@ TEST(MessageFamilies, DetectedMessageReleasesTheDetectedBeforeTheDetector) {
 }
 
 TEST(MessageFamilies, CopiesOwnTheirTextsTablesAndFunctions) {
-  std::unique_ptr<fm::HelpTextMessage_base<214>> original =
-      std::make_unique<fm::HelpTextMessage_base<214>>(31, CEGUI::String("Low on fuel"));
-  const fm::HelpTextMessage_base<214> hintCopy(*original);
+  std::unique_ptr<fm::ShowHintMessage> original =
+      std::make_unique<fm::ShowHintMessage>(31, CEGUI::String("Low on fuel"));
+  const fm::ShowHintMessage hintCopy(*original);
   original.reset();
   EXPECT_EQ(hintCopy.getText(), CEGUI::String("Low on fuel"));
   EXPECT_EQ(hintCopy.getKey(), 31);
 
   std::vector<framework::component::ExperienceLevel> rows = {{1, 10, 9000}, {2, 20, 18000}};
-  auto tell = std::make_unique<fm::TellExperienceMessage_base<232>>(2, rows);
-  const fm::TellExperienceMessage_base<232> tellCopy(*tell);
+  auto tell = std::make_unique<fm::TellHealthExperienceMessage>(2, rows);
+  const fm::TellHealthExperienceMessage tellCopy(*tell);
   tell.reset();
   EXPECT_EQ(tellCopy.getLevel(), 2);
   EXPECT_EQ(tellCopy.getLevels(), rows);

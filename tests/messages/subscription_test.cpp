@@ -9,12 +9,12 @@
 
 #include "framework/MessageDispatcher.h"
 #include "framework/messages/Subscription.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
 namespace fm = framework::messages;
-using Position = fm::VectorMessage_base<136>;
+using Position = fm::PositionMessage;
 
 // Stands for a protection that follows its station's position.
 class Follower {

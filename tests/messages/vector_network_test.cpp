@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "framework/data/Coder.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/messages/families/VectorMessage.h"
 #include "framework/network/DecodePayload.h"
@@ -21,6 +24,9 @@ namespace {
 using framework::Coder;
 using framework::Vector4d;
 using framework::messages::VectorMessage_base;
+using framework::messages::FillTerrainMessage;
+using framework::messages::PositionMessage;
+using framework::messages::ThrownMessage;
 
 double fromBits(std::uint64_t bits) {
   double value;
@@ -111,7 +117,7 @@ TEST(VectorMessageNetwork, EveryNetworkVectorIdEncodesFortyBytesAndDecodesBitFor
 }
 
 TEST(VectorMessageNetwork, KnownBytesOfAPosition) {
-  const VectorMessage_base<136> message(1.0, Vector4d(1.0, 2.0, 3.0, 0.0));
+  const PositionMessage message(1.0, Vector4d(1.0, 2.0, 3.0, 0.0));
   const std::vector<std::uint8_t> bytes = encoded(message);
   ASSERT_EQ(bytes.size(), 40u);
   const std::vector<std::uint8_t> one = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
@@ -124,7 +130,7 @@ TEST(VectorMessageNetwork, KnownBytesOfAPosition) {
 TEST(VectorMessageNetwork, DecodingConstructorIgnoresWhatTheBytesMightSayAboutIdAndFlags) {
   const std::vector<std::uint8_t> bytes = littleEndian({1.2, 4.0, 5.0, 6.0, 7.0});
   Coder reader(static_cast<std::uint32_t>(bytes.size()), bytes.data());
-  const VectorMessage_base<181> fill(reader);
+  const FillTerrainMessage fill(reader);
   EXPECT_EQ(fill.getMessageId(), 181);
   EXPECT_EQ(fill.getFlags(), 1u);
   EXPECT_DOUBLE_EQ(fill.getFactor(), 1.2);
@@ -149,7 +155,7 @@ TEST(VectorMessageNetwork, ShortPayloadsAreRefusedWithALogLineAndReadNothing) {
     testsupport::LogCapture log;
     std::vector<std::uint8_t> buffer(c.bufferBytes, 0x11);
     Coder reader(c.bufferBytes, buffer.data());
-    const auto decoded = framework::network::decodePayload<VectorMessage_base<136>>(reader, c.declaredBytes);
+    const auto decoded = framework::network::decodePayload<PositionMessage>(reader, c.declaredBytes);
     EXPECT_FALSE(decoded.has_value());
     EXPECT_EQ(reader.getPosition(), 0u);
     const auto lines = log.lines();
@@ -161,7 +167,7 @@ TEST(VectorMessageNetwork, ALongerDeclaredPayloadIsReadOnlyForItsFortyBytesAndSk
   std::vector<std::uint8_t> buffer = littleEndian({2.0, 1.0, 2.0, 3.0, 4.0});
   buffer.insert(buffer.end(), 8, 0x55);
   Coder reader(static_cast<std::uint32_t>(buffer.size()), buffer.data());
-  const auto decoded = framework::network::decodePayload<VectorMessage_base<56>>(reader, 48);
+  const auto decoded = framework::network::decodePayload<ThrownMessage>(reader, 48);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_DOUBLE_EQ(decoded->getFactor(), 2.0);
   EXPECT_EQ(reader.getPosition(), 48u);
@@ -170,7 +176,7 @@ TEST(VectorMessageNetwork, ALongerDeclaredPayloadIsReadOnlyForItsFortyBytesAndSk
 TEST(VectorMessageNetwork, TheDecodingConstructorThrowsRatherThanReadPastItsCoder) {
   const std::vector<std::uint8_t> bytes(39, 0);
   Coder reader(static_cast<std::uint32_t>(bytes.size()), bytes.data());
-  EXPECT_THROW(VectorMessage_base<136>{reader}, framework::CoderRangeError);
+  EXPECT_THROW(PositionMessage{reader}, framework::CoderRangeError);
 }
 
 }  // namespace

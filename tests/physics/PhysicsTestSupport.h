@@ -15,9 +15,12 @@
 #include "framework/Worker.h"
 #include "framework/PhysicsComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
+#include "framework/messages/catalogue/ToolMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletShape.h"
 #include "game/physics/Physics.h"
@@ -36,21 +39,21 @@ class RecordingEntity : public framework::Entity {
       : framework::Entity(position, processing) {
     setSceneType(sceneType);
     using namespace framework::messages;
-    connect<VectorMessage_base<136>>([this](const VectorMessage_base<136>&) { ++positions; });
+    connect<PositionMessage>([this](const PositionMessage&) { ++positions; });
     connect<StandingMessage>([this](const StandingMessage& m) {
       std::lock_guard<std::mutex> lock(m_Lock);
       standing.push_back(m.isStanding());
     });
-    connect<FactorMessage_base<2>>([this](const FactorMessage_base<2>& m) {
+    connect<DamageMessage>([this](const DamageMessage& m) {
       std::lock_guard<std::mutex> lock(m_Lock);
       damage.push_back(m.getFactor());
       damageSources.push_back(m.getEntity());
     });
-    connect<CollisionEntityMessage_base<91>>([this](const CollisionEntityMessage_base<91>& m) {
+    connect<CollisionMessage>([this](const CollisionMessage& m) {
       std::lock_guard<std::mutex> lock(m_Lock);
       touched.push_back(m.getEntity());
     });
-    connect<EntityBoolMessage_base<19>>([this](const EntityBoolMessage_base<19>& m) {
+    connect<AimedEntityMessage>([this](const AimedEntityMessage& m) {
       std::lock_guard<std::mutex> lock(m_Lock);
       selections.push_back({m.getFlag(), m.getEntity()});
     });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/physics/BulletConstraint.h"
 #include "framework/physics/BulletFactory.h"
 #include "game/physics/BulletDebugRender.h"
@@ -13,7 +14,8 @@ namespace {
 
 using namespace physics_test;
 using framework::bullet::BulletConstraint;
-using framework::messages::ConstraintMessage;
+using framework::messages::AddConstraintMessage;
+using framework::messages::RemoveConstraintMessage;
 
 class ConstraintTest : public PhysicsFixture {
  protected:
@@ -41,9 +43,9 @@ TEST_F(ConstraintTest, DestroyingABodyDeletesItsConstraintsAndTellsEveryoneThatH
   addEntity(Vector4d(11, 5, 0, 0), 3, d);
   auto ab = join(a, b);
   auto cd = join(c, d);
-  processing->send(ConstraintMessage<128>(ab));
-  processing->send(ConstraintMessage<128>(cd));
-  processing->send(ConstraintMessage<128>(cd));  // once is enough
+  processing->send(AddConstraintMessage(ab));
+  processing->send(AddConstraintMessage(cd));
+  processing->send(AddConstraintMessage(cd));  // once is enough
   drainWorld();
   EXPECT_EQ(constraintCount(), 2);
   EXPECT_EQ(listed(a), 1u);
@@ -58,13 +60,13 @@ TEST_F(ConstraintTest, DestroyingABodyDeletesItsConstraintsAndTellsEveryoneThatH
   EXPECT_EQ(ab->get(), nullptr);  // the handle no longer reaches the deleted joint
   EXPECT_EQ(listed(b), 0u);
   // A later remove for it touches nothing.
-  processing->send(ConstraintMessage<129>(ab));
+  processing->send(RemoveConstraintMessage(ab));
   drainWorld();
   ticks(20);
   EXPECT_EQ(constraintCount(), 1);
   EXPECT_NE(cd->get(), nullptr);
 
-  processing->send(ConstraintMessage<129>(cd));
+  processing->send(RemoveConstraintMessage(cd));
   drainWorld();
   EXPECT_EQ(constraintCount(), 0);
   EXPECT_EQ(listed(c), 0u);
@@ -78,8 +80,8 @@ TEST_F(ConstraintTest, AConstraintWhoseBodiesAreGoneChangesNothing) {
   PhysicsPtr loose = box(1);
   auto joint = join(a, loose);
   loose.reset();
-  processing->send(ConstraintMessage<128>(joint));
-  processing->send(ConstraintMessage<128>(nullptr));
+  processing->send(AddConstraintMessage(joint));
+  processing->send(AddConstraintMessage(nullptr));
   drainWorld();
   EXPECT_EQ(constraintCount(), 0);
   EXPECT_EQ(listed(a), 0u);

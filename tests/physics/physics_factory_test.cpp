@@ -6,7 +6,7 @@
 
 #include "framework/data/Coder.h"
 #include "framework/PhysicsComponent.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletConstraint.h"
 #include "framework/physics/BulletFactory.h"
@@ -142,17 +142,17 @@ void expectVectorForm() {
 
 TEST(BodyMessageForms, EveryVectorMessageOfTheBodyEncodesFortyBytesUnderItsId) {
   using namespace framework::messages;
-  expectVectorForm<VectorMessage_base<136>>();
-  expectVectorForm<VectorMessage_base<137>>();
-  expectVectorForm<VectorMessage_base<93>>();
-  expectVectorForm<VectorMessage_base<98>>();
-  expectVectorForm<VectorMessage_base<114>>();
-  expectVectorForm<VectorMessage_base<99>>();
-  expectVectorForm<VectorMessage_base<115>>();
-  expectVectorForm<VectorMessage_base<133>>();
-  expectVectorForm<VectorMessage_base<95>>();
-  expectVectorForm<VectorMessage_base<96>>();
-  expectVectorForm<VectorMessage_base<97>>();
+  expectVectorForm<PositionMessage>();
+  expectVectorForm<PlaceBodyMessage>();
+  expectVectorForm<VelocityMessage>();
+  expectVectorForm<AngularFactorMessage>();
+  expectVectorForm<PushMessage>();
+  expectVectorForm<FrictionMessage>();
+  expectVectorForm<LiftPushMessage>();
+  expectVectorForm<GravityMessage>();
+  expectVectorForm<ForceMessage>();
+  expectVectorForm<ImpulseMessage>();
+  expectVectorForm<AddVelocityMessage>();
 }
 
 }  // namespace

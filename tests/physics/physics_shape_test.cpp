@@ -6,10 +6,11 @@
 
 #include "PhysicsTestSupport.h"
 #include "framework/Clock.h"
-#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/families/MoveFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
-#include "framework/messages/families/PositionFamilies.h"
 #include "framework/physics/EulerAngles.h"
 #include "framework/math/ChunkCoordinates.h"
 
@@ -26,11 +27,11 @@ class ShapeTest : public PhysicsFixture {
     PhysicsFixture::SetUp();
     body = createBoxPhysics(Vector4d(0, 50, 0, 0), Vector4d(1, 1, 1, 0), 1.0, 1, 1);
     entity = addEntity(Vector4d(0, 50, 0, 0), 3, body);
-    entity->connect<VectorMessage_base<140>>([this](const VectorMessage_base<140>& m) {
+    entity->connect<OrientationMessage>([this](const OrientationMessage& m) {
       std::lock_guard<std::mutex> lock(m_Lock);
       orientations.push_back(m.getVector());
     });
-    entity->connect<VectorMessage_base<141>>([this](const VectorMessage_base<141>& m) {
+    entity->connect<LookAnglesMessage>([this](const LookAnglesMessage& m) {
       std::lock_guard<std::mutex> lock(m_Lock);
       views.push_back(m.getVector());
     });
@@ -42,7 +43,7 @@ class ShapeTest : public PhysicsFixture {
   }
 
   void setVelocity(const Vector4d& v) {
-    entity->sendMessage(VectorMessage_base<93>(1.0, v));
+    entity->sendMessage(VelocityMessage(1.0, v));
     drainWorld();
   }
   void expectVelocity(const Vector4d& expected, double tolerance = 1e-4) {
@@ -81,17 +82,17 @@ class ShapeTest : public PhysicsFixture {
 };
 
 TEST_F(ShapeTest, VelocityIsScaledInWaterAndLimited) {
-  entity->sendMessage(VectorMessage_base<93>(2.0, Vector4d(3, 4, 0, 0)));
+  entity->sendMessage(VelocityMessage(2.0, Vector4d(3, 4, 0, 0)));
   drainWorld();
   expectVelocity(Vector4d(6, 8, 0, 0));
-  entity->sendMessage(ObjectStateMessage_base<14>());
-  entity->sendMessage(VectorMessage_base<93>(2.0, Vector4d(3, 4, 0, 0)));
+  entity->sendMessage(EnteredWaterMessage());
+  entity->sendMessage(VelocityMessage(2.0, Vector4d(3, 4, 0, 0)));
   drainWorld();
   expectVelocity(Vector4d(2.4, 3.2, 0, 0));
   btVector3 gravity;
   onWorld([&] { gravity = shapeOf(body).get()->getGravity(); });
   EXPECT_FLOAT_EQ(gravity.y(), -1.0f);
-  entity->sendMessage(ObjectStateMessage_base<15>());
+  entity->sendMessage(LeftWaterMessage());
   setVelocity(Vector4d(200000, 0, 0, 0));
   expectVelocity(Vector4d(100000, 0, 0, 0), 0.01);
   onWorld([&] { gravity = shapeOf(body).get()->getGravity(); });
@@ -114,7 +115,7 @@ TEST_F(ShapeTest, WalkingSetsTheHorizontalVelocityAndAirSteeringNeverSpeedsUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setVelocity(c.before);
-    entity->sendMessage(MoveMessage_base<113>(1.0, 0.0, 0.0, c.in, c.onGround, false));
+    entity->sendMessage(WalkMoveMessage(1.0, 0.0, 0.0, c.in, c.onGround, false));
     drainWorld();
     expectVelocity(c.after);
   }
@@ -122,36 +123,36 @@ TEST_F(ShapeTest, WalkingSetsTheHorizontalVelocityAndAirSteeringNeverSpeedsUp) {
 
 TEST_F(ShapeTest, FlyingApproachesTheRequestedSpeedAndHoversWithoutInput) {
   setVelocity(Vector4d(0, -5, 0, 0));
-  entity->sendMessage(MoveMessage_base<44>(0.0, 10.0, 0.05, MoveInput(), false, true));
+  entity->sendMessage(FlyMoveMessage(0.0, 10.0, 0.05, MoveInput(), false, true));
   drainWorld();
   expectVelocity(Vector4d(0, 0, 0, 0));
 
-  entity->sendMessage(MoveMessage_base<44>(0.0, 10.0, 0.05, input(1, 0, 1), false, true));
+  entity->sendMessage(FlyMoveMessage(0.0, 10.0, 0.05, input(1, 0, 1), false, true));
   drainWorld();
   expectVelocity(Vector4d(0, 0, 1, 0));
-  for (int i = 0; i < 9; ++i) entity->sendMessage(MoveMessage_base<44>(0.0, 10.0, 0.05, input(1, 0, 1), false, true));
+  for (int i = 0; i < 9; ++i) entity->sendMessage(FlyMoveMessage(0.0, 10.0, 0.05, input(1, 0, 1), false, true));
   drainWorld();
   expectVelocity(Vector4d(0, 0, 10, 0));
-  entity->sendMessage(MoveMessage_base<44>(0.0, 10.0, 0.05, input(1, 0, 1), false, true));
+  entity->sendMessage(FlyMoveMessage(0.0, 10.0, 0.05, input(1, 0, 1), false, true));
   drainWorld();
   expectVelocity(Vector4d(0, 0, 10, 0));
 }
 
 TEST_F(ShapeTest, PushesAddToTheVelocityAndALiftFirstStopsAFall) {
   setVelocity(Vector4d(1, -5, 0, 0));
-  entity->sendMessage(VectorMessage_base<115>(1.0, Vector4d(0, 3, 0, 0)));
+  entity->sendMessage(LiftPushMessage(1.0, Vector4d(0, 3, 0, 0)));
   drainWorld();
   expectVelocity(Vector4d(1, 5, 0, 0));
   setVelocity(Vector4d(1, -5, 0, 0));
-  entity->sendMessage(VectorMessage_base<114>(7.0, Vector4d(0, 3, 0, 0)));  // the factor is not used
+  entity->sendMessage(PushMessage(7.0, Vector4d(0, 3, 0, 0)));  // the factor is not used
   drainWorld();
   expectVelocity(Vector4d(1, -2, 0, 0));
-  entity->sendMessage(VectorMessage_base<97>(2.0, Vector4d(1, 0, 0, 0)));
+  entity->sendMessage(AddVelocityMessage(2.0, Vector4d(1, 0, 0, 0)));
   drainWorld();
   expectVelocity(Vector4d(3, -2, 0, 0));
 
-  entity->sendMessage(VectorMessage_base<99>(0.5, Vector4d(9, 9, 9, 0)));
-  entity->sendMessage(VectorMessage_base<98>(1.0, Vector4d(0, 1, 0, 0)));
+  entity->sendMessage(FrictionMessage(0.5, Vector4d(9, 9, 9, 0)));
+  entity->sendMessage(AngularFactorMessage(1.0, Vector4d(0, 1, 0, 0)));
   drainWorld();
   float friction = 0;
   btVector3 angularFactor;
@@ -214,20 +215,20 @@ TEST_F(ShapeTest, TheFacingFollowsTheBodysRotation) {
 }
 
 TEST_F(ShapeTest, APositionMovesOnlyABodyThatIsNotSimulated) {
-  entity->sendMessage(VectorMessage_base<136>(1.0, Vector4d(5, 50, 5, 0)));
+  entity->sendMessage(PositionMessage(1.0, Vector4d(5, 50, 5, 0)));
   drainWorld();
   EXPECT_FLOAT_EQ(originOf(body).x(), 0.0f);
-  entity->sendMessage(Message<120, kWorldMessage>());
+  entity->sendMessage(DeactivateBodyMessage());
   drainWorld();
   EXPECT_FALSE(body->isActive());
   EXPECT_FALSE(inWorld(body));
   EXPECT_EQ(activationOf(body), DISABLE_SIMULATION);
-  entity->sendMessage(VectorMessage_base<136>(1.0, Vector4d(5, 50, 5, 0)));
+  entity->sendMessage(PositionMessage(1.0, Vector4d(5, 50, 5, 0)));
   drainWorld();
   EXPECT_FLOAT_EQ(originOf(body).x(), 5.0f);
   // A teleport moves it either way and tells the entity.
-  entity->sendMessage(Message<119, kWorldMessage>());
-  entity->sendMessage(VectorMessage_base<137>(1.0, Vector4d(-4, 40, 0, 0)));
+  entity->sendMessage(ReleasedMessage());
+  entity->sendMessage(PlaceBodyMessage(1.0, Vector4d(-4, 40, 0, 0)));
   drainWorld();
   EXPECT_FLOAT_EQ(originOf(body).x(), -4.0f);
   EXPECT_DOUBLE_EQ(entity->getPosition().x, -4.0);
@@ -238,8 +239,8 @@ TEST_F(ShapeTest, APositionMovesOnlyABodyThatIsNotSimulated) {
 TEST_F(ShapeTest, BodyWorkSentFromAnotherThreadWaitsForThePhysicsThreadAndTheSenderGoesOn) {
   std::promise<void> gate = holdWorld();
   // The physics thread is busy: the sends return at once, nothing applied yet.
-  entity->sendMessage(VectorMessage_base<93>(1.0, Vector4d(0, 0, 7, 0)));
-  entity->sendMessage(Message<120, kWorldMessage>());
+  entity->sendMessage(VelocityMessage(1.0, Vector4d(0, 0, 7, 0)));
+  entity->sendMessage(DeactivateBodyMessage());
   EXPECT_TRUE(body->isActive());
   gate.set_value();
   drainWorld();
@@ -249,9 +250,9 @@ TEST_F(ShapeTest, BodyWorkSentFromAnotherThreadWaitsForThePhysicsThreadAndTheSen
   bool active = true;
   btVector3 velocity;
   onWorld([&] {
-    entity->sendMessage(Message<119, kWorldMessage>());
+    entity->sendMessage(ReleasedMessage());
     active = body->isActive();
-    entity->sendMessage(VectorMessage_base<93>(1.0, Vector4d(0, 0, -2, 0)));
+    entity->sendMessage(VelocityMessage(1.0, Vector4d(0, 0, -2, 0)));
     velocity = shapeOf(body).get()->getLinearVelocity();
   });
   EXPECT_TRUE(active);
@@ -260,10 +261,10 @@ TEST_F(ShapeTest, BodyWorkSentFromAnotherThreadWaitsForThePhysicsThreadAndTheSen
 
 TEST_F(ShapeTest, UnregisteringSendsOneDestroyRequestWhateverComesAfter) {
   std::atomic<int> destroyRequests{0};
-  auto connection = processing->getDispatcher().connect<ComponentMessage<125, framework::component::PhysicsComponent>>(
-      [&](const ComponentMessage<125, framework::component::PhysicsComponent>&) { ++destroyRequests; });
-  entity->sendMessage(Message<123, kWorldMessage>());
-  entity->sendMessage(Message<123, kWorldMessage>());
+  auto connection = processing->getDispatcher().connect<RemoveShapeMessage>(
+      [&](const RemoveShapeMessage&) { ++destroyRequests; });
+  entity->sendMessage(UnregisterBodyMessage());
+  entity->sendMessage(UnregisterBodyMessage());
   drainWorld();
   body->stop();
   drainWorld();
@@ -282,17 +283,17 @@ class ChunkWaitTest : public PhysicsFixture {
     framework::setElapsedTime(kStart / 1000.0);
     auto& bus = processing->getDispatcher();
     std::shared_ptr<framework::Processing> p = processing;
-    connections.push_back(bus.connect<ChunkReadyMessage<209>>([this, p](const ChunkReadyMessage<209>& m) {
+    connections.push_back(bus.connect<IsChunkReadyMessage>([this, p](const IsChunkReadyMessage& m) {
       bool ready = false;
       {
         std::lock_guard<std::mutex> lock(m_Lock);
         asked.push_back(m.getIndex());
         for (const auto& chunk : readyChunks) ready = ready || chunk == m.getIndex();
       }
-      if (ready) p->send(ChunkReadyMessage<208>(m.getIndex()));
+      if (ready) p->send(ChunkIsReadyMessage(m.getIndex()));
     }));
-    connections.push_back(bus.connect<ComponentMessage<121, framework::component::PhysicsComponent>>(
-        [this](const ComponentMessage<121, framework::component::PhysicsComponent>&) { ++adds; }));
+    connections.push_back(bus.connect<AddShapeMessage>(
+        [this](const AddShapeMessage&) { ++adds; }));
   }
   void TearDown() override {
     for (auto& c : connections) c.disconnect();

@@ -10,8 +10,9 @@
 #include "PhysicsTestSupport.h"
 #include "framework/Component.h"
 #include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/families/ComponentFamilies.h"
-#include "framework/messages/families/MoveFamilies.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 
 namespace {
 
@@ -26,16 +27,16 @@ class Driver : public framework::component::Component {
   void update() override {
     ++m_Frame;
     const double a = 0.3 * m_Frame;
-    sendMessage(VectorMessage_base<93>(1.0, Vector4d(std::cos(a), 0.5, std::sin(a), 0)));
-    sendMessage(VectorMessage_base<114>(1.0, Vector4d(0, 0.2, 0, 0)));
+    sendMessage(VelocityMessage(1.0, Vector4d(std::cos(a), 0.5, std::sin(a), 0)));
+    sendMessage(PushMessage(1.0, Vector4d(0, 0.2, 0, 0)));
     sendMessage(AddRotateMessage(0.0, 0.05, 0.0));
     sendMessage(AddRotatePlayerMessage(0.02, 0.01));
     sendMessage(RotateToMessage(Vector4d(std::cos(a) * 10, 0, std::sin(a) * 10, 0), false));
-    sendMessage(VectorMessage_base<95>(1.0, Vector4d(0, 5, 0, 0)));
+    sendMessage(ForceMessage(1.0, Vector4d(0, 5, 0, 0)));
     sendMessage(DoRaycastMessage(getOwner()->getPosition(), 5.0, 1));
     if (m_Frame % 7 == 0) sendMessage(MassMessage(1.0 + (m_Frame % 3)));
-    if (m_Frame % 11 == 0) sendMessage(Message<120, kWorldMessage>());
-    if (m_Frame % 11 == 3) sendMessage(Message<119, kWorldMessage>());
+    if (m_Frame % 11 == 0) sendMessage(DeactivateBodyMessage());
+    if (m_Frame % 11 == 3) sendMessage(ReleasedMessage());
     const Vector4d facing = m_Body->getDirection();
     m_Sane = m_Sane && std::isfinite(facing.x) && std::isfinite(facing.z);
     if (std::shared_ptr<framework::Entity> owner = getOwner()) {

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
-#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 
 namespace {
 
 using namespace physics_test;
 using framework::component::PhysicsComponent;
-using framework::messages::ComponentMessage;
+using framework::messages::AddBodyMessage;
+using framework::messages::AddShapeMessage;
+using framework::messages::RemoveBodyMessage;
+using framework::messages::RemoveShapeMessage;
 
 class PhysicsWorldTest : public PhysicsFixture {};
 
@@ -46,8 +51,8 @@ TEST_F(PhysicsWorldTest, RepeatedAddMessagesLeaveABodyInTheWorldOnce) {
   addEntity(Vector4d(0, 5, 0, 0), 3, box);  // activation and start: two 121 already
   ASSERT_EQ(bodyCount(), 1);
   for (int i = 0; i < 3; ++i) {
-    processing->send(ComponentMessage<121, PhysicsComponent>(box));
-    processing->send(ComponentMessage<124, PhysicsComponent>(box));
+    processing->send(AddShapeMessage(box));
+    processing->send(AddBodyMessage(box));
   }
   drainWorld();
   EXPECT_EQ(bodyCount(), 1);
@@ -61,16 +66,16 @@ TEST_F(PhysicsWorldTest, RemoveThenAddOnThePhysicsThreadAppliesAtOnceAndInOrder)
   addEntity(Vector4d(0, 5, 0, 0), 3, box);
   bool afterRemove = true, afterAdd = false;
   onWorld([&] {
-    processing->send(ComponentMessage<122, PhysicsComponent>(box));
+    processing->send(RemoveBodyMessage(box));
     afterRemove = shapeOf(box).isInWorld();
-    processing->send(ComponentMessage<121, PhysicsComponent>(box));
+    processing->send(AddShapeMessage(box));
     afterAdd = shapeOf(box).isInWorld();
   });
   EXPECT_FALSE(afterRemove);
   EXPECT_TRUE(afterAdd);
   // From another thread the same pair is queued and applied in order.
-  processing->send(ComponentMessage<122, PhysicsComponent>(box));
-  processing->send(ComponentMessage<121, PhysicsComponent>(box));
+  processing->send(RemoveBodyMessage(box));
+  processing->send(AddShapeMessage(box));
   drainWorld();
   EXPECT_TRUE(inWorld(box));
   EXPECT_EQ(movingCount(), 1u);
@@ -83,7 +88,7 @@ TEST_F(PhysicsWorldTest, StaticBodiesAreInTheWorldButNeverReported) {
   PhysicsPtr terrain = createTriangleMeshShape(Vector4d(0, 0, 0, 0), 0.0, mesh);
   ASSERT_TRUE(terrain);
   auto chunk = addEntity(Vector4d(0, 0, 0, 0), 1, terrain);
-  processing->send(ComponentMessage<124, PhysicsComponent>(terrain));
+  processing->send(AddBodyMessage(terrain));
   drainWorld();
   EXPECT_EQ(bodyCount(), 2);
   EXPECT_EQ(movingCount(), 0u);
@@ -123,25 +128,25 @@ TEST_F(PhysicsWorldTest, AMassChangeMovesABodyBetweenStaticAndDynamic) {
 TEST_F(PhysicsWorldTest, ADestroyedBodyIgnoresEveryLaterMessage) {
   PhysicsPtr box = createBoxPhysics(Vector4d(0, 5, 0, 0), Vector4d(1, 1, 1, 0), 1.0, 1, 1);
   auto entity = addEntity(Vector4d(0, 5, 0, 0), 3, box);
-  entity->sendMessage(framework::messages::Message<123, framework::messages::kWorldMessage>());
+  entity->sendMessage(framework::messages::UnregisterBodyMessage());
   drainWorld();
   drainWorld();  // the 125 it sends from the physics thread is queued once more
   ASSERT_TRUE(shapeOf(box).isBodyDestroyed());
   EXPECT_EQ(bodyCount(), 0);
 
   using namespace framework::messages;
-  processing->send(ComponentMessage<121, PhysicsComponent>(box));
-  processing->send(ComponentMessage<122, PhysicsComponent>(box));
-  processing->send(ComponentMessage<124, PhysicsComponent>(box));
-  processing->send(ComponentMessage<125, PhysicsComponent>(box));
+  processing->send(AddShapeMessage(box));
+  processing->send(RemoveBodyMessage(box));
+  processing->send(AddBodyMessage(box));
+  processing->send(RemoveShapeMessage(box));
   processing->send(MassMessagePhysics(4.0, box));
-  entity->sendMessage(VectorMessage_base<93>(1.0, Vector4d(1, 0, 0, 0)));
-  entity->sendMessage(VectorMessage_base<114>(1.0, Vector4d(1, 0, 0, 0)));
-  entity->sendMessage(VectorMessage_base<137>(1.0, Vector4d(1, 2, 3, 0)));
+  entity->sendMessage(VelocityMessage(1.0, Vector4d(1, 0, 0, 0)));
+  entity->sendMessage(PushMessage(1.0, Vector4d(1, 0, 0, 0)));
+  entity->sendMessage(PlaceBodyMessage(1.0, Vector4d(1, 2, 3, 0)));
   entity->sendMessage(AddRotatePlayerMessage(0.5, 0.1));
   entity->sendMessage(RotateToMessage(Vector4d(5, 0, 5, 0), false));
-  entity->sendMessage(Message<120, kWorldMessage>());
-  entity->sendMessage(Message<119, kWorldMessage>());
+  entity->sendMessage(DeactivateBodyMessage());
+  entity->sendMessage(ReleasedMessage());
   box->keepAwake();
   drainWorld();
   ticks(2);
@@ -166,10 +171,10 @@ TEST_F(PhysicsWorldTest, HandlersThatChangeTheMovingSetDuringThePostStepAreSafe)
     PhysicsPtr next = boxes[(i + 1) % 6];
     PhysicsPtr self = boxes[i];
     auto p = processing;
-    owners[i]->connect<framework::messages::VectorMessage_base<136>>(
-        [p, next, self](const framework::messages::VectorMessage_base<136>&) {
-          p->send(ComponentMessage<122, PhysicsComponent>(next));
-          p->send(ComponentMessage<121, PhysicsComponent>(self));
+    owners[i]->connect<framework::messages::PositionMessage>(
+        [p, next, self](const framework::messages::PositionMessage&) {
+          p->send(RemoveBodyMessage(next));
+          p->send(AddShapeMessage(self));
         });
   }
   ticks(10);

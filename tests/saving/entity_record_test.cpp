@@ -11,6 +11,7 @@
 
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BodyMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/families/PositionFamilies.h"
 #include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordFile.h"
@@ -336,8 +337,8 @@ TEST_F(RecordTest, TheSavedRotationArrivesOnlyWhenTheEntityIsAdded) {
     sent = m.getQuaternion();
     ++quaternions;
   });
-  back->connect<framework::messages::ObjectActionVectorMessage_base<63>>(
-      [&](const framework::messages::ObjectActionVectorMessage_base<63>& m) { placedAt = m.getVector(); });
+  back->connect<framework::messages::LetGoAtMessage>(
+      [&](const framework::messages::LetGoAtMessage& m) { placedAt = m.getVector(); });
 
   EXPECT_EQ(GrelkQuaternion(), back->getRotation());
   back->runAddedHooks();

@@ -15,6 +15,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/NodeComponent.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "game/world/ChunkSceneFactory.h"
 #include "game/world/ChunkWorld.h"
 #include "game/world/GridChunkMarchingCubes.h"
@@ -35,8 +36,8 @@ class FakeNode : public framework::component::NodeComponent {
   int shadowCalls = 0;
   void setVisible(bool v) override { visible = v; }
   void setShadowMode(int, int) override { ++shadowCalls; }
-  void handlePositionMessage(const framework::messages::VectorMessage_base<136>&) override {}
-  void handleRotationMessage(const framework::messages::VectorMessage_base<140>&) override {}
+  void handlePositionMessage(const framework::messages::PositionMessage&) override {}
+  void handleRotationMessage(const framework::messages::OrientationMessage&) override {}
   std::shared_ptr<framework::GrelkMesh> getMeshCollection() override { return nullptr; }
 };
 

@@ -14,6 +14,7 @@
 #include "framework/Entity.h"
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/rendering/Material.h"
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
@@ -60,8 +61,8 @@ class MaterialNode : public framework::component::NodeComponent {
     lastIndex = index;
     ++materialCalls;
   }
-  void handlePositionMessage(const framework::messages::VectorMessage_base<136>&) override {}
-  void handleRotationMessage(const framework::messages::VectorMessage_base<140>&) override {}
+  void handlePositionMessage(const framework::messages::PositionMessage&) override {}
+  void handleRotationMessage(const framework::messages::OrientationMessage&) override {}
   std::shared_ptr<framework::GrelkMesh> getMeshCollection() override { return nullptr; }
   std::shared_ptr<framework::Material> lastMaterial;
   int lastIndex = -1;

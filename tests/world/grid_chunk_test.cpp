@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "framework/messages/Message.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "game/world/ChunkFile.h"
 #include "tests/world/ChunkTestSupport.h"
 #include "tests/world/LogCapture.h"
@@ -186,9 +189,9 @@ TEST_F(ChunkFixture, AChunkThatNeverLoadedLeavesTheStoredFilesAlone) {
 
 TEST_F(ChunkFixture, CarveAndCraterEdgeCases) {
   auto chunk = makeChunk(kSurfaceChunk);
-  Counter<framework::messages::GridChunkPositionMessage_base<205>> notices;
-  notices.connection = processing->getDispatcher().connect<framework::messages::GridChunkPositionMessage_base<205>>(
-      [&](const framework::messages::GridChunkPositionMessage_base<205>& m) { notices.seen.push_back(m); });
+  Counter<framework::messages::TerrainDugMessage> notices;
+  notices.connection = processing->getDispatcher().connect<framework::messages::TerrainDugMessage>(
+      [&](const framework::messages::TerrainDugMessage& m) { notices.seen.push_back(m); });
 
   // Carving what is already carved (1.0) changes nothing, rebuilds
   // nothing, says nothing.
@@ -232,10 +235,10 @@ TEST_F(ChunkFixture, CarveAndCraterEdgeCases) {
 
 TEST_F(ChunkFixture, MeshingMakesFourNodesABodyAndHandsTheChunkToItsIsland) {
   auto chunk = makeChunk(kSurfaceChunk);
-  Counter<framework::messages::ChunkReadyMessage<208>> ready;
-  ready.connection = processing->getDispatcher().connect<framework::messages::ChunkReadyMessage<208>>(
-      [&](const framework::messages::ChunkReadyMessage<208>& m) { ready.seen.push_back(m); });
-  processing->send(framework::messages::ChunkReadyMessage<209>(kSurfaceChunk));
+  Counter<framework::messages::ChunkIsReadyMessage> ready;
+  ready.connection = processing->getDispatcher().connect<framework::messages::ChunkIsReadyMessage>(
+      [&](const framework::messages::ChunkIsReadyMessage& m) { ready.seen.push_back(m); });
+  processing->send(framework::messages::IsChunkReadyMessage(kSurfaceChunk));
   EXPECT_TRUE(ready.seen.empty()) << "no collision before the chunk is meshed";
 
   Counter<framework::messages::GraphicsAddRemoveMessage> parts;
@@ -267,9 +270,9 @@ TEST_F(ChunkFixture, MeshingMakesFourNodesABodyAndHandsTheChunkToItsIsland) {
 
   // Once its body has started, the chunk answers the readiness question.
   EXPECT_TRUE(chunk->isPhysicsReady());
-  processing->send(framework::messages::ChunkReadyMessage<209>(ChunkIndex(2, 0, 1, 0)));
+  processing->send(framework::messages::IsChunkReadyMessage(ChunkIndex(2, 0, 1, 0)));
   EXPECT_TRUE(ready.seen.empty()) << "another chunk's question";
-  processing->send(framework::messages::ChunkReadyMessage<209>(kSurfaceChunk));
+  processing->send(framework::messages::IsChunkReadyMessage(kSurfaceChunk));
   ASSERT_EQ(ready.seen.size(), 1u);
   EXPECT_EQ(ready.seen[0].getIndex(), kSurfaceChunk);
   ready.connection.disconnect();
@@ -323,8 +326,8 @@ TEST_F(ChunkFixture, AStartedChunkThatMeshesToNothingTellsItsComponents) {
   auto chunk = makeChunk(kSurfaceChunk);
   chunk->start();
   std::vector<int> ids;
-  chunk->connect<framework::messages::Message<144, 1>>([&](const auto&) { ids.push_back(144); });
-  chunk->connect<framework::messages::Message<123, 1>>([&](const auto&) { ids.push_back(123); });
+  chunk->connect<framework::messages::RemoveNodeMessage>([&](const auto&) { ids.push_back(144); });
+  chunk->connect<framework::messages::UnregisterBodyMessage>([&](const auto&) { ids.push_back(123); });
   // Carve everything away: the edit's rebuild meshes to nothing.
   chunk->carveSphere(Vector4d(20, 4, 4, 0), *mesher, 20.0);
   EXPECT_EQ(ids, (std::vector<int>{144, 123}));
@@ -408,8 +411,8 @@ TEST_F(ChunkFixture, LoadingRestoresEntitiesButNotChunkOwnedOnesStillThere) {
     processing->addEntityWithCallback(buddy, {}, true);
     buddy->setDisabled(true);
     auto buddyMessages = std::make_shared<std::vector<int>>();
-    buddy->connect<framework::messages::Message<119, 1>>([buddyMessages](const auto&) { buddyMessages->push_back(119); });
-    buddy->connect<framework::messages::Message<148, 1>>([buddyMessages](const auto&) { buddyMessages->push_back(148); });
+    buddy->connect<framework::messages::ReleasedMessage>([buddyMessages](const auto&) { buddyMessages->push_back(119); });
+    buddy->connect<framework::messages::ActivateNodeMessage>([buddyMessages](const auto&) { buddyMessages->push_back(148); });
 
     auto storedBuddy = std::make_shared<framework::Entity>(inside, processing);
     storedBuddy->setChunkOwned();

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/VectorMessage.h"
 #include "game/world/ChunkFile.h"
 #include "tests/world/GridTestSupport.h"
 
@@ -132,11 +132,11 @@ TEST_F(EditTest, EachEditMessageReachesEveryChunkItTouches) {
     double (*edit)(double old, double depth);
   };
   const Case cases[] = {
-      {"carve", [&] { processing->send(framework::messages::VectorMessage_base<180>(1.5, kCorner)); }, 1.5,
+      {"carve", [&] { processing->send(framework::messages::CarveTerrainMessage(1.5, kCorner)); }, 1.5,
        [](double, double) { return 1.0; }},
-      {"fill", [&] { processing->send(framework::messages::VectorMessage_base<181>(1.2, kCorner)); }, 1.2,
+      {"fill", [&] { processing->send(framework::messages::FillTerrainMessage(1.2, kCorner)); }, 1.2,
        [](double, double) { return -0.5; }},
-      {"crater", [&] { processing->send(framework::messages::VectorMessage_base<179>(2.0, kCorner)); }, 2.0,
+      {"crater", [&] { processing->send(framework::messages::DigCraterMessage(2.0, kCorner)); }, 2.0,
        [](double old, double depth) { return old + depth; }},
   };
   for (const auto& c : cases) {
@@ -174,9 +174,9 @@ TEST_F(EditTest, EditsAimedAtAChunkThatIsNotReadyChangeNothing) {
   ASSERT_FALSE(chunkAt(ChunkIndex(5, 0, 1, 0))->isChunkReady());
   const auto before = snapshot(indices);
   recording->clear();
-  processing->send(framework::messages::VectorMessage_base<180>(1.5, kCorner));
-  processing->send(framework::messages::VectorMessage_base<181>(1.2, kCorner));
-  processing->send(framework::messages::VectorMessage_base<179>(2.0, kCorner));
+  processing->send(framework::messages::CarveTerrainMessage(1.5, kCorner));
+  processing->send(framework::messages::FillTerrainMessage(1.2, kCorner));
+  processing->send(framework::messages::DigCraterMessage(2.0, kCorner));
   ASSERT_TRUE(helper->waitForQueuedJobs());
   for (const auto& index : indices) {
     EXPECT_EQ(densities(chunkAt(index)->getDensityGrid().get()), before.at(index).terrain) << index;
@@ -192,7 +192,7 @@ TEST_F(EditTest, FillGivesAChunkWithoutTerrainALayer) {
   ASSERT_TRUE(chunkAt(air)->isChunkReady());
   ASSERT_FALSE(chunkAt(air)->getDensityGrid()) << "all air above the island";
   const Vector4d centre(35.5, 11.5, 3.5, 0);
-  processing->send(framework::messages::VectorMessage_base<181>(1.2, centre));
+  processing->send(framework::messages::FillTerrainMessage(1.2, centre));
   ASSERT_TRUE(helper->waitForQueuedJobs());
   const auto layer = chunkAt(air)->getDensityGrid();
   ASSERT_TRUE(layer);
@@ -222,7 +222,7 @@ TEST_F(EditTest, CraterReachGrowsWithItsRadius) {
   for (const Case& c : {Case{2.0, 6}, Case{9.0, 7}, Case{18.0, 8}}) {
     std::vector<int> before;
     for (const auto& index : row) before.push_back(chunkAt(index)->digs.load());
-    processing->send(framework::messages::VectorMessage_base<179>(c.factor, centre));
+    processing->send(framework::messages::DigCraterMessage(c.factor, centre));
     ASSERT_TRUE(helper->waitForQueuedJobs());
     for (std::size_t i = 0; i < row.size(); ++i) {
       const int dug = chunkAt(row[i])->digs.load() - before[i];
@@ -240,7 +240,7 @@ TEST_F(EditTest, AnEntityNoticeRecordsARenewPointAndRemeshesTheNeighbours) {
   recording->clear();
 
   auto palm = std::make_shared<framework::Entity>(Vector4d(35.5, 3.5, 3.5, 0), processing);
-  processing->send(framework::messages::GridChunkEntityMessage<207>(palm));
+  processing->send(framework::messages::GridEntityMessage(palm));
   ASSERT_TRUE(helper->waitForQueuedJobs());
   {
     std::lock_guard<std::mutex> lock(islands->mutex);
@@ -258,9 +258,9 @@ TEST_F(EditTest, AnEntityNoticeRecordsARenewPointAndRemeshesTheNeighbours) {
 
   recording->clear();
   auto stray = std::make_shared<framework::Entity>(framework::math::chunkCorner(noIsland) + Vector4d(2, 3, 2, 0), processing);
-  processing->send(framework::messages::GridChunkEntityMessage<207>(stray));
+  processing->send(framework::messages::GridEntityMessage(stray));
   auto outside = std::make_shared<framework::Entity>(Vector4d(500, 3, 3, 0), processing);
-  processing->send(framework::messages::GridChunkEntityMessage<207>(outside));
+  processing->send(framework::messages::GridEntityMessage(outside));
   ASSERT_TRUE(helper->waitForQueuedJobs());
   EXPECT_TRUE(recording->nodeCorners.empty()) << "no island, or no chunk: nothing to do";
   std::lock_guard<std::mutex> lock(islands->mutex);
@@ -324,8 +324,8 @@ class SphereEditTest : public worldtest::ChunkFixture {
   // Edit notices (205) sent while the callable runs.
   int noticesDuring(const std::function<void()>& run) {
     int notices = 0;
-    auto connection = processing->getDispatcher().connect<framework::messages::GridChunkPositionMessage_base<205>>(
-        [&](const framework::messages::GridChunkPositionMessage_base<205>&) { ++notices; });
+    auto connection = processing->getDispatcher().connect<framework::messages::TerrainDugMessage>(
+        [&](const framework::messages::TerrainDugMessage&) { ++notices; });
     run();
     connection.disconnect();
     return notices;

@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "game/world/GridIslandManager.h"
@@ -75,7 +76,7 @@ TEST_F(GridIslandsTest, AnnouncedEntitiesBecomeRenewPointsOfTheirIsland) {
   const auto island = islandOf(ChunkIndex(2, 0, 0, 0));
   ASSERT_TRUE(island);
   auto palm = std::make_shared<framework::Entity>(Vector4d(19.5, 2.5, 3.5, 0), processing);
-  processing->send(framework::messages::GridChunkEntityMessage<207>(palm));
+  processing->send(framework::messages::GridEntityMessage(palm));
   ASSERT_TRUE(helper->waitForQueuedJobs());
   EXPECT_TRUE(island->isRenewPoint(palm->getPosition()));
 }

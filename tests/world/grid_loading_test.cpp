@@ -11,8 +11,10 @@
 
 #include "framework/messages/Message.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "game/world/ChunkJobs.h"
 #include "game/saving/EntityRecord.h"
 #include "game/world/GridEntityRecords.h"
@@ -275,8 +277,8 @@ TEST_F(LoadingTest, ChunkReadyQuestionIsAnsweredWithTheSameIndex) {
         std::lock_guard<std::mutex> lock(mutex);
         answers.push_back(m);
       });
-  processing->send(framework::messages::ChunkReadyMessage<210>(kHome));
-  processing->send(framework::messages::ChunkReadyMessage<210>(ChunkIndex(4, -1, 0, 0)));
+  processing->send(framework::messages::DoesChunkExistMessage(kHome));
+  processing->send(framework::messages::DoesChunkExistMessage(ChunkIndex(4, -1, 0, 0)));
   ASSERT_TRUE(helper->waitForQueuedJobs());
   connection.disconnect();
   std::lock_guard<std::mutex> lock(mutex);
@@ -332,8 +334,8 @@ TEST_F(LoadingTest, UnloadSavesAndTakesOutTheEntitiesStandingInTheChunk) {
   auto island = std::make_shared<framework::Entity>(inside + Vector4d(0, 0, 1, 0), processing);
   island->setSceneType(15);
   std::atomic<int> bodyOff{0}, nodeOff{0};
-  kept->connect<framework::messages::Message<120, 1>>([&](const framework::messages::Message<120, 1>&) { ++bodyOff; });
-  kept->connect<framework::messages::Message<147, 1>>([&](const framework::messages::Message<147, 1>&) { ++nodeOff; });
+  kept->connect<framework::messages::DeactivateBodyMessage>([&](const framework::messages::DeactivateBodyMessage&) { ++bodyOff; });
+  kept->connect<framework::messages::DeactivateNodeMessage>([&](const framework::messages::DeactivateNodeMessage&) { ++nodeOff; });
   for (const auto& e : {plain, kept, island}) {
     processing->addEntityWithCallback(e, framework::Processing::AddedCallback(), true);
   }
@@ -527,11 +529,11 @@ TEST_F(LoadingTest, UnloadAllSavesDrainsAndStopsEverything) {
   std::atomic<int> answers{0};
   auto connection = processing->getDispatcher().connect<framework::messages::ChunkExistsMessage>(
       [&](const framework::messages::ChunkExistsMessage&) { ++answers; });
-  processing->send(framework::messages::ChunkReadyMessage<210>(kHome));
-  processing->send(framework::messages::VectorMessage_base<179>(2.0, centreOf(kHome)));
-  processing->send(framework::messages::VectorMessage_base<180>(2.0, centreOf(kHome)));
-  processing->send(framework::messages::VectorMessage_base<181>(2.0, centreOf(kHome)));
-  processing->send(framework::messages::GridChunkEntityMessage<207>(chunk));
+  processing->send(framework::messages::DoesChunkExistMessage(kHome));
+  processing->send(framework::messages::DigCraterMessage(2.0, centreOf(kHome)));
+  processing->send(framework::messages::CarveTerrainMessage(2.0, centreOf(kHome)));
+  processing->send(framework::messages::FillTerrainMessage(2.0, centreOf(kHome)));
+  processing->send(framework::messages::GridEntityMessage(chunk));
   connection.disconnect();
   EXPECT_EQ(answers.load(), 0);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/messages/families/ExperienceFamilies.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
 #include "tests/world/IslandTestSupport.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using framework::Vector4d;
 using worldtest::IslandFixture;
 
-using Experience = framework::messages::SetExperienceMessage<192>;
+using Experience = framework::messages::AddExperienceMessage;
 
 class IslandPointsTest : public IslandFixture {
  protected:

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "framework/data/DataMap.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
-#include "framework/messages/families/NoticeFamilies.h"
 #include "tests/world/ChunkTestSupport.h"
 #include "tests/world/IslandTestSupport.h"
 #include "tests/world/LogCapture.h"
@@ -16,7 +17,7 @@ using framework::ChunkIndex;
 using framework::Vector4d;
 using worldtest::FakeIslandLinks;
 
-using SpawnNotice = framework::messages::SpawnEntityMessage_base<212>;
+using SpawnNotice = framework::messages::IslandPlacedMessage;
 
 // Chunks come from the chunk fixture (terrain below y 3.3 from its fake
 // island); the island under test is a real one beside them.
@@ -114,8 +115,8 @@ TEST_F(IslandSpawnTest, DroppingTheLastMeshedChunkTakesTheIslandOutOfTheWorld) {
   drain();
   ASSERT_EQ(processing->countEntitiesOfType(grelk::Island::kSceneType), 1);
   int leaving = 0;
-  island->connect<framework::messages::ObjectStateMessage_base<47>>(
-      [&leaving](const framework::messages::ObjectStateMessage_base<47>&) { ++leaving; });
+  island->connect<framework::messages::DestroyedMessage>(
+      [&leaving](const framework::messages::DestroyedMessage&) { ++leaving; });
 
   auto ground = makeChunk(ChunkIndex(2, 0, 0, 0));
   auto deep = makeChunk(ChunkIndex(2, -1, 0, 0));

@@ -1,16 +1,48 @@
 #pragma once
 // Messages between an entity's behaviour and player components: detection,
-// tool reset, flying on fuel and the camera's view. World messages.
+// tool reset, flying on fuel and the camera's view; journeys and
+// destinations, attacks, fetching and feeding, seeking and following. World
+// messages.
 #include <memory>
 
 #include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
+#include "framework/messages/families/EntityFamilies.h"
+#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/messages/families/PositionFamilies.h"
 
 namespace framework {
 class Entity;
 }
 
 namespace framework::messages {
+
+// Journeys: the owner has arrived (11), is on its way to a destination (18),
+// gets a new destination (20) or walks from a start to an end (34).
+using ArrivedMessage = EntityMessage<11>;
+using OnTheWayMessage = ObjectActionVectorMessage_base<18>;
+using SetDestinationMessage = ObjectActionVectorRemoveMessage_base<20>;
+using JourneyMessage = ObjectActionStartEndHeightMessage_base<34>;
+
+// True with the entity to attack, false to end the attack.
+using AttackMessage = EntityBoolMessage_base<22>;
+using FleeMessage = ObjectActionMessage_base<23>;
+
+// Something to fetch (36), a storehouse that takes items (37).
+using ItemAvailableMessage = EntityMessage<36>;
+using StorehouseMessage = EntityMessage<37>;
+
+// Feeding: a food target is offered (39), reached (40), taken (41) and ended
+// by a collision (42).
+using FoodTargetMessage = EntityMessage<39>;
+using ReachedFoodMessage = ObjectActionEntityMessage_base<40>;
+using FoodTargetTakenMessage = ObjectStateMessage_base<41>;
+using FoodTargetEndedMessage = ObjectStateMessage_base<42>;
+
+using SeekEndedMessage = ObjectStateMessage_base<43>;
+// The player calls the Buddy: follow me, or stop when it already follows.
+using CallBuddyMessage = ObjectActionMessage_base<53>;
+using FollowEndedMessage = ObjectActionMessage_base<54>;
 
 // 13: the detector (the detecting component's owner) has detected the other
 // entity. A copy keeps both alive; destruction releases the detected entity

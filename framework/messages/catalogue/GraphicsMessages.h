@@ -1,12 +1,17 @@
 #pragma once
-// Messages to the Graphics side: materials, scene parts, the day factor,
-// the video mode, the window size and the fog. The material and component
-// types belong to the rendering layer and are only forward-declared.
+// Messages to the Graphics side and to scene-node components: materials,
+// scene parts, shadows, glows, scale, showing and hiding nodes, the day
+// factor, the sky's clouds, the video mode, the window size and the fog. The
+// material and component types belong to the rendering layer and are only
+// forward-declared.
 #include <cstdint>
 #include <list>
 #include <memory>
 
 #include "framework/messages/Message.h"
+#include "framework/messages/families/ComponentFamilies.h"
+#include "framework/messages/families/NoticeFamilies.h"
+#include "framework/messages/families/VectorMessage.h"
 
 namespace framework {
 class Entity;
@@ -17,6 +22,27 @@ class Component;
 }  // namespace framework
 
 namespace framework::messages {
+
+// To a scene-node component: shadow off (48) and on (49), the scale (138,
+// the scaled vector), queue the node for removal from its entity (144),
+// deactivate (147) and activate (148) it.
+using ShadowOffMessage = ObjectActionMessage_base<48>;
+using ShadowOnMessage = ObjectActionMessage_base<49>;
+using ScaleMessage = VectorMessage_base<138>;
+using RemoveNodeMessage = Message<144, kWorldMessage>;
+using DeactivateNodeMessage = Message<147, kWorldMessage>;
+using ActivateNodeMessage = Message<148, kWorldMessage>;
+
+// To Graphics: remove the scene node of a component that has no entity any
+// more (146), shadows (149, 150) and glows (151, 152) of scene nodes.
+using RemoveSceneNodeMessage = ComponentMessage<146, component::NodeComponent>;
+using AddShadowMessage = ShadowMessage_base<149>;
+using RemoveShadowMessage = ShadowMessage_base<150>;
+using AddGlowMessage = GraphicsEffectMessage_base<151>;
+using RemoveGlowMessage = GraphicsEffectMessage_base<152>;
+
+// The sky dome sets up its clouds shader material.
+using CloudMaterialMessage = Message<156, kWorldMessage>;
 
 // 143: apply a material to the owner's scene node, with a material index.
 class ApplyMaterialMessage : public Message<143, kWorldMessage> {

@@ -1,10 +1,27 @@
 #pragma once
 // Application messages of the menus: window commands (221), the widget
-// toolkit's cursor and mouse look (222) and the start menu's Continue button
-// (225). They travel on the processing-wide dispatcher.
+// toolkit's cursor and mouse look (222), the start menu's Continue button
+// (225), and the notices with which the menus start, leave, respawn and end
+// play. They travel on the processing-wide dispatcher.
 #include <cstdint>
 
 #include "framework/messages/Message.h"
+#include "framework/messages/families/NoticeFamilies.h"
+
+namespace framework::messages {
+
+// The new-game story screen's Continue button (a world message).
+using StoryContinuedMessage = ObjectActionMessage_base<83>;
+// Play starts or resumes (216), is left for a menu (217).
+using ResumePlayMessage = Message<216, kApplicationMessage>;
+using LeavePlayMessage = Message<217, kApplicationMessage>;
+// Respawn chosen in the game-over window.
+using RespawnMessage = Message<213, kApplicationMessage>;
+using ExitRequestedMessage = Message<220, kApplicationMessage>;
+// Hide every visible window of the GUI.
+using HideMenusMessage = Message<226, kApplicationMessage>;
+
+}  // namespace framework::messages
 
 namespace grelk::gui {
 

@@ -1,9 +1,11 @@
 #pragma once
-// Raw keyboard and mouse reports of the window event receiver, the cursor
-// commands of the menus and the game controller's six reports.
+// Raw keyboard and mouse reports of the window event receiver, the key
+// actions it makes of them, the cursor commands of the menus and the game
+// controller's six reports.
 #include <cstdint>
 
 #include "framework/messages/Message.h"
+#include "framework/messages/families/ValueFamilies.h"
 
 namespace framework::messages {
 
@@ -57,6 +59,18 @@ class MouseMessage : public Message<161, kWorldMessage> {
   bool m_Middle = false;
   bool m_Right = false;
 };
+
+// Key actions for the player. Their three values are zeros, except the
+// right-button drag's, which carry the cursor offset.
+using LeftButtonDownMessage = KeysMessage_base<163>;
+using RightButtonDownMessage = KeysMessage_base<164>;
+using ToggleThirdPersonMessage = KeysMessage_base<165>;
+using RightDragMessage = KeysMessage_base<166>;
+// One per mouse event while the left button stays down.
+using LeftButtonHeldMessage = KeysMessage_base<167>;
+// Step the tool selection (mouse wheel, controller shoulders).
+using PreviousSlotMessage = KeysMessage_base<168>;
+using NextSlotMessage = KeysMessage_base<169>;
 
 }  // namespace framework::messages
 
@@ -181,5 +195,9 @@ class GameControllerButtonMessage_base : public messages::Message<N, messages::k
  private:
   GameControllerButtons m_Buttons;
 };
+
+using GameControllerButtonsHeldMessage = GameControllerButtonMessage_base<243>;
+using GameControllerButtonsReleasedMessage = GameControllerButtonMessage_base<244>;
+using GameControllerButtonsPressedMessage = GameControllerButtonMessage_base<245>;
 
 }  // namespace framework::input

@@ -1,6 +1,7 @@
 #pragma once
-// The island questions of the seek behaviour. Each carries its own reply
-// path; every copy answers the same function.
+// Islands: created (84), placed in the world for the missions to populate
+// (212), and the island questions of the seek behaviour, each carrying its
+// own reply path (every copy answers the same function).
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -8,6 +9,14 @@
 #include "framework/Callback.h"
 #include "framework/math/GrelkVector.h"
 #include "framework/messages/Message.h"
+#include "framework/messages/families/EntityFamilies.h"
+
+namespace framework::messages {
+
+using IslandCreatedMessage = EntityMessage<84>;
+using IslandPlacedMessage = SpawnEntityMessage_base<212>;
+
+}  // namespace framework::messages
 
 namespace framework {
 class Entity;

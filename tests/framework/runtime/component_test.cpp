@@ -6,12 +6,14 @@
 
 #include "RuntimeTestSupport.h"
 #include "framework/AI.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/RobotMessages.h"
 
 namespace {
 
 using namespace runtime_test;
 using framework::component::Component;
-using Ping = framework::messages::Message<70, 1>;
+using Ping = framework::messages::RaiseProtectionMessage;
 
 class ComponentTest : public ProcessingFixture {
  protected:
@@ -181,7 +183,7 @@ TEST_F(ComponentTest, AITellsItsOwnersPosition) {
   auto brain = std::make_shared<framework::component::AI>();
   entity->addComponent(brain);
   EXPECT_EQ(brain->getPosition(), Vector(4, 5, 6, 0));
-  entity->sendMessage(framework::messages::VectorMessage_base<136>(Vector(7, 8, 9, 0)));
+  entity->sendMessage(framework::messages::PositionMessage(Vector(7, 8, 9, 0)));
   EXPECT_EQ(brain->getPosition(), Vector(7, 8, 9, 0));
   brain->shutdown();
   EXPECT_EQ(brain->getPosition(), Vector());  // owner gone: no crash, a zero vector

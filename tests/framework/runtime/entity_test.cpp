@@ -2,18 +2,19 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "RuntimeTestSupport.h"
-#include "framework/messages/families/VectorMessage.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 
 namespace {
 
 using namespace runtime_test;
 using framework::Entity;
-using PositionMessage = framework::messages::VectorMessage_base<136>;
-using OrientationMessage = framework::messages::VectorMessage_base<140>;
+using PositionMessage = framework::messages::PositionMessage;
+using OrientationMessage = framework::messages::OrientationMessage;
 
 class EntityTest : public ProcessingFixture {};
 
@@ -192,9 +193,14 @@ TEST_F(EntityTest, PositionAndOrientationFollowTheirMessages) {
 TEST_F(EntityTest, RouteMessageFollowsTheFlagBits) {
   auto entity = makeEntity();
   processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
-  using World = framework::messages::Message<50, framework::messages::kWorldMessage>;
-  using Menu = framework::messages::Message<51, framework::messages::kApplicationMessage>;
-  using Own = framework::messages::Message<52, framework::messages::kRouteToEntity | framework::messages::kWorldMessage>;
+  // Made-up messages, one per flag combination; their ids only pick slots.
+  constexpr std::uint16_t kWorldId = 50;
+  constexpr std::uint16_t kMenuId = 51;
+  constexpr std::uint16_t kOwnId = 52;
+  using World = framework::messages::Message<kWorldId, framework::messages::kWorldMessage>;
+  using Menu = framework::messages::Message<kMenuId, framework::messages::kApplicationMessage>;
+  using Own =
+      framework::messages::Message<kOwnId, framework::messages::kRouteToEntity | framework::messages::kWorldMessage>;
   int ownHeard = 0;
   int busHeard = 0;
   entity->connect<World>([&](const World&) { ++ownHeard; });
@@ -218,7 +224,8 @@ TEST_F(EntityTest, ShutdownEndsSubscriptionsAndMayRunTwice) {
   auto part = std::make_shared<RecordingComponent>();
   entity->addComponent(part);
   processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
-  using Ping = framework::messages::Message<60, 1>;
+  constexpr std::uint16_t kPingId = 60;  // a made-up message heard on the bus
+  using Ping = framework::messages::Message<kPingId, framework::messages::kWorldMessage>;
   int busHeard = 0;
   entity->connectToProcessing<Ping>([&](const Ping&) { ++busHeard; });
   std::weak_ptr<Entity> watch = entity;

@@ -10,8 +10,10 @@
 #include "framework/interfaces/GameController.h"
 #include "framework/interfaces/SoundEngine.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
+#include "framework/messages/catalogue/RobotMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
-#include "framework/messages/families/NoticeFamilies.h"
 #include "framework/platform/ThreadName.h"
 
 namespace {
@@ -19,8 +21,8 @@ namespace {
 using namespace runtime_test;
 using framework::Entity;
 using framework::Processing;
-using PositionMessage = framework::messages::VectorMessage_base<136>;
-using Ping = framework::messages::Message<71, 1>;
+using PositionMessage = framework::messages::PositionMessage;
+using Ping = framework::messages::DropProtectionMessage;
 
 class ProcessingTest : public ProcessingFixture {};
 
@@ -362,8 +364,8 @@ TEST_F(ProcessingTest, UnderWaterNoticesSwitchTheFog) {
   std::vector<bool> fog;
   processing->getDispatcher().connect<framework::messages::FogMessage>(
       [&](const framework::messages::FogMessage& message) { fog.push_back(message.isEnabled()); });
-  processing->send(framework::messages::ObjectStateMessage_base<14>());
-  processing->send(framework::messages::ObjectStateMessage_base<15>());
+  processing->send(framework::messages::EnteredWaterMessage());
+  processing->send(framework::messages::LeftWaterMessage());
   EXPECT_EQ(fog, (std::vector<bool>{true, false}));
 }
 
