@@ -111,6 +111,11 @@ class IrrCameraNode : public IrrNode {
   }
 };
 
+// The engine node behind a node component; null for any other kind of node.
+inline std::shared_ptr<IrrNode> asIrrNode(const std::shared_ptr<framework::component::NodeComponent>& node) {
+  return std::dynamic_pointer_cast<IrrNode>(node);
+}
+
 // GrelkVector -> engine vector (x, y and z as floats).
 inline irr::core::vector3df toEngine(const framework::GrelkVector<4, double, 0>& v) {
   return irr::core::vector3df(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));

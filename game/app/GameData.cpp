@@ -29,12 +29,12 @@ constexpr const char* kTimestampKey = "Timestamp";
 constexpr int kMaxFreeWorldNumber = 9999;
 constexpr const char* kLastResortWorldName = "Vault 101";
 
-std::int64_t secondsSince1970() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
 constexpr const char* kWhat = "list of worlds";
 constexpr const char* kInstead = "the worlds in the save folder are still there to be loaded";
 
 }  // namespace
+
+std::int64_t nowSecondsSince1970() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::int64_t clampLastPlayed(std::int64_t secondsSince1970) {
   return std::clamp<std::int64_t>(secondsSince1970, 0, kLatestLastPlayed);
@@ -181,7 +181,7 @@ std::list<WorldListEntry> GameData::listWorlds() const {
 
   std::vector<WorldListEntry> entries;
   for (const std::string& name : names) {
-    entries.push_back(makeWorldListEntry(name, getLastPlayed(name), secondsSince1970()));
+    entries.push_back(makeWorldListEntry(name, getLastPlayed(name), nowSecondsSince1970()));
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const WorldListEntry& a, const WorldListEntry& b) {

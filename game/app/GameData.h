@@ -49,6 +49,8 @@ struct WorldListEntry {
 // and the year of its label stay in range whatever a file says.
 constexpr std::int64_t kLatestLastPlayed = 253402300799;
 std::int64_t clampLastPlayed(std::int64_t secondsSince1970);
+// The wall clock in whole seconds since 1970: what "last played" records.
+std::int64_t nowSecondsSince1970();
 
 // The list line of a world last played at lastPlayed (0: never), as seen at now.
 WorldListEntry makeWorldListEntry(const std::string& name, std::int64_t lastPlayed, std::int64_t now);

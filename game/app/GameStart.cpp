@@ -52,8 +52,6 @@ constexpr std::uint32_t kStartingItems[] = {16, 22, 22};
 
 std::shared_ptr<GameData> gameData() { return Gamestate::get().getGameData(); }
 
-std::int64_t secondsSince1970() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
 std::string vectorToString(const framework::Vector4d& v) {
   std::ostringstream text;
   text << "[" << v.x << "," << v.y << "," << v.z << "]";
@@ -234,7 +232,7 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
   // its files are read, a save leaves them as they are.
   m_WorldFilesRead = false;
   m_PlayerFileReplaceable = false;
-  record->setLastPlayed(data.getWorldName(), secondsSince1970());
+  record->setLastPlayed(data.getWorldName(), nowSecondsSince1970());
   if (!record->save()) GRELK_ERROR("The list of worlds could not be saved; the game goes on");
 
   // A save cut off by a kill leaves its temporary files behind.
@@ -409,7 +407,7 @@ bool GameStart::saveRunningGame(World& world) {
   const framework::Processing::EntityList entities = processing ? processing->getEntityList()
                                                                 : framework::Processing::EntityList();
   if (const std::shared_ptr<GameData> record = gameData()) {
-    record->setLastPlayed(record->getWorldName(), secondsSince1970());
+    record->setLastPlayed(record->getWorldName(), nowSecondsSince1970());
   }
   if (m_WorldFilesRead) {
     const std::shared_ptr<GameMissions> missions = m_Missions;

@@ -127,7 +127,7 @@ void FrameRenderer::renderAlternateView(video::SColor clear, const std::shared_p
   const Vector d = player->getDirection();
   m_AlternateCamera->setPosition(toEngine(p - d * 200.0 + Vector(0, 120, 0, 0)));
   m_AlternateCamera->setTarget(toEngine(p));
-  auto marker = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(m_AlternateMarker);
+  auto marker = framework::irrlicht::asIrrNode(m_AlternateMarker);
   const bool showMarker = marker && marker->getSceneNode();
   if (showMarker) marker->getSceneNode()->setVisible(true);
   m_SceneManager->setActiveCamera(m_AlternateCamera);

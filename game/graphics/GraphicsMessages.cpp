@@ -23,13 +23,10 @@
 namespace grelk {
 
 using namespace irr;
+using framework::irrlicht::asIrrNode;
 namespace msg = framework::messages;
 
 namespace {
-
-Graphics::IrrNodePtr asIrrNode(const std::shared_ptr<framework::component::NodeComponent>& node) {
-  return std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node);
-}
 
 scene::ISceneNode* sceneNodeOf(const Graphics::IrrNodePtr& node) { return node ? node->getSceneNode() : nullptr; }
 

@@ -19,6 +19,7 @@ namespace grelk {
 
 using framework::irrlicht::IrrlichtFactory;
 using framework::irrlicht::IrrNode;
+using framework::irrlicht::asIrrNode;
 using framework::irrlicht::runOnRenderThread;
 
 namespace {
@@ -26,8 +27,6 @@ namespace {
 std::mutex g_InstallLock;
 std::shared_ptr<NodeFactory_impl> g_Installed;
 std::shared_ptr<framework::Worker> g_RenderWorker;
-
-std::shared_ptr<IrrNode> asIrrNode(const NodePtr& node) { return std::dynamic_pointer_cast<IrrNode>(node); }
 
 // Changes to the engine node that must come after the queued material work.
 void onRenderThread(const NodePtr& node, std::function<void(irr::scene::ISceneNode*)> work) {

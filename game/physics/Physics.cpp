@@ -30,7 +30,6 @@ namespace {
 constexpr btScalar kFixedTimeStep = btScalar(1.0) / btScalar(60.0);
 constexpr int kMaxSubSteps = 100;
 constexpr btScalar kGravity = -10.0f;
-constexpr int kEntityStarted = 2;
 
 std::shared_ptr<BulletShape> asShape(const Physics::ComponentPtr& component) {
   return std::dynamic_pointer_cast<BulletShape>(component);
@@ -182,7 +181,7 @@ void Physics::postStep() {
 
 void Physics::reportBodyMotion(BulletShape& shape) {
   std::shared_ptr<framework::Entity> owner = shape.getOwner();
-  if (!owner || owner->getStage() != kEntityStarted) return;
+  if (!owner || owner->getStage() != framework::LifecycleHooks::Started) return;
   if (owner->getSceneType() == PLAYER) owner->sendMessage(framework::messages::StandingMessage(m_Standing));
 
   const btTransform& transform = shape.get()->getWorldTransform();

@@ -16,7 +16,6 @@ namespace grelk {
 
 namespace {
 
-constexpr int kEntityStarted = 2;
 // A contact this far below the player's position holds the player up.
 constexpr float kStandingDepth = 0.5f;
 
@@ -84,7 +83,7 @@ void Physics::checkPlayerStanding(const EntityPtr& entity, btPersistentManifold*
 }
 
 bool Physics::sendCollisionMessages(const EntityPtr& a, const EntityPtr& b) {
-  if (a->getStage() != kEntityStarted || b->getStage() != kEntityStarted) return false;
+  if (a->getStage() != framework::LifecycleHooks::Started || b->getStage() != framework::LifecycleHooks::Started) return false;
   using framework::component::ContainableComponent;
   using framework::component::Pickable;
   using Notice = framework::messages::CollisionMessage;

@@ -12,8 +12,6 @@ namespace grelk {
 
 namespace {
 
-constexpr int kEntityStarted = 2;
-
 btVector3 toBullet(const framework::Vector4d& v) {
   return btVector3(static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z));
 }
@@ -42,7 +40,7 @@ bool Physics::raycast(const framework::messages::RaycastDataMessage& request) {
   if (hit) {
     const framework::bullet::BulletShape* shape = framework::bullet::shapeOf(callback.m_collisionObject);
     const EntityPtr target = shape ? shape->getOwner() : nullptr;
-    if (!target || target->getStage() != kEntityStarted) return false;
+    if (!target || target->getStage() != framework::LifecycleHooks::Started) return false;
     if (!requester) return true;
     const int targetType = static_cast<int>(target->getSceneType());
     if (static_cast<int>(requester->getSceneType()) == PLAYER && isSolidSceneType(targetType)) {
@@ -53,7 +51,7 @@ bool Physics::raycast(const framework::messages::RaycastDataMessage& request) {
     if (!isSilentRaycastSceneType(targetType)) requester->sendMessage(result);
     return true;
   }
-  if (requester && requester->getStage() == kEntityStarted) {
+  if (requester && requester->getStage() == framework::LifecycleHooks::Started) {
     requester->sendMessage(Selection(nullptr, false));
     requester->sendMessage(result);
   }

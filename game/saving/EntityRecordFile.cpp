@@ -8,12 +8,12 @@
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"
 #include "game/saving/EntityRecord.h"
+#include "game/saving/EntityRecordKeys.h"
 
 namespace grelk {
 
 namespace {
 
-constexpr const char* kNumEntities = "NumEntities";
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool saveEntityRecordFile(const std::string& path, const EntityRecordList& entit
     GRELK_ERROR("Too many entities for " << path << ": " << index);
     return false;
   }
-  fresh->set(kNumEntities, static_cast<std::int32_t>(index));
+  fresh->set(kNumEntitiesKey, static_cast<std::int32_t>(index));
   return fresh->save();
 }
 
@@ -66,7 +66,7 @@ LoadedEntityRecords loadEntityRecordFile(const std::string& path, std::shared_pt
     none.fileReplaceable = framework::data::mayReplace(state);
     return none;
   }
-  const std::int32_t count = map->getOr<std::int32_t>(kNumEntities, 0);
+  const std::int32_t count = map->getOr<std::int32_t>(kNumEntitiesKey, 0);
   return loadEntityRecords(map, count, processing, saver);
 }
 

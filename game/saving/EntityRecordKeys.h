@@ -19,6 +19,10 @@ class DataMap;
 
 namespace grelk {
 
+// The count at the top of a file of records: the records in a list file, the
+// indices handed out in the world file.
+inline constexpr char kNumEntitiesKey[] = "NumEntities";
+
 struct EntityRecordKeys {
   std::optional<std::uint32_t> type;     // "Type": scene type
   framework::Vector3d position;          // "Position"; zero when missing

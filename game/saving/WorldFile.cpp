@@ -8,12 +8,12 @@
 #include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordFile.h"
 #include "game/saving/WorldFileValues.h"
+#include "game/saving/EntityRecordKeys.h"
 
 namespace grelk {
 
 namespace {
 
-constexpr const char* kNumEntities = "NumEntities";
 constexpr const char* kWhat = "world file";
 constexpr const char* kInstead = "the world goes on without it";
 
@@ -50,7 +50,7 @@ std::uint32_t WorldFile::saveEntities(const EntityList& entities, const IsMissio
     ++index;
   }
   index += static_cast<std::uint32_t>(m_Kept.writeInto(*m_Data, index));
-  m_Data->set(kNumEntities, index);
+  m_Data->set(kNumEntitiesKey, index);
   return index;
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/platform/Logging.h"
 #include "framework/data/DataMap.h"
+#include "game/saving/EntityRecordKeys.h"
 
 namespace grelk {
 
@@ -12,7 +13,6 @@ namespace {
 constexpr const char* kFogEnabled = "FogEnabled";
 constexpr const char* kGametime = "Gametime";
 constexpr const char* kPlayerPosition = "PlayerPosition";
-constexpr const char* kNumEntities = "NumEntities";
 
 }  // namespace
 
@@ -28,7 +28,7 @@ WorldFileValues readWorldFileValues(const framework::data::DataMap& map) {
   }
   // Read for completeness; the player file carries the position in use.
   values.playerPosition = map.getOr<framework::Vector3d>(kPlayerPosition, framework::Vector3d());
-  values.entityCount = map.getOr<std::uint32_t>(kNumEntities, 0u);
+  values.entityCount = map.getOr<std::uint32_t>(kNumEntitiesKey, 0u);
   return values;
 }
 
@@ -36,7 +36,7 @@ void writeWorldFileValues(framework::data::DataMap& map, const WorldFileValues& 
   if (values.fogEnabled) map.set(kFogEnabled, *values.fogEnabled);
   map.set(kGametime, values.gameKiloseconds);
   map.set(kPlayerPosition, values.playerPosition);
-  map.set(kNumEntities, values.entityCount);
+  map.set(kNumEntitiesKey, values.entityCount);
 }
 
 }  // namespace grelk

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/math/GrelkVector.h"
 #include "game/world/ChunkIsland.h"
 
 namespace worldtest {
@@ -51,5 +52,10 @@ class FakeIsland : public grelk::ChunkIsland {
   framework::Vector4d m_Middle;
   double (*m_Shape)(const framework::Vector4d&) = [](const framework::Vector4d& p) { return p.y - 3.3; };
 };
+
+// With the default shape (solid below y 3.3) chunk (2, 0, 0) holds the
+// fake island's surface and chunk (2, 1, 0) only air.
+inline const framework::ChunkIndex kSurfaceChunk(2, 0, 0, 0);
+inline const framework::ChunkIndex kAirChunk(2, 1, 0, 0);
 
 }  // namespace worldtest

@@ -23,11 +23,10 @@ using grelk::GridChunkMarchingCubes;
 using worldtest::ChunkFixture;
 using worldtest::FakeNode;
 
-// Island shape of the fake island: solid below y 3.3. Chunk (2, 0, 0) holds
-// the surface, chunk (2, 1, 0) only air.
-const ChunkIndex kSurfaceChunk(2, 0, 0, 0);
+using worldtest::kAirChunk;
+using worldtest::kSurfaceChunk;
+// The fake island's surface goes on through the chunk beside kSurfaceChunk.
 const ChunkIndex kSurfaceChunk2(2, 0, 1, 0);
-const ChunkIndex kAirChunk(2, 1, 0, 0);
 
 template <class M>
 struct Counter {

@@ -313,10 +313,8 @@ TEST_F(EditTest, BridgesFillTheLowerLayerOfEveryChunkInTheirBox) {
 
 // ---------------------------------------------------------------- one chunk
 
-// The fake island is solid below y 3.3: chunk (2, 0, 0) holds its surface,
-// chunk (2, 1, 0) only air.
-const ChunkIndex kSurfaceChunk(2, 0, 0, 0);
-const ChunkIndex kAirChunk(2, 1, 0, 0);
+using worldtest::kAirChunk;
+using worldtest::kSurfaceChunk;
 const Vector4d kInSurfaceChunk(19.0, 2.0, 3.0, 0.0);
 
 class SphereEditTest : public worldtest::ChunkFixture {

@@ -18,7 +18,7 @@ namespace {
 using framework::Vector4d;
 using framework::MeshTriangle;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 // One cell whose corner n is inside (density -1) when bit n of index is set.
 std::vector<Vector4d> singleCell(int index) {
@@ -151,7 +151,7 @@ TEST(MarchingCubesTables, EveryRowIsAClosedConsistentlyTurnedPatch) {
 }
 
 TEST(MarchingCubes, UniformGridsGiveNoTriangles) {
-  for (double d : {1.0, 0.0, -1.0, kNaN}) {
+  for (double d : {1.0, 0.0, -1.0, kNotANumber}) {
     std::vector<MeshTriangle> out(3);
     grelk::marchingCubes(8, 8, 8, chunkSamples([d](double, double, double) { return d; }).data(), out);
     EXPECT_TRUE(out.empty()) << d;
@@ -217,7 +217,7 @@ TEST(MarchingCubes, DensityZeroIsInsideAndItsCornerIsTheVertex) {
 // out in finite numbers, or the mesh and the collision shape break.
 TEST(MarchingCubes, NotANumberDensityIsAirAndGivesFinitePositions) {
   auto samples = singleCell(1);
-  for (int i = 1; i < 8; ++i) samples[i].w = kNaN;
+  for (int i = 1; i < 8; ++i) samples[i].w = kNotANumber;
   std::vector<MeshTriangle> out;
   grelk::marchingCubes(1, 1, 1, samples.data(), out);
   ASSERT_EQ(out.size(), 1u);
@@ -234,7 +234,7 @@ TEST(MarchingCubes, NotANumberDensityIsAirAndGivesFinitePositions) {
   EXPECT_EQ(grelk::interpolateVertex(a, b), a);
   EXPECT_EQ(grelk::interpolateVertex(c, d), d);
   EXPECT_EQ(grelk::interpolateVertex(c, b), c);
-  const Vector4d fromNaN = grelk::interpolateVertex(Vector4d(0, 0, 0, kNaN), Vector4d(3, 0, 0, -2.0));
+  const Vector4d fromNaN = grelk::interpolateVertex(Vector4d(0, 0, 0, kNotANumber), Vector4d(3, 0, 0, -2.0));
   EXPECT_DOUBLE_EQ(fromNaN.x, 1.0);
 }
 

@@ -19,12 +19,11 @@
 
 namespace {
 
-using framework::ChunkIndex;
 using framework::Vector4d;
 using worldtest::ChunkFixture;
 
-const ChunkIndex kSurfaceChunk(2, 0, 0, 0);
-const double kTiny = std::numeric_limits<double>::denorm_min();  // 5e-324
+using worldtest::kSurfaceChunk;
+const double kSmallestSubnormal = std::numeric_limits<double>::denorm_min();  // 5e-324
 
 bool finite(const Vector4d& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
@@ -79,7 +78,7 @@ TEST_F(ChunkFixture, NeighbouringDensitiesASubnormalStepApartMeshIntoFiniteVerti
 
   std::vector<unsigned char> image = grelk::encodeChunkFile(true, &layer, nullptr, nullptr, nullptr);
   ASSERT_EQ(image.size(), grelk::kChunkFileHeaderSize + grelk::kDensityLayerBytes);
-  const double changed[2] = {-kTiny, kTiny};
+  const double changed[2] = {-kSmallestSubnormal, kSmallestSubnormal};
   std::memcpy(&image[grelk::kChunkFileHeaderSize + 8 * std::size_t(below)], &changed[0], 8);
   std::memcpy(&image[grelk::kChunkFileHeaderSize + 8 * std::size_t(below + 9)], &changed[1], 8);
   ASSERT_TRUE(grelk::writeChunkFile(natural->getChunkFilePath(), image));
@@ -88,8 +87,8 @@ TEST_F(ChunkFixture, NeighbouringDensitiesASubnormalStepApartMeshIntoFiniteVerti
   auto loaded = makeChunk(kSurfaceChunk);
   ASSERT_EQ(world->island->generated, 0) << "the chunk must come from its file";
   ASSERT_TRUE(loaded->getDensityGrid());
-  ASSERT_EQ((*loaded->getDensityGrid())[below].w, -kTiny);
-  ASSERT_EQ((*loaded->getDensityGrid())[below + 9].w, kTiny);
+  ASSERT_EQ((*loaded->getDensityGrid())[below].w, -kSmallestSubnormal);
+  ASSERT_EQ((*loaded->getDensityGrid())[below + 9].w, kSmallestSubnormal);
 
   auto factory = std::make_shared<InspectingFactory>();
   grelk::MakeChunkMesh mesher(factory);

@@ -14,8 +14,6 @@ namespace a = grelk::assets;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 const Rgba kSteelLight = hex(0xc3cad2);
 const Rgba kSteelDark = hex(0x6c7580);
 

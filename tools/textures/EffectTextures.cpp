@@ -14,8 +14,6 @@ namespace a = grelk::assets;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 Rgba fireRamp(float t) {
   return ramp({{0.0f, hex(0x000000)}, {0.2f, hex(0x5a0f04)}, {0.45f, hex(0xc23a0c)},
                {0.65f, hex(0xff8a1c)}, {0.85f, hex(0xffd84a)}, {1.0f, hex(0xfffbe6)}}, t);

@@ -12,12 +12,11 @@ namespace tools::icons {
 
 namespace a = grelk::assets;
 using tex::ramp;
+using tex::kPi;
 
 namespace {
 
 constexpr float S = static_cast<float>(kIconSize);
-constexpr float kPi = 3.14159265f;
-
 // A rotated ellipse.
 float sdRotEllipse(float px, float py, float cx, float cy, float rx, float ry, float ang) {
   const float c = std::cos(ang), s = std::sin(ang);

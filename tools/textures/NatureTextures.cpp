@@ -14,8 +14,6 @@ namespace a = grelk::assets;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 Image grass() {
   const int n = 512;
   auto hf = heightField(n, [](float u, float v) {

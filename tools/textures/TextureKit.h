@@ -13,6 +13,8 @@
 
 namespace tools::tex {
 
+inline constexpr float kPi = 3.14159265f;
+
 struct Stop {
   float t;
   Rgba c;

@@ -22,7 +22,7 @@ using namespace runtime_test;
 using framework::Entity;
 using framework::Processing;
 using PositionMessage = framework::messages::PositionMessage;
-using Ping = framework::messages::DropProtectionMessage;
+using QueuedPing = framework::messages::DropProtectionMessage;
 
 class ProcessingTest : public ProcessingFixture {};
 
@@ -374,7 +374,7 @@ class CountingController : public framework::input::GameController {
   explicit CountingController(std::shared_ptr<Processing> target) : m_Target(std::move(target)) {}
   void poll() override {
     ++polls;
-    if (auto target = m_Target.lock()) target->send(Ping());
+    if (auto target = m_Target.lock()) target->send(QueuedPing());
   }
   std::atomic<int> polls{0};
   std::weak_ptr<Processing> m_Target;
@@ -393,7 +393,7 @@ TEST(ProcessingController, TheRegisteredControllerIsPolledOncePerFrameOnTheWorke
   ASSERT_TRUE(controller);
   std::atomic<int> pings{0};
   std::string pingThread;
-  processing->getDispatcher().connect<Ping>([&](const Ping&) {
+  processing->getDispatcher().connect<QueuedPing>([&](const QueuedPing&) {
     ++pings;
     pingThread = framework::platform::currentThreadName();
   });
@@ -439,7 +439,7 @@ TEST_F(ProcessingTest, EntitiesWithComponentsTakeMessagesFromSeveralThreadsWhile
   std::atomic<int> busHeard{0};
   auto listener = makeEntity();
   processing->addEntityWithCallback(listener, Processing::AddedCallback(), true);
-  listener->connectToProcessing<Ping>([&](const Ping&) { ++busHeard; });
+  listener->connectToProcessing<QueuedPing>([&](const QueuedPing&) { ++busHeard; });
 
   std::atomic<bool> stopFrames{false};
   std::thread ticker([&] {
@@ -451,7 +451,7 @@ TEST_F(ProcessingTest, EntitiesWithComponentsTakeMessagesFromSeveralThreadsWhile
       for (int m = 0; m < kMessagesPerSender; ++m) {
         auto& entity = entities[(s * kMessagesPerSender + m) % kEntities];
         entity->sendMessage(PositionMessage(Vector(m, s, 0, 0)));
-        processing->send(Ping());
+        processing->send(QueuedPing());
       }
     });
   }
