@@ -74,6 +74,10 @@ bool hasFullItemCreator(std::int64_t type) {
   return hasEntity(type) && static_cast<bool>(table()[type].creator);
 }
 
+void forgetStandInReports() {
+  for (auto& slot : ItemCreatorTable_cpp::table()) slot.told.store(false);
+}
+
 EntityKind::EntityPtr createStandInItem(std::int64_t type, const framework::Vector4d& position) {
   using namespace ItemCreatorTable_cpp;
   if (!hasEntity(type)) return nullptr;

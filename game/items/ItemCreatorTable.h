@@ -25,6 +25,10 @@ ItemCreator getItemCreator(std::int64_t type);
 // True when a real creator was set for the type.
 bool hasFullItemCreator(std::int64_t type);
 
+// Forgets which stand-ins have been reported, so that the next stand-in of
+// each type is reported again (a test that checks the report starts here).
+void forgetStandInReports();
+
 // The stand-in itself: a plain item entity of the type at the position.
 EntityKind::EntityPtr createStandInItem(std::int64_t type, const framework::Vector4d& position);
 

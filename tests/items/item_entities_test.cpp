@@ -84,13 +84,12 @@ TEST_F(ItemEntities, OnlyCreateEntityMakesTheStorehouseAndTheBuddy) {
 
 TEST_F(ItemEntities, AStandInSaysOnceThatTheFullCreatorIsMissing) {
   ASSERT_FALSE(hasFullItemCreator(ITEM_GREEN_CIRCUIT_BOARD));
+  forgetStandInReports();
   testsupport::LogCapture log;
   for (int i = 0; i < 3; ++i) ASSERT_NE(InventoryFactory::createItemEntity(ITEM_GREEN_CIRCUIT_BOARD), nullptr);
-  // Another test of this program may have made one already; never more
-  // than one line per type.
-  EXPECT_LE(log.count({"[warn ] ", "cardboard_green.png", "the full creator is missing"}), 1u);
-  const auto lines = log.matching({"the full creator is missing"});
-  for (const auto& line : lines) EXPECT_NE(line.find("[warn ] "), std::string::npos) << line;
+  EXPECT_EQ(log.count({"[warn ] ", "cardboard_green.png", "the full creator is missing"}), 1u);
+  ASSERT_NE(InventoryFactory::createItemEntity(ITEM_BANANA), nullptr);
+  EXPECT_EQ(log.count({"[warn ] ", "banana.jpg", "the full creator is missing"}), 1u) << "each type says it once";
 }
 
 TEST_F(ItemEntities, TheCreatorTableDecidesAndTheValueReachesOnlyTheSpecialCreators) {
