@@ -14,6 +14,7 @@
 #include "game/entities/SceneType.h"
 #include "game/items/BoxInventory.h"
 #include "game/items/BuildingPiece.h"
+#include "game/items/HeavyObject.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
@@ -112,6 +113,17 @@ TEST_F(SimpleItems, APieceTakesTheMassItIsTold) {
 
 TEST_F(SimpleItems, OnlyTheFourMetalTypesArePieces) {
   for (std::int64_t type : {0LL, 4LL, 9LL, 23LL, 200LL}) EXPECT_EQ(createMetalPieceEntity(type, {}, 1.0), nullptr);
+}
+
+TEST_F(SimpleItems, AWoodLogIsAHeavyBodyThatCannotBePickedUp) {
+  auto log = std::make_shared<HeavyObject>(framework::Vector4d(1.0, 2.0, 3.0, 0.0), framework::Vector4d(1, 1, 1, 0),
+                                           framework::Vector4d(2, 0.5, 0.5, 0), nullptr, 500.0);
+  EXPECT_EQ(log->getModel()->getMeshFileName(), assets::meshWoodLog);
+  EXPECT_EQ(log->getSceneType(), NO_SCENE_TYPE) << "it takes its kind when it joins a world";
+  Joined joined(log);
+  EXPECT_EQ(joined->getSceneType(), WOOD_LOG);
+  EXPECT_EQ(joined->getComponent<framework::component::Pickable>(), nullptr);
+  EXPECT_NE(joined->getComponent<framework::component::PhysicsComponent>(), nullptr);
 }
 
 }  // namespace simple_item_entities_test
