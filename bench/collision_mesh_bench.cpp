@@ -30,7 +30,6 @@
 
 namespace {
 
-using framework::MeshTriangle;
 using framework::Vector4d;
 
 // A rough terrain surface through a grid of cells x 8 x 8 cells starting at
@@ -80,10 +79,10 @@ void countTriangles(benchmark::State& state, std::size_t triangles) {
 // Bullet's duplicate removal of the same triangles, one by one.
 void addWithBulletSearch(const grelk::Meshbuilder& builder, btTriangleMesh& mesh) {
   for (const auto& entry : builder.getBuilders()) {
-    for (const MeshTriangle& t : entry.second.getMesh().getTriangles()) {
+    for (const grelk::GivenTriangle& t : entry.second.getTriangles()) {
       btVector3 corners[3];
       for (int k = 0; k < 3; ++k) {
-        const Vector4d& p = t.m_Vertex[k].m_Position;
+        const Vector4d& p = t.corner[k];
         corners[k] = btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z));
       }
       mesh.addTriangle(corners[0], corners[1], corners[2], true);
@@ -93,7 +92,7 @@ void addWithBulletSearch(const grelk::Meshbuilder& builder, btTriangleMesh& mesh
 
 std::size_t triangleCount(const grelk::Meshbuilder& builder) {
   std::size_t triangles = 0;
-  for (const auto& entry : builder.getBuilders()) triangles += entry.second.getMesh().getTriangles().size();
+  for (const auto& entry : builder.getBuilders()) triangles += entry.second.getTriangles().size();
   return triangles;
 }
 

@@ -228,12 +228,16 @@ bool withinSmoothingAngle(const Vector& direction, const MeshVertex& vertex) {
 }
 
 void GrelkMesh::addVertex(const MeshVertex& vertex, const Vector& normal) {
-  MeshVertex copy = vertex;
-  copy.m_Normal = normal;
-  m_Vertices.push_back(copy);
+  m_Vertices.push_back(vertex);
+  m_Vertices.back().m_Normal = normal;
 }
 
 void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+  weldTriangle(a, b, c);
+  m_Triangles.emplace_back(a, b, c);
+}
+
+void GrelkMesh::weldTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
   const Vector n = threeOnly(b.m_Position - a.m_Position).cross(threeOnly(c.m_Position - a.m_Position)).normalize();
   const MeshVertex* corners[3] = {&a, &b, &c};
   int index[3];
@@ -274,7 +278,6 @@ void GrelkMesh::addTriangle(const MeshVertex& a, const MeshVertex& b, const Mesh
   m_Indices.push_back(index[0]);
   m_Indices.push_back(index[1]);
   m_Indices.push_back(index[2]);
-  m_Triangles.emplace_back(a, b, c);
 }
 
 void GrelkMesh::clear() {

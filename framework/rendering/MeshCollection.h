@@ -50,6 +50,11 @@ class GrelkMesh {
   // position (within 1e-9 in all four components; a NaN x, y or z matches
   // nothing) whose normal is within the smoothing angle of the face normal.
   void addTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c);
+  // The same welding into the vertices and indices, leaving the triangle
+  // list as it is: for owners that keep the triangles as given in a smaller
+  // form of their own (a 408-byte record per triangle is most of the memory
+  // a large mesh streams through).
+  void weldTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c);
   // Replaces the triangle list with the triangles of the indexed form.
   void buildTriangleList();
 

@@ -5,9 +5,11 @@
 
 #include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
+#include "game/items/RegisterItems.h"
 
 int main(int argc, char** argv) {
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
+  parts.registerItems = &grelk::registerItems;
   return grelk::runProgram(argc, argv, std::move(parts));
 }

@@ -172,30 +172,35 @@ void BuilderImpl::clear() {
   m_Material.reset();
 }
 
-void BuilderImpl::clearTriangles() { m_Mesh.clear(); }
+void BuilderImpl::clearTriangles() {
+  m_Mesh.clear();
+  m_Triangles.clear();
+}
 
 void BuilderImpl::addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  m_Mesh.addTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
-                     framework::MeshVertex(c, kTexC));
+  m_Mesh.weldTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
+                      framework::MeshVertex(c, kTexC));
+  m_Triangles.push_back({{a, b, c}});
 }
 
 void BuilderImpl::addBlendedTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  m_Mesh.addTriangle(framework::MeshVertex::fromBlendedPosition(a, kTexA),
-                     framework::MeshVertex::fromBlendedPosition(b, kTexB),
-                     framework::MeshVertex::fromBlendedPosition(c, kTexC));
+  const framework::MeshVertex corners[3] = {framework::MeshVertex::fromBlendedPosition(a, kTexA),
+                                            framework::MeshVertex::fromBlendedPosition(b, kTexB),
+                                            framework::MeshVertex::fromBlendedPosition(c, kTexC)};
+  m_Mesh.weldTriangle(corners[0], corners[1], corners[2]);
+  m_Triangles.push_back({{corners[0].m_Position, corners[1].m_Position, corners[2].m_Position}});
 }
 
 void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {
   if (mesh == nullptr) return;
   CollisionMeshWelder welder(*mesh);
-  reserveCollisionMesh(*mesh, welder, m_Mesh.getTriangles().size(), static_cast<std::size_t>(m_Mesh.getVertexCount()));
+  reserveCollisionMesh(*mesh, welder, m_Triangles.size(), static_cast<std::size_t>(m_Mesh.getVertexCount()));
   addToTriangleMesh(welder);
 }
 
 void BuilderImpl::addToTriangleMesh(CollisionMeshWelder& welder) const {
-  for (const auto& t : m_Mesh.getTriangles()) {
-    welder.addTriangle(toBullet(t.m_Vertex[0].m_Position), toBullet(t.m_Vertex[1].m_Position),
-                       toBullet(t.m_Vertex[2].m_Position));
+  for (const GivenTriangle& t : m_Triangles) {
+    welder.addTriangle(toBullet(t.corner[0]), toBullet(t.corner[1]), toBullet(t.corner[2]));
   }
 }
 
@@ -301,7 +306,7 @@ void Meshbuilder::addToTriangleMesh(btTriangleMesh* mesh) const {
   CollisionMeshWelder welder(*mesh);
   std::size_t triangles = 0, vertices = 0;
   for (const auto& entry : m_Builders) {
-    triangles += entry.second.getMesh().getTriangles().size();
+    triangles += entry.second.getTriangles().size();
     vertices += static_cast<std::size_t>(entry.second.getMesh().getVertexCount());
   }
   reserveCollisionMesh(*mesh, welder, triangles, vertices);

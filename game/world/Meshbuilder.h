@@ -76,6 +76,14 @@ class CollisionMeshWelder {
   std::vector<int> m_Next;  // per stored vertex: the next one with its key, or -1
 };
 
+// A triangle's corner positions as a builder was given them (w as its
+// mesh's vertices hold it): what the collision mesh is built from. A third
+// of a mesh's 408-byte triangle record, which held the same positions
+// beside fields nothing read.
+struct GivenTriangle {
+  Vector4d corner[3];
+};
+
 class BuilderImpl {
  public:
   virtual ~BuilderImpl() = default;
@@ -101,12 +109,16 @@ class BuilderImpl {
   // no index.
   irr::scene::CMeshBuffer<irr::video::S3DVertex>* makeMeshBuffer() const;
 
+  // The welded mesh: vertices and indices (its triangle list stays empty;
+  // the triangles as given are getTriangles()).
   const framework::GrelkMesh& getMesh() const { return m_Mesh; }
+  const std::vector<GivenTriangle>& getTriangles() const { return m_Triangles; }
   const std::shared_ptr<framework::Material>& getMaterial() const { return m_Material; }
   void setMaterial(const std::shared_ptr<framework::Material>& material) { m_Material = material; }
 
  private:
   framework::GrelkMesh m_Mesh;
+  std::vector<GivenTriangle> m_Triangles;
   std::shared_ptr<framework::Material> m_Material;
 };
 

@@ -132,11 +132,12 @@ TEST(ChunkMeshing, TrianglesAreReversedAndRelativeToTheCorner) {
 
   std::vector<MeshTriangle> expected;
   grelk::polygoniseChunk(terrain.data(), expected, 1);
+  const auto& given = builders[0].getBuilders().at(3).getTriangles();
   const auto& mesh = builders[0].getBuilders().at(3).getMesh();
-  ASSERT_EQ(mesh.getTriangles().size(), expected.size());
+  ASSERT_EQ(given.size(), expected.size());
   for (std::size_t t = 0; t < expected.size(); ++t) {
     for (int v = 0; v < 3; ++v) {
-      EXPECT_EQ(mesh.getTriangles()[t].m_Vertex[v].m_Position, expected[t].m_Vertex[2 - v].m_Position - corner);
+      EXPECT_EQ(given[t].corner[v], expected[t].m_Vertex[2 - v].m_Position - corner);
     }
   }
   // A flat sheet of 8 x 8 cells welds into 9 x 9 vertices with upward normals
@@ -145,9 +146,9 @@ TEST(ChunkMeshing, TrianglesAreReversedAndRelativeToTheCorner) {
   for (const auto& v : mesh.getVertices()) EXPECT_NEAR(v.m_Normal.y, 1.0, 1e-12);
   const std::size_t perLevel[] = {128, 32, 8};
   for (int slot = 0; slot < 3; ++slot) {
-    EXPECT_EQ(builders[slot].getBuilders().at(3).getMesh().getTriangles().size(), perLevel[slot]);
+    EXPECT_EQ(builders[slot].getBuilders().at(3).getTriangles().size(), perLevel[slot]);
   }
-  EXPECT_EQ(builders[3].getBuilders().at(18).getMesh().getTriangles().size(), 2u);
+  EXPECT_EQ(builders[3].getBuilders().at(18).getTriangles().size(), 2u);
 
   btTriangleMesh collision(true, false);
   builders[0].addToTriangleMesh(&collision);

@@ -187,19 +187,19 @@ TEST(CollisionMeshWelder, AChunksCollisionMeshIsBulletsOwn) {
       }
   grelk::LevelBuilders builders;
   grelk::buildLevelsOfDetail({&terrain, &lower, corner, &island}, builders);
-  ASSERT_GT(builders[0].getBuilders().at(17).getMesh().getTriangles().size(), 0u);
+  ASSERT_GT(builders[0].getBuilders().at(17).getTriangles().size(), 0u);
 
   btTriangleMesh welded(true, true);
   builders[0].addToTriangleMesh(&welded);
   btTriangleMesh bullet(true, true);
   int materialsWithTriangles = 0;
   for (const auto& entry : builders[0].getBuilders()) {
-    const auto& triangles = entry.second.getMesh().getTriangles();
+    const auto& triangles = entry.second.getTriangles();
     materialsWithTriangles += !triangles.empty();
     for (const auto& t : triangles) {
       btVector3 v[3];
       for (int k = 0; k < 3; ++k) {
-        const Vector4d& p = t.m_Vertex[k].m_Position;
+        const Vector4d& p = t.corner[k];
         v[k] = btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z));
       }
       bullet.addTriangle(v[0], v[1], v[2], true);

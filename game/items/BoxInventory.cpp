@@ -1,0 +1,50 @@
+#include "game/items/BoxInventory.h"
+
+#include "framework/NodeComponent.h"
+#include "game/entities/SceneType.h"
+#include "game/graphics/CurrentAssetHandles.h"
+#include "game/items/ItemParts.h"
+
+namespace grelk {
+
+namespace BoxInventory_cpp {
+constexpr double kBoxMass = 300.0;
+}  // namespace BoxInventory_cpp
+
+BoxInventory::BoxInventory(const framework::Vector4d& position, const framework::Vector4d& scale,
+                           const framework::Vector4d& size, std::int64_t itemType,
+                           const std::shared_ptr<framework::Model>& model, std::uint32_t sceneType)
+    : InventoryEntity(position, itemType, model, scale, size, nullptr) {
+  setSceneType(sceneType);
+  // A plain pointer: the hook list belongs to this entity and dies with it.
+  getHooks().addInitHook([this] { onInit(); });
+  getHooks().addStartHook([this] { onStart(); });
+}
+
+NodePtr BoxInventory::getNode() const {
+  std::lock_guard<std::mutex> lock(m_NodeLock);
+  return m_Node;
+}
+
+void BoxInventory::onInit() {
+  NodePtr node = itemparts::addNode(*this, getScale(), getModel());
+  {
+    std::lock_guard<std::mutex> lock(m_NodeLock);
+    m_Node = node;
+  }
+  itemparts::addBoxBody(*this, getSize(), BoxInventory_cpp::kBoxMass);
+  if (getSceneType() == CIRCUIT_BOARD) itemparts::addPickable(*this);
+}
+
+void BoxInventory::onStart() {
+  const NodePtr node = getNode();
+  if (node) {
+    node->setShadowMode(0, 2);
+    const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+    if (getItemType() == ITEM_GREEN_CIRCUIT_BOARD && handles)
+      node->setMaterial(handles->materials.materialBoardCardGreen, 0);
+  }
+  itemparts::setFriction(*this, 5.0);
+}
+
+}  // namespace grelk

@@ -1,0 +1,30 @@
+#pragma once
+// The wooden box and the circuit boards: heavy items (mass 300) that lie
+// where they are put. The boards can be picked up, the box cannot; the green
+// board is the red board's model in the green material.
+#include <memory>
+#include <mutex>
+
+#include "game/graphics/NodeFactory.h"
+#include "game/items/InventoryEntity.h"
+
+namespace grelk {
+
+class BoxInventory : public InventoryEntity {
+ public:
+  // The processing is set when the entity is added to the world.
+  BoxInventory(const framework::Vector4d& position, const framework::Vector4d& scale,
+               const framework::Vector4d& size, std::int64_t itemType,
+               const std::shared_ptr<framework::Model>& model, std::uint32_t sceneType);
+
+  NodePtr getNode() const;
+
+ private:
+  void onInit();
+  void onStart();
+
+  mutable std::mutex m_NodeLock;
+  NodePtr m_Node;
+};
+
+}  // namespace grelk

@@ -1,0 +1,56 @@
+#include "game/items/BuildingPiece.h"
+
+#include "framework/NodeComponent.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/BodyMessages.h"
+#include "game/entities/SceneType.h"
+#include "game/items/ItemParts.h"
+#include "game/items/ReminderComponent.h"
+
+namespace grelk {
+
+namespace BuildingPiece_cpp {
+// How often a loose piece reminds the gatherers of itself, in seconds.
+constexpr std::int32_t kReminderInterval = 50;
+}  // namespace BuildingPiece_cpp
+
+BuildingPiece::BuildingPiece(const framework::Vector4d& position, std::int64_t itemType,
+                             const framework::Vector4d& scale, const framework::Vector4d& size, double mass,
+                             const std::shared_ptr<framework::Processing>& processing,
+                             const std::shared_ptr<framework::Model>& model)
+    : InventoryEntity(position, itemType, model, scale, size, processing), m_Mass(mass) {
+  // Set here as well as kept: the instance in an inventory slot, which is
+  // never initialised, reports its kind too.
+  setSceneType(PLAIN_ITEM);
+  // A plain pointer: the hook list belongs to this entity and dies with it.
+  getHooks().addInitHook([this] { onInit(); });
+  getHooks().addStartHook([this] { onStart(); });
+}
+
+NodePtr BuildingPiece::getNode() const {
+  std::lock_guard<std::mutex> lock(m_NodeLock);
+  return m_Node;
+}
+
+void BuildingPiece::onInit() {
+  connect<framework::messages::MassMessage>(
+      [this](const framework::messages::MassMessage& message) { m_Mass.store(message.getMass()); });
+  NodePtr node = itemparts::addNode(*this, getScale(), getModel());
+  {
+    std::lock_guard<std::mutex> lock(m_NodeLock);
+    m_Node = node;
+  }
+  const double mass = getMass();
+  itemparts::addBoxBody(*this, getSize(), mass);
+  addComponent(std::make_shared<ReminderComponent<framework::messages::ItemAvailableMessage>>(
+      getSelf(), BuildingPiece_cpp::kReminderInterval, framework::messages::ItemAvailableMessage(getSelf())));
+  if (mass > 0.0) itemparts::addPickable(*this);
+  setSceneType(PLAIN_ITEM);
+}
+
+void BuildingPiece::onStart() {
+  if (const NodePtr node = getNode()) node->setShadowMode(4, 2);
+  itemparts::setFriction(*this, 5.0);
+}
+
+}  // namespace grelk

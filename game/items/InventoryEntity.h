@@ -1,0 +1,44 @@
+#pragma once
+// The base of the item entities: an entity that knows its item type through
+// its own InventoryDataItem and carries the model, scale and size that its
+// class builds its scene node and body from. It stores nothing of its own
+// when a world is saved: the world keeps its type and position.
+#include <memory>
+#include <string>
+
+#include "framework/Entity.h"
+#include "game/items/InventoryDataItem.h"
+
+namespace framework {
+class Model;
+}
+
+namespace grelk {
+
+class InventoryEntity : public framework::Entity {
+ public:
+  InventoryEntity(const framework::Vector4d& position, std::int64_t itemType,
+                  const std::shared_ptr<framework::Model>& model, const framework::Vector4d& scale,
+                  const framework::Vector4d& size, const std::shared_ptr<framework::Processing>& processing);
+
+  bool save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
+  bool load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
+
+  InventoryItemType getItemType() const { return m_DataItem->getItemType(); }
+  // "stick": log lines use it as the item's name.
+  const std::string& getImageName() const { return m_DataItem->imageName; }
+  // "stick.jpg": the inventory window shows it.
+  std::string getImageFile() const { return m_DataItem->getImageFile(); }
+  const std::shared_ptr<InventoryDataItem>& getDataItem() const { return m_DataItem; }
+  const std::shared_ptr<framework::Model>& getModel() const { return m_Model; }
+  const framework::Vector4d& getScale() const { return m_Scale; }
+  const framework::Vector4d& getSize() const { return m_Size; }
+
+ private:
+  std::shared_ptr<InventoryDataItem> m_DataItem;
+  std::shared_ptr<framework::Model> m_Model;
+  framework::Vector4d m_Scale;
+  framework::Vector4d m_Size;
+};
+
+}  // namespace grelk

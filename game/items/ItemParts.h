@@ -1,0 +1,33 @@
+#pragma once
+// The pieces the simple item entities are assembled from in their init and
+// start hooks: a model node, a box body, the pickable marker and friction.
+#include <memory>
+#include <string>
+
+#include "framework/math/GrelkVector.h"
+#include "game/graphics/GameAssetHandles.h"
+#include "game/graphics/NodeFactory.h"
+
+namespace framework {
+class Entity;
+class Model;
+}  // namespace framework
+
+namespace grelk::itemparts {
+
+// The handle of the model table (with its materials) when Graphics has made
+// it, else a plain model of the mesh file, so that an item made before
+// Graphics (or without it, in a test) still names its mesh.
+std::shared_ptr<framework::Model> modelOf(std::shared_ptr<framework::Model> ModelTable::*handle,
+                                          const std::string& meshFile);
+// A model node joined to the entity before the render thread builds it;
+// empty without a node factory.
+NodePtr addNode(framework::Entity& entity, const framework::Vector4d& scale,
+                const std::shared_ptr<framework::Model>& model);
+// A box body of that full size and mass, collision group 1, mask 1.
+void addBoxBody(framework::Entity& entity, const framework::Vector4d& size, double mass);
+void addPickable(framework::Entity& entity);
+// Friction of the entity's body (message 99 on its own dispatcher).
+void setFriction(framework::Entity& entity, double friction);
+
+}  // namespace grelk::itemparts
