@@ -3,8 +3,11 @@
 // other: the player, the World, Graphics and Physics containers, the menus,
 // the grid, the islands, the Processing, the game-data record, the settings,
 // a few per-frame values and the workers to stop at exit. It holds no logic:
-// each member is published by the part that creates the object and read by
-// the others.
+// each member is published by the part that creates the object (the game's
+// composition root, game/app) and read by the others only where nothing was
+// handed to them: a dependency passed in always wins over a look-up here.
+// Apart from the game-data record, the game state owns nothing it holds: its
+// handles keep their objects alive until the exit sequence, no longer.
 //
 // One instance, created on first use by whichever thread asks first (the
 // creation is locked). Every member is read and written through its
@@ -98,21 +101,35 @@ class Gamestate {
 
   // Members in the order of their release (last first).
   mutable std::mutex m_Lock;  // guards every handle below
+  // Borrowed: the Processing's entity list owns the player; the game start
+  // publishes the current one.
   std::shared_ptr<framework::Entity> m_Player;
+  // Borrowed: the entry point (runGame) owns the World.
   std::shared_ptr<World> m_World;
+  // Borrowed: the World owns Graphics and Physics and runs their stages.
   std::shared_ptr<Graphics> m_Graphics;
   std::shared_ptr<Physics> m_Physics;
   std::atomic<bool> m_Paused{false};
   std::atomic<bool> m_PhysicsDebugDraw{false};
+  // Borrowed: whoever makes the menus owns them (none publishes them yet).
   std::shared_ptr<GUI> m_Gui;
+  // Borrowed: the game start owns the grid and the island manager of the
+  // running game and replaces them with the next.
   std::shared_ptr<Grid> m_Grid;
+  // Borrowed: the World creates the Processing and runs its stages; this
+  // handle is the last, and the exit sequence destroys it after every
+  // worker has been joined.
   std::shared_ptr<framework::Processing> m_Processing;
+  // Owned: made by the registered factory when the game state is born.
   std::shared_ptr<GameData> m_GameData;
+  // Borrowed: the entry point owns the options (its last handle saves them).
   std::shared_ptr<Options> m_Options;
   std::shared_ptr<IslandManager> m_IslandManager;
   framework::GrelkVector<4, double, 0> m_ViewRange;
   std::atomic<double> m_DeltaTime{0.0};
   std::atomic<double> m_GraphicsFrameTime{0.0};
+  // Borrowed: each worker belongs to the part that made it; this list only
+  // makes sure the exit sequence joins it before anything it uses goes.
   std::list<std::shared_ptr<framework::Worker>> m_WorkersToStop;
 };
 

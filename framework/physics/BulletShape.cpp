@@ -66,8 +66,9 @@ BulletShape::~BulletShape() {
     return;
   }
   // A body that never reached a world (or has left it) belongs to nobody
-  // else. One still in a world is left to the world's owner.
-  if (m_Body && !m_Body->getBroadphaseHandle()) {
+  // else. One still in a world is left to the world's owner. Like every
+  // other deleter, the destructor frees the body only when it wins the mark.
+  if (m_Body && !m_Body->getBroadphaseHandle() && markBodyDestroyed()) {
     deleteBodyAndParts(m_Body);
     delete m_TriangleMesh;
   }

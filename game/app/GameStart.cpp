@@ -75,10 +75,10 @@ const framework::Vector4d GameStart::kStartPosition(13.0, -1.5, 0.0, 0.0);
 GameStart::GameStart(std::shared_ptr<GamePlayers> players, std::shared_ptr<GameMissions> missions)
     : m_Players(players ? std::move(players) : std::make_shared<StandInPlayers>()),
       m_Missions(missions ? std::move(missions) : std::make_shared<NoMissions>()),
-      m_MakeSceneFactory([]() -> std::shared_ptr<ChunkSceneFactory> {
+      m_MakeSceneFactory([](const std::shared_ptr<const GameAssetHandles>& assets) -> std::shared_ptr<ChunkSceneFactory> {
         // Without graphics there is nothing to draw chunks with.
         if (!getNodeFactory()) return nullptr;
-        return std::make_shared<EngineChunkSceneFactory>();
+        return std::make_shared<EngineChunkSceneFactory>(assets);
       }),
       m_WorldFile(std::make_shared<WorldFile>()) {}
 
@@ -302,6 +302,10 @@ void GameStart::takeDownRunningGame(World& world) {
 void GameStart::createWorldContents(World& world) {
   const ProcessingPtr processing = world.getMessageService();
   const std::shared_ptr<Grid> grid = getGrid();
+  // What draws the world's contents comes from the World's own Graphics,
+  // handed in here rather than looked up by each part.
+  const std::shared_ptr<Graphics> graphics = world.getGraphics();
+  const std::shared_ptr<const GameAssetHandles> assets = graphics ? graphics->getAssetHandles() : nullptr;
 
   auto islands = std::make_shared<IslandManager>(worldFilePath(IslandManager::kFileName), processing);
   {
@@ -314,7 +318,7 @@ void GameStart::createWorldContents(World& world) {
     linkGridAndIslands(grid, islands);
     std::shared_ptr<ClosableChunkSceneFactory> scene;
     if (m_MakeSceneFactory) {
-      if (std::shared_ptr<ChunkSceneFactory> made = m_MakeSceneFactory()) {
+      if (std::shared_ptr<ChunkSceneFactory> made = m_MakeSceneFactory(assets)) {
         scene = std::make_shared<ClosableChunkSceneFactory>(made);
       }
     }
@@ -330,7 +334,7 @@ void GameStart::createWorldContents(World& world) {
     Gamestate::get().setGrid(grid);
   }
 
-  auto dome = std::make_shared<SkyDome>(processing);
+  auto dome = std::make_shared<SkyDome>(processing, SkyDome::graphicsSun(graphics), nullptr, assets);
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_SkyDome = dome;

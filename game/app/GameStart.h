@@ -37,6 +37,7 @@ namespace grelk {
 
 class ChunkSceneFactory;
 class ClosableChunkSceneFactory;
+struct GameAssetHandles;
 class Grid;
 class IslandManager;
 class NewGameData;
@@ -49,8 +50,10 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
  public:
   using EntityPtr = std::shared_ptr<framework::Entity>;
   using ProcessingPtr = std::shared_ptr<framework::Processing>;
-  // Makes the chunk grid's scene side (null: none, e.g. without graphics).
-  using SceneFactoryMaker = std::function<std::shared_ptr<ChunkSceneFactory>()>;
+  // Makes the chunk grid's scene side from the engine handles of the
+  // World's Graphics (null: none, e.g. without graphics).
+  using SceneFactoryMaker =
+      std::function<std::shared_ptr<ChunkSceneFactory>(const std::shared_ptr<const GameAssetHandles>& assets)>;
 
   static constexpr double kPlayerMass = 90.0;
   static const framework::Vector4d kStartPosition;  // (13, -1.5, 0)
@@ -132,14 +135,18 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
 
   // Set and replaced on the World thread; read under the lock elsewhere.
   mutable std::mutex m_Lock;
+  // Owned: each start makes these for its world and the next replaces them;
+  // the game state publishes the grid and islands as borrowed copies.
   std::shared_ptr<WorldFile> m_WorldFile;
   std::shared_ptr<TerraGen> m_Terrain;
   std::shared_ptr<Grid> m_Grid;
+  // Owned; the grid borrows it to make chunk nodes and bodies.
   std::shared_ptr<ClosableChunkSceneFactory> m_Scene;
   // The unloading thread and its end flag (World thread only).
   std::unique_ptr<std::thread> m_Unloader;
   std::shared_ptr<std::atomic<bool>> m_UnloadDone;
   bool m_StartUnderWay = false;
+  // Shared with the Processing's entity list, which runs the dome.
   std::shared_ptr<SkyDome> m_SkyDome;
   std::shared_ptr<IslandManager> m_Islands;
   int m_CompletedStarts = 0;

@@ -11,6 +11,9 @@
 
 namespace grelk {
 
+EngineChunkSceneFactory::EngineChunkSceneFactory(std::shared_ptr<const GameAssetHandles> assets)
+    : m_Assets(std::move(assets)) {}
+
 std::shared_ptr<framework::component::NodeComponent> EngineChunkSceneFactory::createMeshNode(
     const framework::Vector4d& corner, const Meshbuilder& builder, bool rebuilding) {
   if (rebuilding) return createMeshNodeWithCallback(NodeCallback(), corner, builder);
@@ -41,6 +44,10 @@ std::shared_ptr<framework::component::Component> ClosableChunkSceneFactory::crea
   // The Physics container no longer takes bodies once the World stops.
   if (Gamestate::exists() && Gamestate::get().isPaused()) return nullptr;
   return m_Inner->createTriangleMeshShape(corner, vector, std::move(mesh));
+}
+
+std::shared_ptr<const GameAssetHandles> ClosableChunkSceneFactory::getAssetHandles() const {
+  return m_Inner ? m_Inner->getAssetHandles() : nullptr;
 }
 
 }  // namespace grelk

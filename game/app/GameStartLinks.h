@@ -10,15 +10,22 @@
 namespace grelk {
 
 // Chunk nodes through the node factory, chunk bodies through the physics
-// body creation (static: mass 0).
+// body creation (static: mass 0), terrain materials from the handles of the
+// Graphics it was made for.
 class EngineChunkSceneFactory : public ChunkSceneFactory {
  public:
+  explicit EngineChunkSceneFactory(std::shared_ptr<const GameAssetHandles> assets = nullptr);
+
   std::shared_ptr<framework::component::NodeComponent> createMeshNode(const framework::Vector4d& corner,
                                                                       const Meshbuilder& builder,
                                                                       bool rebuilding) override;
   std::shared_ptr<framework::component::Component> createTriangleMeshShape(
       const framework::Vector4d& corner, const framework::Vector4d& vector,
       std::unique_ptr<btTriangleMesh> mesh) override;
+  std::shared_ptr<const GameAssetHandles> getAssetHandles() const override { return m_Assets; }
+
+ private:
+  const std::shared_ptr<const GameAssetHandles> m_Assets;
 };
 
 // Hands node and body requests to another factory until it is closed (or
@@ -39,6 +46,7 @@ class ClosableChunkSceneFactory : public ChunkSceneFactory {
   std::shared_ptr<framework::component::Component> createTriangleMeshShape(
       const framework::Vector4d& corner, const framework::Vector4d& vector,
       std::unique_ptr<btTriangleMesh> mesh) override;
+  std::shared_ptr<const GameAssetHandles> getAssetHandles() const override;
 
  private:
   const std::shared_ptr<ChunkSceneFactory> m_Inner;

@@ -109,8 +109,8 @@ void World::createGraphics() {
   graphics->runInit();
   Gamestate::get().setGraphics(graphics);
   // The physics world's debug lines (drawn inside the frame when the game
-  // state's debug flag is set) go to whichever Graphics the game state holds.
-  setDebugLineSink(std::make_shared<GraphicsDebugLines>());
+  // state's debug flag is set) go to this World's Graphics.
+  setDebugLineSink(std::make_shared<GraphicsDebugLines>(graphics));
   std::weak_ptr<World> weak = weak_from_this();
   graphics->watchDisplayLoss([weak] {
     if (const std::shared_ptr<World> world = weak.lock()) world->requestExit();

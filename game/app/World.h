@@ -142,15 +142,23 @@ class World : public Container, public std::enable_shared_from_this<World> {
   void checkWindowClosed();
 
   const WorldParts m_Parts;
+  // Borrowed: the entry point owns the options.
   std::shared_ptr<Options> m_Options;
   mutable std::mutex m_PartsLock;  // the handles below; the stages set them
+  // Owned, with their stages: the game state only publishes copies.
   std::shared_ptr<Graphics> m_Graphics;
+  // Owned; Graphics borrows it, and it sees this World only weakly.
   std::shared_ptr<WorldGraphicsEnvironment> m_GraphicsEnvironment;
   std::shared_ptr<Physics> m_Physics;
+  // Borrowed: Graphics makes the menus and owns them; kept to hide them.
   std::shared_ptr<GraphicsGui> m_Gui;
+  // Owned: created here, stages run here; the game state's copy keeps it
+  // until the exit sequence has joined its worker.
   ProcessingPtr m_Processing;
+  // Owned: made through the parts in the init stage.
   std::shared_ptr<NetworkWorld> m_NetworkHost;
   std::shared_ptr<NetworkWorldClient> m_NetworkClient;
+  // Owned; the Processing borrows it to start and stop it with itself.
   std::shared_ptr<framework::engine::SoundEngine> m_SoundEngine;
 
   std::mutex m_ChunkCountLock;

@@ -91,7 +91,11 @@ void WorldGraphicsEnvironment::setFogEnabled(bool on) {
 std::shared_ptr<GraphicsInput> WorldGraphicsEnvironment::makeInput() {
   auto receiver = std::make_shared<EventReceiverClass>();
   const std::shared_ptr<World> world = m_World.lock();
-  if (world && world->getParts().makeKeyBindings) receiver->setKeyBindings(world->getParts().makeKeyBindings());
+  if (!world) return receiver;
+  // Graphics asks for its input during its own init, after the World has
+  // taken it: both are there to hand in.
+  receiver->setLinks(world->getMessageService(), world->getGraphics());
+  if (world->getParts().makeKeyBindings) receiver->setKeyBindings(world->getParts().makeKeyBindings());
   return receiver;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "game/graphics/DebugOverlay.h"
+#include "game/graphics/EngineCursor.h"
 #include "game/graphics/FrameRenderer.h"
 #include "game/graphics/GraphicsDevice.h"
 #include "game/graphics/GameMaterials.h"
@@ -37,7 +38,7 @@ Graphics::Graphics(const std::shared_ptr<framework::Worker>& worker, std::shared
                    std::shared_ptr<GraphicsEnvironment> environment)
     : Container("Graphics", worker),
       m_Environment(std::move(environment)),
-      m_Device(std::make_unique<GraphicsDevice>()),
+      m_Device(std::make_shared<GraphicsDevice>()),
       m_Renderer(std::make_unique<FrameRenderer>()),
       m_Overlay(std::make_unique<DebugOverlay>()),
       m_Screenshots(std::make_shared<Screenshots>()),
@@ -139,9 +140,10 @@ void Graphics::initStage() {
   }
   m_HasWindow.store(true);
   IrrlichtDevice* device = m_Device->device();
-  m_Input->setCursorControl(device->getCursorControl());
+  auto cursor = std::make_shared<EngineCursor>(m_Device);
+  cursor->setVisible(false);
+  m_Input->setCursor(cursor);
   m_Input->updateMouseLook();
-  device->getCursorControl()->setVisible(false);
   m_Renderer->create(device);
 
   gui::IGUIEnvironment* guiEnvironment = device->getGUIEnvironment();

@@ -209,7 +209,9 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
 
   std::shared_ptr<GraphicsEnvironment> m_Environment;
   // The parts.
-  std::unique_ptr<GraphicsDevice> m_Device;
+  // Shared only so that the cursor handed to the input can tell when the
+  // device is gone; Graphics alone makes and drops it.
+  std::shared_ptr<GraphicsDevice> m_Device;
   std::unique_ptr<FrameRenderer> m_Renderer;
   std::unique_ptr<DebugOverlay> m_Overlay;
   std::shared_ptr<Screenshots> m_Screenshots;

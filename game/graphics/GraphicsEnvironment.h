@@ -10,6 +10,7 @@
 
 #include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
+#include "game/graphics/WindowCursor.h"
 
 namespace framework {
 class Entity;
@@ -24,30 +25,31 @@ namespace grelk {
 
 struct ModelTable;
 
-// What the window input does for Graphics. The default keeps the cursor
-// control and moves the cursor; the event receiver of the input subsystem
-// adds keys, mouse look and the menus' input.
+// What the window input does for Graphics. The default keeps the window's
+// cursor and moves it; the event receiver of the input subsystem adds keys,
+// mouse look and the menus' input. Graphics hands over its own cursor
+// (WindowCursor.h), never the engine's.
 class GraphicsInput : public irr::IEventReceiver {
  public:
   ~GraphicsInput() override = default;
   bool OnEvent(const irr::SEvent& /*event*/) override { return false; }
 
-  virtual void setCursorControl(irr::gui::ICursorControl* cursor) { m_Cursor = cursor; }
-  irr::gui::ICursorControl* getCursorControl() const { return m_Cursor; }
+  virtual void setCursor(std::shared_ptr<WindowCursor> cursor) { m_Cursor = std::move(cursor); }
+  const std::shared_ptr<WindowCursor>& getCursor() const { return m_Cursor; }
   // Once per frame while the window is active.
   virtual void sendHeldKeys() {}
   virtual void updateMouseLook() {}
   // Moves the cursor by whole pixels from where it is.
   virtual void moveCursorBy(int dx, int dy) {
     if (!m_Cursor) return;
-    const irr::core::position2di at = m_Cursor->getPosition();
-    m_Cursor->setPosition(at.X + dx, at.Y + dy);
+    const CursorPoint at = m_Cursor->position();
+    m_Cursor->moveTo(at.x + dx, at.y + dy);
   }
   // Stops the input's own worker ("Keys"), if it has one.
   virtual void stopWorker() {}
 
  private:
-  irr::gui::ICursorControl* m_Cursor = nullptr;
+  std::shared_ptr<WindowCursor> m_Cursor;
 };
 
 // What the menus do for Graphics.

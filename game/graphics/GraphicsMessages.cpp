@@ -71,7 +71,7 @@ void Graphics::connectRemainingSubscriptions() {
       [this](const framework::input::SetMouseCursorPositionMessage& m) {
         const s32 x = m.getX(), y = m.getY();
         invoke([this, x, y] {
-          if (gui::ICursorControl* cursor = m_Input ? m_Input->getCursorControl() : nullptr) cursor->setPosition(x, y);
+          if (const std::shared_ptr<WindowCursor> cursor = m_Input ? m_Input->getCursor() : nullptr) cursor->moveTo(x, y);
         });
       }));
   keepConnection(bus.connect<framework::input::SetRelativeMouseCursorPositionMessage>(

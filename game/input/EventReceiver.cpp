@@ -60,6 +60,16 @@ void EventReceiverClass::setKeyBindings(std::shared_ptr<framework::input::KeyBin
   m_Bindings = std::move(bindings);
 }
 
+void EventReceiverClass::setLinks(std::weak_ptr<framework::Processing> processing, std::weak_ptr<Graphics> graphics) {
+  m_Processing = std::move(processing);
+  m_Graphics = std::move(graphics);
+  m_Linked = true;
+}
+
+std::shared_ptr<Graphics> EventReceiverClass::graphics() const {
+  return m_Linked ? m_Graphics.lock() : Gamestate::get().getGraphics();
+}
+
 void EventReceiverClass::stopWorker() {
   if (!m_KeysWorker) return;
   m_KeysWorker->stop();
@@ -67,21 +77,21 @@ void EventReceiverClass::stopWorker() {
 }
 
 bool EventReceiverClass::isWindowReady() const {
-  const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
-  return graphics && graphics->isWindowActive();
+  const std::shared_ptr<Graphics> window = graphics();
+  return window && window->isWindowActive();
 }
 
 void EventReceiverClass::postLeftMouse(bool down) {
-  const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
-  if (!graphics) return;
-  if (down) graphics->postLeftMouseDown();
-  else graphics->postLeftMouseUp();
+  const std::shared_ptr<Graphics> window = graphics();
+  if (!window) return;
+  if (down) window->postLeftMouseDown();
+  else window->postLeftMouseUp();
 }
 
 void EventReceiverClass::sendToGame(const msg::Message_base& message) const {
-  if (const std::shared_ptr<framework::Processing> processing = Gamestate::get().getProcessing()) {
-    processing->send(message);
-  }
+  const std::shared_ptr<framework::Processing> processing =
+      m_Linked ? m_Processing.lock() : Gamestate::get().getProcessing();
+  if (processing) processing->send(message);
 }
 
 template <class M>
@@ -128,9 +138,9 @@ void EventReceiverClass::handleKey(const SEvent& event) {
   else m_Bindings->handleKeyUp(key);
 }
 
-core::position2di EventReceiverClass::cursorPosition(const SEvent& event) const {
-  if (gui::ICursorControl* cursor = getCursorControl()) return cursor->getPosition();
-  return core::position2di(event.MouseInput.X, event.MouseInput.Y);
+CursorPoint EventReceiverClass::cursorPosition(const SEvent& event) const {
+  if (const std::shared_ptr<WindowCursor>& cursor = getCursor()) return cursor->position();
+  return {event.MouseInput.X, event.MouseInput.Y};
 }
 
 void EventReceiverClass::handleMouse(const SEvent& event) {
@@ -138,16 +148,16 @@ void EventReceiverClass::handleMouse(const SEvent& event) {
   const bool left = (mouse.ButtonStates & EMBSM_LEFT) != 0;
   const bool right = (mouse.ButtonStates & EMBSM_RIGHT) != 0;
   const bool middle = (mouse.ButtonStates & EMBSM_MIDDLE) != 0;
-  sendToGame(msg::MouseMessage(mouse.X, mouse.Y, m_LastPosition.X - mouse.X, m_LastPosition.Y - mouse.Y,
+  sendToGame(msg::MouseMessage(mouse.X, mouse.Y, m_LastPosition.x - mouse.X, m_LastPosition.y - mouse.Y,
                                static_cast<double>(mouse.Wheel), left, middle, right));
 
   const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
   handleWheel(event, player);
   if (!player || !m_MouseLook.load()) return;
 
-  const core::position2di at = cursorPosition(event);
-  const std::int32_t ox = at.X - m_Centre.X;
-  const std::int32_t oy = at.Y - m_Centre.Y;
+  const CursorPoint at = cursorPosition(event);
+  const std::int32_t ox = at.x - m_Centre.x;
+  const std::int32_t oy = at.y - m_Centre.y;
   if ((ox != 0 || oy != 0) && !right) {
     player->sendMessage(msg::AddRotatePlayerMessage(ox * kTurnPerPixelX, oy * kTurnPerPixelY));
   }
@@ -195,19 +205,19 @@ void EventReceiverClass::sendHeldKeys() {
 }
 
 void EventReceiverClass::updateMouseLook() {
-  gui::ICursorControl* cursor = getCursorControl();
+  const std::shared_ptr<WindowCursor>& cursor = getCursor();
   if (!cursor) return;
-  core::position2di at = cursor->getPosition();
+  CursorPoint at = cursor->position();
   if (m_MouseLook.load()) {
-    cursor->setPosition(0.5f, 0.5f);
-    at = cursor->getPosition();
+    cursor->moveToCentre();
+    at = cursor->position();
     m_Centre = at;
   }
   m_LastPosition = at;
 }
 
-void EventReceiverClass::setCursorControl(gui::ICursorControl* cursor) {
-  GraphicsInput::setCursorControl(cursor);
+void EventReceiverClass::setCursor(std::shared_ptr<WindowCursor> cursor) {
+  GraphicsInput::setCursor(std::move(cursor));
   updateMouseLook();
 }
 
@@ -222,7 +232,7 @@ bool EventReceiverClass::isControlDown() const { return isKeyDown(kLeftControl) 
 // ---------------------------------------------------------------- cursor
 
 void EventReceiverClass::setCursorPosition(s32 x, s32 y) {
-  if (gui::ICursorControl* cursor = getCursorControl()) cursor->setPosition(x, y);
+  if (const std::shared_ptr<WindowCursor>& cursor = getCursor()) cursor->moveTo(x, y);
 }
 
 void EventReceiverClass::moveCursorRelative(const framework::input::SetRelativeMouseCursorPositionMessage& offset) {

@@ -47,6 +47,8 @@ class Message_base;
 
 namespace grelk {
 
+class Graphics;
+
 class EventReceiverClass : public GraphicsInput {
  public:
   static constexpr int kKeyCount = 255;
@@ -71,8 +73,8 @@ class EventReceiverClass : public GraphicsInput {
   bool OnEvent(const irr::SEvent& event) override;
   void sendHeldKeys() override;
   void updateMouseLook() override;
-  // Stores the cursor control, then reads the cursor (updateMouseLook).
-  void setCursorControl(irr::gui::ICursorControl* cursor) override;
+  // Stores the cursor, then reads where it is (updateMouseLook).
+  void setCursor(std::shared_ptr<WindowCursor> cursor) override;
   // Stops "Keys" (queued calls still run) and lets go of it; the game
   // state's list still joins it at exit. Nothing is posted afterwards.
   void stopWorker() override;
@@ -83,6 +85,10 @@ class EventReceiverClass : public GraphicsInput {
   void setWidgetInput(WidgetInput input);
   // What the keys do; none: keys only send their KeyMessage.
   void setKeyBindings(std::shared_ptr<framework::input::KeyBindings> bindings);
+  // The message service and the Graphics this receiver works for, given by
+  // whoever makes it before the window exists; held weakly. Without them
+  // the game state's are looked up at each event.
+  void setLinks(std::weak_ptr<framework::Processing> processing, std::weak_ptr<Graphics> graphics);
 
   void setMouseLook(bool on) { m_MouseLook.store(on); }
   bool isMouseLook() const { return m_MouseLook.load(); }
@@ -112,20 +118,25 @@ class EventReceiverClass : public GraphicsInput {
   void handleKey(const irr::SEvent& event);
   void handleMouse(const irr::SEvent& event);
   void handleWheel(const irr::SEvent& event, const std::shared_ptr<framework::Entity>& player);
-  irr::core::position2di cursorPosition(const irr::SEvent& event) const;
+  CursorPoint cursorPosition(const irr::SEvent& event) const;
   void sendToGame(const framework::messages::Message_base& message) const;
   template <class M>
   void postToKeys(const std::shared_ptr<framework::Entity>& player, const M& message);
+  std::shared_ptr<Graphics> graphics() const;
 
   std::array<bool, kKeyCount> m_KeyTable{};
   std::shared_ptr<framework::Worker> m_KeysWorker;
   WidgetInput m_WidgetInput;
   std::shared_ptr<framework::input::KeyBindings> m_Bindings;
+  // Set once before the first event (render thread), read on it.
+  bool m_Linked = false;
+  std::weak_ptr<framework::Processing> m_Processing;
+  std::weak_ptr<Graphics> m_Graphics;
   std::atomic<bool> m_MouseLook{false};
   bool m_LeftHeld = false;
   bool m_RightHeld = false;
-  irr::core::position2di m_Centre{0, 0};
-  irr::core::position2di m_LastPosition{0, 0};
+  CursorPoint m_Centre;
+  CursorPoint m_LastPosition;
 };
 
 }  // namespace grelk

@@ -60,8 +60,11 @@ EntityPtr FoodKind::make(const EntityRecordToLoad& record) const {
     GRELK_WARN("Entity " << record.prefix << " of scene type " << record.keys.type.value_or(0)
                          << " came back as item " << foodType << ", which is not a food; its health is not restored");
   } else if (!healthy) {
+    // Without a look for it (no graphics, or none handed in) the food keeps
+    // its own look; its health is restored all the same.
+    const std::shared_ptr<framework::Material> look = m_UnhealthyMaterial ? m_UnhealthyMaterial() : nullptr;
     const auto node = entity->getComponent<framework::component::NodeComponent>();
-    if (node) node->setMaterial(m_UnhealthyMaterial(), 0);
+    if (node && look) node->setMaterial(look, 0);
   }
   return entity;
 }

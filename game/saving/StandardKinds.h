@@ -67,6 +67,9 @@ class FoodKind : public EntityKind {
   using SetHealthy = std::function<bool(framework::Entity&, bool healthy)>;
   // The look of food gone bad (the terrain material table's unhealthy-food
   // entry), put on layer 0 of the node of food that comes back unhealthy.
+  // Whoever registers the kind hands it in from the Graphics it has; it is
+  // asked at each load, since the kinds are registered before Graphics
+  // exists. Empty, or giving no material: the food keeps its look.
   using UnhealthyMaterial = std::function<std::shared_ptr<framework::Material>()>;
 
   FoodKind(ItemCreator create, ItemTypeOf itemTypeOf, HealthOf healthOf, SetHealthy setHealthy,

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/graphics/CurrentAssetHandles.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/world/MarchingCubes.h"
 #include "game/world/TerrainMaterials.h"
 
@@ -17,9 +17,11 @@ constexpr double kLevelHeight = -3.0;  // the level band reaches down to here
 
 // The material handles of one meshing pass, each read once: a read takes
 // and gives back a reference count, and a pass registers some fifty ids.
-// The handles are those of the game's Graphics (empty without one).
+// The handles are those the pass was given (empty without any).
 class MaterialHandles {
  public:
+  explicit MaterialHandles(const GameAssetHandles* assets) : m_Assets(assets) {}
+
   const std::shared_ptr<framework::Material>& operator[](int id) {
     std::shared_ptr<framework::Material>& handle = m_Handles[static_cast<std::size_t>(id)];
     if (!m_Read[static_cast<std::size_t>(id)]) {
@@ -30,7 +32,7 @@ class MaterialHandles {
   }
 
  private:
-  std::shared_ptr<const GameAssetHandles> m_Assets = currentAssetHandles();
+  const GameAssetHandles* m_Assets;
   std::array<std::shared_ptr<framework::Material>, 32> m_Handles;
   std::array<bool, 32> m_Read{};
 };
@@ -75,7 +77,7 @@ int slotOfLayerCode(int code) {
 
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders) {
   for (Meshbuilder& builder : builders) builder.clear();
-  MaterialHandles handles;
+  MaterialHandles handles(source.assets);
   if (source.terrain) {
     meshDensityLayer(builders[0], handles, *source.terrain, source.corner, source.island, 1);
     meshDensityLayer(builders[1], handles, *source.terrain, source.corner, source.island, 2);

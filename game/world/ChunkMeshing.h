@@ -22,6 +22,8 @@
 
 namespace grelk {
 
+struct GameAssetHandles;
+
 // The layer codes of the four levels of detail, in slot order.
 constexpr std::array<int, 4> kLayerCodes = {1, 2, 4, 8};
 
@@ -33,6 +35,8 @@ struct ChunkMeshSource {
   const DensityLayer* lower = nullptr;
   Vector4d corner;
   const ChunkIsland* island = nullptr;
+  // Where the terrain materials come from; none leaves them empty.
+  const GameAssetHandles* assets = nullptr;
 };
 
 using LevelBuilders = std::array<Meshbuilder, 4>;

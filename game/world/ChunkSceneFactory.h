@@ -15,6 +15,7 @@ class btTriangleMesh;
 
 namespace grelk {
 
+struct GameAssetHandles;
 class Meshbuilder;
 
 class ChunkSceneFactory {
@@ -35,6 +36,10 @@ class ChunkSceneFactory {
   // component base is all it needs to know of the body.
   virtual std::shared_ptr<framework::component::Component> createTriangleMeshShape(
       const framework::Vector4d& corner, const framework::Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) = 0;
+
+  // The terrain materials the mesher puts into the builders (none: the
+  // builders carry empty materials, as without graphics).
+  virtual std::shared_ptr<const GameAssetHandles> getAssetHandles() const { return nullptr; }
 };
 
 }  // namespace grelk

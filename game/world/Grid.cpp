@@ -105,8 +105,9 @@ void Grid::init() {
   m_ChunkHelper->registerHandlers();
 
   namespace msg = framework::messages;
-  const std::shared_ptr<framework::Processing> shared = Gamestate::get().getProcessing();
-  framework::Processing* bus = shared ? shared.get() : m_Processing.get();
+  // The processing this grid was given wins; the game state's is only the
+  // fallback of a grid made without one.
+  const std::shared_ptr<framework::Processing> bus = m_Processing ? m_Processing : Gamestate::get().getProcessing();
   if (bus) {
     auto& dispatcher = bus->getDispatcher();
     m_Connections.push_back(dispatcher.connect<msg::GridEntityMessage>(

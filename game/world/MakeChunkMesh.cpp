@@ -32,7 +32,8 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
   const auto island = chunk.getIsland();
   const Vector4d corner = chunk.getCorner();
   LevelBuilders& builders = m_Builders;
-  buildLevelsOfDetail({terrain.get(), lower.get(), corner, island.get()}, builders);
+  const std::shared_ptr<const GameAssetHandles> assets = m_Factory ? m_Factory->getAssetHandles() : nullptr;
+  buildLevelsOfDetail({terrain.get(), lower.get(), corner, island.get(), assets.get()}, builders);
 
   m_Nodes = {};
   m_Physics.reset();

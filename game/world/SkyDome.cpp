@@ -10,7 +10,7 @@
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/CurrentAssetHandles.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
 
@@ -24,10 +24,12 @@ constexpr double kSunRadiansPerSecond = 0.001 * kPi;
 
 }  // namespace
 
-SkyDome::SkyDome(const std::shared_ptr<framework::Processing>& processing, SunWriter sun, GameClock clock)
+SkyDome::SkyDome(const std::shared_ptr<framework::Processing>& processing, SunWriter sun, GameClock clock,
+                 std::shared_ptr<const GameAssetHandles> assets)
     : Entity(framework::Vector4d(), processing),
       m_Sun(sun ? std::move(sun) : graphicsSun()),
-      m_Clock(clock ? std::move(clock) : GameClock(&framework::getElapsedSeconds)) {
+      m_Clock(clock ? std::move(clock) : GameClock(&framework::getElapsedSeconds)),
+      m_Assets(std::move(assets)) {
   // A plain pointer: the hook list belongs to this entity and dies with it.
   getHooks().addInitHook([this] { onInit(); });
   setExcluded(true);
@@ -53,7 +55,7 @@ void SkyDome::createNode() {
   const framework::Vector4d scale(kDomeScale, kDomeScale, kDomeScale, 0.0);
   // Until the model table names one, the dome is the plain sphere in the
   // clouds material.
-  const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+  const std::shared_ptr<const GameAssetHandles>& handles = m_Assets;
   std::shared_ptr<framework::Model> model = handles ? handles->models.modelSkyDome : nullptr;
   if (!model) model = std::make_shared<framework::Model>(assets::meshSphere, handles ? handles->materials.materialClouds : nullptr);
   // Joined to the dome before the render thread builds it.
@@ -89,8 +91,7 @@ void SkyDome::updateSunLight() {
 
 void SkyDome::setupCloudMaterial(const CloudMaterialMessage&) {
   const std::shared_ptr<NodeFactory_impl> nodes = getNodeFactory();
-  const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
-  const std::shared_ptr<framework::Material> material = handles ? handles->materials.materialClouds : nullptr;
+  const std::shared_ptr<framework::Material> material = m_Assets ? m_Assets->materials.materialClouds : nullptr;
   const NodePtr node = getDomeNode();
   if (!nodes || !material || !node) return;
   const std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory = nodes->getFactory();
@@ -110,14 +111,23 @@ SkyDome::NodePtr SkyDome::getDomeNode() const {
   return m_DomeNode;
 }
 
+namespace sky_dome {
+
+void placeSun(const std::shared_ptr<Graphics>& graphics, const framework::Vector4d& position) {
+  if (!graphics) return;
+  const std::shared_ptr<framework::Worker> renderThread = graphics->getWorker();
+  if (!renderThread || renderThread->isStopped()) return;
+  renderThread->postWhileAlive(graphics, [position](Graphics& alive) { alive.placeSunLight(position); });
+}
+
+}  // namespace sky_dome
+
+SkyDome::SunWriter SkyDome::graphicsSun(std::weak_ptr<Graphics> graphics) {
+  return [graphics](const framework::Vector4d& position) { sky_dome::placeSun(graphics.lock(), position); };
+}
+
 SkyDome::SunWriter SkyDome::graphicsSun() {
-  return [](const framework::Vector4d& position) {
-    const std::shared_ptr<Graphics> graphics = Gamestate::get().getGraphics();
-    if (!graphics) return;
-    const std::shared_ptr<framework::Worker> renderThread = graphics->getWorker();
-    if (!renderThread || renderThread->isStopped()) return;
-    renderThread->postWhileAlive(graphics, [position](Graphics& alive) { alive.placeSunLight(position); });
-  };
+  return [](const framework::Vector4d& position) { sky_dome::placeSun(Gamestate::get().getGraphics(), position); };
 }
 
 }  // namespace grelk

@@ -32,6 +32,9 @@ class ILightSceneNode;
 
 namespace grelk {
 
+class Graphics;
+struct GameAssetHandles;
+
 class SkyDome : public framework::Entity {
  public:
   using NodePtr = std::shared_ptr<framework::component::NodeComponent>;
@@ -46,10 +49,11 @@ class SkyDome : public framework::Entity {
   // Past this x the dome stops following the player.
   static constexpr double kDomeFollowLimitX = 1632.0;
 
-  // sun: null writes the Graphics container's light; clock: null reads the
-  // program clock.
+  // sun: null writes the light of the Graphics container in the game
+  // state; clock: null reads the program clock; assets: the dome's model and
+  // clouds material (null: a plain sphere without a material).
   explicit SkyDome(const std::shared_ptr<framework::Processing>& processing, SunWriter sun = nullptr,
-                   GameClock clock = nullptr);
+                   GameClock clock = nullptr, std::shared_ptr<const GameAssetHandles> assets = nullptr);
   ~SkyDome() override;
 
   void update() override;
@@ -62,13 +66,16 @@ class SkyDome : public framework::Entity {
   framework::Vector4d getLightPosition() const;
   NodePtr getDomeNode() const;
 
-  // The sun writer of the Graphics container in the game state: posts
-  // Graphics::placeSunLight to the render thread.
+  // The sun writer of a Graphics container: posts Graphics::placeSunLight
+  // to the render thread while that Graphics lives. The form without one
+  // writes to whichever Graphics the game state holds at each call.
+  static SunWriter graphicsSun(std::weak_ptr<Graphics> graphics);
   static SunWriter graphicsSun();
 
  private:
   SunWriter m_Sun;
   GameClock m_Clock;
+  const std::shared_ptr<const GameAssetHandles> m_Assets;
   mutable std::mutex m_Lock;  // the two members below
   framework::Vector4d m_LightPosition;
   NodePtr m_DomeNode;

@@ -10,6 +10,7 @@
 
 #include "framework/Gamestate.h"
 #include "game/app/GameStartLinks.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/world/Meshbuilder.h"
 
 namespace {
@@ -59,6 +60,21 @@ TEST_F(GameStartLinksTest, RequestsReachTheEnginesOnlyWhileOpenAndTheWorldRuns) 
     EXPECT_EQ(c.passes ? 1 : 0, inner->bodies);
     grelk::Gamestate::shutdown();
   }
+}
+
+// The terrain materials the mesher uses are those of the Graphics the game
+// start handed in, through every wrapper, closed or not: a wrapper that drops
+// them meshes the world without its looks.
+TEST_F(GameStartLinksTest, TheHandlesGivenReachTheMesherThroughTheWrapper) {
+  auto handles = std::make_shared<const grelk::GameAssetHandles>();
+  auto engine = std::make_shared<grelk::EngineChunkSceneFactory>(handles);
+  EXPECT_EQ(engine->getAssetHandles(), handles);
+  for (bool closed : {false, true}) {
+    grelk::ClosableChunkSceneFactory wrapper(engine);
+    if (closed) wrapper.close();
+    EXPECT_EQ(wrapper.getAssetHandles(), handles) << (closed ? "closed" : "open");
+  }
+  EXPECT_EQ(grelk::EngineChunkSceneFactory().getAssetHandles(), nullptr);
 }
 
 }  // namespace

@@ -355,6 +355,7 @@ class SlowChunkScenes : public grelk::ChunkSceneFactory {
     slowDown();
     return m_Inner->createTriangleMeshShape(corner, vector, std::move(mesh));
   }
+  std::shared_ptr<const grelk::GameAssetHandles> getAssetHandles() const override { return m_Inner->getAssetHandles(); }
 
  private:
   static void slowDown() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
@@ -365,7 +366,9 @@ class SlowChunkScenes : public grelk::ChunkSceneFactory {
 // helper is slow: whatever those waits miss, no chunk of the start is lost.
 TEST_F(GameStartTest, ASlowChunkWorkerStillBuildsEveryChunkOfTheStart) {
   start->setSceneFactoryMaker(
-      [] { return std::make_shared<SlowChunkScenes>(std::make_shared<grelk::EngineChunkSceneFactory>()); });
+      [](const std::shared_ptr<const grelk::GameAssetHandles>& assets) {
+        return std::make_shared<SlowChunkScenes>(std::make_shared<grelk::EngineChunkSceneFactory>(assets));
+      });
   start->setGridHook([](grelk::Grid& grid) {
     const std::shared_ptr<grelk::GridChunkHelper> helper = grid.getChunkHelper();
     helper->overrideLoadingExtent(grelk::LoadingExtent{2, 1, 1});

@@ -18,6 +18,7 @@
 #include "framework/messages/families/ValueFamilies.h"
 #include "framework/platform/ThreadName.h"
 #include "game/input/EventReceiver.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace {
 
@@ -25,24 +26,15 @@ using namespace irr;
 namespace msg = framework::messages;
 
 // A cursor over an 800 x 600 window.
-class FakeCursor : public gui::ICursorControl {
+class FakeCursor : public grelk::WindowCursor {
  public:
+  grelk::CursorPoint position() const override { return m_At; }
+  void moveTo(int x, int y) override { m_At = {x, y}; }
+  void moveToCentre() override { m_At = {400, 300}; }
   void setVisible(bool visible) override { m_Visible = visible; }
-  bool isVisible() const override { return m_Visible; }
-  void setPosition(const core::position2d<f32>& pos) override { setPosition(pos.X, pos.Y); }
-  void setPosition(f32 x, f32 y) override {
-    m_At = core::position2di(static_cast<s32>(x * 800.0f), static_cast<s32>(y * 600.0f));
-  }
-  void setPosition(const core::position2d<s32>& pos) override { m_At = pos; }
-  void setPosition(s32 x, s32 y) override { m_At = core::position2di(x, y); }
-  const core::position2d<s32>& getPosition() override { return m_At; }
-  core::position2d<f32> getRelativePosition() override {
-    return core::position2d<f32>(static_cast<f32>(m_At.X) / 800.0f, static_cast<f32>(m_At.Y) / 600.0f);
-  }
-  void setReferenceRect(core::rect<s32>* = nullptr) override {}
 
  private:
-  core::position2di m_At{0, 0};
+  grelk::CursorPoint m_At;
   bool m_Visible = true;
 };
 
@@ -104,7 +96,7 @@ class PlayerLog {
 class EventReceiverTest : public testing::Test {
  protected:
   void SetUp() override {
-    processing = framework::Processing::create();
+    processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
     grelk::Gamestate::get().setProcessing(processing);
     processing->getDispatcher().connect<msg::KeyMessage>([this](const msg::KeyMessage& m) {
       std::lock_guard<std::mutex> lock(m_Mutex);
@@ -115,7 +107,7 @@ class EventReceiverTest : public testing::Test {
       mice.push_back(m);
     });
     receiver = std::make_shared<TestReceiver>();
-    receiver->setCursorControl(&cursor);
+    receiver->setCursor(cursor);
   }
 
   void TearDown() override {
@@ -166,7 +158,7 @@ class EventReceiverTest : public testing::Test {
 
   // A mouse event at the cursor's place, which moves there first.
   void mouse(s32 x, s32 y, u32 buttons = 0, f32 wheel = 0.0f) {
-    cursor.setPosition(x, y);
+    cursor->moveTo(x, y);
     SEvent event;
     event.EventType = EET_MOUSE_INPUT_EVENT;
     event.MouseInput.X = x;
@@ -196,7 +188,7 @@ class EventReceiverTest : public testing::Test {
     return mice.size();
   }
 
-  FakeCursor cursor;
+  std::shared_ptr<FakeCursor> cursor = std::make_shared<FakeCursor>();
   std::shared_ptr<framework::Processing> processing;
   std::shared_ptr<TestReceiver> receiver;
   std::shared_ptr<framework::Entity> player;
@@ -291,7 +283,7 @@ TEST_F(EventReceiverTest, MouseLookTurnsThePlayerByTheOffsetFromTheCentre) {
                                                    framework::platform::currentThreadName()}));
   // The next frame puts the cursor back at the centre.
   receiver->updateMouseLook();
-  EXPECT_EQ(cursor.getPosition(), core::position2di(400, 300));
+  EXPECT_EQ(cursor->position(), (grelk::CursorPoint{400, 300}));
 }
 
 TEST_F(EventReceiverTest, TheRightButtonDragsInsteadOfTurning) {
@@ -391,16 +383,16 @@ TEST_F(EventReceiverTest, AfterTheWorkerStopsNothingIsPosted) {
 
 TEST_F(EventReceiverTest, CursorMovesByTheOffsetTimesTheFrameTimeTruncated) {
   grelk::Gamestate::get().setDeltaTime(0.025);
-  cursor.setPosition(100, 100);
+  cursor->moveTo(100, 100);
   receiver->moveCursorRelative(framework::input::SetRelativeMouseCursorPositionMessage(700, -700));
-  EXPECT_EQ(cursor.getPosition(), core::position2di(117, 83));
+  EXPECT_EQ(cursor->position(), (grelk::CursorPoint{117, 83}));
   // A wild frame time cannot push the cursor past the ends of the range.
   grelk::Gamestate::get().setDeltaTime(1.0e12);
   receiver->moveCursorRelative(framework::input::SetRelativeMouseCursorPositionMessage(700, -700));
-  EXPECT_EQ(cursor.getPosition(), core::position2di(117 + 1000000, 83 - 1000000));
+  EXPECT_EQ(cursor->position(), (grelk::CursorPoint{117 + 1000000, 83 - 1000000}));
 
   receiver->setCursorPosition(5, 6);
-  EXPECT_EQ(cursor.getPosition(), core::position2di(5, 6));
+  EXPECT_EQ(cursor->position(), (grelk::CursorPoint{5, 6}));
   receiver->injectLeftMouseDown();
   receiver->injectLeftMouseUp();
   EXPECT_EQ(receiver->injected, (std::vector<bool>{true, false}));

@@ -23,6 +23,7 @@
 #include "framework/data/DataMap.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace components_test {
 
@@ -119,20 +120,15 @@ class ComponentFixture : public ::testing::Test {
 
   void SetUp() override {
     clock.set(kStart);
-    processing = framework::Processing::create();
+    processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
     beforeStart();
-    processing->init();
-    processing->start();
+    testsupport::advanceProcessing(*processing);
   }
   void TearDown() override {
     log.stop();
     processing->stop();
     dropHandles();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-    std::weak_ptr<framework::Processing> watch = processing;
-    processing.reset();
-    EXPECT_TRUE(watch.expired()) << "something still holds the processing";
+    EXPECT_TRUE(testsupport::endStoppedProcessing(processing)) << "something still holds the processing";
   }
 
   // Runs between the Processing's creation and its init (services that

@@ -10,6 +10,7 @@
 #include "framework/Worker.h"
 #include "framework/rendering/RenderThreadCall.h"
 #include "game/graphics/Graphics.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace tarvok_test {
 
@@ -18,7 +19,7 @@ class GraphicsFixture : public ::testing::Test {
   explicit GraphicsFixture(irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL) : m_DriverType(driver) {}
 
   void SetUp() override {
-    processing = framework::Processing::create();
+    processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
     environment = std::make_shared<FakeGraphicsEnvironment>(processing, m_DriverType);
     world->start();
     graphics = std::make_shared<grelk::Graphics>(world, nullptr, environment);

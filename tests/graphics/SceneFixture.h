@@ -14,6 +14,7 @@
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace tarvok_test {
 
@@ -23,7 +24,7 @@ class SceneFixture : public ::testing::Test {
     device = irr::createDevice(irr::video::EDT_NULL);
     ASSERT_NE(device, nullptr);
     renderWorker->start();
-    processing = framework::Processing::create();
+    processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
     factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(device, device->getVideoDriver(), renderWorker,
                                                                       processing);
     factory->createUtils();

@@ -14,6 +14,7 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/families/EntityFamilies.h"
 #include "game/items/ReminderComponent.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ template <class M>
 class ReminderFixture {
  public:
   explicit ReminderFixture(int interval)
-      : m_Processing(framework::Processing::create()),
+      : m_Processing(testsupport::makeProcessing(testsupport::ProcessingStage::Created)),
         m_Owner(std::make_shared<framework::Entity>(framework::Vector4d(), m_Processing)) {
     m_Reminder = std::make_shared<grelk::ReminderComponent<M>>(m_Owner, interval, M(m_Owner),
                                                                [this] { return m_Now; });
@@ -42,9 +43,7 @@ class ReminderFixture {
     // The kept message names the owner, which keeps the component: the
     // owner's shutdown breaks that circle, as in the game.
     m_Owner->shutdown();
-    m_Processing->stop();
-    m_Processing->destroy();
-    framework::Processing::releaseCreated();
+    testsupport::endProcessing(m_Processing);
   }
 
   // One entity frame at clock time t.
@@ -112,7 +111,7 @@ TEST(ReminderComponent, PickUpThenStoreIsUndoneByOneRelease) {
 }
 
 TEST(ReminderComponent, MakersKeepTheOwnersSettings) {
-  auto processing = framework::Processing::create();
+  auto processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
   auto owner = std::make_shared<framework::Entity>(framework::Vector4d(), processing);
   auto food = grelk::createReminderComponent(owner, 10, ItemAvailable(owner));
   auto stone = grelk::createReminderComponent(owner, 50, ItemAvailable(owner));
@@ -123,9 +122,7 @@ TEST(ReminderComponent, MakersKeepTheOwnersSettings) {
   EXPECT_TRUE(tower->isActive());
   EXPECT_EQ(tower->getMessage().getEntity(), owner);
   EXPECT_EQ(tower->getMessage().getMessageId(), 37);
-  processing->stop();
-  processing->destroy();
-  framework::Processing::releaseCreated();
+  testsupport::endProcessing(processing);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "framework/physics/BodyCreation.h"
 #include "framework/physics/BulletShape.h"
 #include "game/physics/Physics.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace physics_test {
 
@@ -98,9 +99,7 @@ class RecordingEntity : public framework::Entity {
 class PhysicsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
+    processing = testsupport::makeProcessing();
     world = std::make_shared<framework::Worker>("World");
     world->start();
     physics = std::make_shared<grelk::Physics>(world, nullptr, processing);
@@ -122,11 +121,7 @@ class PhysicsFixture : public ::testing::Test {
     EXPECT_TRUE(watchPhysics.expired()) << "something still holds the Physics container";
     world->stopAndJoin();
     world.reset();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-    std::weak_ptr<framework::Processing> watch = processing;
-    processing.reset();
-    EXPECT_TRUE(watch.expired()) << "something still holds the processing";
+    EXPECT_TRUE(testsupport::endStoppedProcessing(processing)) << "something still holds the processing";
   }
 
   // Everything queued on the physics thread so far has run.

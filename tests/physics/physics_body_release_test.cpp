@@ -60,4 +60,44 @@ TEST_F(PhysicsBodyReleaseTest, ABodyInTheWorldStaysThereForItsContainerToFree) {
   EXPECT_TRUE(watch.expired()) << "the container's destroy frees the bodies it knows";
 }
 
+// Every road by which a body can end frees it exactly once: under
+// AddressSanitizer a second delete (the container and the shape both
+// believing they own it) fails the run, and a body nobody frees keeps its
+// shape alive.
+TEST_F(PhysicsBodyReleaseTest, EveryRoadToTheEndFreesTheBodyOnce) {
+  struct Case {
+    const char* name;
+    bool takenOutFirst;      // a remove-body message before the entity goes
+    bool containerDeaf;      // the container stopped listening first
+  };
+  const Case cases[] = {
+      {"unregistered while in the world", false, false},
+      {"taken out of the world, then unregistered", true, false},
+      {"taken out of the world, freed by the container's destroy", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsPtr body = box();
+    std::weak_ptr<framework::component::PhysicsComponent> watch = body;
+    auto entity = addEntity(Vector4d(0, 5, 0, 0), 3, body);
+    ASSERT_TRUE(inWorld(body));
+    if (c.takenOutFirst) {
+      processing->send(framework::messages::RemoveBodyMessage(body));
+      drainWorld();
+      ASSERT_FALSE(inWorld(body));
+    }
+    if (c.containerDeaf) physics->disconnectAll();
+
+    body.reset();
+    removeAndSettle(entity);
+    EXPECT_EQ(0, bodyCount());
+    if (c.containerDeaf) {
+      EXPECT_FALSE(watch.expired()) << "a body the container knows waits for the container";
+      physics->runStop();
+      physics->runDestroy();
+    }
+    EXPECT_TRUE(watch.expired()) << "nobody freed the body";
+  }
+}
+
 }  // namespace

@@ -218,6 +218,39 @@ TEST_F(RecordTest, UnhealthyFoodComesBackUnhealthyAndLooksIt) {
   }
 }
 
+// A food kind registered without a look for bad food (none handed in, or a
+// game without graphics) still brings the food back unhealthy, in its own look.
+TEST_F(RecordTest, UnhealthyFoodWithoutALookForItKeepsItsOwnLook) {
+  const grelk::FoodKind::UnhealthyMaterial noLooks[] = {nullptr, [] { return std::shared_ptr<framework::Material>(); }};
+  for (const auto& noLook : noLooks) {
+    SCOPED_TRACE(noLook ? "a look that gives nothing" : "no look handed in");
+    const grelk::FoodKind kind(
+        [](std::uint32_t itemType, double, const Vector4d& p) {
+          auto e = std::make_shared<SavedEntity>(7, p);
+          e->itemType = itemType;
+          e->healthy = true;
+          e->addComponent(std::make_shared<recordtest::MaterialNode>());
+          return std::static_pointer_cast<framework::Entity>(e);
+        },
+        [](const framework::Entity&) { return std::optional<std::uint32_t>(3); },
+        [](const framework::Entity&) { return std::optional<bool>(); },
+        [](framework::Entity& e, bool healthy) {
+          static_cast<SavedEntity&>(e).healthy = healthy;
+          return true;
+        },
+        noLook);
+    grelk::EntityRecordKeys keys;
+    keys.inventoryType = 3u;
+    keys.isHealthy = false;
+    const std::string prefix = "Entity_0";
+    const grelk::EntityRecordToLoad record{prefix, keys, map, processing, Vector4d()};
+    auto back = std::dynamic_pointer_cast<SavedEntity>(kind.make(record));
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(false, back->healthy.value_or(true));
+    EXPECT_EQ(0, back->getComponent<recordtest::MaterialNode>()->materialCalls);
+  }
+}
+
 TEST_F(RecordTest, AFoodRecordWhoseItemIsNoFoodKeepsTheItemWithoutTouchingItsHealth) {
   worldtest::LogCapture log;
   map->setKey("Entity_0", "Type", std::uint32_t{10});

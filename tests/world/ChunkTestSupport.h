@@ -23,6 +23,7 @@
 #include "game/world/Meshbuilder.h"
 #include "tests/world/FakeIsland.h"
 #include "tests/world/TempFolder.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace worldtest {
 
@@ -128,9 +129,7 @@ class ChunkFixture : public ::testing::Test {
     world->island = std::make_shared<FakeIsland>(3, false);
     factory = std::make_shared<FakeSceneFactory>();
     mesher = std::make_unique<grelk::MakeChunkMesh>(factory);
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
+    processing = testsupport::makeProcessing();
   }
   void TearDown() override {
     // What the processing does when it removes an entity: an initialised
@@ -139,10 +138,7 @@ class ChunkFixture : public ::testing::Test {
       if (chunk->isInitialised()) chunk->shutdown();
     }
     chunks.clear();
-    processing->stop();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-    processing.reset();
+    testsupport::endProcessing(processing);
   }
 
   // A chunk with its init stage run (load or generate), as the processing

@@ -27,6 +27,7 @@
 #include "tests/world/FakeIsland.h"
 #include "tests/support/WaitFor.h"
 #include "tests/world/TempFolder.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace worldtest {
 
@@ -110,9 +111,7 @@ class GridFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = std::make_unique<TempFolder>(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
+    processing = testsupport::makeProcessing();
     grelk::Gamestate::get().setProcessing(processing);
     grelk::Gamestate::get().setPaused(false);
     islands = std::make_shared<FakeIslands>();
@@ -162,10 +161,7 @@ class GridFixture : public ::testing::Test {
     grelk::Gamestate::get().setPlayer(nullptr);
     grelk::Gamestate::get().setProcessing(nullptr);
     grelk::Gamestate::get().setPaused(false);
-    processing->stop();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-    processing.reset();
+    testsupport::endProcessing(processing);
   }
 
   // The helper's waits are as patient as the tests' own: on a busy machine

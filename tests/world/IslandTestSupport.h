@@ -15,6 +15,7 @@
 #include "game/world/Island.h"
 #include "game/world/IslandLinks.h"
 #include "game/world/IslandManager.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace worldtest {
 
@@ -76,16 +77,9 @@ class FakeIslandLinks : public grelk::IslandLinks {
 class IslandFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
+    processing = testsupport::makeProcessing();
   }
-  void TearDown() override {
-    processing->stop();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-    processing.reset();
-  }
+  void TearDown() override { testsupport::endProcessing(processing); }
 
   // One frame: queued additions join (and initialise), queued removals end.
   void frame() {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "framework/rendering/IrrlichtInclude.h"
+#include "framework/rendering/Material.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/world/ChunkMeshing.h"
+#include "game/world/TerrainMaterials.h"
 #include "game/world/MarchingCubes.h"
 #include "tests/world/FakeIsland.h"
 
@@ -119,6 +122,41 @@ TEST(ChunkMeshing, BuildersHoldEveryTerrainMaterialInIdOrder) {
   EXPECT_EQ(ids, (std::vector<int>{2, 3, 8, 9, 10, 11, 12, 16, 17, 19, 20, 21}));
   EXPECT_TRUE(withLower[0].getBuilders().at(17).getMesh().getVertexCount() > 0);
   EXPECT_EQ(withLower[1].getBuilders().count(17), 0u) << "the bridge layer is meshed at full detail only";
+}
+
+// The builders carry the materials of the handles the pass was given, and
+// none without them: nothing is looked up behind the caller's back.
+TEST(ChunkMeshing, BuildersCarryTheMaterialsOfTheHandlesGiven) {
+  const ChunkIndex index(2, 0, -1, 0);
+  FakeIsland island(3, false);
+  const DensityLayer terrain = layerOf(index, [](const Vector4d& p) { return p.y - 3.3; });
+  const DensityLayer lower = layerOf(index, [](const Vector4d& p) { return std::fabs(p.y - 1.0) - 0.7; });
+  grelk::GameAssetHandles handles;
+  grelk::GameMaterials& m = handles.materials;
+  unsigned kind = 300;
+  for (auto* field : {&m.materialDrovenWoodRock, &m.materialDrovenWoodOil, &m.materialRockGrass,
+                      &m.materialMixDrovenWood, &m.materialLevelRockGrass, &m.materialMixDirt, &m.materialRock,
+                      &m.materialSandPebbles, &m.blackMaterial, &m.materialSoilDroven, &m.materialSoilDirt,
+                      &m.materialMarbleGrey}) {
+    *field = std::make_shared<framework::Material>(kind++);
+  }
+  const grelk::GameAssetHandles* const passes[] = {&handles, nullptr};
+  for (const grelk::GameAssetHandles* given : passes) {
+    SCOPED_TRACE(given ? "handles given" : "no handles");
+    grelk::LevelBuilders builders;
+    grelk::buildLevelsOfDetail({&terrain, &lower, framework::math::chunkCorner(index), &island, given}, builders);
+    for (int slot = 0; slot < 4; ++slot) {
+      ASSERT_FALSE(builders[slot].getBuilders().empty());
+      for (const auto& entry : builders[slot].getBuilders()) {
+        const auto expected = given ? grelk::terrainMaterial(given->materials, entry.first) : nullptr;
+        EXPECT_EQ(entry.second.getMaterial(), expected) << "material id " << entry.first << ", code "
+                                                        << grelk::kLayerCodes[slot];
+        if (given) {
+          EXPECT_NE(entry.second.getMaterial(), nullptr) << "material id " << entry.first;
+        }
+      }
+    }
+  }
 }
 
 // The flat surface at y 3.3 lands in material 3 at every level, relative to

@@ -163,6 +163,25 @@ TEST_F(EditTest, EachEditMessageReachesEveryChunkItTouches) {
   }
 }
 
+// The grid hears edits on the processing it was made with, even when the
+// game state publishes another one: what was handed in wins.
+TEST_F(EditTest, EditsAreHeardOnTheGridsOwnProcessingNotTheGameStates) {
+  std::shared_ptr<framework::Processing> published = testsupport::makeProcessing();
+  grelk::Gamestate::get().setProcessing(published);
+  initGrid();
+  const auto indices = block();
+  loadChunks(indices);
+  const ChunkIndex aimed(5, 0, 1, 0);  // the chunk holding kCorner
+  published->send(framework::messages::DigCraterMessage(2.0, kCorner));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  EXPECT_EQ(chunkAt(aimed)->digs.load(), 0) << "an edit on a processing the grid was not given";
+  processing->send(framework::messages::DigCraterMessage(2.0, kCorner));
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+  EXPECT_GT(chunkAt(aimed)->digs.load(), 0) << "the grid did not hear its own processing";
+  grelk::Gamestate::get().setProcessing(processing);
+  testsupport::endProcessing(published);
+}
+
 TEST_F(EditTest, EditsAimedAtAChunkThatIsNotReadyChangeNothing) {
   {
     std::lock_guard<std::mutex> lock(unreadyIndices->mutex);

@@ -8,6 +8,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "game/world/SwimmingComponent.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ using grelk::SwimmingComponent;
 // heard on the owner and on the bus.
 class Swimmer {
  public:
-  explicit Swimmer(unsigned sceneType) : processing(framework::Processing::create()) {
+  explicit Swimmer(unsigned sceneType)
+      : processing(testsupport::makeProcessing(testsupport::ProcessingStage::Created)) {
     owner = std::make_shared<framework::Entity>(Vector4d(), processing);
     owner->setSceneType(sceneType);
     swimming = std::make_shared<SwimmingComponent>();

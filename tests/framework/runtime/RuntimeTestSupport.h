@@ -16,6 +16,7 @@
 #include "framework/Worker.h"
 #include "framework/Component.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProcessingFixture.h"
 
 namespace runtime_test {
 
@@ -62,17 +63,11 @@ class RecordingEntity : public framework::Entity {
 class ProcessingFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    processing = framework::Processing::create();
-    processing->init();
-    processing->start();
+    processing = testsupport::makeProcessing();
   }
   void TearDown() override {
     if (!stopped) processing->stop();
-    processing->destroy();
-    framework::Processing::releaseCreated();
-    std::weak_ptr<framework::Processing> watch = processing;
-    processing.reset();
-    EXPECT_TRUE(watch.expired()) << "something still holds the processing";
+    EXPECT_TRUE(testsupport::endStoppedProcessing(processing)) << "something still holds the processing";
   }
 
   // Everything posted so far has run.

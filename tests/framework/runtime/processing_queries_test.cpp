@@ -81,8 +81,7 @@ TEST_F(ProcessingQueryTest, BoxQueriesSkipTerrainExcludedAndUnstartedButTheBoxCo
 
 TEST_F(ProcessingQueryTest, UnstartedListedEntitiesAreCountedButNotReturnedByTheBox) {
   // A processing at stage 1 inserts ready entities without starting them.
-  auto early = Processing::create();
-  early->init();
+  auto early = testsupport::makeProcessing(testsupport::ProcessingStage::Initialised);
   auto unstarted = std::make_shared<RecordingEntity>(Vector(1, 1, 1, 0), early, 4);
   early->addEntityWithCallback(unstarted, Processing::AddedCallback(), true);
   ASSERT_EQ(unstarted->getStage(), 1);
@@ -95,8 +94,7 @@ TEST_F(ProcessingQueryTest, UnstartedListedEntitiesAreCountedButNotReturnedByThe
   early->getWorker()->invokeAndWait([] {});
   EXPECT_TRUE(boxed->empty());
   EXPECT_EQ(*counted, 1);
-  early->stop();
-  early->destroy();
+  testsupport::endProcessing(early);
 }
 
 TEST_F(ProcessingQueryTest, TheSphereBoundaryBelongsInsideAndNaNsAreNowhere) {
