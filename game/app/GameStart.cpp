@@ -26,6 +26,7 @@
 #include "game/app/WorldFolders.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/items/ItemAssetHandles.h"
 #include "game/input/EventReceiver.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -82,7 +83,11 @@ GameStart::GameStart(std::shared_ptr<GamePlayers> players, std::shared_ptr<GameM
       }),
       m_WorldFile(std::make_shared<WorldFile>()) {}
 
-GameStart::~GameStart() { joinGridUnload(); }
+GameStart::~GameStart() {
+  joinGridUnload();
+  // The handles belong to the World this game start put together.
+  setItemAssetHandles(nullptr);
+}
 
 void GameStart::joinGridUnload() {
   if (!m_Unloader) return;
@@ -306,6 +311,7 @@ void GameStart::createWorldContents(World& world) {
   // handed in here rather than looked up by each part.
   const std::shared_ptr<Graphics> graphics = world.getGraphics();
   const std::shared_ptr<const GameAssetHandles> assets = graphics ? graphics->getAssetHandles() : nullptr;
+  setItemAssetHandles(assets);
 
   auto islands = std::make_shared<IslandManager>(worldFilePath(IslandManager::kFileName), processing);
   {

@@ -2,7 +2,8 @@
 
 #include "framework/NodeComponent.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/CurrentAssetHandles.h"
+#include "game/graphics/GameAssetHandles.h"
+#include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemParts.h"
 
 namespace grelk {
@@ -40,7 +41,7 @@ void BoxInventory::onStart() {
   const NodePtr node = getNode();
   if (node) {
     node->setShadowMode(0, 2);
-    const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+    const std::shared_ptr<const GameAssetHandles> handles = itemAssetHandles();
     if (getItemType() == ITEM_GREEN_CIRCUIT_BOARD && handles)
       node->setMaterial(handles->materials.materialBoardCardGreen, 0);
   }

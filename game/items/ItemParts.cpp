@@ -7,13 +7,14 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/rendering/Model.h"
-#include "game/graphics/CurrentAssetHandles.h"
+#include "game/graphics/GameAssetHandles.h"
+#include "game/items/ItemAssetHandles.h"
 
 namespace grelk::itemparts {
 
 std::shared_ptr<framework::Model> modelOf(std::shared_ptr<framework::Model> ModelTable::*handle,
                                           const std::string& meshFile) {
-  const std::shared_ptr<const GameAssetHandles> handles = currentAssetHandles();
+  const std::shared_ptr<const GameAssetHandles> handles = itemAssetHandles();
   if (handles && handles->models.*handle) return handles->models.*handle;
   return std::make_shared<framework::Model>(meshFile);
 }
