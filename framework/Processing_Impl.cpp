@@ -27,6 +27,9 @@ Processing_Impl::~Processing_Impl() {
   m_Worker->stop();
   if (!m_Worker->isCurrentThread()) m_Worker->join();
   m_Worker.reset();
+  // A processing dropped without its stop or destroy still ends the engine
+  // it was given; someone else may hold the engine until the program exits.
+  stopSoundEngine(true);
 }
 
 // ---- stages ----
@@ -90,6 +93,7 @@ void Processing_Impl::onStop() {
   }
   if (!m_Worker->invokeAndWait([this] { finish(); })) {
     GRELK_ERROR("Processing could not stop its entities on ProcessingWorker");
+    stopSoundEngine(false);
   }
 }
 
@@ -102,15 +106,25 @@ void Processing_Impl::finish() {
     for (const EntityPtr& entity : m_Entities) queueRemoval(entity);
   }
   runRemovals();  // on the worker (or with it joined): at once
+  stopSoundEngine(false);
+}
+
+void Processing_Impl::stopSoundEngine(bool release) {
   std::shared_ptr<engine::SoundEngine> sound;
   {
     std::lock_guard<std::mutex> lock(m_ServicesLock);
-    sound = m_SoundEngine;
+    sound = release ? std::move(m_SoundEngine) : m_SoundEngine;
   }
+  // The engine joins its own worker; any thread but that one may stop it.
   if (sound) sound->stop();
 }
 
 void Processing_Impl::onDestroy() {
+  // The engine ends here even when the stop stage never ran (a World's
+  // destroy can overtake its stop), and the handle goes: whoever keeps this
+  // processing afterwards must not keep a sound worker running up to the
+  // program's exit, where SFML's own statics are torn down beneath it.
+  stopSoundEngine(true);
   // What stop left behind (entities that never got past initialisation, and
   // additions still waiting to be ready) is shut down and dropped here, so
   // that no entity keeps this processing, and itself, alive for ever.

@@ -88,6 +88,7 @@ class Processing_Impl : public Processing {
   void eraseFromList(const std::unordered_set<const Entity*>& gone);
   void finish();
   void releaseLeftovers();
+  void stopSoundEngine(bool release);
   bool holdsListOnThisThread() const;
 
   void onInit();

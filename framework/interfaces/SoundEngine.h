@@ -3,7 +3,9 @@
 // implements SoundEngine (on its own worker "SoundWorker"); the Processing
 // calls start in its start stage, playSound for every SoundMessage that
 // reaches its dispatcher (on the sender's thread) and stop at the end of its
-// stop stage, after its entities are removed.
+// stop stage, after its entities are removed, and again when it is
+// destroyed (or dropped), so that an engine ends even when its owner's stop
+// was skipped. stop is final and may be called more than once.
 #include <memory>
 
 namespace framework::messages {

@@ -153,6 +153,10 @@ struct SFMLEngine::impl {
   }
 
   std::shared_ptr<Worker> worker;
+  // Guards stopped; held while the worker starts, so that a stop is never
+  // followed by a start that slipped in before it.
+  std::mutex lifeLock;
+  bool stopped = false;
   // Touched only on the worker (and by the destructor once it has ended).
   std::list<std::shared_ptr<SoundSoundBuffer>> playing;
   std::unique_ptr<sf::SoundBuffer> deviceKeeper;
@@ -169,13 +173,23 @@ SFMLEngine::SFMLEngine() : m_Impl(std::make_unique<impl>()) {}
 SFMLEngine::~SFMLEngine() = default;
 
 void SFMLEngine::start() {
+  std::lock_guard<std::mutex> lock(m_Impl->lifeLock);
+  if (m_Impl->stopped) return;
   m_Impl->worker->start();
   // Said at start-up rather than at the first sound.
   impl* state = m_Impl.get();
   m_Impl->worker->post([state] { state->checkDeviceOnce(); });
 }
 
-void SFMLEngine::stop() { m_Impl->worker->stopAndJoin(); }
+void SFMLEngine::stop() {
+  {
+    std::lock_guard<std::mutex> lock(m_Impl->lifeLock);
+    m_Impl->stopped = true;
+  }
+  m_Impl->worker->stopAndJoin();
+}
+
+bool SFMLEngine::isRunning() const { return m_Impl->worker->hasThread(); }
 
 void SFMLEngine::playSound(const messages::SoundMessage& message) {
   impl* state = m_Impl.get();

@@ -41,15 +41,21 @@ class SFMLEngine : public engine::SoundEngine {
 
   void init() override {}
   // Starts "SoundWorker" and queues the device check as its first job.
+  // Nothing once the engine has been stopped.
   void start() override;
   // Lets the worker finish the plays already queued, then waits for it.
-  // Plays queued later are never run. Sounds already playing go on.
+  // Final: plays queued later are never run, and the worker never runs
+  // again (so no SFML call outlives the owner's stop). Sounds already
+  // playing go on. Safe to call more than once, from any thread but the
+  // worker's own.
   void stop() override;
   void destroy() override {}
   // Copies what it needs and queues the play; returns at once.
   void playSound(const messages::SoundMessage& message) override;
 
   Report getReport() const;
+  // True while "SoundWorker" runs: from start() until stop() has joined it.
+  bool isRunning() const;
   // The sounds still playing, counted on the worker after the plays queued
   // so far (for tests and diagnostics); 0 when the worker is not running.
   std::size_t countPlaying();

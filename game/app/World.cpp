@@ -67,6 +67,8 @@ World::~World() {
   const std::shared_ptr<framework::Worker> worker = getWorker();
   if (worker && !worker->isCurrentThread()) worker->stopAndJoin();
   std::lock_guard<std::mutex> lock(m_PartsLock);
+  // Stopped before it goes: others may still hold it.
+  if (m_SoundEngine) m_SoundEngine->stop();
   m_SoundEngine.reset();
   m_NetworkClient.reset();
   m_NetworkHost.reset();
@@ -223,17 +225,32 @@ void World::destroyStage() {
   if (const std::shared_ptr<Physics> physics = getPhysics()) physics->runDestroy();
   if (const std::shared_ptr<Graphics> graphics = getGraphics()) graphics->runDestroy();
   ProcessingPtr processing;
+  std::shared_ptr<framework::engine::SoundEngine> sound;
   {
     std::lock_guard<std::mutex> lock(m_PartsLock);
     processing = std::move(m_Processing);
+    sound = std::move(m_SoundEngine);
   }
-  if (processing) processing->destroy();
+  // Normally the stop stage has stopped the Processing already (a second
+  // stop only waits for the first). But this stage can overtake the stop:
+  // the grid unload serves the World thread's queue while it waits for the
+  // chunk helper, and a destroy already queued then runs inside the stop.
+  if (processing) {
+    processing->stop();
+    processing->destroy();
+  }
+  if (sound) sound->stop();
   // The game state keeps its own handle of the Processing; the exit
   // sequence joins this worker before anything it uses is released.
   Gamestate::get().addWorkerToStop(getWorker());
 }
 
 // ---------------------------------------------------------------- parts
+
+std::shared_ptr<framework::engine::SoundEngine> World::getSoundEngine() const {
+  std::lock_guard<std::mutex> lock(m_PartsLock);
+  return m_SoundEngine;
+}
 
 World::ProcessingPtr World::getMessageService() const {
   std::lock_guard<std::mutex> lock(m_PartsLock);

@@ -64,6 +64,8 @@ class World : public Container, public std::enable_shared_from_this<World> {
   void addEntity(const EntityPtr& entity);
   // The game's message service (empty once the World is destroyed).
   ProcessingPtr getMessageService() const;
+  // The sound engine made at init (empty before it and once destroyed).
+  std::shared_ptr<framework::engine::SoundEngine> getSoundEngine() const;
 
   // Chunk meshes rebuilt: a count per one-second window, read by the debug
   // text (a window older than ten seconds starts again from 0).

@@ -115,6 +115,25 @@ TEST_F(SoundEngine, PlaysQueuedBeforeStopRunAndLaterOnesNever) {
   EXPECT_EQ(log.count("late.wav"), 0u);
 }
 
+// The owner's stop ends the engine for good: its worker never runs again,
+// so no SFML call of it can outlive the owner (and reach SFML's statics as
+// the program exits).
+TEST_F(SoundEngine, AStoppedEngineNeverStartsAgain) {
+  soundtest::LogCapture log;
+  EXPECT_TRUE(m_Engine.isRunning());
+  m_Engine.stop();
+  EXPECT_FALSE(m_Engine.isRunning());
+  // A missing file: a play that ran would name it in the log.
+  m_Engine.playSound(sound(m_Folder / "late.wav"));
+  m_Engine.start();
+  EXPECT_FALSE(m_Engine.isRunning());
+  EXPECT_EQ(m_Engine.countPlaying(), 0u);
+  m_Engine.stop();
+  const auto report = m_Engine.getReport();
+  EXPECT_EQ(report.played + report.notLoaded + report.dropped, 0u);
+  EXPECT_EQ(log.count("late.wav"), 0u);
+}
+
 TEST(SoundEngineLife, PlaysSentBeforeStartWaitAndAreFreedOnDestruction) {
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   soundtest::TempFolder folder;

@@ -333,10 +333,17 @@ TEST_F(ProcessingTest, AnImmediateAdditionFromInsideAFrameIsQueuedInsteadOfWaiti
 class RecordingSoundEngine : public framework::engine::SoundEngine {
  public:
   std::atomic<int> starts{0}, stops{0};
+  std::atomic<bool> running{false};
   std::vector<std::string> played;
   void init() override {}
-  void start() override { ++starts; }
-  void stop() override { ++stops; }
+  void start() override {
+    ++starts;
+    running = true;
+  }
+  void stop() override {
+    ++stops;
+    running = false;
+  }
   void destroy() override {}
   void playSound(const framework::messages::SoundMessage& message) override { played.push_back(message.getSoundName()); }
 };
@@ -359,6 +366,45 @@ TEST(ProcessingSound, SoundsReachTheEngineOnlyOnceOneIsSetAndItFollowsTheStages)
   processing->destroy();
   Processing::releaseCreated();
 }
+
+// However the processing ends, the engine it was given is stopped; and a
+// destroyed processing lets go of it, since whatever keeps the processing
+// afterwards (a process-wide handle, say) must not keep a sound worker
+// running up to the program's exit.
+struct SoundEndCase {
+  const char* name;
+  bool stop;
+  bool destroy;
+};
+
+class ProcessingSoundEnd : public testing::TestWithParam<SoundEndCase> {};
+
+TEST_P(ProcessingSoundEnd, TheEngineIsStoppedAndLetGo) {
+  const SoundEndCase& c = GetParam();
+  auto processing = Processing::create();
+  auto engine = std::make_shared<RecordingSoundEngine>();
+  processing->setSoundEngine(engine);
+  processing->init();
+  processing->start();
+  ASSERT_TRUE(engine->running.load());
+  if (c.stop) processing->stop();
+  if (c.destroy) {
+    processing->destroy();
+    EXPECT_FALSE(engine->running.load());
+    EXPECT_EQ(engine.use_count(), 1) << "the destroyed processing still holds the engine";
+  }
+  Processing::releaseCreated();
+  std::weak_ptr<Processing> watch = processing;
+  processing.reset();
+  ASSERT_TRUE(watch.expired());
+  EXPECT_FALSE(engine->running.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEnd, ProcessingSoundEnd,
+                         testing::Values(SoundEndCase{"StopThenDestroy", true, true},
+                                         SoundEndCase{"DestroyWithoutStop", false, true},
+                                         SoundEndCase{"DroppedWithoutEither", false, false}),
+                         [](const testing::TestParamInfo<SoundEndCase>& info) { return info.param.name; });
 
 TEST_F(ProcessingTest, UnderWaterNoticesSwitchTheFog) {
   std::vector<bool> fog;
