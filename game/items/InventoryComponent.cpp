@@ -7,6 +7,7 @@
 #include "framework/Entity.h"
 #include "framework/components/ConnectWeakly.h"
 #include "framework/components/Pickable.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "framework/platform/Logging.h"
@@ -131,7 +132,7 @@ void InventoryComponent::onCollisionEntity(const framework::messages::CollisionM
   const std::uint32_t kind = other->getSceneType();
   if (isPickableSceneType(kind) && hasPickableComponent(*other)) {
     const auto item = std::dynamic_pointer_cast<InventoryEntity>(other);
-    if (item && canStore(*item)) storePickedItem(item);
+    if (item && canStore(*item) && item->claimForStorage()) storePickedItem(item);
   }
   // A moving robot reacts to the player's touch whether or not anything was
   // picked up.
@@ -140,7 +141,13 @@ void InventoryComponent::onCollisionEntity(const framework::messages::CollisionM
 
 void InventoryComponent::storePickedItem(const std::shared_ptr<InventoryEntity>& item) {
   item->sendMessage(TakenIntoInventoryMessage());
-  addItem(item);
+  // Another thread may have filled the last room since the room test: then
+  // the item must stay in the world, free again, or it would be lost.
+  if (!addItem(item)) {
+    item->releaseStorageClaim();
+    item->sendMessage(framework::messages::ReleasedMessage());
+    return;
+  }
   item->removeFromProcessing();
   if (!m_IsPlayerInventory.load()) return;
   if (std::shared_ptr<framework::Entity> owner = getOwner()) {

@@ -152,6 +152,44 @@ TEST_F(InventoryComponentTest, OnlyThePlayerPicksUpAPickableItemThatFits) {
   }
 }
 
+TEST_F(InventoryComponentTest, AnItemTouchedAgainBeforeItLeavesTheWorldIsStoredOnce) {
+  makeOwner(PLAYER, 10);
+  EntityPtr item = addLooseItem(ITEM_STICK);
+  log.clear();
+  // Both touches arrive before the world has removed the item.
+  onWorker([&] {
+    touch(item);
+    touch(item);
+  });
+  EXPECT_EQ(1u, inventory->getInventoryData()->countOfType(ITEM_STICK));
+  EXPECT_EQ(1u, log.count<TakenIntoInventoryMessage>("item"));
+  EXPECT_EQ(1u, log.count<fm::SoundMessage>("owner"));
+  EXPECT_TRUE(gone(item));
+}
+
+TEST_F(InventoryComponentTest, AnItemIsLeftInTheWorldWhenTheRoomWentWhileItWasBeingStored) {
+  makeOwner(PLAYER, 1);
+  EntityPtr item = addLooseItem(ITEM_STICK);
+  log.watch<fm::ReleasedMessage>(item, "item");
+  // The last room goes between the room test and the counting.
+  auto data = inventory->getInventoryData();
+  auto filler = item->getDispatcher().connect<TakenIntoInventoryMessage>(
+      [data](const TakenIntoInventoryMessage&) { data->add(1, ITEM_AXE); });
+  log.clear();
+  onWorker([&] { touch(item); });
+  filler.disconnect();
+  EXPECT_EQ(0u, data->countOfType(ITEM_STICK));
+  EXPECT_EQ(1u, log.count<fm::ReleasedMessage>("item")) << "free again";
+  EXPECT_EQ(0u, log.count<fm::SoundMessage>("owner"));
+  drain();
+  drain();
+  EXPECT_TRUE(listed(item)) << "not lost";
+  // Once there is room again the same item can be picked up.
+  ASSERT_EQ(1u, data->removeOfType(1, ITEM_AXE));
+  touch(item);
+  EXPECT_EQ(1u, data->countOfType(ITEM_STICK));
+}
+
 TEST_F(InventoryComponentTest, TouchingAMovingRobotTellsItOnlyWhenThePlayerTouches) {
   for (std::uint32_t ownerType : {static_cast<std::uint32_t>(PLAYER), kOtherOwner}) {
     SCOPED_TRACE(ownerType);
