@@ -3,6 +3,7 @@
 // its own InventoryDataItem and carries the model, scale and size that its
 // class builds its scene node and body from. It stores nothing of its own
 // when a world is saved: the world keeps its type and position.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -33,12 +34,19 @@ class InventoryEntity : public framework::Entity {
   const std::shared_ptr<framework::Model>& getModel() const { return m_Model; }
   const framework::Vector4d& getScale() const { return m_Scale; }
   const framework::Vector4d& getSize() const { return m_Size; }
+  // True for the first caller only. The world removes a stored item after
+  // the task that stored it, so the physics step may report the same touch
+  // again before then; only the first may count the item into an inventory.
+  bool claimForStorage() { return !m_ClaimedForStorage.exchange(true); }
+  // The item stays in the world after all (the inventory filled up meanwhile).
+  void releaseStorageClaim() { m_ClaimedForStorage.store(false); }
 
  private:
   std::shared_ptr<InventoryDataItem> m_DataItem;
   std::shared_ptr<framework::Model> m_Model;
   framework::Vector4d m_Scale;
   framework::Vector4d m_Size;
+  std::atomic<bool> m_ClaimedForStorage{false};
 };
 
 }  // namespace grelk

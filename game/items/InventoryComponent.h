@@ -1,0 +1,110 @@
+#pragma once
+// The component through which an entity holds items: the player (10 slots),
+// the catapult (4) and the storehouse (100). It owns the entity's
+// InventoryData, stores the items its owner touches or is handed, gives items
+// out again as new entities, and, for the player, keeps the tool in hand: the
+// item of the selected slot made into an entity that the owner's hold
+// component holds.
+//
+// Threads: the handlers run on the sender's thread (the physics step, the
+// input handling, the crafting menu, other components). The selection and
+// the switch time are atomics; the tool in hand sits behind a small lock that
+// is never held while a message goes out, so a receiver may send back.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include "framework/AI.h"
+#include "framework/math/GrelkVector.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/InventoryMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
+#include "game/items/ItemTypes.h"
+
+namespace grelk {
+
+class InventoryData;
+class InventoryEntity;
+
+class InventoryComponent : public framework::component::AI {
+ public:
+  using EntityPtr = std::shared_ptr<framework::Entity>;
+
+  InventoryComponent(int numSlots, std::shared_ptr<framework::Entity> owner);
+  ~InventoryComponent() override;
+
+  void init() override;
+  void start() override;
+  // The keys of the InventoryData under the caller's prefix; always true.
+  bool save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
+  bool load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
+
+  std::shared_ptr<InventoryData> getInventoryData() const { return m_InventoryData; }
+  // One item out of the slot at the 0-based index, as a new entity not yet
+  // in the world; empty when nothing was taken.
+  EntityPtr takeItemAt(int index);
+  EntityPtr takeItemOfType(InventoryItemType type);
+  // Counts one item of the item's type into the slots; true when stored.
+  bool addItem(const std::shared_ptr<InventoryEntity>& item);
+  // The total count (189) to the owner, once the owner has started.
+  void reportCount();
+
+  bool isPlayerInventory() const { return m_IsPlayerInventory.load(); }
+  // 1-based; 0 and -1 both mean nothing is selected.
+  std::int32_t getSelectedSlot() const { return m_SelectedSlot.load(); }
+  EntityPtr getCurrentTool() const;
+  // Non-empty and not shut down (an entity that has been shut down has no
+  // components left).
+  bool isToolAlive() const;
+  int getNumSlots() const { return m_NumSlots; }
+
+  // Handlers; each runs on the sender's thread.
+  void onCollisionEntity(const framework::messages::CollisionMessage& message);
+  void onObjectId16(const framework::messages::SelectSlotMessage& message);
+  void onKeys166(const framework::messages::RightDragMessage& message);
+  void onInventory194(const RefreshToolMessage& message);
+  void onDeactivateAllTools(const framework::messages::DeactivateAllToolsMessage& message);
+  void onKeys168(const framework::messages::PreviousSlotMessage& message);
+  void onKeys169(const framework::messages::NextSlotMessage& message);
+  void onInventoryEntity(const StoreItemMessage& message);
+
+  // Wheel stops: the 1-based number of the next or previous slot with
+  // items, -1 past the last one (no wrap-around).
+  std::int32_t nextFilledSlot() const;
+  std::int32_t previousFilledSlot() const;
+
+ private:
+  bool canStore(const InventoryEntity& item) const;
+  void storePickedItem(const std::shared_ptr<InventoryEntity>& item);
+  std::uint32_t ownerSceneType() const;
+
+  // Tool selection (InventoryTools.cpp).
+  void selectSlot(std::int32_t slot);
+  void releaseTool();
+  EntityPtr createToolEntity(std::int64_t index) const;
+  void holdSelectedItem();
+  void holdTool(const EntityPtr& tool);
+  void holdAndPlaceItem(const EntityPtr& item);
+  // holdTool with an optional set-down request after the hold request.
+  void takeIntoHand(const EntityPtr& tool, bool setDown);
+  void switchByWheel(bool next);
+  void setCurrentTool(const EntityPtr& tool);
+  EntityPtr exchangeCurrentTool(const EntityPtr& tool);
+
+  const std::int32_t m_NumSlots;
+  const std::shared_ptr<InventoryData> m_InventoryData;
+  std::atomic<bool> m_IsPlayerInventory{false};
+  std::atomic<std::int32_t> m_SelectedSlot{0};
+  mutable std::mutex m_ToolLock;
+  EntityPtr m_CurrentTool;  // guarded by m_ToolLock
+  std::atomic<double> m_LastToolSwitchTime{0.0};
+};
+
+// The scene types of loose items that the player picks up on contact.
+bool isPickableSceneType(std::uint32_t sceneType);
+// True when the entity carries a component that marks it as pickable.
+bool hasPickableComponent(const framework::Entity& entity);
+
+}  // namespace grelk
