@@ -27,6 +27,7 @@
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/items/ItemAssetHandles.h"
+#include "game/items/ItemTypes.h"
 #include "game/input/EventReceiver.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -49,7 +50,7 @@ using GiveItemMessage = StoreItemMessage;
 constexpr std::int32_t kInGameWindow = 2;
 constexpr const char* kPlayerFile = "player.dat";
 // The bomb gun, then two portals.
-constexpr std::uint32_t kStartingItems[] = {16, 22, 22};
+constexpr std::uint32_t kStartingItems[] = {ITEM_BOMB_GUN, ITEM_PORTAL, ITEM_PORTAL};
 
 std::shared_ptr<GameData> gameData() { return Gamestate::get().getGameData(); }
 

@@ -22,17 +22,8 @@ BoxInventory::BoxInventory(const framework::Vector4d& position, const framework:
   getHooks().addStartHook([this] { onStart(); });
 }
 
-NodePtr BoxInventory::getNode() const {
-  std::lock_guard<std::mutex> lock(m_NodeLock);
-  return m_Node;
-}
-
 void BoxInventory::onInit() {
-  NodePtr node = itemparts::addNode(*this, getScale(), getModel());
-  {
-    std::lock_guard<std::mutex> lock(m_NodeLock);
-    m_Node = node;
-  }
+  m_Node.set(itemparts::addNode(*this, getScale(), getModel()));
   itemparts::addBoxBody(*this, getSize(), BoxInventory_cpp::kBoxMass);
   if (getSceneType() == CIRCUIT_BOARD) itemparts::addPickable(*this);
 }

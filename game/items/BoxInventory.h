@@ -3,10 +3,10 @@
 // where they are put. The boards can be picked up, the box cannot; the green
 // board is the red board's model in the green material.
 #include <memory>
-#include <mutex>
 
 #include "game/graphics/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
+#include "game/items/ItemParts.h"
 
 namespace grelk {
 
@@ -17,14 +17,13 @@ class BoxInventory : public InventoryEntity {
                const framework::Vector4d& size, std::int64_t itemType,
                const std::shared_ptr<framework::Model>& model, std::uint32_t sceneType);
 
-  NodePtr getNode() const;
+  NodePtr getNode() const { return m_Node.get(); }
 
  private:
   void onInit();
   void onStart();
 
-  mutable std::mutex m_NodeLock;
-  NodePtr m_Node;
+  itemparts::HeldNode m_Node;
 };
 
 }  // namespace grelk

@@ -27,19 +27,10 @@ BuildingPiece::BuildingPiece(const framework::Vector4d& position, std::int64_t i
   getHooks().addStartHook([this] { onStart(); });
 }
 
-NodePtr BuildingPiece::getNode() const {
-  std::lock_guard<std::mutex> lock(m_NodeLock);
-  return m_Node;
-}
-
 void BuildingPiece::onInit() {
   connect<framework::messages::MassMessage>(
       [this](const framework::messages::MassMessage& message) { m_Mass.store(message.getMass()); });
-  NodePtr node = itemparts::addNode(*this, getScale(), getModel());
-  {
-    std::lock_guard<std::mutex> lock(m_NodeLock);
-    m_Node = node;
-  }
+  m_Node.set(itemparts::addNode(*this, getScale(), getModel()));
   const double mass = getMass();
   itemparts::addBoxBody(*this, getSize(), mass);
   addComponent(std::make_shared<ReminderComponent<framework::messages::ItemAvailableMessage>>(

@@ -5,10 +5,10 @@
 // keeps is made with mass 0 and never enters a world).
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "game/graphics/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
+#include "game/items/ItemParts.h"
 
 namespace grelk {
 
@@ -20,15 +20,14 @@ class BuildingPiece : public InventoryEntity {
                 const std::shared_ptr<framework::Model>& model);
 
   double getMass() const { return m_Mass.load(); }
-  NodePtr getNode() const;
+  NodePtr getNode() const { return m_Node.get(); }
 
  private:
   void onInit();
   void onStart();
 
   std::atomic<double> m_Mass;
-  mutable std::mutex m_NodeLock;
-  NodePtr m_Node;
+  itemparts::HeldNode m_Node;
 };
 
 }  // namespace grelk

@@ -20,17 +20,8 @@ HeavyObject::HeavyObject(const framework::Vector4d& position, const framework::V
   getHooks().addStartHook([this] { onStart(); });
 }
 
-NodePtr HeavyObject::getNode() const {
-  std::lock_guard<std::mutex> lock(m_NodeLock);
-  return m_Node;
-}
-
 void HeavyObject::onInit() {
-  NodePtr node = itemparts::addNode(*this, m_Scale, m_Model);
-  {
-    std::lock_guard<std::mutex> lock(m_NodeLock);
-    m_Node = node;
-  }
+  m_Node.set(itemparts::addNode(*this, m_Scale, m_Model));
   itemparts::addBoxBody(*this, m_Size, m_Mass);
   setSceneType(WOOD_LOG);
 }

@@ -2,10 +2,10 @@
 // The heavy wood log: a heavy body in the world, neither selectable nor
 // pickable, that only a strong push or a tool moves.
 #include <memory>
-#include <mutex>
 
 #include "framework/Entity.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/items/ItemParts.h"
 
 namespace framework {
 class Model;
@@ -20,7 +20,7 @@ class HeavyObject : public framework::Entity {
 
   const std::shared_ptr<framework::Model>& getModel() const { return m_Model; }
   double getMass() const { return m_Mass; }
-  NodePtr getNode() const;
+  NodePtr getNode() const { return m_Node.get(); }
 
  private:
   void onInit();
@@ -30,8 +30,7 @@ class HeavyObject : public framework::Entity {
   const framework::Vector4d m_Size;
   const std::shared_ptr<framework::Model> m_Model;
   const double m_Mass;
-  mutable std::mutex m_NodeLock;
-  NodePtr m_Node;
+  itemparts::HeldNode m_Node;
 };
 
 }  // namespace grelk

@@ -2,6 +2,7 @@
 // The pieces the simple item entities are assembled from in their init and
 // start hooks: a model node, a box body, the pickable marker and friction.
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "framework/math/GrelkVector.h"
@@ -29,5 +30,23 @@ void addBoxBody(framework::Entity& entity, const framework::Vector4d& size, doub
 void addPickable(framework::Entity& entity);
 // Friction of the entity's body (message 99 on its own dispatcher).
 void setFriction(framework::Entity& entity, double friction);
+
+// The scene node an item makes in its init hook: read again in its start
+// hook and from other threads, so kept behind a lock of its own.
+class HeldNode {
+ public:
+  NodePtr get() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Node;
+  }
+  void set(NodePtr node) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Node = std::move(node);
+  }
+
+ private:
+  mutable std::mutex m_Lock;
+  NodePtr m_Node;
+};
 
 }  // namespace grelk::itemparts
