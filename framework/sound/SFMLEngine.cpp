@@ -80,8 +80,11 @@ struct SFMLEngine::impl {
       // Held for the engine's life: SFML closes the device when its last
       // audio object goes, and reopening it for every play is slow.
       deviceKeeper = std::make_unique<sf::SoundBuffer>();
-      // A hundredth of a second of silence reaches "playing" only on a device.
-      const std::vector<sf::Int16> silence(441, 0);
+      // Silence reaches "playing" only on a device. A whole second of it,
+      // stopped as soon as it is seen: a shorter probe could finish before
+      // its status is read on a busy machine, and the game would then run
+      // silent although it has a device.
+      const std::vector<sf::Int16> silence(44100, 0);
       if (deviceKeeper->loadFromSamples(silence.data(), silence.size(), 1, 44100)) {
         sf::Sound probe(*deviceKeeper);
         probe.setVolume(0.f);

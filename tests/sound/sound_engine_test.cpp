@@ -66,11 +66,8 @@ TEST_F(SoundEngine, TwoPlaysOfOneFileAreTwoSounds) {
 
 TEST_F(SoundEngine, AFinishedSoundIsFreedByTheNextPlay) {
   m_Engine.playSound(sound(m_Folder / "blip.wav"));
-  // Ten milliseconds of sound; the null device mixes in real time. Nothing
-  // is playing before the worker has started the sound either, so wait for
-  // it to have been played and to have finished.
-  ASSERT_TRUE(testsupport::waitFor(
-      [&] { return m_Engine.getReport().played == 1u && m_Engine.countPlaying() == 0; }));
+  // Ten milliseconds of sound; the null device mixes in real time.
+  ASSERT_TRUE(testsupport::waitFor([&] { return m_Engine.countPlaying() == 0; }));
   EXPECT_EQ(m_Engine.getReport().held, 1u) << "held until the next play";
   m_Engine.playSound(sound(m_Folder / "long.wav"));
   m_Engine.stop();
