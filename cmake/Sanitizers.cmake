@@ -1,9 +1,18 @@
 add_library(tarvok_sanitize INTERFACE)
 # Sanitizer builds exist to run the tests: -O1 and line tables only (enough
 # for the sanitizers' stack traces) compile in half the time of -O2 -g.
+# The normal build keeps -O2 with line tables too: stack traces, profiles and
+# breakpoints by line still work, and a unit compiles in two thirds of the
+# time of full debug info (a third of the object size). Configure with
+# -DTARVOK_FULL_DEBUG_INFO=ON to see local variables in a debugger.
+option(TARVOK_FULL_DEBUG_INFO "RelWithDebInfo with full debug info (-g) instead of line tables" OFF)
 if(NOT TARVOK_SANITIZE STREQUAL "")
   foreach(lang C CXX)
     set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
+elseif(NOT TARVOK_FULL_DEBUG_INFO)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
   endforeach()
 endif()
 if(TARVOK_SANITIZE STREQUAL "thread")

@@ -63,6 +63,7 @@ Graphics::~Graphics() {
   m_Widgets->release();
   m_NetworkWorld.reset();
   m_Input.reset();
+  uninstallNodeFactory(m_Factory);
   if (m_Factory) m_Factory->releaseUtils();
   m_Factory.reset();
   m_Renderer->release();
@@ -211,7 +212,10 @@ void Graphics::stopStage() {
   if (scene::ISceneManager* scene = m_Device->sceneManager()) scene->clear();
 }
 
-void Graphics::destroyStage() { TARVOK_EXPECT_WORKER(getWorker()); }
+void Graphics::destroyStage() {
+  TARVOK_EXPECT_WORKER(getWorker());
+  uninstallNodeFactory(m_Factory);
+}
 
 bool Graphics::toggleInfoPanels() { return m_Overlay->toggle(); }
 

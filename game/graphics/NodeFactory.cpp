@@ -184,6 +184,18 @@ void installNodeFactory(const std::shared_ptr<IrrlichtFactory>& factory) {
   g_RenderWorker = factory ? factory->getRenderWorker() : nullptr;
 }
 
+void uninstallNodeFactory(const std::shared_ptr<IrrlichtFactory>& factory) {
+  std::shared_ptr<NodeFactory_impl> released;
+  {
+    std::lock_guard<std::mutex> lock(g_InstallLock);
+    if (!factory || !g_Installed || g_Installed->getFactory() != factory) return;
+    released = std::move(g_Installed);
+    g_RenderWorker.reset();
+  }
+  // Released outside the lock: its last reference may take the scene
+  // factory with it.
+}
+
 std::shared_ptr<NodeFactory_impl> getNodeFactory() {
   std::lock_guard<std::mutex> lock(g_InstallLock);
   return g_Installed;

@@ -72,6 +72,10 @@ class NodeFactory_impl : public std::enable_shared_from_this<NodeFactory_impl> {
 // Installs the process-wide node factory over the scene factory (replacing
 // any earlier one) and keeps its render worker.
 void installNodeFactory(const std::shared_ptr<framework::irrlicht::IrrlichtFactory>& factory);
+// Uninstalls the node factory when it is the one over this scene factory (a
+// later Graphics may have installed its own meanwhile), so that nothing keeps
+// an ended World's Processing and engine pointers until the program ends.
+void uninstallNodeFactory(const std::shared_ptr<framework::irrlicht::IrrlichtFactory>& factory);
 // The installed factory, empty before installation (for tests and Graphics).
 std::shared_ptr<NodeFactory_impl> getNodeFactory();
 

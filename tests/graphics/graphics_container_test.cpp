@@ -24,6 +24,7 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
 #include "game/graphics/GameAssetHandles.h"
+#include "game/graphics/NodeFactory.h"
 #include "game/graphics/ScreenshotFiles.h"
 #include "game/graphics/Screenshots.h"
 
@@ -282,6 +283,31 @@ TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
   ASSERT_TRUE(handles->materials.explosionMaterial);
   EXPECT_EQ(handles->materials.explosionTypeExplosion1(), handles->materials.explosionMaterial);
   EXPECT_FALSE(handles->models.modelSkyDome) << "this game makes no model table";
+}
+
+// The node factory over this Graphics' scene goes with its destroy stage,
+// and no sooner: nothing may keep an ended game's Processing and engine.
+TEST_F(NullGraphics, TheNodeFactoryIsInstalledUntilTheDestroyStage) {
+  const std::shared_ptr<grelk::NodeFactory_impl> installed = grelk::getNodeFactory();
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(installed->getFactory()->getProcessing(), processing);
+  stopGraphics();
+  EXPECT_EQ(grelk::getNodeFactory(), installed) << "a stop keeps it";
+  ASSERT_TRUE(graphics->runDestroy());
+  EXPECT_FALSE(grelk::getNodeFactory());
+}
+
+// A destroy uninstalls only its own factory: a later game's stays.
+TEST_F(NullGraphics, ADestroyLeavesALaterGamesNodeFactoryInstalled) {
+  const auto later = std::make_shared<framework::irrlicht::IrrlichtFactory>(
+      graphics->engineForTests().device, graphics->engineForTests().driver, world, processing);
+  grelk::installNodeFactory(later);
+  stopGraphics();
+  ASSERT_TRUE(graphics->runDestroy());
+  ASSERT_TRUE(grelk::getNodeFactory());
+  EXPECT_EQ(grelk::getNodeFactory()->getFactory(), later);
+  grelk::uninstallNodeFactory(later);
+  EXPECT_FALSE(grelk::getNodeFactory());
 }
 
 TEST_F(NoDeviceGraphics, HasNoWindowAndNoMaterialHandles) {
