@@ -18,9 +18,13 @@
 #include "framework/AI.h"
 #include "framework/math/GrelkVector.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/InventoryMessages.h"
+#include "framework/messages/catalogue/InventoryRequests.h"
 #include "framework/messages/catalogue/PhysicsMessages.h"
+#include "game/items/Cost.h"
 #include "game/items/ItemTypes.h"
 
 namespace grelk {
@@ -70,6 +74,25 @@ class InventoryComponent : public framework::component::AI {
   void onKeys169(const framework::messages::NextSlotMessage& message);
   void onInventoryEntity(const StoreItemMessage& message);
 
+  // Requests answered through their callback (InventoryRequestHandlers.cpp).
+  void onRemoveCostFromInventory(const RemoveCostFromInventory& message);
+  void onHasItemsInInventory(const HasItemsInInventoryMessage& message);
+  void onCanBuildAnything(const CanBuildAnythingMessage& message);
+  // Heard on the processing's bus: only the asked holder's inventory answers.
+  void onInventoryDoubleEntity(const HasRoomMessage& message);
+  void onExploreRequest(const framework::messages::ExploreRequestMessage& message);
+
+  // Using items: eating, throwing, dropping (InventoryUseHandlers.cpp).
+  void onInventoryItemCount(const UseItemOfTypeMessage& message);
+  void onObjectAction46(const framework::messages::UseItemMessage& message);
+  void onObjectActionVector63(const framework::messages::LetGoAtMessage& message);
+  void onEntity62(const framework::messages::LetGoMessage& message);
+
+  // Bombs out of the inventory and scattering everything (InventoryBombs.cpp,
+  // InventoryScatter.cpp).
+  void onInventoryItem(const LaunchItemMessage& message);
+  void onObjectState47(const framework::messages::DestroyedMessage& message);
+
   // Wheel stops: the 1-based number of the next or previous slot with
   // items, -1 past the last one (no wrap-around).
   std::int32_t nextFilledSlot() const;
@@ -92,6 +115,14 @@ class InventoryComponent : public framework::component::AI {
   void switchByWheel(bool next);
   void setCurrentTool(const EntityPtr& tool);
   EntityPtr exchangeCurrentTool(const EntityPtr& tool);
+
+  // Puts the tool back into the world with a push along the player's view.
+  void throwTool(const EntityPtr& tool);
+  // Launches a dirt bomb from the origin ((0, 0, 0): in front of the player).
+  void shootBomb(const framework::Vector4d& origin, const EntityPtr& item, double speed);
+  // A sound (170) to the owner, with zero vectors.
+  void playOwnerSound(const char* soundFile, std::int32_t minimumIntervalMs);
+  void connectHandlersOfUse();
 
   const std::int32_t m_NumSlots;
   const std::shared_ptr<InventoryData> m_InventoryData;

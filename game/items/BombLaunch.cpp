@@ -1,0 +1,57 @@
+#include "game/items/BombLaunch.h"
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "framework/platform/Logging.h"
+#include "game/items/InventoryEntity.h"
+
+namespace grelk {
+
+namespace bomb_launch {
+
+std::mutex& launcherLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+BombLauncher& launcher() {
+  static BombLauncher current;
+  return current;
+}
+
+std::atomic<bool>& toldMissing() {
+  static std::atomic<bool> told{false};
+  return told;
+}
+
+}  // namespace bomb_launch
+
+BombLauncher setBombLauncher(BombLauncher launcher) {
+  std::lock_guard<std::mutex> lock(bomb_launch::launcherLock());
+  std::swap(bomb_launch::launcher(), launcher);
+  return launcher;
+}
+
+bool launchBomb(const std::shared_ptr<framework::Entity>& bomb, const framework::Vector4d& origin, double speed) {
+  BombLauncher launcher;
+  {
+    std::lock_guard<std::mutex> lock(bomb_launch::launcherLock());
+    launcher = bomb_launch::launcher();
+  }
+  if (!launcher) {
+    if (!bomb_launch::toldMissing().exchange(true))
+      GRELK_WARN("The bomb thrower is missing: a bomb shot from an inventory stays where it is");
+    return false;
+  }
+  launcher(bomb, origin, speed);
+  return true;
+}
+
+bool isDirtBomb(const std::shared_ptr<framework::Entity>& entity) {
+  const auto item = std::dynamic_pointer_cast<InventoryEntity>(entity);
+  return item && item->getItemType() == ITEM_DIRT_BOMB;
+}
+
+}  // namespace grelk

@@ -1,0 +1,7 @@
+#include "game/items/RestResourcesHook.h"
+
+namespace grelk {
+
+void addRestResources(framework::Entity&, InventoryItemType) {}
+
+}  // namespace grelk
