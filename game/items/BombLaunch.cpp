@@ -49,6 +49,8 @@ bool launchBomb(const std::shared_ptr<framework::Entity>& bomb, const framework:
   return true;
 }
 
+void forgetMissingLauncherReport() { bomb_launch::toldMissing().store(false); }
+
 bool isDirtBomb(const std::shared_ptr<framework::Entity>& entity) {
   const auto item = std::dynamic_pointer_cast<InventoryEntity>(entity);
   return item && item->getItemType() == ITEM_DIRT_BOMB;

@@ -25,6 +25,9 @@ using BombLauncher = std::function<void(const std::shared_ptr<framework::Entity>
 BombLauncher setBombLauncher(BombLauncher launcher);
 // True when a real launcher was set and has been asked to throw the bomb.
 bool launchBomb(const std::shared_ptr<framework::Entity>& bomb, const framework::Vector4d& origin, double speed);
+// The next launch without a launcher says so again (a test that checks the
+// report starts here).
+void forgetMissingLauncherReport();
 // The dirt bomb's item entity: the one thing the inventory shoots.
 bool isDirtBomb(const std::shared_ptr<framework::Entity>& entity);
 

@@ -22,6 +22,7 @@
 #include "game/items/BombLaunch.h"
 #include "game/items/PlayerAimPoint.h"
 #include "tests/items/InventoryComponentFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace inventory_use_test {
 
@@ -328,6 +329,21 @@ TEST_F(InventoryUseTest, TheCannonShootsOnlyDirtBombsOutOfTheInventory) {
       EXPECT_TRUE(listed(bomb)) << "the bomb flies in the world";
     }
   }
+}
+
+TEST_F(InventoryUseTest, WithoutTheThrowerABombStillLeavesTheInventoryAndTheLogSaysSoOnce) {
+  makeOwner(PLAYER, 10);
+  setBombLauncher(nullptr);
+  forgetMissingLauncherReport();
+  data()->add(2, ITEM_DIRT_BOMB);
+  testsupport::LogCapture logged;
+  for (std::uint32_t left : {1u, 0u}) {
+    SCOPED_TRACE(left);
+    owner->sendMessage(LaunchItemMessage(ITEM_DIRT_BOMB, Vector4d(), 60.0));
+    EXPECT_EQ(left, data()->countOfType(ITEM_DIRT_BOMB));
+  }
+  EXPECT_EQ(1u, logged.count({"[warn ] ", "bomb thrower is missing"}));
+  EXPECT_TRUE(launches.empty());
 }
 
 TEST_F(InventoryUseTest, ADestroyedHolderScattersItsItemsInRowsAndKeepsNone) {
