@@ -219,6 +219,23 @@ TEST_F(InventoryUseTest, EatingTheToolInHand) {
   }
 }
 
+TEST_F(InventoryUseTest, TwoThreadsEatingTheLastBananaAtOnceEatItOnce) {
+  makeOwner(PLAYER, 10);
+  std::atomic<int> heals{0};
+  auto counter = owner->getDispatcher().connect<fm::HealMessage>([&](const fm::HealMessage&) { ++heals; });
+  data()->add(1, ITEM_BANANA);
+  holdSlot(1);
+  auto eat = [&] { owner->sendMessage(fm::UseItemMessage()); };
+  std::thread first(eat);
+  std::thread second(eat);
+  first.join();
+  second.join();
+  counter.disconnect();
+  EXPECT_EQ(1, heals.load());
+  EXPECT_EQ(0u, data()->countOfType(ITEM_BANANA));
+  EXPECT_FALSE(inventory->getCurrentTool());
+}
+
 TEST_F(InventoryUseTest, ThrowingTheToolPushesItAlongTheViewAndTakesTheNextOne) {
   makeOwner(PLAYER, 10);
   Gamestate::get().setPlayer(owner);
