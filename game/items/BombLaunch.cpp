@@ -1,24 +1,19 @@
 #include "game/items/BombLaunch.h"
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 #include "framework/platform/Logging.h"
 #include "game/items/InventoryEntity.h"
+#include "game/items/ReplaceableHook.h"
 
 namespace grelk {
 
 namespace bomb_launch {
 
-std::mutex& launcherLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-BombLauncher& launcher() {
-  static BombLauncher current;
-  return current;
+ReplaceableHook<BombLauncher>& launcher() {
+  static ReplaceableHook<BombLauncher> hook;
+  return hook;
 }
 
 std::atomic<bool>& toldMissing() {
@@ -28,18 +23,10 @@ std::atomic<bool>& toldMissing() {
 
 }  // namespace bomb_launch
 
-BombLauncher setBombLauncher(BombLauncher launcher) {
-  std::lock_guard<std::mutex> lock(bomb_launch::launcherLock());
-  std::swap(bomb_launch::launcher(), launcher);
-  return launcher;
-}
+BombLauncher setBombLauncher(BombLauncher launcher) { return bomb_launch::launcher().exchange(std::move(launcher)); }
 
 bool launchBomb(const std::shared_ptr<framework::Entity>& bomb, const framework::Vector4d& origin, double speed) {
-  BombLauncher launcher;
-  {
-    std::lock_guard<std::mutex> lock(bomb_launch::launcherLock());
-    launcher = bomb_launch::launcher();
-  }
+  const BombLauncher launcher = bomb_launch::launcher().get();
   if (!launcher) {
     if (!bomb_launch::toldMissing().exchange(true))
       GRELK_WARN("The bomb thrower is missing: a bomb shot from an inventory stays where it is");

@@ -4,7 +4,9 @@
 // InventoryData, stores the items its owner touches or is handed, gives items
 // out again as new entities, and, for the player, keeps the tool in hand: the
 // item of the selected slot made into an entity that the owner's hold
-// component holds.
+// component holds. It also pays recipes, answers the item, craft, room and
+// explore questions, lets its owner eat, throw and drop the tool in hand,
+// shoots dirt bombs and scatters its items when the owner is destroyed.
 //
 // Threads: the handlers run on the sender's thread (the physics step, the
 // input handling, the crafting menu, other components). The selection and

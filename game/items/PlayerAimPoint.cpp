@@ -1,42 +1,22 @@
 #include "game/items/PlayerAimPoint.h"
 
-#include <mutex>
 #include <utility>
 
 #include "framework/Entity.h"
+#include "game/items/ReplaceableHook.h"
 
 namespace grelk {
 
 namespace player_aim_point {
 
-// A replaceable source, set from the main thread and read from the
-// handlers' threads.
-template <class Source>
-class SourceSlot {
- public:
-  Source exchange(Source source) {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    std::swap(m_Source, source);
-    return source;
-  }
-  Source get() const {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Source;
-  }
-
- private:
-  mutable std::mutex m_Lock;
-  Source m_Source;
-};
-
-SourceSlot<AimPointSource>& aimSource() {
-  static SourceSlot<AimPointSource> slot;
-  return slot;
+ReplaceableHook<AimPointSource>& aimSource() {
+  static ReplaceableHook<AimPointSource> hook;
+  return hook;
 }
 
-SourceSlot<ViewDirectionSource>& viewSource() {
-  static SourceSlot<ViewDirectionSource> slot;
-  return slot;
+ReplaceableHook<ViewDirectionSource>& viewSource() {
+  static ReplaceableHook<ViewDirectionSource> hook;
+  return hook;
 }
 
 }  // namespace player_aim_point

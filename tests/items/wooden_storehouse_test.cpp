@@ -21,6 +21,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
+#include "game/items/RestResourcesHook.h"
 #include "game/items/WoodenTower.h"
 
 namespace wooden_storehouse_test {
@@ -38,7 +39,10 @@ class StorehouseTest : public components_test::BodyFixture {
     registerWoodenStorehouseCreator();
     InventoryFactory::registerItemTypes();
   }
-  void dropBodyHandles() override { setItemCreator(ITEM_WOODEN_STOREHOUSE, nullptr); }
+  void dropBodyHandles() override {
+    setItemCreator(ITEM_WOODEN_STOREHOUSE, nullptr);
+    setRestResourcesMaker(nullptr);
+  }
 
   std::shared_ptr<WoodenTower> build(const Vector4d& at) {
     auto tower = std::make_shared<WoodenTower>(at, processing, false);
@@ -158,6 +162,24 @@ TEST_F(StorehouseTest, ItsSlotsComeBackFromASaveFileWithTheInventoryKeys) {
     entities.push_back(loaded);
     EXPECT_EQ(loaded->getInventory(), loaded->getComponent<InventoryComponent>()) << "loading made the one inventory";
   }
+}
+
+TEST_F(StorehouseTest, OnlyABuiltStorehouseGetsItsRestResourcesOnce) {
+  std::vector<std::pair<const framework::Entity*, InventoryItemType>> made;
+  setRestResourcesMaker([&](framework::Entity& entity, InventoryItemType type) { made.push_back({&entity, type}); });
+  const auto built = build(Vector4d(1.0, 0.0, 1.0));
+  ASSERT_EQ(1u, made.size());
+  EXPECT_EQ(built.get(), made[0].first);
+  EXPECT_EQ(ITEM_WOODEN_STOREHOUSE, made[0].second);
+
+  auto preview = std::make_shared<WoodenTower>(Vector4d(3.0, 0.0, 1.0), processing, true);
+  addEntity(preview);
+  entities.push_back(preview);
+  EXPECT_EQ(1u, made.size()) << "a preview is no building yet";
+  preview->sendMessage(fm::PlacePreviewMessage());
+  preview->sendMessage(fm::PlacePreviewMessage());
+  ASSERT_EQ(2u, made.size());
+  EXPECT_EQ(preview.get(), made[1].first);
 }
 
 TEST_F(StorehouseTest, APreviewHasNothingToSave) {
