@@ -57,7 +57,7 @@ void InventoryComponent::init() {
   connectWeakly<m::PreviousSlotMessage>(*this, &InventoryComponent::onKeys168);
   connectWeakly<m::NextSlotMessage>(*this, &InventoryComponent::onKeys169);
   connectWeakly<StoreItemMessage>(*this, &InventoryComponent::onInventoryEntity);
-  connectHandlersOfUse();
+  connectRequestAndUseHandlers();
   m_InventoryData->setNotify(m_IsPlayerInventory.load());
 }
 

@@ -124,7 +124,8 @@ class InventoryComponent : public framework::component::AI {
   void shootBomb(const framework::Vector4d& origin, const EntityPtr& item, double speed);
   // A sound (170) to the owner, with zero vectors.
   void playOwnerSound(const char* soundFile, std::int32_t minimumIntervalMs);
-  void connectHandlersOfUse();
+  // The handlers beyond storing and the tool in hand (InventoryUseHandlers.cpp).
+  void connectRequestAndUseHandlers();
 
   const std::int32_t m_NumSlots;
   const std::shared_ptr<InventoryData> m_InventoryData;

@@ -39,7 +39,7 @@ ItemEffect effectOf(const InventoryComponent::EntityPtr& entity) {
 
 }  // namespace inventory_use
 
-void InventoryComponent::connectHandlersOfUse() {
+void InventoryComponent::connectRequestAndUseHandlers() {
   using framework::component::connectWeakly;
   using framework::component::connectWeaklyToProcessing;
   namespace m = framework::messages;
