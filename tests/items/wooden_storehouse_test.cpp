@@ -18,6 +18,7 @@
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryData.h"
+#include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
@@ -180,6 +181,24 @@ TEST_F(StorehouseTest, OnlyABuiltStorehouseGetsItsRestResourcesOnce) {
   preview->sendMessage(fm::PlacePreviewMessage());
   ASSERT_EQ(2u, made.size());
   EXPECT_EQ(preview.get(), made[1].first);
+}
+
+TEST_F(StorehouseTest, ACarrierFillsTheStorehouseAndItGivesTheItemsBack) {
+  const auto tower = build(Vector4d(2.0, 0.0, 2.0));
+  const auto inventory = tower->getInventory();
+  // What a carrier brings is counted in, 10 to a slot, 100 slots.
+  for (int i = 0; i < 25; ++i)
+    tower->sendMessage(StoreItemMessage(InventoryFactory::createEntity(ITEM_STICK, 0.0, Vector4d())));
+  const auto data = inventory->getInventoryData();
+  EXPECT_EQ(25u, data->countOfType(ITEM_STICK));
+  EXPECT_EQ(ITEM_STICK, data->getTypeAt(2));
+  EXPECT_FALSE(data->isSlotFilled(3));
+  for (std::uint32_t left : {24u, 23u}) {
+    const auto item = std::dynamic_pointer_cast<InventoryEntity>(inventory->takeItemOfType(ITEM_STICK));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(ITEM_STICK, item->getItemType());
+    EXPECT_EQ(left, data->countOfType(ITEM_STICK));
+  }
 }
 
 TEST_F(StorehouseTest, APreviewHasNothingToSave) {
