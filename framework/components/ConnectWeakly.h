@@ -18,4 +18,13 @@ void connectWeakly(C& component, void (C::*handler)(const M&)) {
   });
 }
 
+// The same on the Processing's bus, for messages sent to the whole process.
+template <class M, class C>
+void connectWeaklyToProcessing(C& component, void (C::*handler)(const M&)) {
+  std::weak_ptr<C> weak = std::static_pointer_cast<C>(component.getSelf());
+  component.template connectToProcessing<M>([weak, handler](const M& message) {
+    if (std::shared_ptr<C> self = weak.lock()) ((*self).*handler)(message);
+  });
+}
+
 }  // namespace framework::component

@@ -13,6 +13,7 @@
 #include "framework/platform/Logging.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryData.h"
+#include "game/items/InventoryDataItem.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
 
@@ -56,6 +57,7 @@ void InventoryComponent::init() {
   connectWeakly<m::PreviousSlotMessage>(*this, &InventoryComponent::onKeys168);
   connectWeakly<m::NextSlotMessage>(*this, &InventoryComponent::onKeys169);
   connectWeakly<StoreItemMessage>(*this, &InventoryComponent::onInventoryEntity);
+  connectRequestAndUseHandlers();
   m_InventoryData->setNotify(m_IsPlayerInventory.load());
 }
 
@@ -106,9 +108,14 @@ bool InventoryComponent::addItem(const std::shared_ptr<InventoryEntity>& item) {
 InventoryComponent::EntityPtr InventoryComponent::takeItemAt(int index) {
   // A negative index, taken as unsigned, is out of range as well.
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(m_NumSlots)) return nullptr;
-  const InventoryItemType type = m_InventoryData->getTypeAt(index);
+  // The slot itself, not its index: should another thread empty the entry
+  // and fill it with another type meanwhile, nothing of that type is taken
+  // in the name of the old one.
+  const InventoryData::SlotPtr slot = m_InventoryData->getSlot(index);
+  const std::shared_ptr<InventoryDataItem> slotItem = slot ? slot->getItem() : nullptr;
   EntityPtr entity;
-  if (m_InventoryData->removeFromSlot(1, index) != 0) entity = InventoryFactory::createItemEntity(type);
+  if (slotItem && m_InventoryData->removeFromSlotOf(1, slot) != 0)
+    entity = InventoryFactory::createItemEntity(slotItem->getItemType());
   reportCount();
   if (entity) {
     const auto item = std::dynamic_pointer_cast<InventoryEntity>(entity);

@@ -4,7 +4,9 @@
 // InventoryData, stores the items its owner touches or is handed, gives items
 // out again as new entities, and, for the player, keeps the tool in hand: the
 // item of the selected slot made into an entity that the owner's hold
-// component holds.
+// component holds. It also pays recipes, answers the item, craft, room and
+// explore questions, lets its owner eat, throw and drop the tool in hand,
+// shoots dirt bombs and scatters its items when the owner is destroyed.
 //
 // Threads: the handlers run on the sender's thread (the physics step, the
 // input handling, the crafting menu, other components). The selection and
@@ -18,9 +20,13 @@
 #include "framework/AI.h"
 #include "framework/math/GrelkVector.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/HealthMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/InventoryMessages.h"
+#include "framework/messages/catalogue/InventoryRequests.h"
 #include "framework/messages/catalogue/PhysicsMessages.h"
+#include "game/items/Cost.h"
 #include "game/items/ItemTypes.h"
 
 namespace grelk {
@@ -70,6 +76,25 @@ class InventoryComponent : public framework::component::AI {
   void onKeys169(const framework::messages::NextSlotMessage& message);
   void onInventoryEntity(const StoreItemMessage& message);
 
+  // Requests answered through their callback (InventoryRequestHandlers.cpp).
+  void onRemoveCostFromInventory(const RemoveCostFromInventory& message);
+  void onHasItemsInInventory(const HasItemsInInventoryMessage& message);
+  void onCanBuildAnything(const CanBuildAnythingMessage& message);
+  // Heard on the processing's bus: only the asked holder's inventory answers.
+  void onInventoryDoubleEntity(const HasRoomMessage& message);
+  void onExploreRequest(const framework::messages::ExploreRequestMessage& message);
+
+  // Using items: eating, throwing, dropping (InventoryUseHandlers.cpp).
+  void onInventoryItemCount(const UseItemOfTypeMessage& message);
+  void onObjectAction46(const framework::messages::UseItemMessage& message);
+  void onObjectActionVector63(const framework::messages::LetGoAtMessage& message);
+  void onEntity62(const framework::messages::LetGoMessage& message);
+
+  // Bombs out of the inventory and scattering everything (InventoryBombs.cpp,
+  // InventoryScatter.cpp).
+  void onInventoryItem(const LaunchItemMessage& message);
+  void onObjectState47(const framework::messages::DestroyedMessage& message);
+
   // Wheel stops: the 1-based number of the next or previous slot with
   // items, -1 past the last one (no wrap-around).
   std::int32_t nextFilledSlot() const;
@@ -92,6 +117,15 @@ class InventoryComponent : public framework::component::AI {
   void switchByWheel(bool next);
   void setCurrentTool(const EntityPtr& tool);
   EntityPtr exchangeCurrentTool(const EntityPtr& tool);
+
+  // Puts the tool back into the world with a push along the player's view.
+  void throwTool(const EntityPtr& tool);
+  // Launches a dirt bomb from the origin ((0, 0, 0): in front of the player).
+  void shootBomb(const framework::Vector4d& origin, const EntityPtr& item, double speed);
+  // A sound (170) to the owner, with zero vectors.
+  void playOwnerSound(const char* soundFile, std::int32_t minimumIntervalMs);
+  // The handlers beyond storing and the tool in hand (InventoryUseHandlers.cpp).
+  void connectRequestAndUseHandlers();
 
   const std::int32_t m_NumSlots;
   const std::shared_ptr<InventoryData> m_InventoryData;
