@@ -50,13 +50,6 @@ struct BlendRange {
   double nearSquared, farSquared;
 };
 
-// The triangles of one layer, kept per thread so that the chunk worker's
-// passes reuse one list.
-std::vector<SurfaceTriangle>& layerTriangles() {
-  thread_local std::vector<SurfaceTriangle> triangles;
-  return triangles;
-}
-
 bool blendRangeOf(int material, BlendRange& range) {
   switch (material) {
     case kMaterialNearRenew: range = {4.0, 9.0}; return true;
@@ -139,9 +132,8 @@ void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const Dens
 
 void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner) {
   registerMaterial(builder, handles, kMaterialBridge);
-  std::vector<SurfaceTriangle>& triangles = layerTriangles();
-  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), triangles);
-  for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
+  UniformSink sink(corner, kMaterialBridge, builder);
+  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), sink);
 }
 
 }  // namespace

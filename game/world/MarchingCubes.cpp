@@ -258,14 +258,25 @@ bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangl
   return done;
 }
 
-void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles) {
-  triangles.clear();
-  if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
+// The grid of nx x ny x nz cells of samples stored k fastest, then j.
+GridView denseGrid(int nx, int ny, int nz, const Vector4d* samples) {
   const std::ptrdiff_t sk = 1;
   const std::ptrdiff_t sj = static_cast<std::ptrdiff_t>(nz) + 1;
   const std::ptrdiff_t si = (static_cast<std::ptrdiff_t>(ny) + 1) * sj;
+  return GridView{samples, nx, ny, nz, si, sj, sk};
+}
+
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles) {
+  triangles.clear();
+  if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
   TriangleListOut out{triangles};
-  polygoniseGrid(GridView{samples, nx, ny, nz, si, sj, sk}, out);
+  polygoniseGrid(denseGrid(nx, ny, nz, samples), out);
+}
+
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, SurfaceSink& sink) {
+  if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
+  SinkOut out{sink};
+  polygoniseGrid(denseGrid(nx, ny, nz, samples), out);
 }
 
 void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<MeshTriangle>& triangles) {

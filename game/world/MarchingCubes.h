@@ -68,6 +68,7 @@ bool polygoniseChunk(const Vector4d* samples, SurfaceSink& sink, int step);
 // sizes give no triangles.
 void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles);
 void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<MeshTriangle>& triangles);
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, SurfaceSink& sink);
 
 // The point on the edge from a to b where the density is 0:
 // a + (b - a) / (db - da) * (0 - da) on all four components; a itself when
