@@ -228,27 +228,32 @@ int cellsForStep(int step) {
 
 bool isSupportedStep(int step) { return step == 1 || step == 2 || step == 4 || step == 8; }
 
-bool polygoniseChunk(const Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
-  triangles.clear();
+namespace {
+
+// Polygonises the chunk at the step when it can (an unsupported step is
+// logged and refused).
+template <class Out>
+bool polygoniseChunkInto(const Vector4d* samples, Out& out, int step) {
   if (!isSupportedStep(step)) {
     GRELK_WARN("Marching cubes: unsupported sample step " << step << ", chunk not polygonised");
     return false;
   }
   if (samples == nullptr) return false;
-  TriangleListOut out{triangles};
   polygoniseGrid(chunkView(samples, step), out);
   return true;
 }
 
+}  // namespace
+
+bool polygoniseChunk(const Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
+  triangles.clear();
+  TriangleListOut out{triangles};
+  return polygoniseChunkInto(samples, out, step);
+}
+
 bool polygoniseChunk(const Vector4d* samples, SurfaceSink& sink, int step) {
-  if (!isSupportedStep(step)) {
-    GRELK_WARN("Marching cubes: unsupported sample step " << step << ", chunk not polygonised");
-    return false;
-  }
-  if (samples == nullptr) return false;
   SinkOut out{sink};
-  polygoniseGrid(chunkView(samples, step), out);
-  return true;
+  return polygoniseChunkInto(samples, out, step);
 }
 
 bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangles, int step) {
