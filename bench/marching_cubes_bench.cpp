@@ -9,7 +9,9 @@
 //   run whose triangles differ stops with an error);
 // - the full meshing pass of a chunk (all four levels welded into their
 //   material builders, plus the collision mesh of full detail) against the
-//   four marching-cubes passes inside it. Goal: at most 3 times those passes
+//   polygoniser's four passes over the same chunk, triangle lists and face
+//   normals included (the meshing pass hands its triangles straight to the
+//   builders and needs neither). Goal: at most 3 times those passes
 //   (times_marching_cubes <= 3), with the allocator's default settings; the
 //   page faults per chunk show whether meshing still gives memory back and
 //   faults it in again.

@@ -50,13 +50,6 @@ struct BlendRange {
   double nearSquared, farSquared;
 };
 
-// The triangles of one layer, kept per thread so that the chunk worker's
-// passes reuse one list.
-std::vector<SurfaceTriangle>& layerTriangles() {
-  thread_local std::vector<SurfaceTriangle> triangles;
-  return triangles;
-}
-
 bool blendRangeOf(int material, BlendRange& range) {
   switch (material) {
     case kMaterialNearRenew: range = {4.0, 9.0}; return true;
@@ -89,40 +82,70 @@ void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders)
 
 namespace {
 
+// Marching cubes' triangles go straight into the builder, with no list in
+// between (the builder welds its own normals).
+class TerrainSink final : public SurfaceSink {
+ public:
+  TerrainSink(const Vector4d& corner, const ChunkIsland* island, Meshbuilder& builder)
+      : m_Corner(corner), m_Island(island), m_Builder(builder) {}
+  void addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) override {
+    addTerrainTriangle(a, b, c, m_Corner, m_Island, m_Builder);
+  }
+
+ private:
+  const Vector4d& m_Corner;
+  const ChunkIsland* m_Island;
+  Meshbuilder& m_Builder;
+};
+
+class UniformSink final : public SurfaceSink {
+ public:
+  UniformSink(const Vector4d& corner, int id, Meshbuilder& builder) : m_Corner(corner), m_Id(id), m_Builder(builder) {}
+  void addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) override {
+    addUniformTriangle(a, b, c, m_Corner, m_Id, m_Builder);
+  }
+
+ private:
+  const Vector4d& m_Corner;
+  int m_Id;
+  Meshbuilder& m_Builder;
+};
+
 void meshDensityLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
                       const Vector4d& corner, const ChunkIsland* island, int step) {
   registerMaterial(builder, handles, kMaterialRock);
   registerMaterial(builder, handles, kMaterialLowTerrain);
-  std::vector<SurfaceTriangle>& triangles = layerTriangles();
-  polygoniseChunk(layer.data(), triangles, step);
   for (int id : {kMaterialRandomIsland, kMaterialFixedIsland, kMaterialNearRenew, kMaterialNearRenewLevel,
                  kMaterialLevel, kMaterialTouchesRenew, kMaterialIsland6, kMaterialIsland6Low, kMaterialIsland5}) {
     registerMaterial(builder, handles, id);
   }
-  for (const auto& triangle : triangles) addTerrainTriangle(triangle, corner, island, builder);
+  TerrainSink sink(corner, island, builder);
+  polygoniseChunk(layer.data(), sink, step);
 }
 
 void meshUniformLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer,
                       const Vector4d& corner) {
   registerMaterial(builder, handles, kMaterialCoarsest);
-  std::vector<SurfaceTriangle>& triangles = layerTriangles();
-  polygoniseChunk(layer.data(), triangles, 8);
-  for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialCoarsest, builder);
+  UniformSink sink(corner, kMaterialCoarsest, builder);
+  polygoniseChunk(layer.data(), sink, 8);
 }
 
 void meshLowerLayer(Meshbuilder& builder, MaterialHandles& handles, const DensityLayer& layer, const Vector4d& corner) {
   registerMaterial(builder, handles, kMaterialBridge);
-  std::vector<SurfaceTriangle>& triangles = layerTriangles();
-  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), triangles);
-  for (const auto& triangle : triangles) addUniformTriangle(triangle, corner, kMaterialBridge, builder);
+  UniformSink sink(corner, kMaterialBridge, builder);
+  marchingCubes(framework::math::kChunkCells, framework::math::kChunkCells, framework::math::kChunkCells, layer.data(), sink);
 }
 
 }  // namespace
 
 int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island) {
+  return chooseTerrainMaterial(triangle.corner[0], triangle.corner[1], triangle.corner[2], island);
+}
+
+int chooseTerrainMaterial(const Vector4d& a, const Vector4d& b, const Vector4d& c, const ChunkIsland* island) {
   bool someLow = false, allLow = true, someAboveLevel = false;
-  for (const auto& position : triangle.corner) {
-    const double y = position.y;
+  for (const Vector4d* position : {&a, &b, &c}) {
+    const double y = position->y;
     someLow = someLow || y < kLowHeight;
     allLow = allLow && y < kLowHeight;
     someAboveLevel = someAboveLevel || y >= kLevelHeight;
@@ -137,9 +160,6 @@ int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* is
     m = island && island->isRandomIsland() ? kMaterialRandomIsland : kMaterialFixedIsland;
   }
   if (someLow && someAboveLevel) m = kMaterialLevel;
-  const Vector4d& a = triangle.corner[0];
-  const Vector4d& b = triangle.corner[1];
-  const Vector4d& c = triangle.corner[2];
   if (nearIslandPoint(island, a, b, c)) {
     if (m == kMaterialRandomIsland || m == kMaterialFixedIsland) m = kMaterialNearRenew;
     if (touchesIslandPoint(island, a, b, c)) return kMaterialTouchesRenew;
@@ -150,23 +170,33 @@ int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* is
 
 void addTerrainTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
                         Meshbuilder& builder) {
-  const int m = chooseTerrainMaterial(triangle, island);
+  addTerrainTriangle(triangle.corner[0], triangle.corner[1], triangle.corner[2], corner, island, builder);
+}
+
+void addTerrainTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c, const Vector4d& corner,
+                        const ChunkIsland* island, Meshbuilder& builder) {
+  const int m = chooseTerrainMaterial(a, b, c, island);
   BlendRange range{};
   if (!blendRangeOf(m, range)) {
-    addUniformTriangle(triangle, corner, m, builder);
+    addUniformTriangle(a, b, c, corner, m, builder);
     return;
   }
+  const Vector4d* world[3] = {&a, &b, &c};
   Vector4d corners[3];
   for (int v = 0; v < 3; ++v) {
-    const Vector4d& world = triangle.corner[v];
-    corners[v] = world - corner;
-    corners[v].w = island ? island->getRenewFactor(range.nearSquared, range.farSquared, world) : 1.0;
+    corners[v] = *world[v] - corner;
+    corners[v].w = island ? island->getRenewFactor(range.nearSquared, range.farSquared, *world[v]) : 1.0;
   }
   builder.addBlendedTriangle(m, corners[2], corners[1], corners[0]);
 }
 
 void addUniformTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder) {
-  builder.addTriangle(id, triangle.corner[2] - corner, triangle.corner[1] - corner, triangle.corner[0] - corner);
+  addUniformTriangle(triangle.corner[0], triangle.corner[1], triangle.corner[2], corner, id, builder);
+}
+
+void addUniformTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c, const Vector4d& corner, int id,
+                        Meshbuilder& builder) {
+  builder.addTriangle(id, c - corner, b - corner, a - corner);
 }
 
 bool touchesIslandPoint(const ChunkIsland* island, const Vector4d& a, const Vector4d& b, const Vector4d& c) {

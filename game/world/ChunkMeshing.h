@@ -46,10 +46,17 @@ using LevelBuilders = std::array<Meshbuilder, 4>;
 // chunk after chunk into the same builders stops allocating.
 void buildLevelsOfDetail(const ChunkMeshSource& source, LevelBuilders& builders);
 
+// A triangle's material and its entry into the builder; the corners a, b,
+// c as marching cubes gives them (world positions).
 int chooseTerrainMaterial(const SurfaceTriangle& triangle, const ChunkIsland* island);
+int chooseTerrainMaterial(const Vector4d& a, const Vector4d& b, const Vector4d& c, const ChunkIsland* island);
 void addTerrainTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, const ChunkIsland* island,
                         Meshbuilder& builder);
+void addTerrainTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c, const Vector4d& corner,
+                        const ChunkIsland* island, Meshbuilder& builder);
 void addUniformTriangle(const SurfaceTriangle& triangle, const Vector4d& corner, int id, Meshbuilder& builder);
+void addUniformTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c, const Vector4d& corner, int id,
+                        Meshbuilder& builder);
 
 // Some of the three world positions lies within distance 1 (touches) or 3
 // (near) of a renew point of the island; false without an island.

@@ -79,22 +79,16 @@ std::vector<std::uint64_t>& maskScratch() {
 }
 
 // The triangles of one crossed cell: the flagged edges interpolated, then
-// the table row's triangles with their corners reversed and a flat normal.
-inline void addCellTriangles(const Vector4d* cell, const std::ptrdiff_t (&cornerOffset)[8], int index,
-                             std::vector<SurfaceTriangle>& triangles) {
+// the table row's triangles with their corners reversed, handed to out.
+template <class Out>
+inline void addCellTriangles(const Vector4d* cell, const std::ptrdiff_t (&cornerOffset)[8], int index, Out& out) {
   Vector4d edgeVertices[12];
   for (unsigned edges = static_cast<unsigned>(kEdgeTable[index]); edges != 0; edges &= edges - 1) {
     const int e = __builtin_ctz(edges);
     edgeVertices[e] = edgeVertex(cell[cornerOffset[kEdgeCorners[e][0]]], cell[cornerOffset[kEdgeCorners[e][1]]]);
   }
   for (const std::int32_t* row = kTriangleTable[index]; *row != -1; row += 3) {
-    SurfaceTriangle triangle;
-    triangle.corner[0] = edgeVertices[row[2]];
-    triangle.corner[1] = edgeVertices[row[1]];
-    triangle.corner[2] = edgeVertices[row[0]];
-    const Vector4d& v0 = triangle.corner[0];
-    triangle.normal = (triangle.corner[1] - v0).cross(triangle.corner[2] - v0).normalize();
-    triangles.push_back(triangle);
+    out.add(edgeVertices[row[2]], edgeVertices[row[1]], edgeVertices[row[0]]);
   }
 }
 
@@ -105,11 +99,35 @@ void reserveFor(std::vector<SurfaceTriangle>& triangles, std::size_t more) {
   if (needed > triangles.capacity()) triangles.reserve(needed > 2 * triangles.capacity() ? needed : 2 * triangles.capacity());
 }
 
+// Triangles into a list, each with its flat face normal.
+struct TriangleListOut {
+  std::vector<SurfaceTriangle>& triangles;
+
+  void reserve(std::size_t more) { reserveFor(triangles, more); }
+  void add(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
+    SurfaceTriangle triangle;
+    triangle.corner[0] = a;
+    triangle.corner[1] = b;
+    triangle.corner[2] = c;
+    const Vector4d& v0 = triangle.corner[0];
+    triangle.normal = (triangle.corner[1] - v0).cross(triangle.corner[2] - v0).normalize();
+    triangles.push_back(triangle);
+  }
+};
+
+// Triangles handed on one by one, corners only.
+struct SinkOut {
+  SurfaceSink& sink;
+
+  void reserve(std::size_t) {}
+  void add(const Vector4d& a, const Vector4d& b, const Vector4d& c) { sink.addTriangle(a, b, c); }
+};
+
 // The cells are visited in the documented order (i, j, k), but a column
 // block whose cells are all inside or all outside is passed over with a few
 // word operations; only cells the surface crosses read their corners.
-void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangles) {
-  triangles.clear();
+template <class Out>
+void polygoniseGrid(const GridView& grid, Out& out) {
   // Sample offsets of the corners in the tables' numbering (see cubeIndexAt).
   const std::ptrdiff_t si = grid.si, sj = grid.sj, sk = grid.sk;
   const std::ptrdiff_t cornerOffset[8] = {0, si, si + sk, sk, sj, si + sj, si + sj + sk, sj + sk};
@@ -117,8 +135,8 @@ void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangle
     // One cell (the coarsest level): its corners directly.
     int index = 0;
     for (int c = 0; c < 8; ++c) index |= int{isInside(grid.samples[cornerOffset[c]].w)} << c;
-    reserveFor(triangles, 5);
-    addCellTriangles(grid.samples, cornerOffset, index, triangles);
+    out.reserve(5);
+    addCellTriangles(grid.samples, cornerOffset, index, out);
     return;
   }
   const int blocks = (grid.nz + kMaskCells - 1) / kMaskCells;
@@ -159,13 +177,13 @@ void polygoniseGrid(const GridView& grid, std::vector<SurfaceTriangle>& triangle
         const std::uint64_t any = m00 | m10 | m01 | m11;
         std::uint64_t crossed = (any | any >> 1) & ~(all & all >> 1) & ((std::uint64_t{1} << cells) - 1);
         if (crossed == 0) continue;
-        reserveFor(triangles, 5 * static_cast<std::size_t>(cells));
+        out.reserve(5 * static_cast<std::size_t>(cells));
         while (crossed != 0) {
           const int k = __builtin_ctzll(crossed);
           crossed &= crossed - 1;
           const int index = cubeIndexAt(m00, m10, m01, m11, k);
           const Vector4d* cell = grid.samples + i * grid.si + j * grid.sj + (firstCell + k) * grid.sk;
-          addCellTriangles(cell, cornerOffset, index, triangles);
+          addCellTriangles(cell, cornerOffset, index, out);
         }
       }
     }
@@ -210,15 +228,32 @@ int cellsForStep(int step) {
 
 bool isSupportedStep(int step) { return step == 1 || step == 2 || step == 4 || step == 8; }
 
-bool polygoniseChunk(const Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
-  triangles.clear();
+namespace {
+
+// Polygonises the chunk at the step when it can (an unsupported step is
+// logged and refused).
+template <class Out>
+bool polygoniseChunkInto(const Vector4d* samples, Out& out, int step) {
   if (!isSupportedStep(step)) {
     GRELK_WARN("Marching cubes: unsupported sample step " << step << ", chunk not polygonised");
     return false;
   }
   if (samples == nullptr) return false;
-  polygoniseGrid(chunkView(samples, step), triangles);
+  polygoniseGrid(chunkView(samples, step), out);
   return true;
+}
+
+}  // namespace
+
+bool polygoniseChunk(const Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step) {
+  triangles.clear();
+  TriangleListOut out{triangles};
+  return polygoniseChunkInto(samples, out, step);
+}
+
+bool polygoniseChunk(const Vector4d* samples, SurfaceSink& sink, int step) {
+  SinkOut out{sink};
+  return polygoniseChunkInto(samples, out, step);
 }
 
 bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangles, int step) {
@@ -228,13 +263,25 @@ bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangl
   return done;
 }
 
-void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles) {
-  triangles.clear();
-  if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
+// The grid of nx x ny x nz cells of samples stored k fastest, then j.
+GridView denseGrid(int nx, int ny, int nz, const Vector4d* samples) {
   const std::ptrdiff_t sk = 1;
   const std::ptrdiff_t sj = static_cast<std::ptrdiff_t>(nz) + 1;
   const std::ptrdiff_t si = (static_cast<std::ptrdiff_t>(ny) + 1) * sj;
-  polygoniseGrid(GridView{samples, nx, ny, nz, si, sj, sk}, triangles);
+  return GridView{samples, nx, ny, nz, si, sj, sk};
+}
+
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles) {
+  triangles.clear();
+  if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
+  TriangleListOut out{triangles};
+  polygoniseGrid(denseGrid(nx, ny, nz, samples), out);
+}
+
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, SurfaceSink& sink) {
+  if (nx <= 0 || ny <= 0 || nz <= 0 || samples == nullptr) return;
+  SinkOut out{sink};
+  polygoniseGrid(denseGrid(nx, ny, nz, samples), out);
 }
 
 void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<MeshTriangle>& triangles) {

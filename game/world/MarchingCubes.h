@@ -48,6 +48,18 @@ bool isSupportedStep(int step);
 bool polygoniseChunk(const Vector4d* samples, std::vector<SurfaceTriangle>& triangles, int step);
 bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangles, int step);
 
+// Receives a chunk's triangles one at a time, in the order and with the
+// corners the lists hold, but no face normal: for callers that build meshes
+// of their own and would only copy the list once more and drop its normals.
+class SurfaceSink {
+ public:
+  virtual void addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) = 0;
+
+ protected:
+  ~SurfaceSink() = default;
+};
+bool polygoniseChunk(const Vector4d* samples, SurfaceSink& sink, int step);
+
 // Polygonises a grid of nx x ny x nz cells. Replaces the content of
 // triangles; cells come out in visiting order (i outermost, k innermost),
 // and each cell's triangles in table order with the corners reversed
@@ -56,6 +68,7 @@ bool polygoniseChunk(const Vector4d* samples, std::vector<MeshTriangle>& triangl
 // sizes give no triangles.
 void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<SurfaceTriangle>& triangles);
 void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, std::vector<MeshTriangle>& triangles);
+void marchingCubes(int nx, int ny, int nz, const Vector4d* samples, SurfaceSink& sink);
 
 // The point on the edge from a to b where the density is 0:
 // a + (b - a) / (db - da) * (0 - da) on all four components; a itself when

@@ -16,6 +16,7 @@
 #include "bench/StartAreaChunks.h"
 #include "game/world/GridStructure.h"
 #include "game/world/MarchingCubes.h"
+#include "tests/world/HandedTriangles.h"
 
 namespace {
 
@@ -130,6 +131,10 @@ TEST(MarchingCubesClassic, ChunkLevelsGiveTheClassicTriangles) {
       EXPECT_TRUE(allFinite(game, c.infiniteDensities)) << c.name << " at step " << step;
       triangles += game.size();
 
+      worldtest::HandedTriangles handed;
+      ASSERT_TRUE(grelk::polygoniseChunk(c.samples.data(), handed, step));
+      EXPECT_TRUE(worldtest::sameHandedCorners(handed, game)) << c.name << " handed on at step " << step;
+
       // The record form holds the same triangles and leaves the rest at its
       // defaults.
       std::vector<MeshTriangle> records;
@@ -167,6 +172,9 @@ TEST(MarchingCubesClassic, GridsOfAnyShapeGiveTheClassicTriangles) {
       classic::marchingCubes(s.nx, s.ny, s.nz, samples.data(), reference);
       EXPECT_TRUE(sameBits(game, reference)) << s.nx << " x " << s.ny << " x " << s.nz << ": " << game.size()
                                              << " against " << reference.size() << " triangles";
+      worldtest::HandedTriangles handed;
+      grelk::marchingCubes(s.nx, s.ny, s.nz, samples.data(), handed);
+      EXPECT_TRUE(worldtest::sameHandedCorners(handed, game)) << s.nx << " x " << s.ny << " x " << s.nz << " handed on";
     }
   }
 }

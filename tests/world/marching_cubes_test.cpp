@@ -11,6 +11,7 @@
 #include "game/world/GridStructure.h"
 #include "game/world/MarchingCubes.h"
 #include "game/world/MarchingCubesTables.h"
+#include "tests/world/HandedTriangles.h"
 #include "tests/world/LogCapture.h"
 
 namespace {
@@ -326,6 +327,12 @@ TEST(PolygoniseChunk, UnsupportedStepsAreRefusedWithAWarning) {
     EXPECT_FALSE(grelk::polygoniseChunk(samples.data(), out, step)) << step;
     EXPECT_TRUE(out.empty()) << step;
     EXPECT_TRUE(log.contains("[warn ] Marching cubes: unsupported sample step")) << step;
+
+    worldtest::LogCapture sinkLog;
+    worldtest::HandedTriangles handed;
+    EXPECT_FALSE(grelk::polygoniseChunk(samples.data(), handed, step)) << step;
+    EXPECT_TRUE(handed.corners.empty()) << step;
+    EXPECT_TRUE(sinkLog.contains("[warn ] Marching cubes: unsupported sample step")) << step;
   }
 }
 
