@@ -1,0 +1,9 @@
+#pragma once
+// Puts the creators of the foods (banana, fruit, sugar, banana split, fuel,
+// rotten banana) and of the two saplings into the item creator table. The
+// program entry calls it before the registry is built.
+namespace grelk {
+
+void registerPlantCreators();
+
+}  // namespace grelk
