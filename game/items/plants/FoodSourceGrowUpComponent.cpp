@@ -7,6 +7,7 @@
 #include "framework/messages/catalogue/PhysicsMessages.h"
 #include "game/items/plants/FoodPalm.h"
 #include "game/items/plants/FoodSource.h"
+#include "game/items/plants/Sugarcane.h"
 
 namespace grelk {
 
@@ -41,6 +42,8 @@ void FoodSourceGrowUpComponent::replaceOwner(const std::shared_ptr<framework::En
   const std::shared_ptr<framework::Processing> processing = getProcessing();
   if (processing && m_Kind == GROWS_INTO_PALM)
     processing->addEntity(createHealthyFoodPalm(owner->getPosition(), processing, false));
+  if (processing && m_Kind == GROWS_INTO_SUGARCANE)
+    processing->addEntity(std::make_shared<Sugarcane>(owner->getPosition(), processing));
   owner->removeFromProcessing();
 }
 

@@ -8,6 +8,9 @@
 #include "game/items/ItemParts.h"
 #include "game/items/plants/Food.h"
 #include "game/items/plants/FoodSource.h"
+#include "game/items/plants/OilRefinery.h"
+#include "game/items/plants/Stone.h"
+#include "game/items/plants/StoneMine.h"
 
 namespace grelk {
 
@@ -75,6 +78,15 @@ void registerPlantCreators() {
                                           itemparts::modelOf(row.model, *row.mesh));
     });
   }
+  setItemCreator(ITEM_STONE_MINE,
+                 [](std::uint32_t, double, const framework::Vector4d& position) { return createStoneMineEntity(position); });
+  setItemCreator(ITEM_OIL_REFINERY, [](std::uint32_t, double, const framework::Vector4d& position) {
+    return createOilRefineryEntity(position);
+  });
+  // A stone's mass is the creator's value.
+  setItemCreator(ITEM_STONE, [](std::uint32_t, double value, const framework::Vector4d& position) {
+    return createStoneEntity(position, value);
+  });
 }
 
 }  // namespace grelk

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the creators of the foods (banana, fruit, sugar, banana split, fuel,
-// rotten banana) and of the two saplings into the item creator table. The
+// rotten banana), of the two saplings, the stone, the stone mine and the oil
+// refinery into the item creator table. The
 // program entry calls it before the registry is built.
 namespace grelk {
 

@@ -49,7 +49,8 @@ class PlantsFixture : public productiontest::ProductionFixture {
     grelk::Gamestate::get().setPlayer(nullptr);
     for (grelk::InventoryItemType type :
          {grelk::ITEM_BANANA, grelk::ITEM_FRUIT, grelk::ITEM_SUGAR, grelk::ITEM_BANANA_SPLIT, grelk::ITEM_FUEL,
-          grelk::ITEM_ROTTEN_BANANA, grelk::ITEM_PALM_SAPLING, grelk::ITEM_SUGARCANE_SAPLING})
+          grelk::ITEM_ROTTEN_BANANA, grelk::ITEM_PALM_SAPLING, grelk::ITEM_SUGARCANE_SAPLING, grelk::ITEM_STONE,
+          grelk::ITEM_STONE_MINE, grelk::ITEM_OIL_REFINERY})
       grelk::setItemCreator(type, nullptr);
     player.reset();
     ground.reset();

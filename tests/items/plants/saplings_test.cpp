@@ -16,6 +16,7 @@
 #include "game/items/plants/FoodPalm.h"
 #include "game/items/plants/FoodSource.h"
 #include "game/items/plants/FoodSourceGrowUpComponent.h"
+#include "game/items/plants/Sugarcane.h"
 #include "tests/items/plants/PlantsTestSupport.h"
 
 namespace saplings_test {
@@ -121,13 +122,18 @@ TEST_F(Saplings, HeldAsAPreviewOnlyItsLookStaysActive) {
   }
 }
 
-TEST_F(Saplings, APlantedSugarcaneSaplingShowsItsSprout) {
+TEST_F(Saplings, APlantedSugarcaneSaplingShowsItsSproutAndGrowsIntoSugarcane) {
   auto sapling = addSapling(ITEM_SUGARCANE_SAPLING, kPlayerAt);
   aimAt(ground, kPlayerAt + Vector4d(1.0, -1.0, 0.0, 0.0));
   letGo(sapling, player);
   ASSERT_NE(sapling->getGrowUp(), nullptr);
   EXPECT_EQ(sapling->getGrowUp()->getKind(), FoodSourceGrowUpComponent::GROWS_INTO_SUGARCANE);
   EXPECT_EQ(sapling->getCurrentModel()->getMeshFileName(), assets::meshSeedGrowing);
+  frameAt(9.01);
+  frame();
+  EXPECT_FALSE(listed(sapling));
+  ASSERT_EQ(entitiesOfType(PALM).size(), 1u);
+  EXPECT_NE(std::dynamic_pointer_cast<Sugarcane>(entitiesOfType(PALM).front()), nullptr) << "it grew into sugarcane";
 }
 
 // Somebody else than the player lets it go: the ground is searched on the
