@@ -82,6 +82,26 @@ TEST_F(Saplings, APalmSaplingPlantedByThePlayerGrowsIntoAPalmThatProducesBananas
   EXPECT_EQ(bananas.front()->getPosition(), expected);
 }
 
+TEST_F(Saplings, APlantedSaplingScalesFromNothingToFullSize) {
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  log.watch<framework::messages::ScaleMessage>(sapling, "sapling");
+  aimAt(ground, kPlayerAt + Vector4d(1.0, -1.0, 0.0, 0.0));
+  letGo(sapling, player);
+  struct Case {
+    double at;
+    double scale;
+  };
+  for (const Case& c : {Case{0.9, 0.1}, Case{4.5, 0.5}, Case{8.1, 0.9}}) {
+    SCOPED_TRACE(c.at);
+    log.clear();
+    frameAt(c.at);
+    const auto scales = log.of<framework::messages::ScaleMessage>("sapling");
+    ASSERT_EQ(scales.size(), 1u) << "one scale per frame";
+    EXPECT_NEAR(scales.front().getVector().x, c.scale, 1e-3);
+    EXPECT_EQ(scales.front().getVector().x, scales.front().getVector().z);
+  }
+}
+
 TEST_F(Saplings, LetGoWhereItCannotBePlantedItDropsAsALooseItem) {
   struct Case {
     const char* what;
