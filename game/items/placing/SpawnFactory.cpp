@@ -42,7 +42,8 @@ void SpawnFactory_impl::requestSpawnPosition(const std::shared_ptr<framework::En
     return;
   }
   // The job holds the loader weakly: a loader replaced by the next world
-  // drops its queue, and the job with it, instead of being kept alive.
+  // drops its queue, and the job with it, instead of being kept alive. The
+  // finder itself is the process-wide instance, which outlives every worker.
   worker->postWhileAlive(std::weak_ptr<GridChunkHelper>(loader),
                          [this, entity, reply, size](GridChunkHelper&) {
                            findSpawnPosition(entity, reply, size, true);

@@ -26,7 +26,7 @@ namespace grelk {
 class Grid;
 class GridChunkHelper;
 
-class SpawnFactory_impl : public std::enable_shared_from_this<SpawnFactory_impl> {
+class SpawnFactory_impl {
  public:
   using Reply = framework::Callback<void (*)(const framework::Vector3d&)>;
   using SurfaceFunction = boost::function<void(const framework::Vector3d&)>;
