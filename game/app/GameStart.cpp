@@ -28,6 +28,7 @@
 #include "game/graphics/NodeFactory.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/placing/SpawnFactoryLinks.h"
 #include "game/input/EventReceiver.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -339,6 +340,7 @@ void GameStart::createWorldContents(World& world) {
     grid->init();
     if (m_GridHook) m_GridHook(*grid);
     Gamestate::get().setGrid(grid);
+    connectSpawnFactory(grid->getChunkHelper(), islands->getGameLinks());
   }
 
   auto dome = std::make_shared<SkyDome>(processing, SkyDome::graphicsSun(graphics), nullptr, assets);

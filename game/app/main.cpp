@@ -6,10 +6,15 @@
 #include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
 #include "game/items/RegisterItems.h"
+#include "game/items/plants/PlantCreators.h"
 
 int main(int argc, char** argv) {
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
-  parts.registerItems = &grelk::registerItems;
+  // Every module's item creators first, then the registry that uses them.
+  parts.registerItems = [] {
+    grelk::registerPlantCreators();
+    grelk::registerItems();
+  };
   return grelk::runProgram(argc, argv, std::move(parts));
 }

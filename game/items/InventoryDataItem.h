@@ -3,6 +3,7 @@
 // record, and the entity instance that stands for the slot's items (the tool
 // in hand, the bomb to throw). Made only by
 // InventoryFactory::createInventoryDataItem; the slot sets the entity.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,7 +35,10 @@ class InventoryDataItem {
   Texts nameText = TEXT_EMPTY;
   Damage damage;
 
-  InventoryItemType getItemType() const { return m_ItemType; }
+  InventoryItemType getItemType() const { return m_ItemType.load(); }
+  // A food that rots becomes a rotten banana while it lies in the world; the
+  // inventory and the windows may read the type meanwhile.
+  void setItemType(InventoryItemType type) { m_ItemType.store(type); }
   InventoryGroup getGroup() const { return m_Group; }
   std::int32_t getSceneType() const { return m_SceneType; }
 
@@ -50,7 +54,7 @@ class InventoryDataItem {
   std::string getImageFile() const { return imageName + imageExtension; }
 
  private:
-  InventoryItemType m_ItemType;
+  std::atomic<InventoryItemType> m_ItemType;
   InventoryGroup m_Group;
   std::int32_t m_SceneType;
 };

@@ -1,0 +1,181 @@
+// Saplings: let go where they can be planted they grow into their plant;
+// anywhere else they drop as loose items.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/components/OldAgeComponent.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/SoundMessage.h"
+#include "framework/messages/catalogue/ToolMessages.h"
+#include "framework/rendering/Model.h"
+#include "game/assets/AssetNames.h"
+#include "game/items/InventoryFactory.h"
+#include "game/items/ReminderComponent.h"
+#include "game/items/plants/FoodPalm.h"
+#include "game/items/plants/FoodSource.h"
+#include "game/items/plants/FoodSourceGrowUpComponent.h"
+#include "game/items/plants/Sugarcane.h"
+#include "tests/items/plants/PlantsTestSupport.h"
+
+namespace saplings_test {
+
+using namespace grelk;
+using framework::Vector4d;
+using Reminder = ReminderComponent<framework::messages::ItemAvailableMessage>;
+
+class Saplings : public plantstest::PlantsFixture {
+ protected:
+  std::shared_ptr<FoodSource> addSapling(InventoryItemType type, const Vector4d& at) {
+    auto sapling =
+        std::dynamic_pointer_cast<FoodSource>(InventoryFactory::createRegisteredItemEntity(type, 0.5, at));
+    EXPECT_NE(sapling, nullptr);
+    log.watch<framework::messages::SoundMessage>(sapling, "sapling");
+    addEntity(sapling);
+    return sapling;
+  }
+  void letGo(const std::shared_ptr<FoodSource>& sapling, const std::shared_ptr<framework::Entity>& by) {
+    sapling->sendMessage(framework::messages::PlantMessage(by));
+    frame();  // the components added and removed meanwhile settle
+  }
+  std::vector<std::string> soundsOf() {
+    std::vector<std::string> names;
+    for (const auto& m : log.of<framework::messages::SoundMessage>("sapling")) names.push_back(m.getSoundName());
+    return names;
+  }
+};
+
+TEST_F(Saplings, APalmSaplingPlantedByThePlayerGrowsIntoAPalmThatProducesBananas) {
+  const Vector4d ground(11.0, 3.0, 10.0, 0.0);
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  EXPECT_EQ(sapling->getSceneType(), SAPLING);
+  aimAt(this->ground, ground);
+  letGo(sapling, player);
+
+  ASSERT_NE(sapling->getGrowUp(), nullptr);
+  EXPECT_EQ(sapling->getGrowUp()->getKind(), FoodSourceGrowUpComponent::GROWS_INTO_PALM);
+  EXPECT_EQ(sapling->getComponent<Reminder>(), nullptr) << "a planted sapling does not announce itself";
+  EXPECT_EQ(sapling->getComponent<framework::component::OldAgeComponent>(), nullptr) << "nor does it wither";
+  EXPECT_EQ(soundsOf(), std::vector<std::string>{assets::soundDigLeaves});
+
+  frameAt(9.0);
+  EXPECT_TRUE(listed(sapling)) << "9000 ms are not more than the growth time";
+  EXPECT_EQ(countOfType(PALM), 0);
+  frameAt(9.01);
+  frame();
+  EXPECT_FALSE(listed(sapling));
+  const auto palms = entitiesOfType(PALM);
+  ASSERT_EQ(palms.size(), 1u);
+  EXPECT_EQ(palms.front()->getPosition(), sapling->getPosition()) << "the palm stands where the sapling grew";
+
+  // The palm's first banana: more than 20 whole seconds after it started.
+  frameAt(9.01 + 20.9);
+  frame();
+  EXPECT_EQ(countOfType(FOOD), 0);
+  frameAt(9.01 + 21.0);
+  frame();
+  const auto bananas = entitiesOfType(FOOD);
+  ASSERT_EQ(bananas.size(), 1u);
+  Vector4d expected = palms.front()->getPosition();
+  expected.y += FoodPalm::kProduceHeight;
+  EXPECT_EQ(bananas.front()->getPosition(), expected);
+}
+
+TEST_F(Saplings, APlantedSaplingScalesFromNothingToFullSize) {
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  log.watch<framework::messages::ScaleMessage>(sapling, "sapling");
+  aimAt(ground, kPlayerAt + Vector4d(1.0, -1.0, 0.0, 0.0));
+  letGo(sapling, player);
+  struct Case {
+    double at;
+    double scale;
+  };
+  for (const Case& c : {Case{0.9, 0.1}, Case{4.5, 0.5}, Case{8.1, 0.9}}) {
+    SCOPED_TRACE(c.at);
+    log.clear();
+    frameAt(c.at);
+    const auto scales = log.of<framework::messages::ScaleMessage>("sapling");
+    ASSERT_EQ(scales.size(), 1u) << "one scale per frame";
+    EXPECT_NEAR(scales.front().getVector().x, c.scale, 1e-3);
+    EXPECT_EQ(scales.front().getVector().x, scales.front().getVector().z);
+  }
+}
+
+TEST_F(Saplings, LetGoWhereItCannotBePlantedItDropsAsALooseItem) {
+  struct Case {
+    const char* what;
+    bool aimsAtGround;
+    Vector4d point;
+    bool planted;
+  };
+  const Case cases[] = {
+      {"at the sky", false, Vector4d(), false},
+      {"at ground out of reach", true, kPlayerAt + Vector4d(3.1, 0.0, 0.0, 0.0), false},
+      {"at ground within reach", true, kPlayerAt + Vector4d(2.9, 0.0, 0.0, 0.0), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+    aimAt(c.aimsAtGround ? ground : nullptr, c.point);
+    letGo(sapling, player);
+    EXPECT_EQ(sapling->getGrowUp() != nullptr, c.planted);
+    EXPECT_EQ(sapling->getMass(), c.planted ? 0.5 : 1.0);
+    EXPECT_EQ(sapling->getComponent<Reminder>() != nullptr, !c.planted);
+    EXPECT_EQ(sapling->getSceneType(), SAPLING);
+    EXPECT_EQ(soundsOf(), std::vector<std::string>{c.planted ? assets::soundDigLeaves : assets::soundFoodDrop});
+    processing->removeAllEntities();
+    drain();
+  }
+}
+
+TEST_F(Saplings, HeldAsAPreviewOnlyItsLookStaysActive) {
+  auto sapling = addSapling(ITEM_SUGARCANE_SAPLING, kPlayerAt);
+  sapling->sendMessage(framework::messages::PickedUpMessage());
+  EXPECT_EQ(sapling->getSceneType(), PLACEMENT_PREVIEW);
+  EXPECT_EQ(countOfType(SAPLING), 0) << "a preview does not count toward the saplings' limit";
+  for (const auto& component : sapling->getComponents()) {
+    const bool node = std::dynamic_pointer_cast<framework::component::NodeComponent>(component) != nullptr;
+    if (node) continue;
+    EXPECT_FALSE(component->isActive());
+  }
+}
+
+TEST_F(Saplings, APlantedSugarcaneSaplingShowsItsSproutAndGrowsIntoSugarcane) {
+  auto sapling = addSapling(ITEM_SUGARCANE_SAPLING, kPlayerAt);
+  aimAt(ground, kPlayerAt + Vector4d(1.0, -1.0, 0.0, 0.0));
+  letGo(sapling, player);
+  ASSERT_NE(sapling->getGrowUp(), nullptr);
+  EXPECT_EQ(sapling->getGrowUp()->getKind(), FoodSourceGrowUpComponent::GROWS_INTO_SUGARCANE);
+  EXPECT_EQ(sapling->getCurrentModel()->getMeshFileName(), assets::meshSeedGrowing);
+  frameAt(9.01);
+  frame();
+  EXPECT_FALSE(listed(sapling));
+  ASSERT_EQ(entitiesOfType(PALM).size(), 1u);
+  EXPECT_NE(std::dynamic_pointer_cast<Sugarcane>(entitiesOfType(PALM).front()), nullptr) << "it grew into sugarcane";
+}
+
+// Somebody else than the player lets it go: the ground is searched on the
+// chunk loader (with no world, none is found) and the sapling drops on the
+// processing worker, where its components live.
+TEST_F(Saplings, LetGoBySomebodyElseItIsPlacedOnTheProcessingWorker) {
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  auto companion = makeEntity(kPlayerAt);
+  aimAt(ground, kPlayerAt);
+  sapling->sendMessage(framework::messages::PlantMessage(companion));
+  EXPECT_EQ(sapling->getSceneType(), SAPLING) << "set at once, before the answer";
+  drain();
+  EXPECT_EQ(sapling->getMass(), 1.0);
+  EXPECT_EQ(soundsOf(), std::vector<std::string>{assets::soundFoodDrop}) << "no dig sound for others";
+}
+
+TEST_F(Saplings, ALyingSaplingWithersAfterItsLifetime) {
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  frameAt(170.9);
+  EXPECT_TRUE(listed(sapling));
+  frameAt(171.0);
+  EXPECT_FALSE(listed(sapling));
+}
+
+}  // namespace saplings_test
