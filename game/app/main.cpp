@@ -5,11 +5,11 @@
 
 #include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
-#include "game/items/RegisterItems.h"
+#include "game/items/objects/RegisterObjects.h"
 
 int main(int argc, char** argv) {
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
-  parts.registerItems = &grelk::registerItems;
+  parts.registerItems = &grelk::registerWorldObjects;
   return grelk::runProgram(argc, argv, std::move(parts));
 }
