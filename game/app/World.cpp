@@ -204,10 +204,15 @@ void World::stopStage() {
   if (physics) physics->disconnectAll();
   if (graphics) graphics->disconnectAll();
 
-  if (isRunning()) {
-    // A tick may already be queued: the second pass runs behind it, and
-    // that tick, finding the paused flag, ends the loop.
-    setRunning(false);
+  // A tick still queued finds the loop ended and does nothing.
+  setRunning(false);
+  if (m_InTick) {
+    // Fired from inside a tick (a handler on the World thread): the rest of
+    // the stop runs behind it, once that tick no longer uses what the stop
+    // takes down. Otherwise it runs now, so that the stop is whole when
+    // runStop returns: a destroy sent next cannot overtake a stop that is
+    // still pending (it would run inside the grid unload's wait, which
+    // serves this thread's queue).
     postToWorld([](World& world) { world.stopStage(); });
     return;
   }
@@ -232,9 +237,9 @@ void World::destroyStage() {
     sound = std::move(m_SoundEngine);
   }
   // Normally the stop stage has stopped the Processing already (a second
-  // stop only waits for the first). But this stage can overtake the stop:
-  // the grid unload serves the World thread's queue while it waits for the
-  // chunk helper, and a destroy already queued then runs inside the stop.
+  // stop only waits for the first). But a stop fired inside a tick finishes
+  // in a later pass, and a destroy queued before that pass runs inside its
+  // grid unload, whose wait serves the World thread's queue.
   if (processing) {
     processing->stop();
     processing->destroy();

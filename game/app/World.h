@@ -175,6 +175,7 @@ class World : public Container, public std::enable_shared_from_this<World> {
   std::atomic<double> m_LastFrameSeconds{0.0};
   std::atomic<long long> m_TickCount{0};
   bool m_WindowClosedSeen = false;  // World thread
+  bool m_InTick = false;            // World thread: a stop fired inside a tick waits for its end
 
   std::promise<void> m_ExitPromise;
   std::shared_future<void> m_ExitFuture;

@@ -28,6 +28,11 @@ void World::scheduleTick() {
 void World::tick() {
   Gamestate& state = Gamestate::get();
   if (state.isPaused() || !isRunning()) return;
+  m_InTick = true;
+  struct TickEnd {
+    bool& inTick;
+    ~TickEnd() { inTick = false; }
+  } tickEnd{m_InTick};
 
   // Frame time from the monotonic clock: the program clock is settable (a
   // loaded world sets it, Graphics resets it) and would make a frame

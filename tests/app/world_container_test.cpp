@@ -12,6 +12,7 @@
 #include "framework/Entity.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/platform/ThreadName.h"
@@ -312,15 +313,38 @@ TEST_F(WorldContainer, ASettingsFileThatCannotBeWrittenIsLoggedAndKeepsItsOldCon
   EXPECT_TRUE(std::filesystem::exists(folder / "gamedata.dat"));
 }
 
-TEST_F(WorldContainer, AStopWithoutATickLoopDoesItAllInOnePass) {
+TEST_F(WorldContainer, AStopFromOutsideATickIsWholeWhenRunStopReturns) {
   bool unloaded = false;
   parts.unloadGrid = [&] { unloaded = true; };
   startWorld();
-  world->setRunning(false);
+  ASSERT_TRUE(waitTicks(2)) << "the tick loop runs";
   ASSERT_TRUE(world->runStop());
-  // No second pass was queued: everything is done when runStop returns.
+  // Nothing of the stop is left for later: a destroy sent now cannot
+  // overtake it.
   EXPECT_TRUE(unloaded);
   EXPECT_TRUE(std::filesystem::exists(folder / "gamedata.dat"));
+  const long long ticks = world->getTickCount();
+  onWorld([] {});  // a tick queued before the stop has had its turn
+  EXPECT_EQ(world->getTickCount(), ticks) << "the loop has ended";
+  EXPECT_TRUE(world->runDestroy());
+  stopped = true;
+}
+
+TEST_F(WorldContainer, AStopFiredInsideATickFinishesBehindThatTick) {
+  std::atomic<bool> unloaded{false};
+  parts.unloadGrid = [&] { unloaded = true; };
+  startWorld();
+  std::atomic<int> stopsFired{0};
+  std::atomic<bool> unloadedInsideTheTick{true};
+  // The day factor goes out inside each tick, on the World thread.
+  bus()->getDispatcher().connect<msg::DayfactorMessage>([&](const msg::DayfactorMessage&) {
+    if (stopsFired++ > 0) return;
+    world->runStop();
+    unloadedInsideTheTick = unloaded.load();
+  });
+  ASSERT_TRUE(waitFor([&] { return unloaded.load(); }));
+  EXPECT_FALSE(unloadedInsideTheTick) << "the tick still ran when the stop was fired";
+  EXPECT_EQ(stopsFired.load(), 1) << "no tick ran after the stop";
   EXPECT_TRUE(world->runDestroy());
   stopped = true;
 }

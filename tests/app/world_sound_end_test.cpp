@@ -31,8 +31,6 @@ TEST_P(WorldSoundEnd, TheEngineHasStoppedOnceTheWorldIsDestroyed) {
   ASSERT_TRUE(engine->isRunning());
 
   ASSERT_TRUE(world->runStop());
-  // The stop's second pass (behind the tick that was queued) has run.
-  onWorld([] {});
   if (GetParam().destroyInsideStop) {
     EXPECT_TRUE(destroyed);
   } else {
