@@ -18,7 +18,12 @@ namespace grelk {
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,
                                                           const framework::Vector4d& position);
 
+std::shared_ptr<framework::Entity> spawnDrovenHouse(const framework::Vector4d& position);
 std::shared_ptr<framework::Entity> spawnDrovenWoodLog(const framework::Vector4d& position);
+std::shared_ptr<framework::Entity> spawnMetalTree(const framework::Vector4d& position);
+std::shared_ptr<framework::Entity> spawnDrovenFence(const framework::Vector4d& position);
+// The wooden planks a mission puts at the start.
+std::shared_ptr<framework::Entity> spawnStartObject(const framework::Vector4d& position);
 std::shared_ptr<framework::Entity> spawnBuddy(const framework::Vector4d& position);
 // Not in the table: the world loader calls it for scene type 205 itself.
 std::shared_ptr<framework::Entity> spawnRotorGrelkHouse(const framework::Vector4d& position);
