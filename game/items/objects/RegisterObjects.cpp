@@ -4,6 +4,8 @@
 #include "game/items/RegisterItems.h"
 #include "game/items/objects/BridgeStart.h"
 #include "game/items/objects/Portal.h"
+#include "game/items/objects/RegisterEntityKinds.h"
+#include "game/saving/EntityKinds.h"
 
 namespace grelk {
 
@@ -19,6 +21,7 @@ void registerObjectCreators() {
 void registerWorldObjects() {
   registerObjectCreators();
   registerItems();
+  installEntityKinds(makeWorldObjectKinds());
 }
 
 }  // namespace grelk
