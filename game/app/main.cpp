@@ -3,18 +3,13 @@
 // menus, key bindings, games) are handed to them as they are built.
 #include <utility>
 
+#include "game/app/GameContent.h"
 #include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
-#include "game/items/RegisterItems.h"
-#include "game/items/plants/PlantCreators.h"
 
 int main(int argc, char** argv) {
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
-  // Every module's item creators first, then the registry that uses them.
-  parts.registerItems = [] {
-    grelk::registerPlantCreators();
-    grelk::registerItems();
-  };
+  parts.registerItems = &grelk::registerGameContent;
   return grelk::runProgram(argc, argv, std::move(parts));
 }

@@ -1,0 +1,59 @@
+#include "game/app/GameContent.h"
+
+#include "framework/Entity.h"
+#include "game/entities/SceneType.h"
+#include "game/items/ItemCreatorTable.h"
+#include "game/items/RegisterItems.h"
+#include "game/items/RestResourcesHook.h"
+#include "game/items/WoodenTower.h"
+#include "game/items/objects/RegisterEntityKinds.h"
+#include "game/items/objects/RegisterObjects.h"
+#include "game/items/plants/PlantCreators.h"
+#include "game/items/plants/PlantKinds.h"
+#include "game/items/production/RestResourcesComponent.h"
+#include "game/saving/EntityKinds.h"
+#include "game/saving/StandardKinds.h"
+
+namespace grelk {
+
+namespace game_content {
+
+void addStorehouseKind(EntityKinds& kinds) {
+  kinds.add(WOODEN_STOREHOUSE, std::make_shared<OwnedKind>([](const framework::Vector4d& position,
+                                                              const std::shared_ptr<framework::Processing>& processing) {
+              return std::make_shared<WoodenTower>(position, processing, false);
+            }));
+}
+
+}  // namespace game_content
+
+std::shared_ptr<EntityKinds> makeGameEntityKinds() {
+  auto kinds = std::make_shared<EntityKinds>();
+  addWorldObjectKinds(*kinds);
+  addPlantKinds(*kinds);
+  game_content::addStorehouseKind(*kinds);
+  return kinds;
+}
+
+void registerGameContent() {
+  // Every module's item creators first, then the registry that uses them.
+  registerPlantCreators();
+  registerObjectCreators();
+  setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
+    entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
+  });
+  registerItems();
+  installEntityKinds(makeGameEntityKinds());
+}
+
+void unregisterGameContent() {
+  for (std::int64_t type = ITEM_BANANA; type <= kLastItemType; ++type) {
+    setItemCreator(static_cast<InventoryItemType>(type), nullptr);
+  }
+  setItemCreator(ITEM_WOODEN_STOREHOUSE, nullptr);
+  setItemCreator(ITEM_BUDDY, nullptr);
+  setRestResourcesMaker(nullptr);
+  installEntityKinds(nullptr);
+}
+
+}  // namespace grelk

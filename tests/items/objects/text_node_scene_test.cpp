@@ -1,0 +1,62 @@
+// A floating number in a scene (Irrlicht's null driver): a new value takes
+// the node that showed the old one away and shows a node of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/NodeComponent.h"
+#include "game/graphics/NodeFactory.h"
+#include "game/items/objects/TextNode.h"
+#include "tests/graphics/SceneFixture.h"
+#include "tests/support/WaitFor.h"
+
+namespace text_node_scene_test {
+
+using framework::Vector4d;
+
+class TextNodeInScene : public tarvok_test::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    grelk::installNodeFactory(factory);
+    testsupport::advanceProcessing(*processing);
+  }
+  void TearDown() override {
+    processing->stop();
+    processing->destroy();
+    grelk::installNodeFactory(nullptr);
+    SceneFixture::TearDown();
+  }
+  static bool holds(const framework::Entity& entity, const grelk::NodePtr& node) {
+    for (const auto& c : entity.getComponents())
+      if (c == node) return true;
+    return false;
+  }
+};
+
+TEST_F(TextNodeInScene, ANewValueReplacesTheNodeShowingTheOldOne) {
+  auto text = std::make_shared<grelk::TextNode>(Vector4d(1, 2, 3, 0), processing);
+  text->setValue(7);
+  processing->addEntity(text);
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    processing->requestFrame();
+    return text->getStage() == framework::LifecycleHooks::Started;
+  }));
+  const grelk::NodePtr seven = text->getTextNode();
+  ASSERT_NE(seven, nullptr);
+  EXPECT_TRUE(holds(*text, seven));
+  EXPECT_EQ(text->getValue(), 7);
+
+  ASSERT_TRUE(processing->getWorker()->invokeAndWait([&] { text->setValue(12); }));
+  const grelk::NodePtr twelve = text->getTextNode();
+  ASSERT_NE(twelve, nullptr);
+  EXPECT_NE(twelve, seven);
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    processing->requestFrame();
+    return !holds(*text, seven) && holds(*text, twelve);
+  })) << "the node showing 7 goes, the one showing 12 stays";
+  EXPECT_EQ(text->getValue(), 12);
+  processing->removeEntity(text);
+}
+
+}  // namespace text_node_scene_test
