@@ -14,6 +14,7 @@
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
+#include "game/graphics/NodeFactory.h"
 #include "tests/support/ProcessingFixture.h"
 
 namespace tarvok_test {
@@ -74,6 +75,24 @@ class SceneFixture : public ::testing::Test {
 
  private:
   std::vector<std::shared_ptr<framework::Entity>> m_Entities;
+};
+
+// The game's node factory installed over the scene factory, and a running
+// Processing for entities to join: for world objects that build their own
+// nodes in their hooks.
+class GameSceneFixture : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    grelk::installNodeFactory(factory);
+    testsupport::advanceProcessing(*processing);
+  }
+  void TearDown() override {
+    processing->stop();
+    processing->destroy();
+    grelk::installNodeFactory(nullptr);
+    SceneFixture::TearDown();
+  }
 };
 
 }  // namespace tarvok_test

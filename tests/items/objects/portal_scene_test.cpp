@@ -16,21 +16,16 @@ namespace portal_scene_test {
 
 using framework::Vector4d;
 
-class PortalInScene : public tarvok_test::SceneFixture {
+class PortalInScene : public tarvok_test::GameSceneFixture {
  protected:
   void SetUp() override {
-    SceneFixture::SetUp();
-    grelk::installNodeFactory(factory);
+    GameSceneFixture::SetUp();
     grelk::Gamestate::get().setProcessing(processing);
-    testsupport::advanceProcessing(*processing);
   }
   void TearDown() override {
     grelk::Gamestate::get().setPlayer(nullptr);
     grelk::Gamestate::get().setProcessing(nullptr);
-    processing->stop();
-    processing->destroy();
-    grelk::installNodeFactory(nullptr);
-    SceneFixture::TearDown();
+    GameSceneFixture::TearDown();
   }
   // The texture of the engine node's material, as its file name.
   std::string textureOf(const grelk::NodePtr& node, irr::u32 material) {

@@ -23,20 +23,8 @@ namespace static_object_test {
 using framework::Vector4d;
 using grelk::StaticObject;
 
-class StaticObjects : public tarvok_test::SceneFixture {
+class StaticObjects : public tarvok_test::GameSceneFixture {
  protected:
-  void SetUp() override {
-    SceneFixture::SetUp();
-    grelk::installNodeFactory(factory);
-    testsupport::advanceProcessing(*processing);
-  }
-  void TearDown() override {
-    processing->stop();
-    processing->destroy();
-    grelk::installNodeFactory(nullptr);
-    SceneFixture::TearDown();
-  }
-
   // Joins the world and waits until the processing has started it (its node
   // is built by then).
   std::shared_ptr<StaticObject> place(const std::string& mesh, unsigned sceneType) {

@@ -14,19 +14,8 @@ namespace text_node_scene_test {
 
 using framework::Vector4d;
 
-class TextNodeInScene : public tarvok_test::SceneFixture {
+class TextNodeInScene : public tarvok_test::GameSceneFixture {
  protected:
-  void SetUp() override {
-    SceneFixture::SetUp();
-    grelk::installNodeFactory(factory);
-    testsupport::advanceProcessing(*processing);
-  }
-  void TearDown() override {
-    processing->stop();
-    processing->destroy();
-    grelk::installNodeFactory(nullptr);
-    SceneFixture::TearDown();
-  }
   static bool holds(const framework::Entity& entity, const grelk::NodePtr& node) {
     for (const auto& c : entity.getComponents())
       if (c == node) return true;
