@@ -6,9 +6,9 @@
 //
 // Each stick is the game's own, made by the item registry: its node, its box
 // body in the real physics world, its pickable part and its reminder, plus an
-// old-age part as a dropped item carries. The reminders and old ages do their
-// real work: they read the program clock every frame; their lives are long,
-// so nobody grows old or leaves during a run.
+// old-age part added here, the limited life that foods carry. The reminders
+// and old ages do their real work: they read the program clock every frame;
+// their lives are long, so nobody grows old or leaves during a run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
