@@ -1,0 +1,130 @@
+// One Processing frame of 2,000 loose sticks lying about a world, against a
+// plain loop of the same virtual updates on the same objects on the same
+// thread ("ProcessingWorker", so both walk the objects from the same core's
+// caches). Target: the frame costs at most 3 times the loop
+// (BM_LooseItemsFrameAgainstPlainLoop reports the ratio).
+//
+// Each stick is the game's own, made by the item registry: its node, its box
+// body in the real physics world, its pickable part and its reminder, plus an
+// old-age part added here, the limited life that foods carry. The reminders
+// and old ages do their real work: they read the program clock every frame;
+// their lives are long, so nobody grows old or leaves during a run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/PhysicsBenchScene.h"
+#include "framework/Entity.h"
+#include "framework/Gamestate.h"
+#include "framework/PhysicsComponent.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
+#include "framework/components/OldAgeComponent.h"
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "game/app/GameContent.h"
+#include "game/items/InventoryFactory.h"
+#include "game/items/ItemTypes.h"
+#include "game/items/ReminderComponent.h"
+
+namespace loose_items_bench {
+
+using framework::Vector4d;
+using framework::component::Component;
+
+constexpr int kItems = 2000;
+constexpr double kStickMass = 10.0;
+// Far beyond any run, so every frame walks all of them.
+constexpr std::int32_t kOldAge = 3600;
+constexpr std::int32_t kLifetime = 7200;
+
+struct LooseItems : physics_bench::PhysicsBenchScene {
+  std::vector<std::shared_ptr<framework::Entity>> items;
+  // The plain loop's view of the same objects.
+  std::vector<std::vector<Component*>> components;
+
+  LooseItems() {
+    grelk::registerGameContent();
+    // The item creators hand new items the game state's processing.
+    grelk::Gamestate::get().setProcessing(processing);
+    for (int i = 0; i < kItems; ++i) {
+      const Vector4d at((i % 50) * 2.0, 10.0, (i / 50) * 2.0, 0.0);
+      auto item = grelk::InventoryFactory::createEntity(grelk::ITEM_STICK, kStickMass, at);
+      if (!item) throw std::runtime_error("the registry made no stick");
+      item->addComponent(std::make_shared<framework::component::OldAgeComponent>(item, kOldAge, kLifetime));
+      processing->addEntity(item);
+      items.push_back(item);
+    }
+    settle();
+    frame();
+    for (const auto& item : items) {
+      checkParts(*item);
+      std::vector<Component*> own;
+      for (const auto& component : item->getComponents()) own.push_back(component.get());
+      components.push_back(own);
+    }
+  }
+  ~LooseItems() {
+    components.clear();
+    items.clear();
+    grelk::Gamestate::get().setProcessing(nullptr);
+    grelk::unregisterGameContent();
+  }
+  LooseItems(const LooseItems&) = delete;
+  LooseItems& operator=(const LooseItems&) = delete;
+
+  // A stick that came up without the parts this measures would make the
+  // figure meaningless.
+  static void checkParts(const framework::Entity& item) {
+    using Reminder = grelk::ReminderComponent<framework::messages::ItemAvailableMessage>;
+    if (!item.getComponent<Reminder>() || !item.getComponent<framework::component::OldAgeComponent>() ||
+        !item.getComponent<framework::component::PhysicsComponent>())
+      throw std::runtime_error("a stick lacks its reminder, old age or body");
+  }
+
+  void frame() {
+    processing->requestFrame();
+    processing->getWorker()->invokeAndWait([] {});
+  }
+  void plainLoop() {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      for (Component* component : components[i]) component->update();
+      items[i]->update();
+    }
+  }
+};
+
+void BM_LooseItemsFrameAgainstPlainLoop(benchmark::State& state) {
+  LooseItems world;
+  using Clock = std::chrono::steady_clock;
+  double frameSeconds = 0;
+  double loopSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    world.frame();
+    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
+    double loop = 0;
+    world.processing->getWorker()->invokeAndWait([&] {
+      const auto l0 = Clock::now();
+      world.plainLoop();
+      loop = std::chrono::duration<double>(Clock::now() - l0).count();
+    });
+    frameSeconds += frame;
+    loopSeconds += loop;
+    state.SetIterationTime(frame);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["items"] = static_cast<double>(world.items.size());
+  state.counters["frame_us"] = frameSeconds / n * 1e6;
+  state.counters["loop_us"] = loopSeconds / n * 1e6;
+  state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0.0;
+  state.counters["target"] = 3.0;
+}
+BENCHMARK(BM_LooseItemsFrameAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace loose_items_bench
+
+BENCHMARK_MAIN();
