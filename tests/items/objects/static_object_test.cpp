@@ -26,7 +26,8 @@ using grelk::StaticObject;
 class StaticObjects : public tarvok_test::GameSceneFixture {
  protected:
   // Joins the world and waits until the processing has started it (its node
-  // is built by then).
+  // is built by then) and its body has joined it: a component added by a
+  // start hook joins the entity's list at the start of a later frame.
   std::shared_ptr<StaticObject> place(const std::string& mesh, unsigned sceneType) {
     auto object = std::make_shared<StaticObject>(kAt, Vector4d(1.0, 1.0, 1.0, 0.0),
                                                  std::make_shared<framework::Model>(mesh), processing);
@@ -34,7 +35,7 @@ class StaticObjects : public tarvok_test::GameSceneFixture {
     processing->addEntity(object);
     EXPECT_TRUE(testsupport::waitFor([&] {
       processing->requestFrame();
-      return object->getStage() == framework::LifecycleHooks::Started;
+      return object->getStage() == framework::LifecycleHooks::Started && bodyOf(*object) != nullptr;
     }));
     return object;
   }
