@@ -27,13 +27,15 @@ TEST_F(TextNodeInScene, ANewValueReplacesTheNodeShowingTheOldOne) {
   auto text = std::make_shared<grelk::TextNode>(Vector4d(1, 2, 3, 0), processing);
   text->setValue(7);
   processing->addEntity(text);
+  // Started, and its node has joined it (a component added once the entity
+  // is up joins its list at a later frame).
   ASSERT_TRUE(testsupport::waitFor([&] {
     processing->requestFrame();
-    return text->getStage() == framework::LifecycleHooks::Started;
+    const grelk::NodePtr node = text->getTextNode();
+    return text->getStage() == framework::LifecycleHooks::Started && node && holds(*text, node);
   }));
   const grelk::NodePtr seven = text->getTextNode();
   ASSERT_NE(seven, nullptr);
-  EXPECT_TRUE(holds(*text, seven));
   EXPECT_EQ(text->getValue(), 7);
 
   ASSERT_TRUE(processing->getWorker()->invokeAndWait([&] { text->setValue(12); }));
