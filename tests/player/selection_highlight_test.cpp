@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/catalogue/ToolMessages.h"
@@ -107,6 +108,25 @@ TEST_F(HighlightInScene, ANoticeMovesTheCubeToWhereTheObjectIsNow) {
   const Seen s = seen();
   EXPECT_TRUE(s.visible);
   EXPECT_EQ(irr::core::vector3df(-1, 2, 9), s.position);
+}
+
+// Notices come on the tool's thread while frames run on the processing
+// worker (the sanitizer run checks the flag and the cube's changes for
+// races); afterwards the cube still follows notices and frames exactly.
+TEST_F(HighlightInScene, NoticesFromAnotherThreadDuringFramesLeaveItWorking) {
+  std::thread tool([&] {
+    for (int i = 0; i < 200; ++i) notice();
+  });
+  for (int i = 0; i < 200; ++i) runFrame();
+  tool.join();
+  runFrame();
+  runFrame();
+  EXPECT_FALSE(seen().visible) << "two quiet frames hide it";
+  notice();
+  runFrame();
+  EXPECT_TRUE(seen().visible);
+  runFrame();
+  EXPECT_FALSE(seen().visible);
 }
 
 TEST_F(HighlightInScene, TheCubeEndsWithItsObject) {
