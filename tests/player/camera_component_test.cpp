@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
@@ -170,6 +171,26 @@ TEST_F(CameraInScene, TheEngineCameraChangesOnlyOnTheRenderThread) {
   changed.notify_all();
   const EngineCamera after = engineCamera();
   expectAt(Vector4d(1, 0.5, 0, 0), after.target, "target once the render thread ran");
+}
+
+// Look reports (render thread, mouse) and move reports (physics thread)
+// arrive together: the kept view and target and the engine camera never
+// part ways, and the sanitizer run sees no race on them.
+TEST_F(CameraInScene, LookAndMoveReportsFromTwoThreadsLeaveOneConsistentCamera) {
+  std::thread physics([&] {
+    for (int i = 0; i < 200; ++i) player->sendMessage(PositionMessage(Vector4d(i, 0, 0, 0)));
+  });
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(renderWorker->invokeAndWait([&] { player->sendMessage(LookAnglesMessage(Vector4d(0, i, 0, 0))); }));
+  }
+  physics.join();
+  player->sendMessage(PositionMessage(Vector4d(7, 0, 0, 0)));
+  const Vector4d view = camera->getView();
+  expectNear(Vector4d(0, 199, 0, 0).rotateByEulerDegrees(Vector4d(0, 0, 1, 0)), view, "the last look's view");
+  const EngineCamera seen = engineCamera();
+  expectAt(Vector4d(7, 0.5, 0, 0), seen.position, "engine camera at the last move");
+  expectAt(Vector4d(7, 0.5, 0, 0) + view, seen.target, "engine target along the kept view");
+  expectNear(Vector4d(7, 0.5, 0, 0) + view, camera->getTarget(), "target kept");
 }
 
 TEST_F(CameraInScene, LeavingTheWorldTakesTheCameraOutOfTheScene) {
