@@ -13,14 +13,25 @@ GhostPlaceComponent::~GhostPlaceComponent() = default;
 
 void GhostPlaceComponent::init() {
   PreviewComponent::init();
-  if (std::shared_ptr<framework::Entity> player = currentPlayer()) {
-    std::weak_ptr<GhostPlaceComponent> weak = std::static_pointer_cast<GhostPlaceComponent>(getSelf());
-    connectToEntity<framework::messages::AimedEntityMessage>(
-        [weak](const framework::messages::AimedEntityMessage& message) {
-          if (auto self = weak.lock()) self->onAimedEntity(message);
-        },
-        player);
+  listenToPlayer();
+}
+
+void GhostPlaceComponent::listenToPlayer() {
+  const std::shared_ptr<framework::Entity> player = currentPlayer();
+  if (player == m_ListenedPlayer.lock()) return;
+  m_AimConnection.disconnect();
+  m_ListenedPlayer = player;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Aimed.reset();  // an earlier player's aim says nothing about this one's
   }
+  if (!player) return;
+  std::weak_ptr<GhostPlaceComponent> weak = std::static_pointer_cast<GhostPlaceComponent>(getSelf());
+  m_AimConnection = connectToEntity<framework::messages::AimedEntityMessage>(
+      [weak](const framework::messages::AimedEntityMessage& message) {
+        if (auto self = weak.lock()) self->onAimedEntity(message);
+      },
+      player);
 }
 
 void GhostPlaceComponent::start() {
@@ -29,6 +40,9 @@ void GhostPlaceComponent::start() {
 }
 
 void GhostPlaceComponent::update() {
+  // A player that came (or was replaced) after this preview is listened to
+  // from now on.
+  listenToPlayer();
   const framework::Vector4d p = getPosition();
   // An unmoved sapling keeps its colour (a first frame exactly at the
   // origin counts as unmoved too).

@@ -6,7 +6,8 @@
 //
 // The aimed entity comes from the player's own reports (AimedEntityMessage
 // on the player's dispatcher, sent on the physics thread); it is kept weakly
-// behind a small lock and read by the frame on "ProcessingWorker".
+// behind a small lock and read by the frame on "ProcessingWorker". A player
+// that arrives or is replaced later is listened to from the next frame.
 #include <memory>
 #include <mutex>
 
@@ -34,12 +35,16 @@ class GhostPlaceComponent : public PreviewComponent {
   void setPlaceable();
   void setNotPlaceable();
   std::shared_ptr<framework::Entity> aimedEntity() const;
+  // Follows the aim reports of the game state's current player.
+  void listenToPlayer();
 
   mutable std::mutex m_Lock;
   std::weak_ptr<framework::Entity> m_Aimed;
   bool m_Placeable = false;
-  // Frame-only (ProcessingWorker after start).
+  // Frame-only (ProcessingWorker: init and the frames).
   framework::Vector4d m_LastPosition;
+  std::weak_ptr<framework::Entity> m_ListenedPlayer;
+  boost::signals2::connection m_AimConnection;
 };
 
 }  // namespace grelk

@@ -135,6 +135,26 @@ TEST_F(PreviewInScene, ASaplingIsGreenOverTerrainAndRedElsewhereTestedOnlyWhenIt
   EXPECT_EQ(std::size(cases), aimMarker.count()) << "each sapling shows the player's aim marker once";
 }
 
+TEST_F(PreviewInScene, ASaplingFollowsTheAimOfAPlayerThatReplacedTheOneBefore) {
+  auto ground = std::make_shared<framework::Entity>(Vector4d(), processing);
+  ground->setSceneType(grelk::GRID);
+  auto stone = std::make_shared<framework::Entity>(Vector4d(), processing);
+  stone->setSceneType(grelk::STONE);
+  auto preview = makePreview<grelk::GhostPlaceComponent>(Vector4d(0, 0, 0, 0));
+  player->sendMessage(AimedEntityMessage(ground, true));
+  auto next = std::make_shared<framework::Entity>(Vector4d(), processing);
+  grelk::Gamestate::get().setPlayer(next);
+  runFrame();  // unmoved: only starts listening to the new player
+  EXPECT_FALSE(preview->isPlaceable());
+  next->sendMessage(AimedEntityMessage(ground, true));
+  player->sendMessage(AimedEntityMessage(stone, true));  // the old player's aim no longer counts
+  object->sendMessage(PositionMessage(Vector4d(1, 0, 0, 0)));
+  runFrame();
+  EXPECT_TRUE(preview->isPlaceable());
+  EXPECT_EQ(kGreen, node->lastKind());
+  next->getDispatcher().clear();
+}
+
 struct PreviewKind {
   const char* name;
   std::function<std::shared_ptr<grelk::PreviewComponent>(PreviewInScene&)> make;
