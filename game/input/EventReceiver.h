@@ -89,6 +89,7 @@ class EventReceiverClass : public GraphicsInput {
   void setWidgetInput(WidgetInput input);
   // What the keys do; none: keys only send their KeyMessage.
   void setKeyBindings(std::shared_ptr<framework::input::KeyBindings> bindings);
+  std::shared_ptr<framework::input::KeyBindings> getKeyBindings() const { return m_Bindings; }
   // The message service and the Graphics this receiver works for, given by
   // whoever makes it before the window exists; held weakly. Without them
   // the game state's are looked up at each event.
