@@ -31,6 +31,7 @@
 #include "framework/platform/ThreadName.h"
 #include "game/input/DisplaySwitches.h"
 #include "game/input/EventReceiver.h"
+#include "game/input/EventReceiverKeyBindings.h"
 #include "tests/support/ProcessingFixture.h"
 
 namespace inputtest {
@@ -240,6 +241,16 @@ class ReceiverFixture : public testing::Test {
     EXPECT_FALSE(receiver->OnEvent(event));
   }
 
+  // The game's own key bindings, switching the recording display; Escape
+  // resumes play while gameRunning holds.
+  std::shared_ptr<grelk::EventReceiverKeyBindings> makeGameBindings() {
+    grelk::EventReceiverKeyBindings::Links links;
+    links.receiver = receiver;
+    links.display = std::make_shared<RecordingDisplay>(log);
+    links.isGameRunning = [this] { return gameRunning.load(); };
+    return std::make_shared<grelk::EventReceiverKeyBindings>(links);
+  }
+
   // Mouse look on, cursor at the centre (400, 300).
   void lookAround() {
     receiver->setMouseLook(true);
@@ -262,6 +273,7 @@ class ReceiverFixture : public testing::Test {
   std::shared_ptr<TestReceiver> receiver;
   std::shared_ptr<framework::Entity> player;
   GameLog log;
+  std::atomic<bool> gameRunning{true};
   std::mutex m_Mutex;
   std::vector<KeyReport> keys;
   std::vector<msg::MouseMessage> mice;

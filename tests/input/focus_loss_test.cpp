@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "framework/Gamestate.h"
-#include "game/input/EventReceiverKeyBindings.h"
 #include "tests/input/ReceiverFixture.h"
 
 namespace {
@@ -19,11 +18,7 @@ class FocusLossTest : public ReceiverFixture {
  protected:
   void SetUp() override {
     ReceiverFixture::SetUp();
-    grelk::EventReceiverKeyBindings::Links links;
-    links.receiver = receiver;
-    links.display = std::make_shared<RecordingDisplay>(log);
-    links.isGameRunning = [] { return true; };
-    receiver->setKeyBindings(std::make_shared<grelk::EventReceiverKeyBindings>(links));
+    receiver->setKeyBindings(makeGameBindings());
     makePlayer();
   }
 

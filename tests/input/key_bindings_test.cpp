@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "framework/Gamestate.h"
-#include "game/input/EventReceiverKeyBindings.h"
 #include "tests/input/ReceiverFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -36,11 +35,7 @@ class KeyBindingsTest : public ReceiverFixture {
  protected:
   void SetUp() override {
     ReceiverFixture::SetUp();
-    grelk::EventReceiverKeyBindings::Links links;
-    links.receiver = receiver;
-    links.display = std::make_shared<RecordingDisplay>(log);
-    links.isGameRunning = [this] { return gameRunning.load(); };
-    answers = std::make_shared<AnswerRecorder>(std::make_shared<grelk::EventReceiverKeyBindings>(links));
+    answers = std::make_shared<AnswerRecorder>(makeGameBindings());
     receiver->setKeyBindings(answers);
   }
 
@@ -62,7 +57,6 @@ class KeyBindingsTest : public ReceiverFixture {
     return heard;
   }
 
-  std::atomic<bool> gameRunning{true};
   std::shared_ptr<AnswerRecorder> answers;
 };
 
