@@ -5,10 +5,23 @@
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/World.h"
+#include "game/input/DisplaySwitches.h"
 #include "game/input/EventReceiver.h"
+#include "game/input/EventReceiverKeyBindings.h"
 #include "game/physics/Physics.h"
 
 namespace grelk {
+
+namespace {
+
+// A game has been started or loaded. Asked afresh each time, of the game
+// data the game state holds then.
+bool isAGameRunning() {
+  const std::shared_ptr<GameData> gameData = Gamestate::get().getGameData();
+  return gameData && gameData->isWorldActive();
+}
+
+}  // namespace
 
 WorldGraphicsEnvironment::WorldGraphicsEnvironment(std::weak_ptr<World> world) : m_World(std::move(world)) {}
 
@@ -29,10 +42,7 @@ std::string WorldGraphicsEnvironment::getWorldFilePath(const std::string& fileNa
   return gameData ? gameData->getWorldFilePath(fileName) : std::string();
 }
 
-bool WorldGraphicsEnvironment::isGameRunning() {
-  const std::shared_ptr<GameData> gameData = Gamestate::get().getGameData();
-  return gameData && gameData->isWorldActive();
-}
+bool WorldGraphicsEnvironment::isGameRunning() { return isAGameRunning(); }
 
 bool WorldGraphicsEnvironment::isNoSkybox() {
   const std::shared_ptr<World> world = m_World.lock();
@@ -95,7 +105,13 @@ std::shared_ptr<GraphicsInput> WorldGraphicsEnvironment::makeInput() {
   // Graphics asks for its input during its own init, after the World has
   // taken it: both are there to hand in.
   receiver->setLinks(world->getMessageService(), world->getGraphics());
-  if (world->getParts().makeKeyBindings) receiver->setKeyBindings(world->getParts().makeKeyBindings());
+  if (world->getParts().makeKeyBindings) {
+    receiver->setKeyBindings(world->getParts().makeKeyBindings());
+    return receiver;
+  }
+  // The game's own keys, unless the World's maker chose others.
+  receiver->setKeyBindings(std::make_shared<EventReceiverKeyBindings>(EventReceiverKeyBindings::Links{
+      receiver, std::make_shared<GraphicsDisplaySwitches>(world->getGraphics()), &isAGameRunning}));
   return receiver;
 }
 

@@ -39,6 +39,9 @@ class GraphicsInput : public irr::IEventReceiver {
   // Once per frame while the window is active.
   virtual void sendHeldKeys() {}
   virtual void updateMouseLook() {}
+  // Once per frame while the window is not active (it lost the focus or is
+  // minimised): the keys' releases no longer reach the input.
+  virtual void windowInactive() {}
   // Moves the cursor by whole pixels from where it is.
   virtual void moveCursorBy(int dx, int dy) {
     if (!m_Cursor) return;

@@ -49,6 +49,7 @@ void Graphics::frame() {
       m_Input->sendHeldKeys();
       m_Input->updateMouseLook();
     } else {
+      m_Input->windowInactive();
       m_Device->device()->yield();
     }
     render();

@@ -105,7 +105,12 @@ void EventReceiverClass::postToKeys(const std::shared_ptr<framework::Entity>& pl
 
 bool EventReceiverClass::OnEvent(const SEvent& event) {
   // While the World stops, nothing may reach the game any more.
-  if (Gamestate::get().isPaused() || !isWindowReady()) return false;
+  if (Gamestate::get().isPaused()) return false;
+  if (!isWindowReady()) {
+    // The window lost the focus before its frame noticed.
+    releaseHeldKeys();
+    return false;
+  }
   // The menus see every event first; what they do with it does not change
   // what the game does below.
   if (m_WidgetInput) m_WidgetInput(event);
@@ -194,7 +199,26 @@ void EventReceiverClass::handleWheel(const SEvent& event, const std::shared_ptr<
   }
 }
 
+void EventReceiverClass::releaseHeldKeys() {
+  if (Gamestate::get().isPaused()) return;
+  m_LeftHeld = false;
+  m_RightHeld = false;
+  for (int code = 0; code < kKeyCount; ++code) {
+    if (!m_KeyTable[static_cast<std::size_t>(code)]) continue;
+    m_KeyTable[static_cast<std::size_t>(code)] = false;
+    SEvent::SKeyInput key{};
+    key.Key = static_cast<EKEY_CODE>(code);
+    key.PressedDown = false;
+    key.Shift = isShiftDown();
+    key.Control = isControlDown();
+    sendToGame(msg::KeyMessage(false, code, key.Shift, key.Control, false));
+    if (m_Bindings) m_Bindings->handleKeyUp(key);
+  }
+}
+
 // ---------------------------------------------------------------- per frame
+
+void EventReceiverClass::windowInactive() { releaseHeldKeys(); }
 
 void EventReceiverClass::sendHeldKeys() {
   const bool shift = isShiftDown();

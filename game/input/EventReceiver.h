@@ -14,7 +14,9 @@
 // goes back to the window centre and its offset turns the player).
 //
 // While the World stops (the game state's paused flag), while there is no
-// Graphics and while the window is not active, every event is dropped.
+// Graphics and while the window is not active, every event is dropped. A
+// window that is not active lets go of every held key (releaseHeldKeys), so
+// that a key released elsewhere after a focus loss does not stay down.
 //
 // Threads: the key table, the button flags, the centre and the last
 // position belong to the render thread. The mouse-look flag is written by
@@ -73,6 +75,8 @@ class EventReceiverClass : public GraphicsInput {
   bool OnEvent(const irr::SEvent& event) override;
   void sendHeldKeys() override;
   void updateMouseLook() override;
+  // Lets go of every key and button: see releaseHeldKeys.
+  void windowInactive() override;
   // Stores the cursor, then reads where it is (updateMouseLook).
   void setCursor(std::shared_ptr<WindowCursor> cursor) override;
   // Stops "Keys" (queued calls still run) and lets go of it; the game
@@ -85,6 +89,7 @@ class EventReceiverClass : public GraphicsInput {
   void setWidgetInput(WidgetInput input);
   // What the keys do; none: keys only send their KeyMessage.
   void setKeyBindings(std::shared_ptr<framework::input::KeyBindings> bindings);
+  std::shared_ptr<framework::input::KeyBindings> getKeyBindings() const { return m_Bindings; }
   // The message service and the Graphics this receiver works for, given by
   // whoever makes it before the window exists; held weakly. Without them
   // the game state's are looked up at each event.
@@ -106,6 +111,14 @@ class EventReceiverClass : public GraphicsInput {
   void injectLeftMouseUp();
 
   std::shared_ptr<framework::Worker> getKeysWorker() const { return m_KeysWorker; }
+  // Through the message service this receiver works for (the key bindings'
+  // menu commands go this way too).
+  void sendToGame(const framework::messages::Message_base& message) const;
+  // A window without the focus hears no releases, so every key still held
+  // is released as if the user had let go: its KeyMessage (up, repeat
+  // false) and its release binding, in key order; the mouse buttons are
+  // let go as well. Nothing happens while the World stops.
+  void releaseHeldKeys();
 
  protected:
   // Whether the window takes events now: Graphics exists and its window is
@@ -119,7 +132,6 @@ class EventReceiverClass : public GraphicsInput {
   void handleMouse(const irr::SEvent& event);
   void handleWheel(const irr::SEvent& event, const std::shared_ptr<framework::Entity>& player);
   CursorPoint cursorPosition(const irr::SEvent& event) const;
-  void sendToGame(const framework::messages::Message_base& message) const;
   template <class M>
   void postToKeys(const std::shared_ptr<framework::Entity>& player, const M& message);
   std::shared_ptr<Graphics> graphics() const;

@@ -44,6 +44,10 @@ class FakeGraphicsEnvironment : public grelk::GraphicsEnvironment {
     lastFrameTime.store(ms);
   }
   void setFogEnabled(bool on) override { fog.store(on ? 1 : 0); }
+  // The input a test chose (set before init), or the plain one.
+  std::shared_ptr<grelk::GraphicsInput> makeInput() override {
+    return input ? input : grelk::GraphicsEnvironment::makeInput();
+  }
 
   std::atomic<bool> gameRunning{false};
   std::atomic<bool> noSkybox{false};
@@ -52,6 +56,7 @@ class FakeGraphicsEnvironment : public grelk::GraphicsEnvironment {
   std::atomic<double> lastFrameTime{-1.0};
   std::atomic<int> fog{-1};
   irr::core::dimension2du windowSize{320, 240};
+  std::shared_ptr<grelk::GraphicsInput> input;
 
  private:
   std::mutex m_Mutex;

@@ -2,51 +2,17 @@
 // window (active or not), a fake cursor and a recording player.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "framework/Entity.h"
-#include "framework/Gamestate.h"
-#include "framework/Processing.h"
-#include "framework/Worker.h"
 #include "framework/input/KeyBindings.h"
-#include "framework/messages/catalogue/BodyMessages.h"
-#include "framework/messages/catalogue/InputMessages.h"
-#include "framework/messages/families/ValueFamilies.h"
-#include "framework/platform/ThreadName.h"
-#include "game/input/EventReceiver.h"
-#include "tests/support/ProcessingFixture.h"
+#include "tests/input/ReceiverFixture.h"
 
 namespace {
 
 using namespace irr;
-namespace msg = framework::messages;
-
-// A cursor over an 800 x 600 window.
-class FakeCursor : public grelk::WindowCursor {
- public:
-  grelk::CursorPoint position() const override { return m_At; }
-  void moveTo(int x, int y) override { m_At = {x, y}; }
-  void moveToCentre() override { m_At = {400, 300}; }
-  void setVisible(bool visible) override { m_Visible = visible; }
-
- private:
-  grelk::CursorPoint m_At;
-  bool m_Visible = true;
-};
-
-class TestReceiver : public grelk::EventReceiverClass {
- public:
-  std::atomic<bool> windowReady{true};
-  std::vector<bool> injected;  // the test thread only
-
- protected:
-  bool isWindowReady() const override { return windowReady.load(); }
-  void postLeftMouse(bool down) override { injected.push_back(down); }
-};
+using namespace inputtest;
 
 class RecordingBindings : public framework::input::KeyBindings {
  public:
@@ -61,142 +27,7 @@ class RecordingBindings : public framework::input::KeyBindings {
   std::vector<std::string> calls;
 };
 
-struct KeyReport {
-  bool pressed;
-  int key;
-  bool shift;
-  bool control;
-  bool repeat;
-  bool operator==(const KeyReport& o) const {
-    return pressed == o.pressed && key == o.key && shift == o.shift && control == o.control && repeat == o.repeat;
-  }
-};
-
-// What the player heard: "name a b c @thread".
-class PlayerLog {
- public:
-  void add(const std::string& line) {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Lines.push_back(line + " @" + framework::platform::currentThreadName());
-  }
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Lines;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Lines.clear();
-  }
-
- private:
-  mutable std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
-
-class EventReceiverTest : public testing::Test {
- protected:
-  void SetUp() override {
-    processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
-    grelk::Gamestate::get().setProcessing(processing);
-    processing->getDispatcher().connect<msg::KeyMessage>([this](const msg::KeyMessage& m) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      keys.push_back({m.isPressed(), m.getKey(), m.isShift(), m.isControl(), m.isRepeat()});
-    });
-    processing->getDispatcher().connect<msg::MouseMessage>([this](const msg::MouseMessage& m) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      mice.push_back(m);
-    });
-    receiver = std::make_shared<TestReceiver>();
-    receiver->setCursor(cursor);
-  }
-
-  void TearDown() override {
-    receiver->stopWorker();
-    receiver.reset();
-    grelk::Gamestate::shutdown();
-  }
-
-  void makePlayer() {
-    player = std::make_shared<framework::Entity>(framework::Entity::Position(), processing);
-    player->connect<msg::AddRotatePlayerMessage>([this](const msg::AddRotatePlayerMessage& m) {
-      log.add("turn " + std::to_string(m.getHorizontal()) + " " + std::to_string(m.getVertical()));
-    });
-    connectKeys<163>("left");
-    connectKeys<164>("right");
-    connectKeys<166>("drag");
-    connectKeys<167>("leftheld");
-    connectKeys<168>("wheelup");
-    connectKeys<169>("wheeldown");
-    grelk::Gamestate::get().setPlayer(player);
-  }
-
-  template <std::uint16_t N>
-  void connectKeys(const std::string& name) {
-    player->connect<msg::KeysMessage_base<N>>([this, name](const msg::KeysMessage_base<N>& m) {
-      log.add(name + " " + std::to_string(m.getFirst()) + " " + std::to_string(m.getSecond()) + " " +
-              std::to_string(m.getThird()));
-    });
-  }
-
-  // Everything posted to "Keys" so far has run.
-  void drainKeys() {
-    if (auto keysWorker = receiver->getKeysWorker()) {
-      ASSERT_TRUE(keysWorker->invokeAndWait([] {}));
-    }
-  }
-
-  void key(int code, bool down, bool shift = false, bool control = false) {
-    SEvent event;
-    event.EventType = EET_KEY_INPUT_EVENT;
-    event.KeyInput.Key = static_cast<EKEY_CODE>(code);
-    event.KeyInput.PressedDown = down;
-    event.KeyInput.Shift = shift;
-    event.KeyInput.Control = control;
-    event.KeyInput.Char = 0;
-    EXPECT_FALSE(receiver->OnEvent(event));
-  }
-
-  // A mouse event at the cursor's place, which moves there first.
-  void mouse(s32 x, s32 y, u32 buttons = 0, f32 wheel = 0.0f) {
-    cursor->moveTo(x, y);
-    SEvent event;
-    event.EventType = EET_MOUSE_INPUT_EVENT;
-    event.MouseInput.X = x;
-    event.MouseInput.Y = y;
-    event.MouseInput.Wheel = wheel;
-    event.MouseInput.Shift = false;
-    event.MouseInput.Control = false;
-    event.MouseInput.ButtonStates = buttons;
-    event.MouseInput.Event = EMIE_MOUSE_MOVED;
-    EXPECT_FALSE(receiver->OnEvent(event));
-  }
-
-  // Mouse look on, cursor at the centre (400, 300).
-  void lookAround() {
-    receiver->setMouseLook(true);
-    receiver->updateMouseLook();
-  }
-
-  std::vector<KeyReport> takeKeys() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    std::vector<KeyReport> taken;
-    taken.swap(keys);
-    return taken;
-  }
-  std::size_t mouseCount() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return mice.size();
-  }
-
-  std::shared_ptr<FakeCursor> cursor = std::make_shared<FakeCursor>();
-  std::shared_ptr<framework::Processing> processing;
-  std::shared_ptr<TestReceiver> receiver;
-  std::shared_ptr<framework::Entity> player;
-  PlayerLog log;
-  std::mutex m_Mutex;
-  std::vector<KeyReport> keys;
-  std::vector<msg::MouseMessage> mice;
-};
+using EventReceiverTest = ReceiverFixture;
 
 const std::string kOnKeys = " @Keys";
 
@@ -229,18 +60,22 @@ TEST_F(EventReceiverTest, HeldReportsTakeShiftFromTheTableAndChangesFromTheEvent
   EXPECT_FALSE(receiver->isControlDown());
 }
 
-TEST_F(EventReceiverTest, AReleaseWhileTheWindowIsInactiveIsLostAndTheKeyStaysHeld) {
+TEST_F(EventReceiverTest, AnEventWhileTheWindowIsInactiveLetsGoOfTheHeldKeys) {
   key(KEY_KEY_S, true);
-  receiver->windowReady = false;
-  key(KEY_KEY_S, false);
-  receiver->windowReady = true;
+  key(KEY_LSHIFT, true);
   takeKeys();
-  receiver->sendHeldKeys();
-  receiver->sendHeldKeys();
-  EXPECT_EQ(takeKeys().size(), 2u);
-  EXPECT_TRUE(receiver->isKeyDown(KEY_KEY_S));
+  receiver->windowReady = false;
+  // The release itself is dropped with every other event of an inactive
+  // window, but no key may stay down once the window lost the focus.
   key(KEY_KEY_S, false);
-  EXPECT_EQ(takeKeys(), (std::vector<KeyReport>{{false, KEY_KEY_S, false, false, false}}));
+  EXPECT_FALSE(receiver->isKeyDown(KEY_KEY_S));
+  EXPECT_FALSE(receiver->isShiftDown());
+  // Released in key order, Shift still counted while it is down itself.
+  EXPECT_EQ(takeKeys(), (std::vector<KeyReport>{{false, KEY_KEY_S, true, false, false},
+                                                {false, KEY_LSHIFT, false, false, false}}));
+  receiver->windowReady = true;
+  receiver->sendHeldKeys();
+  EXPECT_TRUE(takeKeys().empty());
 }
 
 TEST_F(EventReceiverTest, KeyBindingsAndWidgetsSeeWhatTheyShould) {
@@ -279,8 +114,7 @@ TEST_F(EventReceiverTest, MouseLookTurnsThePlayerByTheOffsetFromTheCentre) {
   lookAround();
   mouse(410, 304);
   drainKeys();
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"turn 0.020000 0.012000 @" +
-                                                   framework::platform::currentThreadName()}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"turn 0.020000 0.012000 @here"}));
   // The next frame puts the cursor back at the centre.
   receiver->updateMouseLook();
   EXPECT_EQ(cursor->position(), (grelk::CursorPoint{400, 300}));
@@ -296,8 +130,7 @@ TEST_F(EventReceiverTest, TheRightButtonDragsInsteadOfTurning) {
   drainKeys();
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"right 0 0 0" + kOnKeys, "drag 10 0 4" + kOnKeys,
                                                    "drag 10 0 4" + kOnKeys,
-                                                   "turn 0.020000 0.012000 @" +
-                                                       framework::platform::currentThreadName()}));
+                                                   "turn 0.020000 0.012000 @here"}));
 }
 
 TEST_F(EventReceiverTest, TheLeftButtonPressesOnceThenReportsHoldingUntilItIsReleased) {
@@ -322,7 +155,7 @@ TEST_F(EventReceiverTest, WithoutMouseLookOnlyTheRawReportAndTheWheelGoOut) {
   mouse(410, 304, EMBSM_LEFT | EMBSM_RIGHT, 0.5f);
   drainKeys();
   EXPECT_EQ(mouseCount(), 1u);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"wheelup 0 0 0 @" + framework::platform::currentThreadName()}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"wheelup 0 0 0 @here"}));
 }
 
 TEST_F(EventReceiverTest, MouseReportCarriesPositionMovementWheelAndButtons) {
