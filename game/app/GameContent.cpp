@@ -5,12 +5,14 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/RegisterItems.h"
 #include "game/items/RestResourcesHook.h"
+#include "game/items/SelectionHook.h"
 #include "game/items/WoodenTower.h"
 #include "game/items/objects/RegisterEntityKinds.h"
 #include "game/items/objects/RegisterObjects.h"
 #include "game/items/plants/PlantCreators.h"
 #include "game/items/plants/PlantKinds.h"
 #include "game/items/production/RestResourcesComponent.h"
+#include "game/player/SelectableWithRaycastComponent.h"
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
 
@@ -42,6 +44,9 @@ void registerGameContent() {
   setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
     entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
   });
+  setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
+    return std::make_shared<SelectableWithRaycastComponent>(owner, size);
+  });
   registerItems();
   installEntityKinds(makeGameEntityKinds());
 }
@@ -53,6 +58,7 @@ void unregisterGameContent() {
   setItemCreator(ITEM_WOODEN_STOREHOUSE, nullptr);
   setItemCreator(ITEM_BUDDY, nullptr);
   setRestResourcesMaker(nullptr);
+  setSelectableMaker(nullptr);
   installEntityKinds(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "game/graphics/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemParts.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
@@ -25,6 +26,7 @@ BoxInventory::BoxInventory(const framework::Vector4d& position, const framework:
 void BoxInventory::onInit() {
   m_Node.set(itemparts::addNode(*this, getScale(), getModel()));
   itemparts::addBoxBody(*this, getSize(), BoxInventory_cpp::kBoxMass);
+  addSelectable(*this, itemparts::meanOfSize(getSize()));
   if (getSceneType() == CIRCUIT_BOARD) itemparts::addPickable(*this);
 }
 

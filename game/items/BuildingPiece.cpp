@@ -6,6 +6,7 @@
 #include "game/entities/SceneType.h"
 #include "game/items/ItemParts.h"
 #include "game/items/ReminderComponent.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
@@ -33,6 +34,7 @@ void BuildingPiece::onInit() {
   m_Node.set(itemparts::addNode(*this, getScale(), getModel()));
   const double mass = getMass();
   itemparts::addBoxBody(*this, getSize(), mass);
+  addSelectable(*this, itemparts::meanOfSize(getSize()));
   addComponent(std::make_shared<ReminderComponent<framework::messages::ItemAvailableMessage>>(
       getSelf(), BuildingPiece_cpp::kReminderInterval, framework::messages::ItemAvailableMessage(getSelf())));
   if (mass > 0.0) itemparts::addPickable(*this);

@@ -1,5 +1,7 @@
 #include "game/items/InventoryComponent.h"
 
+#include "game/items/SelectionHook.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -30,9 +32,8 @@ bool isPickableSceneType(std::uint32_t sceneType) {
 }
 
 bool hasPickableComponent(const framework::Entity& entity) {
-  // The view-ray selection component marks pickable things as well; it
-  // belongs to the player's module and is looked for here once it exists.
-  return entity.getComponent<framework::component::Pickable>() != nullptr;
+  // The view-ray selection highlight marks pickable things as well.
+  return entity.getComponent<framework::component::Pickable>() != nullptr || hasSelectable(entity);
 }
 
 InventoryComponent::InventoryComponent(int numSlots, std::shared_ptr<framework::Entity> owner)

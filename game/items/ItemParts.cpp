@@ -32,6 +32,8 @@ void addPickable(framework::Entity& entity) {
   entity.addComponent(std::make_shared<framework::component::Pickable>(entity.getSelf()));
 }
 
+double meanOfSize(const framework::Vector4d& size) { return (size.x + size.y + size.z) / 3.0; }
+
 void setFriction(framework::Entity& entity, double friction) {
   entity.sendMessage(framework::messages::FrictionMessage(friction, framework::Vector4d(0.0, 1.0, 0.0, 0.0)));
 }

@@ -28,6 +28,9 @@ NodePtr addNode(framework::Entity& entity, const framework::Vector4d& scale,
 // A box body of that full size and mass, collision group 1, mask 1.
 void addBoxBody(framework::Entity& entity, const framework::Vector4d& size, double mass);
 void addPickable(framework::Entity& entity);
+// The mean of the x, y and z of a size: the size of an object's selection
+// highlight.
+double meanOfSize(const framework::Vector4d& size);
 // Friction of the entity's body (message 99 on its own dispatcher).
 void setFriction(framework::Entity& entity, double friction);
 

@@ -1,6 +1,7 @@
 #include "game/items/SelectableObject.h"
 
 #include "framework/NodeComponent.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
@@ -16,8 +17,7 @@ SelectableObject::SelectableObject(const framework::Vector4d& position, const st
 void SelectableObject::onInit() {
   m_Node.set(itemparts::addNode(*this, m_Scale, m_Model));
   itemparts::addBoxBody(*this, m_Size, m_Mass);
-  // The view-ray selection (size 2 x the mean scale) belongs to the
-  // player's module and is added once it exists.
+  addSelectable(*this, 2.0 * itemparts::meanOfSize(m_Scale));
   if (m_Mass > 0.0) itemparts::addPickable(*this);
 }
 

@@ -14,6 +14,7 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/RestResourcesHook.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
@@ -24,6 +25,7 @@ const framework::Vector4d kGlowScale(0.04, 0.04, 0.04, 0.0);
 // The body stands on the ground: its centre is raised by 0.4.
 const framework::Vector4d kBodyOffset(0.0, 0.4, 0.0, 0.0);
 const framework::Vector4d kBodySize(0.6, 1.0, 0.6, 0.0);
+constexpr double kSelectionSize = 0.7;
 
 std::shared_ptr<framework::Model> towerModel() {
   return itemparts::modelOf(&ModelTable::modelWoodenTower, assets::meshTowerWooden);
@@ -76,8 +78,7 @@ void WoodenTower::addComponents() {
   using namespace wooden_tower;
   std::shared_ptr<framework::Entity> self = getSelf();
   addComponent(createBoxPhysics(getPosition() + kBodyOffset, kBodySize, 0.0, 1, 1));
-  // The view-ray selection (size 0.7) belongs to the player's module and is
-  // added once it exists.
+  addSelectable(*this, kSelectionSize);
   getInventory();
   addComponent(makeReminderComponent(self, framework::messages::StorehouseMessage(self)));
   addComponent(std::make_shared<framework::component::GlowComponent>(self, getGlowNode()));

@@ -13,6 +13,7 @@
 
 #include "framework/AI.h"
 #include "framework/messages/catalogue/ToolMessages.h"
+#include "game/items/SelectionHook.h"
 
 namespace framework::component {
 class NodeComponent;
@@ -20,7 +21,7 @@ class NodeComponent;
 
 namespace grelk {
 
-class SelectableWithRaycastComponent : public framework::component::AI {
+class SelectableWithRaycastComponent : public framework::component::AI, public ViewRaySelectable {
  public:
   SelectableWithRaycastComponent(const std::shared_ptr<framework::Entity>& owner, double size);
   ~SelectableWithRaycastComponent() override;

@@ -7,6 +7,7 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
@@ -28,6 +29,7 @@ BridgeStart::BridgeStart(const framework::Vector4d& position, const std::shared_
 void BridgeStart::addComponents() {
   m_Node.set(itemparts::addNode(*this, getScale(), getModel()));
   itemparts::addBoxBody(*this, getSize(), 0.0);
+  addSelectable(*this, itemparts::meanOfSize(getSize()));
   const std::weak_ptr<BridgeStart> weak = std::static_pointer_cast<BridgeStart>(getSelf());
   keepConnection(connect<framework::messages::LetGoMessage>([weak](const framework::messages::LetGoMessage&) {
     if (auto self = weak.lock()) self->onPlaced();

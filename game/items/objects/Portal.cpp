@@ -8,6 +8,7 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemTypes.h"
+#include "game/items/SelectionHook.h"
 #include "game/items/objects/PortalLooks.h"
 
 namespace grelk {
@@ -16,6 +17,7 @@ namespace Portal_cpp {
 
 const framework::Vector4d kUnitScale(1.0, 1.0, 1.0, 0.0);
 const framework::Vector4d kBodySize(1.0, 0.1, 1.0, 0.0);
+constexpr double kSelectionSize = 0.5;
 // The player counts as inside within this distance of the point one unit
 // above the portal's floor.
 constexpr double kInsideRadiusSquared = 1.0;
@@ -33,6 +35,7 @@ Portal::Portal(const framework::Vector4d& position)
 void Portal::onInit() {
   m_Node.set(itemparts::addNode(*this, Portal_cpp::kUnitScale, getModel()));
   itemparts::addBoxBody(*this, Portal_cpp::kBodySize, 0.0);
+  addSelectable(*this, Portal_cpp::kSelectionSize);
   setSceneType(PORTAL);
   const std::weak_ptr<Portal> weak = std::static_pointer_cast<Portal>(getSelf());
   keepConnection(connectToProcessing<FindPortalMessage>([weak](const FindPortalMessage& message) {

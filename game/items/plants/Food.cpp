@@ -9,11 +9,13 @@
 #include "game/entities/SceneType.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/plants/PlantLooks.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
 namespace food {
 constexpr double kHealth = 5.0;
+constexpr double kSelectionSize = 0.5;
 constexpr std::int32_t kReminderInterval = 10;
 constexpr double kFriction = 5.0;
 }  // namespace food
@@ -45,6 +47,7 @@ void Food::addComponents() {
   itemparts::addPickable(*this);
   const auto self = getSelf();
   addComponent(std::make_shared<framework::component::Health>(self, false, true, food::kHealth, food::kHealth));
+  addSelectable(*this, food::kSelectionSize);
   auto oldAge = std::make_shared<framework::component::OldAgeComponent>(self, m_RotTime, m_RotTime + kRottenLifetime);
   {
     std::lock_guard<std::mutex> lock(m_OldAgeLock);

@@ -15,6 +15,7 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ReminderComponent.h"
+#include "game/items/SelectionHook.h"
 #include "game/items/placing/SpawnFactory.h"
 #include "game/items/plants/FoodSourceGrowUpComponent.h"
 #include "game/items/plants/PlantingAim.h"
@@ -27,6 +28,7 @@ constexpr std::int32_t kDigSoundInterval = 150;
 // A growing sugarcane shows its sprout, smaller than the seed's node.
 constexpr double kSproutFactor = 0.1;
 constexpr double kDroppedMass = 1.0;
+constexpr double kSelectionSize = 0.7;
 
 framework::Vector4d asPosition(const framework::Vector3d& v) { return framework::Vector4d(v.x, v.y, v.z, v.w); }
 }  // namespace foodsource
@@ -102,6 +104,7 @@ void FoodSource::addComponents() {
 void FoodSource::onStarted() {
   if (const NodePtr node = getNode()) node->setShadowMode(0, 2);
   itemparts::addPickable(*this);
+  addSelectable(*this, foodsource::kSelectionSize);
   addComponent(std::make_shared<framework::component::SoundComponent>());
   std::lock_guard<std::mutex> lock(m_Lock);
   addComponent(m_Reminder);

@@ -6,6 +6,7 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ReminderComponent.h"
+#include "game/items/SelectionHook.h"
 
 namespace grelk {
 
@@ -13,6 +14,7 @@ namespace stone {
 const framework::Vector4d kUnit(1.0, 1.0, 1.0, 0.0);
 const framework::Vector4d kScale(0.2, 0.2, 0.2, 0.0);
 const framework::Vector4d kBox(0.4, 0.2, 0.4, 0.0);
+constexpr double kSelectionSize = 0.4;
 }  // namespace stone
 
 Stone::Stone(double value, const framework::Vector4d& position, const std::shared_ptr<framework::Model>& model)
@@ -27,6 +29,7 @@ bool Stone::load(const std::string&, std::shared_ptr<framework::data::DataMap>&)
 void Stone::addComponents() {
   m_Node.set(itemparts::addNode(*this, stone::kScale, getModel()));
   itemparts::addBoxBody(*this, stone::kBox, m_Mass);
+  addSelectable(*this, stone::kSelectionSize);
   const auto self = getSelf();
   addComponent(std::make_shared<ReminderComponent<framework::messages::ItemAvailableMessage>>(
       self, kReminderInterval, framework::messages::ItemAvailableMessage(self)));
