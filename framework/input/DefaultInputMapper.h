@@ -11,6 +11,7 @@ namespace framework::input {
 class DefaultInputMapper : public InputMapper {
  public:
   using InputMapper::InputMapper;
+  ~DefaultInputMapper() override { detach(); }
 
   void update() override {}
   void onThumbSticks(const GameContollerThumbStickMessage& message) override;

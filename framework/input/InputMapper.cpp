@@ -93,7 +93,9 @@ InputMapper::InputMapper(std::shared_ptr<Processing> processing, std::shared_ptr
   relay<GameControllerButtonsReleasedMessage>();
 }
 
-InputMapper::~InputMapper() {
+InputMapper::~InputMapper() { detach(); }
+
+void InputMapper::detach() {
   std::vector<boost::signals2::connection> connections;
   {
     std::lock_guard<std::mutex> lock(m_ConnectionsLock);

@@ -58,6 +58,13 @@ class InputMapper {
   // Ends `connection` with the mapper (a subclass's own subscriptions).
   void keepConnection(const boost::signals2::connection& connection);
 
+ protected:
+  // Ends every subscription and waits for deliveries under way on other
+  // threads; no handler is called afterwards. The destructor does it, but
+  // by then a subclass's part is gone while a handler of it might still
+  // run elsewhere: a subclass calls it first thing in its own destructor.
+  void detach();
+
  private:
   class Relay;
 
