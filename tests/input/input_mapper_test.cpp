@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -155,22 +156,59 @@ TEST_F(InputMapperTest, ADestroyedMapperIsCalledNoMoreNorItsKeptConnections) {
   EXPECT_EQ(ownSubscription.load(), 1);
 }
 
-TEST_F(InputMapperTest, AMapperDestroyedWhileAnotherThreadSendsWaitsForTheDeliveryUnderWay) {
-  std::atomic<bool> stop{false};
-  std::thread sender([this, &stop] {
-    while (!stop.load()) m_Processing->send(in::GameContollerThumbStickMessage(0.5, 0, 0, 0));
-  });
-  const bool heard = testsupport::waitFor([this] { return m_Calls->count() > 0; });
-  m_Mapper.reset();  // the sanitizers see a handler run into a freed mapper
-  const std::size_t afterwards = m_Calls->count();
-  // Give the sender a few more sends by condition: the recorder counts them.
-  InputRecorder recorder(*m_Processing);
-  const bool sentMore = testsupport::waitFor([&recorder] { return recorder.size() >= 3; });
-  stop = true;
+// What a delivery on another thread saw of its mapper's destruction.
+struct DeliveryProbe {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> destroying{false};
+  std::atomic<bool> released{false};
+  std::atomic<bool> releasedDuringDelivery{false};
+  std::atomic<bool> delivered{false};
+};
+
+// Its one stick handler holds on until the mapper's destruction has begun,
+// then looks a while for the mapper's members being released under it.
+class LingeringMapper : public in::InputMapper {
+ public:
+  LingeringMapper(std::shared_ptr<framework::Processing> processing, std::shared_ptr<DeliveryProbe> probe)
+      : InputMapper(std::move(processing), nullptr), m_Probe(std::move(probe)), m_Member{m_Probe} {}
+  ~LingeringMapper() override {
+    m_Probe->destroying = true;
+    detach();
+  }
+  void update() override {}
+  void onThumbSticks(const in::GameContollerThumbStickMessage&) override {
+    const std::shared_ptr<DeliveryProbe> probe = m_Probe;  // the handler may outlive nothing it reads
+    probe->entered = true;
+    testsupport::waitFor([&probe] { return probe->destroying.load(); });
+    // With the destructor waiting for this delivery the members stay; the
+    // look is only a window for a destructor that does not wait.
+    testsupport::waitFor([&probe] { return probe->released.load(); }, std::chrono::milliseconds(300));
+    probe->releasedDuringDelivery = probe->released.load();
+    probe->delivered = true;
+  }
+
+ private:
+  struct Member {
+    std::shared_ptr<DeliveryProbe> probe;
+    ~Member() { probe->released = true; }
+  };
+  std::shared_ptr<DeliveryProbe> m_Probe;
+  Member m_Member;
+};
+
+TEST(InputMapperDestruction, WaitsForADeliveryUnderWayOnAnotherThread) {
+  std::shared_ptr<framework::Processing> processing =
+      testsupport::makeProcessing(testsupport::ProcessingStage::Created);
+  auto probe = std::make_shared<DeliveryProbe>();
+  auto mapper = std::make_unique<LingeringMapper>(processing, probe);
+  std::thread sender([&processing] { processing->send(in::GameContollerThumbStickMessage(0.5, 0, 0, 0)); });
+  ASSERT_TRUE(testsupport::waitFor([&probe] { return probe->entered.load(); }));
+  mapper.reset();
   sender.join();
-  ASSERT_TRUE(heard);
-  ASSERT_TRUE(sentMore);
-  EXPECT_EQ(m_Calls->count(), afterwards);
+  EXPECT_TRUE(probe->delivered.load());
+  EXPECT_FALSE(probe->releasedDuringDelivery.load()) << "the mapper was released under a running handler";
+  EXPECT_TRUE(probe->released.load());
+  EXPECT_TRUE(testsupport::endStoppedProcessing(processing));
 }
 
 TEST(InputMapperDefaults, AMapperThatOverridesOnlyUpdateTakesEveryReportAndSendsNothing) {
