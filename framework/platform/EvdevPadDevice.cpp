@@ -90,7 +90,7 @@ bool EvdevPadDevice::drain() {
   unsigned char buffer[64 * sizeof(input_event)];
   for (;;) {
     const std::size_t kept = m_Partial.size();
-    std::memcpy(buffer, m_Partial.data(), kept);
+    if (kept > 0) std::memcpy(buffer, m_Partial.data(), kept);
     const ssize_t got = ::read(m_Fd, buffer + kept, sizeof(buffer) - kept);
     if (got < 0) {
       if (errno == EINTR) continue;
