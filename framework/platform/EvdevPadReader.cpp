@@ -66,10 +66,13 @@ void EvdevPadReader::scanFolder() {
 }
 
 void EvdevPadReader::refresh() {
-  if (folderChanged()) scanFolder();
   for (std::unique_ptr<EvdevPadDevice>& pad : m_Pads) {
     if (pad && !pad->drain()) pad.reset();  // pulled out
   }
+  // After the drain: a pad pulled out and plugged in again between two
+  // refreshes may come back under the same name, which must not still
+  // count as open.
+  if (folderChanged()) scanFolder();
 }
 
 bool EvdevPadReader::readPad(int pad, PadState& state) const {
