@@ -12,10 +12,11 @@
 
 namespace framework::platform {
 
-EvdevPadReader::EvdevPadReader(std::string folder) : m_Folder(std::move(folder)) {
+EvdevPadReader::EvdevPadReader(std::string folder, Opener opener)
+    : m_Folder(std::move(folder)), m_Opener(std::move(opener)) {
   m_Watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (m_Watch >= 0 &&
-      inotify_add_watch(m_Watch, m_Folder.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0) {
+      inotify_add_watch(m_Watch, m_Folder.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO | IN_DELETE) < 0) {
     // No folder to watch (no input devices at all): no pads, now or later.
     ::close(m_Watch);
     m_Watch = -1;
@@ -61,7 +62,7 @@ void EvdevPadReader::scanFolder() {
     if (connectedCount() == kMaxPads) return;
     const std::string path = m_Folder + "/" + name;
     if (isOpen(path)) continue;
-    if (std::unique_ptr<EvdevPadDevice> device = EvdevPadDevice::open(path)) adopt(std::move(device));
+    if (std::unique_ptr<EvdevPadDevice> device = m_Opener(path)) adopt(std::move(device));
   }
 }
 
