@@ -12,7 +12,7 @@
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/platform/PadState.h"
 
-namespace inputtest {
+namespace padtest {
 
 using framework::input::GameControllerButtons;
 
@@ -147,4 +147,4 @@ inline framework::platform::PadState padPressing(std::uint16_t buttons) {
   return state;
 }
 
-}  // namespace inputtest
+}  // namespace padtest

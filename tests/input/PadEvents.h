@@ -8,7 +8,7 @@
 
 #include "framework/platform/EvdevPadDecoder.h"
 
-namespace inputtest {
+namespace padtest {
 
 inline input_event padEvent(std::uint16_t type, std::uint16_t code, std::int32_t value) {
   input_event event{};
@@ -44,4 +44,4 @@ inline framework::platform::EvdevPadDecoder bytePadDecoder() {
   return decoder;
 }
 
-}  // namespace inputtest
+}  // namespace padtest

@@ -12,7 +12,7 @@
 #include "tests/input/PadEvents.h"
 #include "framework/platform/EvdevPadDevice.h"
 
-namespace inputtest {
+namespace padtest {
 
 class PipePad {
  public:
@@ -53,4 +53,4 @@ class PipePad {
   int m_WriteEnd = -1;
 };
 
-}  // namespace inputtest
+}  // namespace padtest

@@ -12,7 +12,7 @@
 namespace default_input_mapper_test {
 
 namespace in = framework::input;
-using inputtest::InputRecorder;
+using padtest::InputRecorder;
 
 class DefaultInputMapperTest : public ::testing::Test {
  protected:
@@ -23,9 +23,9 @@ class DefaultInputMapperTest : public ::testing::Test {
   }
 
   // What the mapper sent, without the reports the test itself sent.
-  std::vector<inputtest::Recorded> requests() const {
-    std::vector<inputtest::Recorded> result;
-    for (const inputtest::Recorded& r : m_Recorder->all()) {
+  std::vector<padtest::Recorded> requests() const {
+    std::vector<padtest::Recorded> result;
+    for (const padtest::Recorded& r : m_Recorder->all()) {
       if (r.id == 224 || r.id == 227 || r.id == 228) result.push_back(r);
     }
     return result;
@@ -49,7 +49,7 @@ class CursorTable : public DefaultInputMapperTest, public ::testing::WithParamIn
 TEST_P(CursorTable, TheLeftStickMovesTheCursor) {
   const StickCase& c = GetParam();
   m_Processing->send(in::GameContollerThumbStickMessage(c.leftX, c.leftY, c.rightX, c.rightY));
-  const std::vector<inputtest::Recorded> sent = requests();
+  const std::vector<padtest::Recorded> sent = requests();
   if (!c.sends) {
     EXPECT_TRUE(sent.empty());
     return;
@@ -85,7 +85,7 @@ TEST_P(ButtonTable, OnlyAPressesAndReleasesTheLeftButton) {
   m_Processing->send(in::GameControllerButtonsPressedMessage(buttons));
   m_Processing->send(in::GameControllerButtonsReleasedMessage(buttons));
   std::vector<std::uint16_t> ids;
-  for (const inputtest::Recorded& r : requests()) ids.push_back(r.id);
+  for (const padtest::Recorded& r : requests()) ids.push_back(r.id);
   const std::vector<std::uint16_t> clicks{227, 228};
   EXPECT_EQ(ids, GetParam().clicks ? clicks : std::vector<std::uint16_t>());
 }
@@ -113,8 +113,8 @@ TEST_F(DefaultInputMapperTest, KeysMouseDPadAndTriggersAreIgnored) {
 TEST_F(DefaultInputMapperTest, AHiddenWindowsMapperSendsNothing) {
   m_Mapper->disable();
   m_Processing->send(in::GameContollerThumbStickMessage(1, 1, 0, 0));
-  m_Processing->send(in::GameControllerButtonsPressedMessage(inputtest::onlyA()));
-  m_Processing->send(in::GameControllerButtonsReleasedMessage(inputtest::onlyA()));
+  m_Processing->send(in::GameControllerButtonsPressedMessage(padtest::onlyA()));
+  m_Processing->send(in::GameControllerButtonsReleasedMessage(padtest::onlyA()));
   EXPECT_TRUE(requests().empty());
 }
 

@@ -16,7 +16,7 @@
 namespace evdev_controller_test {
 
 using namespace framework::platform;
-using namespace inputtest;
+using namespace padtest;
 
 // One pad's stream, polled once, and the reports it must give.
 struct StreamReports {

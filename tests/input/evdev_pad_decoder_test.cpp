@@ -12,7 +12,7 @@ namespace evdev_pad_decoder_test {
 using framework::platform::EvdevPadDecoder;
 using framework::platform::PadState;
 using namespace framework::platform;
-using namespace inputtest;
+using namespace padtest;
 
 PadState padWith(std::uint16_t buttons, std::int16_t lx = 0, std::int16_t ly = 0, std::int16_t rx = 0,
                  std::int16_t ry = 0, std::uint8_t lt = 0, std::uint8_t rt = 0) {

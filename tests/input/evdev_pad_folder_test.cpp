@@ -19,7 +19,7 @@
 namespace evdev_pad_folder_test {
 
 using namespace framework::platform;
-using namespace inputtest;
+using namespace padtest;
 
 // A device folder whose pads are named pipes; the test keeps each pipe's
 // writing end, opened when the reader opens the pad.

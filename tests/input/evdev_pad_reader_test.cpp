@@ -15,7 +15,7 @@
 namespace evdev_pad_reader_test {
 
 using namespace framework::platform;
-using namespace inputtest;
+using namespace padtest;
 
 // A reader on a folder that holds no devices, so that only adopted pads count.
 class EvdevPadReaderTest : public ::testing::Test {

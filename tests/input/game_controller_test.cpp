@@ -14,7 +14,7 @@ namespace game_controller_test {
 
 using framework::input::XInputController;
 using namespace framework::platform;
-using namespace inputtest;
+using namespace padtest;
 
 const std::vector<std::uint16_t> kOnePad{240, 241, 242, 243, 245, 244};
 

@@ -20,7 +20,7 @@ namespace input_mapper_test {
 
 namespace in = framework::input;
 namespace msg = framework::messages;
-using inputtest::InputRecorder;
+using padtest::InputRecorder;
 
 // The handlers called, by name, shared so that it outlives the mapper.
 class Calls {
@@ -225,9 +225,9 @@ TEST(InputMapperDefaults, AMapperThatOverridesOnlyUpdateTakesEveryReportAndSends
     processing->send(in::GameControllerDPadMessage(true, true, true, true));
     processing->send(in::GameContollerThumbStickMessage(1, 1, 1, 1));
     processing->send(in::GameContollerTriggerMessage(1, 1));
-    processing->send(in::GameControllerButtonsHeldMessage(inputtest::onlyA()));
-    processing->send(in::GameControllerButtonsPressedMessage(inputtest::onlyA()));
-    processing->send(in::GameControllerButtonsReleasedMessage(inputtest::onlyA()));
+    processing->send(in::GameControllerButtonsHeldMessage(padtest::onlyA()));
+    processing->send(in::GameControllerButtonsPressedMessage(padtest::onlyA()));
+    processing->send(in::GameControllerButtonsReleasedMessage(padtest::onlyA()));
     EXPECT_EQ(recorder.ids(), (std::vector<std::uint16_t>{240, 241, 242, 243, 245, 244}))
         << "only the reports themselves";
   }
