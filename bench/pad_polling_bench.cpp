@@ -4,7 +4,6 @@
 // shaping and 24 message sends). Reported, no target.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <linux/input.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +18,9 @@
 
 namespace {
 
+namespace evdev = framework::platform::evdev;
+using framework::platform::EvdevEvent;
+
 std::string emptyDeviceFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarvok-bench-pads-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -29,8 +31,8 @@ void BM_PollWithoutPads(benchmark::State& state) {
   const std::string folder = emptyDeviceFolder();
   std::shared_ptr<framework::Processing> processing = framework::Processing::create();
   {
-    framework::input::XInputController controller(
-        processing, std::make_shared<framework::platform::EvdevPadReader>(folder));
+    framework::input::XInputController controller(processing,
+                                                  std::make_shared<framework::platform::EvdevPadReader>(folder));
     for (auto _ : state) controller.poll();
   }
   processing->destroy();
@@ -48,7 +50,8 @@ void BM_PollFourChangingPads(benchmark::State& state) {
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
     framework::platform::EvdevPadDecoder decoder;
-    for (std::uint16_t code : {ABS_X, ABS_Y, ABS_RX, ABS_RY}) decoder.setAxisRange(code, -32768, 32767);
+    for (std::uint16_t code : {evdev::kAbsX, evdev::kAbsY, evdev::kAbsRX, evdev::kAbsRY})
+      decoder.setAxisRange(code, -32768, 32767);
     reader->adopt(std::make_unique<framework::platform::EvdevPadDevice>(ends[0], std::move(decoder), "pipe"));
     writeEnd = ends[1];
   }
@@ -58,10 +61,15 @@ void BM_PollFourChangingPads(benchmark::State& state) {
     for (auto _ : state) {
       state.PauseTiming();
       x = x == 20000 ? -20000 : 20000;
-      std::array<input_event, 3> events{};
-      events[0].type = EV_ABS; events[0].code = ABS_X; events[0].value = x;
-      events[1].type = EV_KEY; events[1].code = BTN_A; events[1].value = x > 0;
-      events[2].type = EV_SYN; events[2].code = SYN_REPORT;
+      std::array<EvdevEvent, 3> events{};
+      events[0].type = evdev::kEvAbs;
+      events[0].code = evdev::kAbsX;
+      events[0].value = x;
+      events[1].type = evdev::kEvKey;
+      events[1].code = evdev::kBtnA;
+      events[1].value = x > 0;
+      events[2].type = evdev::kEvSyn;
+      events[2].code = evdev::kSynReport;
       for (int writeEnd : writeEnds) {
         if (::write(writeEnd, events.data(), sizeof(events)) != static_cast<ssize_t>(sizeof(events))) std::abort();
       }

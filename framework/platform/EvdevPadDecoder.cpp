@@ -10,20 +10,20 @@ namespace {
 // The button bit a key code stands for; 0 for keys the game does not read.
 std::uint16_t padButtonOfKey(std::uint16_t code) {
   switch (code) {
-    case BTN_A: return kPadA;
-    case BTN_B: return kPadB;
-    case BTN_X: return kPadX;
-    case BTN_Y: return kPadY;
-    case BTN_TL: return kPadLeftShoulder;
-    case BTN_TR: return kPadRightShoulder;
-    case BTN_START: return kPadStart;
-    case BTN_SELECT: return kPadBack;
-    case BTN_THUMBL: return kPadLeftThumb;
-    case BTN_THUMBR: return kPadRightThumb;
-    case BTN_DPAD_UP: return kPadDPadUp;
-    case BTN_DPAD_DOWN: return kPadDPadDown;
-    case BTN_DPAD_LEFT: return kPadDPadLeft;
-    case BTN_DPAD_RIGHT: return kPadDPadRight;
+    case evdev::kBtnA: return kPadA;
+    case evdev::kBtnB: return kPadB;
+    case evdev::kBtnX: return kPadX;
+    case evdev::kBtnY: return kPadY;
+    case evdev::kBtnTL: return kPadLeftShoulder;
+    case evdev::kBtnTR: return kPadRightShoulder;
+    case evdev::kBtnStart: return kPadStart;
+    case evdev::kBtnSelect: return kPadBack;
+    case evdev::kBtnThumbL: return kPadLeftThumb;
+    case evdev::kBtnThumbR: return kPadRightThumb;
+    case evdev::kBtnDPadUp: return kPadDPadUp;
+    case evdev::kBtnDPadDown: return kPadDPadDown;
+    case evdev::kBtnDPadLeft: return kPadDPadLeft;
+    case evdev::kBtnDPadRight: return kPadDPadRight;
     default: return 0;
   }
 }
@@ -31,17 +31,17 @@ std::uint16_t padButtonOfKey(std::uint16_t code) {
 }  // namespace
 
 void EvdevPadDecoder::setAxisRange(std::uint16_t code, std::int32_t minimum, std::int32_t maximum) {
-  if (code >= ABS_CNT) return;
+  if (code >= evdev::kAbsCount) return;
   m_Ranges[code] = AxisRange{true, minimum, maximum};
 }
 
-bool EvdevPadDecoder::hasAxis(std::uint16_t code) const { return code < ABS_CNT && m_Ranges[code].present; }
+bool EvdevPadDecoder::hasAxis(std::uint16_t code) const { return code < evdev::kAbsCount && m_Ranges[code].present; }
 
-void EvdevPadDecoder::apply(const input_event& event) {
-  if (event.type == EV_SYN) {
-    if (event.code == SYN_DROPPED) {
+void EvdevPadDecoder::apply(const EvdevEvent& event) {
+  if (event.type == evdev::kEvSyn) {
+    if (event.code == evdev::kSynDropped) {
       m_Dropping = true;
-    } else if (event.code == SYN_REPORT) {
+    } else if (event.code == evdev::kSynReport) {
       if (m_Dropping) {
         // What arrived since the overflow is incomplete: drop it and let
         // the owner read the whole state.
@@ -54,9 +54,9 @@ void EvdevPadDecoder::apply(const input_event& event) {
     return;
   }
   if (m_Dropping) return;
-  if (event.type == EV_KEY) {
+  if (event.type == evdev::kEvKey) {
     applyKey(event.code, event.value != 0);  // 2 is the kernel's auto-repeat: still down
-  } else if (event.type == EV_ABS) {
+  } else if (event.type == evdev::kEvAbs) {
     applyAxis(event.code, event.value);
   }
 }
@@ -73,11 +73,11 @@ void EvdevPadDecoder::resync(const std::vector<std::uint16_t>& keysDown,
 }
 
 void EvdevPadDecoder::applyKey(std::uint16_t code, bool down) {
-  if (code == BTN_TL2) {
+  if (code == evdev::kBtnTL2) {
     m_Pending.leftTriggerKey = down;
     return;
   }
-  if (code == BTN_TR2) {
+  if (code == evdev::kBtnTR2) {
     m_Pending.rightTriggerKey = down;
     return;
   }
@@ -90,11 +90,11 @@ void EvdevPadDecoder::applyKey(std::uint16_t code, bool down) {
 }
 
 void EvdevPadDecoder::applyAxis(std::uint16_t code, std::int32_t value) {
-  if (code >= ABS_CNT) return;
+  if (code >= evdev::kAbsCount) return;
   m_Pending.axes[code] = value;
   // The hat is a D-pad: negative is left or up, positive right or down.
-  if (code == ABS_HAT0X) m_Pending.hatX = value;
-  if (code == ABS_HAT0Y) m_Pending.hatY = value;
+  if (code == evdev::kAbsHat0X) m_Pending.hatX = value;
+  if (code == evdev::kAbsHat0Y) m_Pending.hatY = value;
 }
 
 std::int16_t EvdevPadDecoder::stickValue(std::uint16_t code, bool upIsMinimum) const {
@@ -133,12 +133,12 @@ PadState EvdevPadDecoder::compose() const {
   if (m_Pending.hatX < 0) buttons |= kPadDPadLeft;
   if (m_Pending.hatX > 0) buttons |= kPadDPadRight;
   state.buttons = buttons;
-  state.thumbLX = stickValue(ABS_X, false);
-  state.thumbLY = stickValue(ABS_Y, true);
-  state.thumbRX = stickValue(ABS_RX, false);
-  state.thumbRY = stickValue(ABS_RY, true);
-  state.leftTrigger = triggerValue(ABS_Z, ABS_BRAKE, m_Pending.leftTriggerKey);
-  state.rightTrigger = triggerValue(ABS_RZ, ABS_GAS, m_Pending.rightTriggerKey);
+  state.thumbLX = stickValue(evdev::kAbsX, false);
+  state.thumbLY = stickValue(evdev::kAbsY, true);
+  state.thumbRX = stickValue(evdev::kAbsRX, false);
+  state.thumbRY = stickValue(evdev::kAbsRY, true);
+  state.leftTrigger = triggerValue(evdev::kAbsZ, evdev::kAbsBrake, m_Pending.leftTriggerKey);
+  state.rightTrigger = triggerValue(evdev::kAbsRZ, evdev::kAbsGas, m_Pending.rightTriggerKey);
   return state;
 }
 

@@ -5,12 +5,12 @@
 // stick's x and y always come from the same moment. After SYN_DROPPED (the
 // kernel's buffer overflowed) everything up to the next report is thrown
 // away and the owner must read the device's whole state again.
-#include <linux/input.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "framework/platform/EvdevEvent.h"
 #include "framework/platform/PadState.h"
 
 namespace framework::platform {
@@ -23,7 +23,7 @@ class EvdevPadDecoder {
   void setAxisRange(std::uint16_t code, std::int32_t minimum, std::int32_t maximum);
   bool hasAxis(std::uint16_t code) const;
 
-  void apply(const input_event& event);
+  void apply(const EvdevEvent& event);
 
   // The state as of the last SYN_REPORT.
   const PadState& state() const { return m_Committed; }
@@ -49,7 +49,7 @@ class EvdevPadDecoder {
     bool rightTriggerKey = false;
     std::int32_t hatX = 0;
     std::int32_t hatY = 0;
-    std::array<std::int32_t, ABS_CNT> axes{};
+    std::array<std::int32_t, evdev::kAbsCount> axes{};
   };
 
   void applyKey(std::uint16_t code, bool down);
@@ -58,7 +58,7 @@ class EvdevPadDecoder {
   std::int16_t stickValue(std::uint16_t code, bool upIsMinimum) const;
   std::uint8_t triggerValue(std::uint16_t analogCode, std::uint16_t otherAnalogCode, bool key) const;
 
-  std::array<AxisRange, ABS_CNT> m_Ranges{};
+  std::array<AxisRange, evdev::kAbsCount> m_Ranges{};
   Raw m_Pending;
   PadState m_Committed;
   bool m_Dropping = false;

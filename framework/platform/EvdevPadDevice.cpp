@@ -1,14 +1,36 @@
 #include "framework/platform/EvdevPadDevice.h"
 
 #include <fcntl.h>
+#include <linux/input.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
 namespace framework::platform {
+
+// The pad reader's own copies of the kernel's codes and event layout.
+static_assert(sizeof(EvdevEvent) == sizeof(input_event));
+static_assert(offsetof(EvdevEvent, type) == offsetof(input_event, type));
+static_assert(offsetof(EvdevEvent, code) == offsetof(input_event, code));
+static_assert(offsetof(EvdevEvent, value) == offsetof(input_event, value));
+static_assert(evdev::kEvSyn == EV_SYN && evdev::kEvKey == EV_KEY && evdev::kEvAbs == EV_ABS);
+static_assert(evdev::kSynReport == SYN_REPORT && evdev::kSynDropped == SYN_DROPPED);
+static_assert(evdev::kBtnJoystick == BTN_JOYSTICK && evdev::kBtnGamepad == BTN_GAMEPAD);
+static_assert(evdev::kBtnA == BTN_A && evdev::kBtnB == BTN_B && evdev::kBtnX == BTN_X && evdev::kBtnY == BTN_Y);
+static_assert(evdev::kBtnTL == BTN_TL && evdev::kBtnTR == BTN_TR && evdev::kBtnTL2 == BTN_TL2 &&
+              evdev::kBtnTR2 == BTN_TR2);
+static_assert(evdev::kBtnSelect == BTN_SELECT && evdev::kBtnStart == BTN_START && evdev::kBtnMode == BTN_MODE);
+static_assert(evdev::kBtnThumbL == BTN_THUMBL && evdev::kBtnThumbR == BTN_THUMBR);
+static_assert(evdev::kBtnDPadUp == BTN_DPAD_UP && evdev::kBtnDPadDown == BTN_DPAD_DOWN &&
+              evdev::kBtnDPadLeft == BTN_DPAD_LEFT && evdev::kBtnDPadRight == BTN_DPAD_RIGHT);
+static_assert(evdev::kAbsX == ABS_X && evdev::kAbsY == ABS_Y && evdev::kAbsZ == ABS_Z && evdev::kAbsRX == ABS_RX &&
+              evdev::kAbsRY == ABS_RY && evdev::kAbsRZ == ABS_RZ);
+static_assert(evdev::kAbsGas == ABS_GAS && evdev::kAbsBrake == ABS_BRAKE && evdev::kAbsHat0X == ABS_HAT0X &&
+              evdev::kAbsHat0Y == ABS_HAT0Y && evdev::kAbsMisc == ABS_MISC && evdev::kAbsCount == ABS_CNT);
 
 namespace {
 
@@ -87,7 +109,7 @@ void EvdevPadDevice::resyncFromDevice() {
 
 bool EvdevPadDevice::drain() {
   if (m_Fd < 0) return false;
-  unsigned char buffer[64 * sizeof(input_event)];
+  unsigned char buffer[64 * sizeof(EvdevEvent)];
   for (;;) {
     const std::size_t kept = m_Partial.size();
     if (kept > 0) std::memcpy(buffer, m_Partial.data(), kept);
@@ -99,14 +121,14 @@ bool EvdevPadDevice::drain() {
     }
     if (got == 0) return false;  // the other end is gone
     const std::size_t total = kept + static_cast<std::size_t>(got);
-    const std::size_t whole = total / sizeof(input_event);
+    const std::size_t whole = total / sizeof(EvdevEvent);
     for (std::size_t i = 0; i < whole; ++i) {
-      input_event event;
-      std::memcpy(&event, buffer + i * sizeof(input_event), sizeof(event));
+      EvdevEvent event;
+      std::memcpy(&event, buffer + i * sizeof(EvdevEvent), sizeof(event));
       m_Decoder.apply(event);
       if (m_Decoder.needsResync()) resyncFromDevice();
     }
-    m_Partial.assign(buffer + whole * sizeof(input_event), buffer + total);
+    m_Partial.assign(buffer + whole * sizeof(EvdevEvent), buffer + total);
   }
 }
 

@@ -37,8 +37,8 @@ class PipePad {
     return std::make_unique<framework::platform::EvdevPadDevice>(fd, std::move(decoder), "pipe");
   }
 
-  void send(const std::vector<input_event>& events) {
-    sendBytes(reinterpret_cast<const char*>(events.data()), events.size() * sizeof(input_event));
+  void send(const std::vector<EvdevEvent>& events) {
+    sendBytes(reinterpret_cast<const char*>(events.data()), events.size() * sizeof(EvdevEvent));
   }
   void sendBytes(const char* bytes, std::size_t count) {
     if (::write(m_WriteEnd, bytes, count) != static_cast<ssize_t>(count)) std::abort();

@@ -21,7 +21,7 @@ using namespace padtest;
 // One pad's stream, polled once, and the reports it must give.
 struct StreamReports {
   const char* name;
-  std::vector<input_event> events;
+  std::vector<EvdevEvent> events;
   std::array<double, 4> dpad;      // up, down, left, right
   std::array<double, 4> sticks;    // left x, left y, right x, right y
   std::array<double, 2> triggers;  // left, right
@@ -61,28 +61,58 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, EvdevToReports,
     ::testing::Values(
         StreamReports{"a pad at rest", {report()}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, false, false},
-        StreamReports{"A down",
-                      {key(BTN_A, true), report()}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, true, true},
+        StreamReports{"A down", {key(evdev::kBtnA, true), report()}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, true, true},
         StreamReports{"A down and up before the poll",
-                      {key(BTN_A, true), report(), key(BTN_A, false), report()},
-                      {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, false, false},
+                      {key(evdev::kBtnA, true), report(), key(evdev::kBtnA, false), report()},
+                      {0, 0, 0, 0},
+                      {0, 0, 0, 0},
+                      {0, 0},
+                      false,
+                      false},
         // evdev's y grows downward: -32768 is up, full deflection both
         // ways renormalised to length 1.
         StreamReports{"left stick up and right",
-                      {axis(ABS_X, 32767), axis(ABS_Y, -32768), report()},
-                      {0, 0, 0, 0}, {0.707107, 0.707107, 0, 0}, {0, 0}, false, false},
+                      {axis(evdev::kAbsX, 32767), axis(evdev::kAbsY, -32768), report()},
+                      {0, 0, 0, 0},
+                      {0.707107, 0.707107, 0, 0},
+                      {0, 0},
+                      false,
+                      false},
         StreamReports{"right stick a little down",
-                      {axis(ABS_RY, 15000), report()}, {0, 0, 0, 0}, {0, 0, 0, -0.171468}, {0, 0}, false, false},
+                      {axis(evdev::kAbsRY, 15000), report()},
+                      {0, 0, 0, 0},
+                      {0, 0, 0, -0.171468},
+                      {0, 0},
+                      false,
+                      false},
         StreamReports{"a stick inside the dead zone",
-                      {axis(ABS_X, 9000), report()}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, false, false},
+                      {axis(evdev::kAbsX, 9000), report()},
+                      {0, 0, 0, 0},
+                      {0, 0, 0, 0},
+                      {0, 0},
+                      false,
+                      false},
         StreamReports{"triggers half and full",
-                      {axis(ABS_Z, 128), axis(ABS_RZ, 255), report()},
-                      {0, 0, 0, 0}, {0, 0, 0, 0}, {0.126537, 1}, false, false},
+                      {axis(evdev::kAbsZ, 128), axis(evdev::kAbsRZ, 255), report()},
+                      {0, 0, 0, 0},
+                      {0, 0, 0, 0},
+                      {0.126537, 1},
+                      false,
+                      false},
         StreamReports{"hat up and left",
-                      {axis(ABS_HAT0X, -1), axis(ABS_HAT0Y, -1), report()},
-                      {1, 0, 1, 0}, {0, 0, 0, 0}, {0, 0}, false, false},
+                      {axis(evdev::kAbsHat0X, -1), axis(evdev::kAbsHat0Y, -1), report()},
+                      {1, 0, 1, 0},
+                      {0, 0, 0, 0},
+                      {0, 0},
+                      false,
+                      false},
         StreamReports{"a change without its report is not seen yet",
-                      {key(BTN_A, true), axis(ABS_Z, 255)}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, false, false}));
+                      {key(evdev::kBtnA, true), axis(evdev::kAbsZ, 255)},
+                      {0, 0, 0, 0},
+                      {0, 0, 0, 0},
+                      {0, 0},
+                      false,
+                      false}));
 
 TEST(EvdevController, APadPulledOutWithAHeldReleasesItAndThenSendsNothing) {
   testsupport::TempFolder noDevices{"tarvok-pads"};
@@ -92,7 +122,7 @@ TEST(EvdevController, APadPulledOutWithAHeldReleasesItAndThenSendsNothing) {
     auto reader = std::make_shared<EvdevPadReader>(noDevices.path());
     PipePad pad;
     ASSERT_TRUE(reader->adopt(pad.device()));
-    pad.send({key(BTN_A, true), report()});
+    pad.send({key(evdev::kBtnA, true), report()});
     InputRecorder recorder(*processing);
     framework::input::XInputController controller(processing, reader);
     controller.poll();

@@ -44,10 +44,10 @@ class PipeDeviceFolder {
     }
   }
   // False when the reader has not opened the pad.
-  bool send(const std::string& name, const std::vector<input_event>& events) {
+  bool send(const std::string& name, const std::vector<EvdevEvent>& events) {
     auto writer = m_Writers.find(m_Folder / name);
     if (writer == m_Writers.end()) return false;
-    const auto size = static_cast<ssize_t>(events.size() * sizeof(input_event));
+    const auto size = static_cast<ssize_t>(events.size() * sizeof(EvdevEvent));
     return ::write(writer->second, events.data(), static_cast<std::size_t>(size)) == size;
   }
 
@@ -85,9 +85,9 @@ TEST(EvdevPadFolder, PadsPresentAtTheStartAreNumberedInTheOrderOfTheirDevices) {
   devices.plug("event3");
   std::ofstream(devices.path() + "/event1") << "a keyboard, say";
   EvdevPadReader reader(devices.path(), devices.opener());
-  ASSERT_TRUE(devices.send("event2", {key(BTN_A, true), report()}));
-  ASSERT_TRUE(devices.send("event3", {key(BTN_B, true), report()}));
-  ASSERT_TRUE(devices.send("event10", {key(BTN_X, true), report()}));
+  ASSERT_TRUE(devices.send("event2", {key(evdev::kBtnA, true), report()}));
+  ASSERT_TRUE(devices.send("event3", {key(evdev::kBtnB, true), report()}));
+  ASSERT_TRUE(devices.send("event10", {key(evdev::kBtnX, true), report()}));
   reader.refresh();
   EXPECT_EQ(buttonsByPad(reader), (std::vector<std::uint16_t>{kPadA, kPadB, kPadX, 0}));
 }
@@ -100,7 +100,7 @@ TEST(EvdevPadFolder, APadPluggedInLaterIsFoundAtTheNextRefresh) {
   devices.plug("event7");
   reader.refresh();
   EXPECT_EQ(reader.connectedCount(), 1);
-  ASSERT_TRUE(devices.send("event7", {key(BTN_Y, true), report()}));
+  ASSERT_TRUE(devices.send("event7", {key(evdev::kBtnY, true), report()}));
   reader.refresh();
   EXPECT_EQ(buttonsByPad(reader), (std::vector<std::uint16_t>{kPadY, 0, 0, 0}));
 }
@@ -115,7 +115,7 @@ TEST(EvdevPadFolder, APadPluggedInAgainUnderTheSameNameIsOpenedAnew) {
   devices.plug("event4");
   reader.refresh();
   EXPECT_EQ(reader.connectedCount(), 1);
-  ASSERT_TRUE(devices.send("event4", {key(BTN_A, true), report()})) << "the new node was not opened";
+  ASSERT_TRUE(devices.send("event4", {key(evdev::kBtnA, true), report()})) << "the new node was not opened";
   reader.refresh();
   EXPECT_EQ(buttonsByPad(reader), (std::vector<std::uint16_t>{kPadA, 0, 0, 0}));
 }
@@ -125,13 +125,13 @@ TEST(EvdevPadFolder, AFifthPadTakesTheNumberThatAPadPulledOutFrees) {
   for (const char* name : {"event1", "event2", "event3", "event4", "event5"}) devices.plug(name);
   EvdevPadReader reader(devices.path(), devices.opener());
   EXPECT_EQ(reader.connectedCount(), 4);
-  EXPECT_FALSE(devices.send("event5", {key(BTN_A, true), report()})) << "a fifth pad was opened";
+  EXPECT_FALSE(devices.send("event5", {key(evdev::kBtnA, true), report()})) << "a fifth pad was opened";
 
   devices.unplug("event2");
   reader.refresh();
   EXPECT_EQ(reader.connectedCount(), 4);
-  ASSERT_TRUE(devices.send("event5", {key(BTN_B, true), report()}));
-  ASSERT_TRUE(devices.send("event3", {key(BTN_X, true), report()}));
+  ASSERT_TRUE(devices.send("event5", {key(evdev::kBtnB, true), report()}));
+  ASSERT_TRUE(devices.send("event3", {key(evdev::kBtnX, true), report()}));
   reader.refresh();
   EXPECT_EQ(buttonsByPad(reader), (std::vector<std::uint16_t>{0, kPadB, kPadX, 0}));
 }

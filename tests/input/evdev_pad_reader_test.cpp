@@ -29,8 +29,8 @@ TEST_F(EvdevPadReaderTest, EachPadKeepsItsOwnState) {
   PipePad second;
   ASSERT_TRUE(m_Reader.adopt(first.device()));
   ASSERT_TRUE(m_Reader.adopt(second.device()));
-  first.send({key(BTN_A, true), axis(ABS_X, 32767), report()});
-  second.send({key(BTN_Y, true), axis(ABS_RZ, 255), report(), key(BTN_Y, false), report()});
+  first.send({key(evdev::kBtnA, true), axis(evdev::kAbsX, 32767), report()});
+  second.send({key(evdev::kBtnY, true), axis(evdev::kAbsRZ, 255), report(), key(evdev::kBtnY, false), report()});
   m_Reader.refresh();
 
   PadState state;
@@ -49,7 +49,7 @@ TEST_F(EvdevPadReaderTest, EachPadKeepsItsOwnState) {
 TEST_F(EvdevPadReaderTest, ARefreshWithNothingNewKeepsTheStateAndReturns) {
   PipePad pad;
   ASSERT_TRUE(m_Reader.adopt(pad.device()));
-  pad.send({key(BTN_B, true), report()});
+  pad.send({key(evdev::kBtnB, true), report()});
   m_Reader.refresh();
   m_Reader.refresh();  // the pipe is empty: a blocking read would hang here
   PadState state;
@@ -60,15 +60,15 @@ TEST_F(EvdevPadReaderTest, ARefreshWithNothingNewKeepsTheStateAndReturns) {
 TEST_F(EvdevPadReaderTest, AnEventSplitBetweenTwoReadsIsPutTogether) {
   PipePad pad;
   ASSERT_TRUE(m_Reader.adopt(pad.device()));
-  const std::vector<input_event> events{key(BTN_X, true), report()};
+  const std::vector<EvdevEvent> events{key(evdev::kBtnX, true), report()};
   const char* bytes = reinterpret_cast<const char*>(events.data());
-  const std::size_t cut = sizeof(input_event) / 2 + 3;
+  const std::size_t cut = sizeof(EvdevEvent) / 2 + 3;
   pad.sendBytes(bytes, cut);
   m_Reader.refresh();
   PadState state;
   ASSERT_TRUE(m_Reader.readPad(0, state));
   EXPECT_EQ(state.buttons, 0);
-  pad.sendBytes(bytes + cut, events.size() * sizeof(input_event) - cut);
+  pad.sendBytes(bytes + cut, events.size() * sizeof(EvdevEvent) - cut);
   m_Reader.refresh();
   ASSERT_TRUE(m_Reader.readPad(0, state));
   EXPECT_EQ(state.buttons, kPadX);
@@ -77,12 +77,12 @@ TEST_F(EvdevPadReaderTest, AnEventSplitBetweenTwoReadsIsPutTogether) {
 TEST_F(EvdevPadReaderTest, AnOverflowOnAFileWithoutDeviceStateGoesOnFromTheNextReport) {
   PipePad pad;
   ASSERT_TRUE(m_Reader.adopt(pad.device()));
-  pad.send({key(BTN_A, true), report(), dropped(), key(BTN_B, true), report()});
+  pad.send({key(evdev::kBtnA, true), report(), dropped(), key(evdev::kBtnB, true), report()});
   m_Reader.refresh();
   PadState state;
   ASSERT_TRUE(m_Reader.readPad(0, state));
   EXPECT_EQ(state.buttons, kPadA);
-  pad.send({key(BTN_X, true), report()});
+  pad.send({key(evdev::kBtnX, true), report()});
   m_Reader.refresh();
   ASSERT_TRUE(m_Reader.readPad(0, state));
   EXPECT_EQ(state.buttons, kPadA | kPadX);
@@ -91,8 +91,8 @@ TEST_F(EvdevPadReaderTest, AnOverflowOnAFileWithoutDeviceStateGoesOnFromTheNextR
 TEST_F(EvdevPadReaderTest, APadPulledOutFreesItsNumberAndTheOthersKeepTheirs) {
   std::array<PipePad, 3> pads;
   for (PipePad& pad : pads) ASSERT_TRUE(m_Reader.adopt(pad.device()));
-  pads[0].send({key(BTN_A, true), report()});
-  pads[2].send({key(BTN_B, true), report()});
+  pads[0].send({key(evdev::kBtnA, true), report()});
+  pads[2].send({key(evdev::kBtnB, true), report()});
   pads[1].unplug();
   m_Reader.refresh();
 
@@ -106,7 +106,7 @@ TEST_F(EvdevPadReaderTest, APadPulledOutFreesItsNumberAndTheOthersKeepTheirs) {
 
   PipePad replacement;
   ASSERT_TRUE(m_Reader.adopt(replacement.device()));
-  replacement.send({key(BTN_Y, true), report()});
+  replacement.send({key(evdev::kBtnY, true), report()});
   m_Reader.refresh();
   ASSERT_TRUE(m_Reader.readPad(1, state));
   EXPECT_EQ(state.buttons, kPadY);

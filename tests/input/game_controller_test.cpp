@@ -86,16 +86,17 @@ TEST_P(ButtonBits, EachBitIsItsOwnFlag) {
   EXPECT_TRUE(sameButtons(held[0].buttons, expected)) << "bit " << GetParam().bit;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bits, ButtonBits,
-    ::testing::Values(ButtonBitCase{kPadStart, &GameControllerButtons::start},
-                      ButtonBitCase{kPadBack, &GameControllerButtons::back},
-                      ButtonBitCase{kPadLeftThumb, &GameControllerButtons::leftThumb},
-                      ButtonBitCase{kPadRightThumb, &GameControllerButtons::rightThumb},
-                      ButtonBitCase{kPadLeftShoulder, &GameControllerButtons::leftShoulder},
-                      ButtonBitCase{kPadRightShoulder, &GameControllerButtons::rightShoulder},
-                      ButtonBitCase{kPadA, &GameControllerButtons::a}, ButtonBitCase{kPadB, &GameControllerButtons::b},
-                      ButtonBitCase{kPadX, &GameControllerButtons::x}, ButtonBitCase{kPadY, &GameControllerButtons::y}));
+INSTANTIATE_TEST_SUITE_P(Bits, ButtonBits,
+                         ::testing::Values(ButtonBitCase{kPadStart, &GameControllerButtons::start},
+                                           ButtonBitCase{kPadBack, &GameControllerButtons::back},
+                                           ButtonBitCase{kPadLeftThumb, &GameControllerButtons::leftThumb},
+                                           ButtonBitCase{kPadRightThumb, &GameControllerButtons::rightThumb},
+                                           ButtonBitCase{kPadLeftShoulder, &GameControllerButtons::leftShoulder},
+                                           ButtonBitCase{kPadRightShoulder, &GameControllerButtons::rightShoulder},
+                                           ButtonBitCase{kPadA, &GameControllerButtons::a},
+                                           ButtonBitCase{kPadB, &GameControllerButtons::b},
+                                           ButtonBitCase{kPadX, &GameControllerButtons::x},
+                                           ButtonBitCase{kPadY, &GameControllerButtons::y}));
 
 // One poll per step: what the pad holds, and what must come of it.
 struct EdgeStep {
