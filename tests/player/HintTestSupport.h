@@ -29,8 +29,6 @@ struct Answers {
   std::atomic<bool> hasBarrel{false};
   std::atomic<bool> canBuild{false};
   std::atomic<bool> canLevel{false};
-  // Whether the inventory answers at all (a missing answer keeps the last).
-  std::atomic<bool> answering{true};
   std::atomic<int> saplingQuestions{0};
   std::atomic<int> barrelQuestions{0};
   std::atomic<int> buildQuestions{0};
@@ -43,11 +41,16 @@ class HintFixture : public components_test::ComponentFixture {
     ComponentFixture::SetUp();
     grelk::initTexts();
     grelk::setLanguage(grelk::kLanguageEnglishText);
-    player = makeEntity();
-    player->setSceneType(grelk::PLAYER);
     log.watch<ShowHintMessage>(processing->getDispatcher(), "bus");
     log.watch<WithdrawHintMessage>(processing->getDispatcher(), "bus");
-    answerQuestionsOf(player);
+    // The experience menu answers on the asker's dispatcher.
+    processing->getDispatcher().connect<framework::messages::AskUpgradeMessage>(
+        [a = answers](const framework::messages::AskUpgradeMessage& question) {
+          ++a->levelQuestions;
+          if (const auto asker = question.getEntity())
+            asker->sendMessage(framework::messages::UpgradeAnswerMessage(a->canLevel.load()));
+        });
+    newPlayer();
   }
   void dropHandles() override {
     hint.reset();
@@ -56,6 +59,13 @@ class HintFixture : public components_test::ComponentFixture {
 
  public:
   // Public, so that tables of cases can drive the fixture.
+  // A new player entity, not yet in the Processing, whose inventory answers
+  // as `answers` says; each case of a table gets its own.
+  void newPlayer() {
+    player = makeEntity();
+    player->setSceneType(grelk::PLAYER);
+    answerQuestionsOf(player);
+  }
   // The hint on the player, brought up with it in one frame.
   template <class Hint>
   std::shared_ptr<Hint> addHint() {
@@ -99,19 +109,12 @@ class HintFixture : public components_test::ComponentFixture {
         [a](const grelk::HasItemsInInventoryMessage& question) {
           const bool sapling = question.getItemType() == 3;
           ++(sapling ? a->saplingQuestions : a->barrelQuestions);
-          if (a->answering.load()) question.getCallback()(sapling ? a->hasSapling.load() : a->hasBarrel.load());
+          question.getCallback()(sapling ? a->hasSapling.load() : a->hasBarrel.load());
         });
     entity->getDispatcher().connect<grelk::CanBuildAnythingMessage>([a](const grelk::CanBuildAnythingMessage& question) {
       ++a->buildQuestions;
-      if (a->answering.load()) question.getCallback()(a->canBuild.load());
+      question.getCallback()(a->canBuild.load());
     });
-    // The experience menu answers on the asker's dispatcher.
-    processing->getDispatcher().connect<framework::messages::AskUpgradeMessage>(
-        [a](const framework::messages::AskUpgradeMessage& question) {
-          ++a->levelQuestions;
-          if (const auto asker = question.getEntity())
-            asker->sendMessage(framework::messages::UpgradeAnswerMessage(a->canLevel.load()));
-        });
   }
 };
 

@@ -31,8 +31,11 @@ void ExperienceTextWindow::create() {
   m_HintWindow->setArea(CEGUI::UVector2(CEGUI::UDim(0.0f, x), CEGUI::UDim(0.0f, y)),
                         CEGUI::USize(CEGUI::UDim(0.0f, width), CEGUI::UDim(0.0f, kHeight)));
   m_HintWindow->setProperty("TextColours", "tl:FFFF0000 tr:FFFF0000 bl:FFFF0000 br:FFFF0000");
-  m_HintWindow->setProperty("HorzFormatting", "WordWrapCentred");
-  m_HintWindow->setProperty("VertFormatting", "VertCentred");
+  // Word-wrapped and centred both ways, by CEGUI 0.8's names for it (it
+  // silently keeps left and top alignment for the older "WordWrapCentred"
+  // and "VertCentred").
+  m_HintWindow->setProperty("HorzFormatting", "WordWrapCentreAligned");
+  m_HintWindow->setProperty("VertFormatting", "CentreAligned");
   m_HintWindow->setProperty("BackgroundEnabled", "false");
   m_HintWindow->setProperty("FrameEnabled", "false");
 }
