@@ -6,9 +6,11 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -240,6 +242,46 @@ TEST_F(HintHost, AStoppedHostDestroysItsWindowOnTheGuiThread) {
   gain(3);
   frameAndGuiAt(2.0);
   onGui([&] { EXPECT_EQ(hudRoot->getChildCount(), 0u); });
+}
+
+TEST_F(HintHost, AReplacedPlayerLeavesNoWindowOverTheHud) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(12);
+  frameAndGuiAt(1.0);
+  ASSERT_TRUE(seen().attached);
+  const auto text = host->getExperienceText();
+
+  processing->removeEntity(player);
+  frame();
+  host.reset();
+  onGui([&] {
+    EXPECT_EQ(hudRoot->getChildCount(), 0u);
+    EXPECT_EQ(text->getWindow(), nullptr) << "destroyed";
+  });
+  EXPECT_FALSE(listed(player));
+}
+
+TEST_F(HintHost, GainsFromSeveralThreadsAllArriveWhileFramesRun) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  onGui([] {});
+  constexpr int kThreads = 4;
+  constexpr int kGainsEach = 25;
+  std::atomic<int> running{kThreads};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t)
+    senders.emplace_back([this, &running] {
+      for (int i = 0; i < kGainsEach; ++i) player->sendMessage(AddExperienceMessage(1));
+      --running;
+    });
+  // The clock stands still, so nothing is removed: every line piles up.
+  while (running.load() > 0) frame();
+  for (auto& sender : senders) sender.join();
+  frameAndGuiAt(0.5);
+  const std::string text = seen().text;
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1, kThreads * kGainsEach) << text;
+  EXPECT_TRUE(seen().attached);
 }
 
 TEST_F(HintHost, WithoutAGuiContextTheHintsStillComeAndGainsShowNothing) {
