@@ -3,6 +3,8 @@
 // answers, the fuel reports and respawning.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/messages/catalogue/HealthMessages.h"
@@ -35,6 +37,22 @@ TEST_F(HintAction, StartHintFinishesOnFAtOnce) {
   EXPECT_EQ(withdrawnKeys(), std::vector<std::int32_t>{33}) << "withdrawn during the key's message";
   frame();
   EXPECT_FALSE(onPlayer());
+}
+
+TEST_F(HintAction, TheTextIsTheOneOfTheLanguageChosenWhenSent) {
+  grelk::setLanguage(grelk::kLanguageRussianText);
+  addHint<grelk::HelpTextStartComponent>();
+  frame();
+  grelk::setLanguage(grelk::kLanguageEnglishText);
+  player->sendMessage(ExploreKeyMessage());
+  ASSERT_EQ(shownCount(), 1u);
+  ASSERT_EQ(withdrawnCount(), 1u);
+  EXPECT_EQ(std::string(log.of<ShowHintMessage>("bus").front().getText().c_str()),
+            "Начните игру взяв инвентарь из хранилища (деревянного домика). Наведите на него курсор и нажмите А.");
+  EXPECT_EQ(std::string(log.of<WithdrawHintMessage>("bus").front().getText().c_str()),
+            "Walk to the Storehouse and point at it with the mouse. Press F. Start by taking inventory from the "
+            "Storehouse.");
+  EXPECT_EQ(log.of<WithdrawHintMessage>("bus").front().getKey(), 33) << "the key is the same in every language";
 }
 
 TEST_F(HintAction, StartHintFinishesOnlyWhenTheViewRayFindsAStorehouseOrCatapult) {
