@@ -7,12 +7,20 @@
 #include "game/app/GameContent.h"
 #include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
+#include "game/gui/TextTable.h"
+#include "game/items/InventoryFactory.h"
 
 int main(int argc, char** argv) {
   // Pads through the system (evdev); the Processing makes the controller.
   framework::input::useSystemGamePads();
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
-  parts.registerItems = &grelk::registerGameContent;
+  // The texts in the language of "settings.cfg", before any window exists.
+  parts.loadTexts = &grelk::loadTexts;
+  parts.registerItems = [] {
+    grelk::registerGameContent();
+    // Item names and descriptions follow a change of language.
+    grelk::addLanguageChangeListener(&grelk::InventoryFactory::initTextsAndGroups);
+  };
   return grelk::runProgram(argc, argv, std::move(parts));
 }

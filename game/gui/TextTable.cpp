@@ -1,0 +1,133 @@
+#include "game/gui/TextTable.h"
+
+#include <CEGUI/Window.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "game/gui/TextTableRows.h"
+
+namespace grelk {
+
+namespace text_table {
+
+using Table = std::array<CEGUI::String, kTextCount>;
+
+struct Tables {
+  Table english;
+  Table russian;
+};
+
+// Filled once, read-only afterwards: call_once makes every later caller of
+// initTexts see the filled tables, and the workers start after it.
+Tables& tables() {
+  static Tables filled;
+  return filled;
+}
+std::once_flag& filledFlag() {
+  static std::once_flag flag;
+  return flag;
+}
+std::atomic<std::int32_t>& currentLanguage() {
+  static std::atomic<std::int32_t> language{kLanguageEnglishText};
+  return language;
+}
+
+// The windows that follow a change of language, and the listeners. The lock
+// is never held while a window is changed or a listener runs, so a listener
+// may record windows or add listeners itself.
+struct Relabelling {
+  std::mutex lock;
+  std::map<CEGUI::Window*, Texts> windows;
+  std::vector<std::function<void()>> listeners;
+};
+Relabelling& relabelling() {
+  static Relabelling registry;
+  return registry;
+}
+
+Table fromRows(const std::array<const char*, kTextCount>& rows) {
+  Table table;
+  for (std::size_t id = 0; id < rows.size(); ++id)
+    table[id] = CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(rows[id]));
+  return table;
+}
+
+// A destroyed window must never be relabelled: its entry goes with it.
+bool forgetWindow(const CEGUI::EventArgs& args) {
+  auto* window = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+  std::lock_guard<std::mutex> lock(relabelling().lock);
+  relabelling().windows.erase(window);
+  return false;
+}
+
+}  // namespace text_table
+
+void initTexts() {
+  std::call_once(text_table::filledFlag(), [] {
+    text_table::tables().english = text_table::fromRows(text_rows::kEnglish);
+    text_table::tables().russian = text_table::fromRows(text_rows::kRussian);
+  });
+}
+
+CEGUI::String getText(Texts id) {
+  if (id < 0 || id >= kTextCount) return CEGUI::String();
+  switch (text_table::currentLanguage().load(std::memory_order_relaxed)) {
+    case kLanguageEnglishText:
+      return text_table::tables().english[static_cast<std::size_t>(id)];
+    case kLanguageRussianText:
+      return text_table::tables().russian[static_cast<std::size_t>(id)];
+    default:
+      return CEGUI::String();
+  }
+}
+
+std::int32_t getLanguage() { return text_table::currentLanguage().load(std::memory_order_relaxed); }
+
+void setLanguage(std::int32_t language) {
+  text_table::currentLanguage().store(language, std::memory_order_relaxed);
+  relabelWindows();
+}
+
+void setWindowText(Texts id, CEGUI::Window* window) {
+  if (!window) return;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> lock(text_table::relabelling().lock);
+    auto [entry, added] = text_table::relabelling().windows.insert_or_assign(window, id);
+    known = !added;
+  }
+  if (!known)
+    window->subscribeEvent(CEGUI::Window::EventDestructionStarted,
+                           CEGUI::Event::Subscriber(&text_table::forgetWindow));
+  window->setText(getText(id));
+}
+
+void relabelWindows() {
+  std::map<CEGUI::Window*, Texts> windows;
+  std::vector<std::function<void()>> listeners;
+  {
+    std::lock_guard<std::mutex> lock(text_table::relabelling().lock);
+    windows = text_table::relabelling().windows;
+    listeners = text_table::relabelling().listeners;
+  }
+  for (const auto& [window, id] : windows) window->setText(getText(id));
+  for (const auto& listener : listeners) listener();
+}
+
+void addLanguageChangeListener(std::function<void()> listener) {
+  if (!listener) return;
+  std::lock_guard<std::mutex> lock(text_table::relabelling().lock);
+  text_table::relabelling().listeners.push_back(std::move(listener));
+}
+
+void loadTexts(std::int32_t languageChosen) {
+  initTexts();
+  setLanguage(languageChosen);
+}
+
+}  // namespace grelk

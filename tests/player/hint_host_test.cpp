@@ -1,0 +1,307 @@
+// The hint host: a new game's Continue adds the eight tutorial hints once,
+// and every experience gain floats over the HUD in red for two seconds, the
+// window work done on the GUI thread with the toolkit's null renderer. A
+// stopped host takes its window with it, on the GUI thread.
+#include <gtest/gtest.h>
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+#include "framework/Worker.h"
+#include "framework/messages/catalogue/ExperienceMessages.h"
+#include "framework/messages/catalogue/GuiMessages.h"
+#include "game/gui/GuiContext.h"
+#include "game/player/hints/ExperienceTextWindow.h"
+#include "game/player/hints/HelpTextComponent.h"
+#include "game/player/hints/HelpTextCraftingComponent.h"
+#include "game/player/hints/HelpTextEnergyComponent.h"
+#include "game/player/hints/HelpTextExperienceMenuComponent.h"
+#include "game/player/hints/HelpTextFlyComponent.h"
+#include "game/player/hints/HelpTextFullInventoryComponent.h"
+#include "game/player/hints/HelpTextOpenInventoryComponent.h"
+#include "game/player/hints/HelpTextPlantTreesComponent.h"
+#include "game/player/hints/HelpTextStartComponent.h"
+#include "gui/NullToolkit.h"
+#include "player/HintTestSupport.h"
+
+namespace {
+
+using framework::messages::AddExperienceMessage;
+using framework::messages::StoryContinuedMessage;
+using grelk::ExperienceTextWindow;
+using grelk::HelpTextComponent;
+
+class HintHost : public hinttest::HintFixture {
+ protected:
+  void SetUp() override {
+    HintFixture::SetUp();
+    guitest::nullToolkitWithVanilla();
+    guiWorker = std::make_shared<framework::Worker>(std::string("HintGuiTest"));
+    guiWorker->start();
+    onGui([this] { hudRoot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow"); });
+    gui = std::make_shared<grelk::gui::GuiContext>(guiWorker, hudRoot, [] { return CEGUI::Sizef(1280.0f, 720.0f); });
+  }
+  void TearDown() override {
+    HintFixture::TearDown();
+    onGui([this] { CEGUI::WindowManager::getSingleton().destroyWindow(hudRoot); });
+    guiWorker->stopAndJoin();
+    grelk::gui::setGuiContext(nullptr);
+  }
+  void dropHandles() override {
+    host.reset();
+    gui.reset();
+    HintFixture::dropHandles();
+  }
+
+  void addHost(std::shared_ptr<grelk::gui::GuiContext> context) {
+    host = std::make_shared<HelpTextComponent>(player, std::move(context));
+    player->addComponent(host);
+    addEntity(player);
+  }
+  // Runs the call on the GUI thread and waits for it: everything queued
+  // there before has run as well.
+  void onGui(const framework::Worker::Call& call) { ASSERT_TRUE(guiWorker->invokeAndWait(call)); }
+  void gain(std::int32_t points) {
+    player->sendMessage(AddExperienceMessage(points));
+    onGui([] {});
+  }
+  // One entity frame at kStart + seconds and the GUI work it queued.
+  void frameAndGuiAt(double seconds) {
+    frameAt(seconds);
+    onGui([] {});
+  }
+  // What the GUI thread sees of the experience text.
+  struct Seen {
+    bool exists = false;
+    bool attached = false;
+    std::string text;
+  };
+  Seen seen() {
+    Seen s;
+    const auto text = host->getExperienceText();
+    onGui([&] {
+      CEGUI::Window* window = text ? text->getWindow() : nullptr;
+      s.exists = window != nullptr;
+      if (!window) return;
+      s.attached = window->getParent() == hudRoot && hudRoot->isChild(window);
+      s.text = window->getText().c_str();
+    });
+    return s;
+  }
+  std::vector<std::string> hintKinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& component : player->getComponents())
+      if (component != host) kinds.push_back(typeid(*component).name());
+    return kinds;
+  }
+
+  std::shared_ptr<framework::Worker> guiWorker;
+  CEGUI::Window* hudRoot = nullptr;
+  std::shared_ptr<grelk::gui::GuiContext> gui;
+  std::shared_ptr<HelpTextComponent> host;
+};
+
+template <class... Hints>
+std::vector<std::string> kindsOf() {
+  return {typeid(Hints).name()...};
+}
+
+TEST_F(HintHost, ContinueAddsTheEightHintsInTheirOrderOnce) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  frame();
+  const auto expected = kindsOf<grelk::HelpTextFlyComponent, grelk::HelpTextCraftingComponent,
+                                grelk::HelpTextPlantTreesComponent, grelk::HelpTextExperienceMenuComponent,
+                                grelk::HelpTextFullInventoryComponent, grelk::HelpTextEnergyComponent,
+                                grelk::HelpTextOpenInventoryComponent, grelk::HelpTextStartComponent>();
+  EXPECT_EQ(hintKinds(), expected);
+  toBus(StoryContinuedMessage());
+  frame();
+  EXPECT_EQ(hintKinds(), expected) << "a second Continue adds no second set";
+}
+
+TEST_F(HintHost, ALoadedGameHearsNoContinueAndShowsNoHintsAndNoExperience) {
+  addHost(gui);
+  gain(12);
+  frame();
+  EXPECT_TRUE(hintKinds().empty());
+  EXPECT_EQ(host->getExperienceText(), nullptr);
+  EXPECT_EQ(shownCount(), 0u);
+}
+
+TEST_F(HintHost, TheTextWindowIsRedCentredAQuarterDownAndNotYetAttached) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  onGui([] {});
+  const auto text = host->getExperienceText();
+  ASSERT_NE(text, nullptr);
+  onGui([&] {
+    CEGUI::Window* window = text->getWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getType(), "Vanilla/StaticText");
+    const CEGUI::URect area = window->getArea();
+    // 1280 x 720: an eighth of the width, centred; the top at a quarter.
+    EXPECT_EQ(area.d_min.d_x, CEGUI::UDim(0.0f, 560.0f));
+    EXPECT_EQ(area.d_min.d_y, CEGUI::UDim(0.0f, 180.0f));
+    EXPECT_EQ(window->getSize(), CEGUI::USize(CEGUI::UDim(0.0f, 160.0f), CEGUI::UDim(0.0f, 75.0f)));
+    EXPECT_EQ(window->getProperty("TextColours"), "tl:FFFF0000 tr:FFFF0000 bl:FFFF0000 br:FFFF0000");
+    EXPECT_EQ(window->getProperty("HorzFormatting"), "WordWrapCentreAligned");
+    EXPECT_EQ(window->getProperty("VertFormatting"), "CentreAligned");
+    EXPECT_EQ(window->getProperty("BackgroundEnabled"), "false");
+    EXPECT_EQ(window->getProperty("FrameEnabled"), "false");
+    EXPECT_EQ(window->getParent(), nullptr);
+  });
+}
+
+TEST_F(HintHost, AGainShowsAtTheNextFrameAndGoesTwoSecondsAfterIt) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(12);
+  Seen s = seen();
+  EXPECT_EQ(s.text, "+ 12 XP");
+  EXPECT_FALSE(s.attached) << "pending until the next frame";
+  frameAndGuiAt(1.0);
+  EXPECT_TRUE(seen().attached);
+  frameAndGuiAt(2.999);
+  EXPECT_TRUE(seen().attached) << "1.999 s after it was attached";
+  frameAndGuiAt(3.0);
+  s = seen();
+  EXPECT_FALSE(s.attached);
+  EXPECT_FALSE(host->getExperienceText()->isPending());
+}
+
+TEST_F(HintHost, GainsWithinTwoSecondsPileUpAndTheNextAloneStartsAfresh) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(5);
+  frameAndGuiAt(1.0);
+  clock.set(kStart + 2.0);
+  gain(7);
+  Seen s = seen();
+  EXPECT_EQ(s.text, "+ 5 XP\n+ 7 XP");
+  EXPECT_FALSE(s.attached) << "a new gain detaches at once";
+  frameAndGuiAt(2.0);
+  EXPECT_TRUE(seen().attached);
+  frameAndGuiAt(3.999);
+  EXPECT_TRUE(seen().attached) << "the two seconds restart with the second gain";
+  frameAndGuiAt(4.0);
+  EXPECT_FALSE(seen().attached);
+  gain(-30);
+  frameAndGuiAt(5.0);
+  s = seen();
+  EXPECT_EQ(s.text, "-30 XP");
+  EXPECT_TRUE(s.attached);
+}
+
+TEST(ExperienceLine, PointsAreFormattedWithASignOnlyForGains) {
+  struct Case {
+    std::int32_t points;
+    const char* line;
+  };
+  for (const Case& c : {Case{12, "+ 12 XP"}, Case{1, "+ 1 XP"}, Case{0, "0 XP"}, Case{-30, "-30 XP"},
+                        Case{std::numeric_limits<std::int32_t>::max(), "+ 2147483647 XP"},
+                        Case{std::numeric_limits<std::int32_t>::min(), "-2147483648 XP"}})
+    EXPECT_EQ(ExperienceTextWindow::formatPoints(c.points), c.line);
+}
+
+TEST_F(HintHost, AStoppedHostDestroysItsWindowOnTheGuiThread) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(12);
+  frameAndGuiAt(1.0);
+  ASSERT_TRUE(seen().attached);
+  CEGUI::Window* window = nullptr;
+  auto destroyedOnGui = std::make_shared<std::atomic<int>>(-1);
+  onGui([&] {
+    window = host->getExperienceText()->getWindow();
+    window->subscribeEvent(CEGUI::Window::EventDestructionStarted,
+                           [worker = guiWorker, destroyedOnGui](const CEGUI::EventArgs&) {
+                             destroyedOnGui->store(worker->isCurrentThread() ? 1 : 0);
+                             return true;
+                           });
+  });
+
+  // The player is replaced: its components stop.
+  player->removeComponent(host);
+  frame();
+  onGui([] {});
+  EXPECT_EQ(destroyedOnGui->load(), 1) << "destroyed, and on the GUI thread";
+  onGui([&] {
+    EXPECT_EQ(hudRoot->getChildCount(), 0u);
+    EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(window));
+  });
+  EXPECT_EQ(host->getExperienceText(), nullptr);
+  // A gain after the stop reaches nothing.
+  gain(3);
+  frameAndGuiAt(2.0);
+  onGui([&] { EXPECT_EQ(hudRoot->getChildCount(), 0u); });
+}
+
+TEST_F(HintHost, AReplacedPlayerLeavesNoWindowOverTheHud) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(12);
+  frameAndGuiAt(1.0);
+  ASSERT_TRUE(seen().attached);
+  const auto text = host->getExperienceText();
+
+  processing->removeEntity(player);
+  frame();
+  host.reset();
+  onGui([&] {
+    EXPECT_EQ(hudRoot->getChildCount(), 0u);
+    EXPECT_EQ(text->getWindow(), nullptr) << "destroyed";
+  });
+  EXPECT_FALSE(listed(player));
+}
+
+TEST_F(HintHost, GainsFromSeveralThreadsAllArriveWhileFramesRun) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  onGui([] {});
+  constexpr int kThreads = 4;
+  constexpr int kGainsEach = 25;
+  std::atomic<int> running{kThreads};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < kThreads; ++t)
+    senders.emplace_back([this, &running] {
+      for (int i = 0; i < kGainsEach; ++i) player->sendMessage(AddExperienceMessage(1));
+      --running;
+    });
+  // The clock stands still, so nothing is removed: every line piles up.
+  while (running.load() > 0) frame();
+  for (auto& sender : senders) sender.join();
+  frameAndGuiAt(0.5);
+  const std::string text = seen().text;
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1, kThreads * kGainsEach) << text;
+  EXPECT_TRUE(seen().attached);
+}
+
+TEST_F(HintHost, WithoutAGuiContextTheHintsStillComeAndGainsShowNothing) {
+  addHost(nullptr);
+  toBus(StoryContinuedMessage());
+  gain(12);
+  frame();
+  EXPECT_EQ(hintKinds().size(), 8u);
+  EXPECT_EQ(host->getExperienceText(), nullptr);
+}
+
+TEST_F(HintHost, AHostHandedNoContextTakesTheProcessWideOneAtContinue) {
+  addHost(nullptr);
+  grelk::gui::setGuiContext(gui);
+  toBus(StoryContinuedMessage());
+  gain(4);
+  frameAndGuiAt(1.0);
+  Seen s = seen();
+  EXPECT_EQ(s.text, "+ 4 XP");
+  EXPECT_TRUE(s.attached);
+}
+
+}  // namespace
