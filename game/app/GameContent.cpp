@@ -5,6 +5,7 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/RegisterItems.h"
 #include "game/items/RestResourcesHook.h"
+#include "game/items/PreviewHook.h"
 #include "game/items/SelectionHook.h"
 #include "game/items/WoodenTower.h"
 #include "game/items/objects/RegisterEntityKinds.h"
@@ -12,6 +13,8 @@
 #include "game/items/plants/PlantCreators.h"
 #include "game/items/plants/PlantKinds.h"
 #include "game/items/production/RestResourcesComponent.h"
+#include "game/player/GhostComponent.h"
+#include "game/player/GhostPlaceComponent.h"
 #include "game/player/SelectableWithRaycastComponent.h"
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
@@ -47,6 +50,11 @@ void registerGameContent() {
   setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
     return std::make_shared<SelectableWithRaycastComponent>(owner, size);
   });
+  setPreviewMaker([](const std::shared_ptr<framework::Entity>& owner, const NodePtr& node,
+                     PreviewKind kind) -> std::shared_ptr<framework::component::Component> {
+    if (kind == PreviewKind::Carried) return std::make_shared<GhostComponent>(owner, node);
+    return std::make_shared<GhostPlaceComponent>(owner, node);
+  });
   registerItems();
   installEntityKinds(makeGameEntityKinds());
 }
@@ -59,6 +67,7 @@ void unregisterGameContent() {
   setItemCreator(ITEM_BUDDY, nullptr);
   setRestResourcesMaker(nullptr);
   setSelectableMaker(nullptr);
+  setPreviewMaker(nullptr);
   installEntityKinds(nullptr);
 }
 

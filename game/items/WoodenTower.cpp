@@ -14,6 +14,7 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/RestResourcesHook.h"
+#include "game/items/PreviewHook.h"
 #include "game/items/SelectionHook.h"
 
 namespace grelk {
@@ -64,14 +65,14 @@ void WoodenTower::onStart() {
     if (const NodePtr node = getNode()) node->setShadowMode(0, 2);
     return;
   }
-  // The player's placement preview (the ghost that makes the node
-  // translucent and has the player hold it) belongs to the player's module
-  // and joins here once it exists; setting the preview down is heard now.
+  // Setting the preview down is heard first, then the ghost makes the node
+  // translucent and has the player hold it.
   std::weak_ptr<framework::Entity> weak = getSelf();
   keepConnection(connect<framework::messages::PlacePreviewMessage>(
       [weak](const framework::messages::PlacePreviewMessage& message) {
         if (auto self = std::static_pointer_cast<WoodenTower>(weak.lock())) self->onPlaced(message);
       }));
+  addPlacementPreview(*this, getNode(), PreviewKind::Carried);
 }
 
 void WoodenTower::addComponents() {

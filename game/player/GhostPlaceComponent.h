@@ -13,11 +13,12 @@
 
 #include "framework/math/GrelkVector.h"
 #include "framework/messages/catalogue/ToolMessages.h"
+#include "game/items/PreviewHook.h"
 #include "game/player/PreviewComponent.h"
 
 namespace grelk {
 
-class GhostPlaceComponent : public PreviewComponent {
+class GhostPlaceComponent : public PreviewComponent, public PlantingPreviewMark {
  public:
   GhostPlaceComponent(const std::shared_ptr<framework::Entity>& owner, const NodePtr& node);
   ~GhostPlaceComponent() override;

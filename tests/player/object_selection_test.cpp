@@ -18,6 +18,7 @@
 #include "game/items/objects/BridgeStart.h"
 #include "game/items/objects/Portal.h"
 #include "game/items/plants/Stone.h"
+#include "game/player/GhostComponent.h"
 #include "game/player/SelectableWithRaycastComponent.h"
 #include "tests/support/WaitFor.h"
 
@@ -82,6 +83,17 @@ TEST_F(ObjectSelection, AStoneWithoutMassIsPickableThroughItsHighlightAlone) {
   ASSERT_NE(broughtUp(stone), nullptr);
   EXPECT_EQ(stone->getComponent<framework::component::Pickable>(), nullptr);
   EXPECT_TRUE(grelk::hasPickableComponent(*stone));
+}
+
+TEST_F(ObjectSelection, AStorehouseHandedOverToPlaceIsCarriedAsAGhostUntilPlaced) {
+  const auto storehouse = grelk::createWoodenStorehouse(Vector4d(1.0, 2.0, 3.0, 0.0));
+  entities.push_back(storehouse);
+  processing->addEntity(storehouse);
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    frame();
+    return storehouse->getComponent<grelk::GhostComponent>() != nullptr;
+  }));
+  EXPECT_EQ(storehouse->getComponent<SelectableWithRaycastComponent>(), nullptr) << "a preview is not built yet";
 }
 
 TEST_F(ObjectSelection, WithoutTheGamesContentObjectsCarryNoHighlight) {

@@ -15,6 +15,7 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ReminderComponent.h"
+#include "game/items/PreviewHook.h"
 #include "game/items/SelectionHook.h"
 #include "game/items/placing/SpawnFactory.h"
 #include "game/items/plants/FoodSourceGrowUpComponent.h"
@@ -111,12 +112,20 @@ void FoodSource::onStarted() {
   addComponent(m_OldAge);
 }
 
-// Only its look stays while it is held as a preview.
+// Only its look stays while it is held as a preview, and the planting
+// preview colours it.
 void FoodSource::onHeld(const framework::messages::PickedUpMessage&) {
+  bool previewFound = false;
   for (const auto& component : getComponents()) {
+    if (std::dynamic_pointer_cast<PlantingPreviewMark>(component)) {
+      component->activate();
+      previewFound = true;
+      continue;
+    }
     if (std::dynamic_pointer_cast<framework::component::NodeComponent>(component)) continue;
     component->deactivate();
   }
+  if (!previewFound) addPlacementPreview(*this, getNode(), PreviewKind::Planted);
   setSceneType(PLACEMENT_PREVIEW);
 }
 
@@ -130,7 +139,13 @@ void FoodSource::restoreLook(const NodePtr& node) {
 
 void FoodSource::onPlantAction(const framework::messages::PlantMessage& message) {
   restoreLook(getNode());
-  for (const auto& component : getComponents()) component->activate();
+  for (const auto& component : getComponents()) {
+    if (std::dynamic_pointer_cast<PlantingPreviewMark>(component)) {
+      removeComponent(component);
+      continue;
+    }
+    component->activate();
+  }
   const std::shared_ptr<framework::Entity> actor = message.getEntity();
   const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
   const PlantingAim aim = player ? plantingAimOf(*player) : PlantingAim{};

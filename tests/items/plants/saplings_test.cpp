@@ -12,6 +12,7 @@
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
 #include "game/items/InventoryFactory.h"
+#include "game/items/PreviewHook.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/plants/FoodPalm.h"
 #include "game/items/plants/FoodSource.h"
@@ -140,6 +141,38 @@ TEST_F(Saplings, HeldAsAPreviewOnlyItsLookStaysActive) {
     if (node) continue;
     EXPECT_FALSE(component->isActive());
   }
+}
+
+// Stands in for the player's planting preview.
+class RecordedPlantingPreview : public framework::component::Component, public PlantingPreviewMark {
+ public:
+  using Component::Component;
+};
+
+TEST_F(Saplings, HeldItGetsOnePlantingPreviewWhichGoesWhenItIsLetGo) {
+  std::vector<PreviewKind> asked;
+  setPreviewMaker([&](const std::shared_ptr<framework::Entity>& owner, const NodePtr&, PreviewKind kind) {
+    asked.push_back(kind);
+    return std::make_shared<RecordedPlantingPreview>(owner);
+  });
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  const auto preview = [&] { return sapling->getComponent<PlantingPreviewMark>(); };
+
+  sapling->sendMessage(framework::messages::PickedUpMessage());
+  frame();  // a component added after the entity's start joins at a frame
+  ASSERT_NE(preview(), nullptr);
+  // Taken in hand again (dropped from the hands and picked up): the same
+  // preview comes back to life, no second one is made.
+  sapling->sendMessage(framework::messages::PickedUpMessage());
+  frame();
+  EXPECT_EQ(asked, std::vector<PreviewKind>{PreviewKind::Planted});
+  EXPECT_TRUE(std::dynamic_pointer_cast<framework::component::Component>(preview())->isActive());
+
+  aimAt(ground, kPlayerAt + Vector4d(1.0, -1.0, 0.0, 0.0));
+  letGo(sapling, player);
+  EXPECT_EQ(preview(), nullptr);
+  ASSERT_NE(sapling->getGrowUp(), nullptr) << "planted as without a preview";
+  setPreviewMaker(nullptr);
 }
 
 TEST_F(Saplings, APlantedSugarcaneSaplingShowsItsSproutAndGrowsIntoSugarcane) {
