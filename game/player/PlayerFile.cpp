@@ -22,6 +22,9 @@ constexpr const char* kMass = "Mass";
 constexpr const char* kWhat = "player file";
 constexpr const char* kInstead = "the player keeps its start values";
 
+// Values the rules divide by: when present each must be a number above 0.
+constexpr const char* kDivisorKeys[] = {"MaxStrength", "Player/FullHealth", "Player/MaxFuel", "Player/StrengthMax"};
+
 bool finite(const framework::Vector3d& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
@@ -59,6 +62,17 @@ bool Player::readOwnKeys(const framework::data::DataMap& file, Vector& position,
       sound = false;
     } else {
       mass = stored;
+    }
+  }
+  for (const char* key : kDivisorKeys) {
+    if (!file.contains(key)) continue;
+    double stored = 0.0;
+    if (!file.readOrDefault("", key, stored, 0.0)) {
+      sound = false;
+    } else if (!std::isfinite(stored) || stored <= 0.0) {
+      GRELK_WARN("The " << kWhat << " " << file.getFileName() << " holds " << stored << " under " << key
+                        << ", which must be a number above 0");
+      sound = false;
     }
   }
   return sound;

@@ -170,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"NegativeMass", {{"Mass", DataValue(-5.0)}, {"Player/Health", DataValue(5.0)}}, ""},
         BadFileCase{"NoMass", {{"Mass", DataValue(0.0)}}, ""},
         BadFileCase{"MassNotANumber", {{"Mass", DataValue(kNaN)}}, ""},
+        BadFileCase{"NoStrengthMaximum", {{"MaxStrength", DataValue(0.0)}}, ""},
+        BadFileCase{"NoFuelMaximum", {{"Player/MaxFuel", DataValue(-1.0)}}, ""},
+        BadFileCase{"FlyingStrengthMaximumNotANumber", {{"Player/StrengthMax", DataValue(kNaN)}}, ""},
+        BadFileCase{"FullHealthAtInfinity", {{"Player/FullHealth", DataValue(kInf)}}, ""},
         BadFileCase{"PositionAtInfinity", {{"Position", DataValue(framework::Vector3d(kInf, 0.0, 0.0))}}, ""}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
