@@ -62,17 +62,23 @@ void Player::sendHealthReport() {
 
 void Player::subscribe() {
   namespace fm = framework::messages;
-  // The dispatcher is the player's own member: a handler runs only while
-  // the player exists, and shutdown clears them all.
-  connect<fm::HealthReportMessage>([this](const fm::HealthReportMessage& m) { onHealthReport(m); });
-  connect<fm::RaycastResultMessage>([this](const fm::RaycastResultMessage& m) { onRaycastResult(m); });
-  connect<fm::CameraDataMessage>([this](const fm::CameraDataMessage& m) { onCameraData(m); });
-  connect<fm::ShowAimMarkerMessage>([this](const fm::ShowAimMarkerMessage& m) { onShowAimMarker(m); });
-  connect<fm::HideAimMarkerMessage>([this](const fm::HideAimMarkerMessage& m) { onHideAimMarker(m); });
-  connect<fm::AimedEntityMessage>([this](const fm::AimedEntityMessage& m) { onAimedEntity(m); });
-  connect<fm::StrengthReportMessage>([this](const fm::StrengthReportMessage& m) { onStrengthReport(m); });
-  connect<TeleportToPortalMessage>([this](const TeleportToPortalMessage& m) { onTeleportToPortal(m); });
-  connect<fm::MaxSpeedMessage>([this](const fm::MaxSpeedMessage& m) { onMaxSpeedReport(m); });
+  // Held weakly, as every kept connection is: a message that arrives while
+  // the player goes finds nobody instead of a player being destroyed.
+  const std::weak_ptr<Player> weak = std::static_pointer_cast<Player>(getSelf());
+  auto handle = [weak](auto handler) {
+    return [weak, handler](const auto& message) {
+      if (const std::shared_ptr<Player> self = weak.lock()) ((*self).*handler)(message);
+    };
+  };
+  connect<fm::HealthReportMessage>(handle(&Player::onHealthReport));
+  connect<fm::RaycastResultMessage>(handle(&Player::onRaycastResult));
+  connect<fm::CameraDataMessage>(handle(&Player::onCameraData));
+  connect<fm::ShowAimMarkerMessage>(handle(&Player::onShowAimMarker));
+  connect<fm::HideAimMarkerMessage>(handle(&Player::onHideAimMarker));
+  connect<fm::AimedEntityMessage>(handle(&Player::onAimedEntity));
+  connect<fm::StrengthReportMessage>(handle(&Player::onStrengthReport));
+  connect<TeleportToPortalMessage>(handle(&Player::onTeleportToPortal));
+  connect<fm::MaxSpeedMessage>(handle(&Player::onMaxSpeedReport));
 }
 
 void Player::onHealthReport(const framework::messages::HealthReportMessage& message) {
