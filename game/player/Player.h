@@ -59,6 +59,9 @@ class Player : public framework::Entity {
   ~Player() override;
 
   void update() override;
+  // The aim marker is no component of ours: it leaves the scene here, so a
+  // replaced player leaves no sphere behind.
+  void onShutdown() override;
 
   // Aim state, safe from any thread.
   Vector getAimPoint() const;

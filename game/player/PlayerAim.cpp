@@ -97,6 +97,15 @@ void Player::onHideAimMarker(const framework::messages::HideAimMarkerMessage&) {
   if (const auto marker = getAimMarker()) marker->deactivate();
 }
 
+void Player::onShutdown() {
+  std::shared_ptr<framework::component::NodeComponent> marker;
+  {
+    std::lock_guard<std::mutex> lock(m_AimLock);
+    marker.swap(m_AimMarker);
+  }
+  if (marker) marker->removeSceneNode();
+}
+
 std::shared_ptr<framework::component::NodeComponent> Player::createAimMarker() {
   using namespace PlayerAim_cpp;
   NodePtr marker = createSphereNode(getPosition(), kMarkerSegments, nullptr, kMarkerRadius);

@@ -134,6 +134,20 @@ TEST_F(PlayerAimTest, TheHideMessageHidesTheMarker) {
   EXPECT_FALSE(player->getAimMarker()->isActive());
 }
 
+TEST_F(PlayerAimTest, ARemovedPlayerTakesItsMarkerOutOfTheScene) {
+  addPlayer();
+  const auto marker = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(player->getAimMarker());
+  ASSERT_NE(marker, nullptr);
+  drainRender();
+  ASSERT_NE(marker->getSceneNode(), nullptr);
+  processing->removeEntity(player);
+  drain();
+  frame();
+  drainRender();
+  EXPECT_EQ(player->getAimMarker(), nullptr);
+  EXPECT_EQ(marker->getSceneNode(), nullptr);
+}
+
 // The camera and the physics thread write while tools read: every read is
 // one whole state, never the eye of one message with the view of another.
 TEST_F(PlayerAimTest, ReadersOnOtherThreadsSeeWholeValues) {
