@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "framework/PhysicsComponent.h"
 #include "game/app/GamePlayerEntities.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryFactory.h"
@@ -52,7 +53,12 @@ TEST_F(GamePlayerEntitiesTest, MakesAPlayerWithItsMassThatSavesLoadsAndRespawns)
 
   players->respawn(made);
   expectVector(start, made->getPosition());
+
+  const auto body = madePlayer->getBody();
+  ASSERT_NE(body, nullptr);
+  onWorker([&] { body->activate(); });
   players->deactivateBody(made);
+  EXPECT_FALSE(body->isActive());
 }
 
 TEST_F(GamePlayerEntitiesTest, RefusesAnEntityThatIsNotAPlayer) {
