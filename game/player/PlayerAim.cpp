@@ -36,9 +36,10 @@ Player::AimState Player::readAim() const {
 }
 
 Player::Vector Player::getAimPoint() const {
-  const AimState aim = readAim();
-  if (m_Aiming.load()) return aim.aimPoint;
-  return aim.cameraEye + aim.viewDirection;
+  // The flag is written under the lock too: point and flag of one reply.
+  std::lock_guard<std::mutex> lock(m_AimLock);
+  if (m_Aiming.load()) return m_Aim.aimPoint;
+  return m_Aim.cameraEye + m_Aim.viewDirection;
 }
 
 std::shared_ptr<framework::Entity> Player::getAimedEntity() const { return readAim().aimedEntity.lock(); }
@@ -53,10 +54,8 @@ void Player::onCameraData(const framework::messages::CameraDataMessage& message)
 }
 
 void Player::onAimedEntity(const framework::messages::AimedEntityMessage& message) {
-  {
-    std::lock_guard<std::mutex> lock(m_AimLock);
-    m_Aim.aimedEntity = message.getEntity();
-  }
+  std::lock_guard<std::mutex> lock(m_AimLock);
+  m_Aim.aimedEntity = message.getEntity();
   m_Aiming.store(true);
 }
 

@@ -68,10 +68,10 @@ void Player::editTerrainAtAimPoint() {
 
 void Player::editTerrainAtHitPoint() {
   using namespace PlayerMoves_cpp;
-  if (!m_Aiming.load()) return;
   Vector hitPoint;
   {
     std::lock_guard<std::mutex> lock(m_AimLock);
+    if (!m_Aiming.load()) return;
     hitPoint = m_Aim.aimPoint;
   }
   sendMessage(playerSound(kDigSound, kDigSoundIntervalMs));
