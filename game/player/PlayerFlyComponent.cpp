@@ -54,8 +54,9 @@ void PlayerFlyComponent::update() {
   const bool moving = input.forward != 0.0 || input.backward != 0.0 || input.left != 0.0 || input.right != 0.0 ||
                       input.up != 0.0 || input.down != 0.0;
 
+  // The refill answers inside the send, so the fuel is looked at again.
+  if ((vertical > 0.0 || moving) && !getFuelTank().hasFuel()) sendMessage(fm::OutOfFuelMessage());
   const bool hasFuel = getFuelTank().hasFuel();
-  if ((vertical > 0.0 || moving) && !hasFuel) sendMessage(fm::OutOfFuelMessage());
 
   if (vertical > 0.0 && hasFuel) {
     setFlying(true);
