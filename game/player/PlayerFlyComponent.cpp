@@ -108,35 +108,36 @@ void PlayerFlyComponent::setFlying(bool flying) {
 // ---------------------------------------------------------------- fuel
 
 void PlayerFlyComponent::gainFuel(double seconds) {
-  FuelTank tank;
-  {
-    std::lock_guard<std::mutex> lock(m_FuelLock);
-    m_Tank.gain(seconds);
-    tank = m_Tank;
-  }
-  reportFuelBar(tank);
+  stepFuel([seconds](FuelTank& tank) {
+    tank.gain(seconds);
+    return true;
+  });
 }
 
 bool PlayerFlyComponent::gainFuelUnlessOverfull(double seconds) {
+  return stepFuel([seconds](FuelTank& tank) {
+    if (tank.isOverfull()) return false;
+    tank.gain(seconds);
+    return true;
+  });
+}
+
+void PlayerFlyComponent::burnFuel(double seconds) {
+  stepFuel([seconds](FuelTank& tank) {
+    tank.burn(seconds);
+    return true;
+  });
+}
+
+bool PlayerFlyComponent::stepFuel(const std::function<bool(FuelTank&)>& step) {
   FuelTank tank;
   {
     std::lock_guard<std::mutex> lock(m_FuelLock);
-    if (m_Tank.isOverfull()) return false;
-    m_Tank.gain(seconds);
+    if (!step(m_Tank)) return false;
     tank = m_Tank;
   }
   reportFuelBar(tank);
   return true;
-}
-
-void PlayerFlyComponent::burnFuel(double seconds) {
-  FuelTank tank;
-  {
-    std::lock_guard<std::mutex> lock(m_FuelLock);
-    m_Tank.burn(seconds);
-    tank = m_Tank;
-  }
-  reportFuelBar(tank);
 }
 
 void PlayerFlyComponent::reportFuel() {

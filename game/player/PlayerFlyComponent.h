@@ -23,6 +23,7 @@
 // the velocity behind another; no lock is held while a message is sent.
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -103,6 +104,9 @@ class PlayerFlyComponent : public framework::component::Component {
   void setInput(Input input, double value) { m_MoveInputs[input].store(value); }
   // Regains unless the store is above its maximum; true when it did.
   bool gainFuelUnlessOverfull(double seconds);
+  // One change of the tank under its lock; when the step made one (true),
+  // the HUD's report follows.
+  bool stepFuel(const std::function<bool(FuelTank&)>& step);
   void reportFuel();
   void reportFuelBar(const FuelTank& tank);
   void sendGravity(bool on);
