@@ -181,7 +181,10 @@ void PlayerFlyComponent::onVelocity(const fm::VelocityReportMessage& message) {
   m_Velocity = velocity;
 }
 
-void PlayerFlyComponent::onMaxSpeed(const fm::MaxSpeedMessage& message) { m_MaxSpeed.store(message.getAmount()); }
+void PlayerFlyComponent::onMaxSpeed(const fm::MaxSpeedMessage& message) {
+  // A speed that is no number would put none into the body's velocity.
+  if (std::isfinite(message.getAmount())) m_MaxSpeed.store(message.getAmount());
+}
 
 void PlayerFlyComponent::onStanding(const fm::StandingMessage& message) {
   m_IsStanding.store(message.isStanding());

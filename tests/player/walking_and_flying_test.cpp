@@ -3,6 +3,7 @@
 // kind of frame in their order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -144,6 +145,16 @@ TEST_F(WalkingAndFlying, AFlightFrameSendsItsMessagesInOrderAndMovesAtTheMaximum
   EXPECT_FALSE(moves[0].isStanding());
   EXPECT_TRUE(moves[0].isFlying());
   EXPECT_TRUE(drive->hasTakenOff());
+}
+
+TEST_F(WalkingAndFlying, AMaximumSpeedThatIsNoNumberIsNotTaken) {
+  makeDriver();
+  maxSpeed(9.0);
+  maxSpeed(std::numeric_limits<double>::quiet_NaN());
+  maxSpeed(std::numeric_limits<double>::infinity());
+  takeOff(0.1);
+  ASSERT_EQ(log.count<fm::FlyMoveMessage>("owner"), 1u);
+  EXPECT_EQ(log.of<fm::FlyMoveMessage>("owner")[0].getSpeed(), 9.0);
 }
 
 TEST_F(WalkingAndFlying, AfterTakeOffADirectionKeepsFlyingAndOnlyALevelFlightSwitchesGravityOff) {
