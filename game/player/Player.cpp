@@ -6,6 +6,7 @@
 #include "framework/data/DataMap.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryComponent.h"
+#include "game/player/CameraComponent.h"
 
 namespace grelk {
 
@@ -41,7 +42,7 @@ std::shared_ptr<framework::component::PhysicsComponent> Player::getBody() const 
   return m_Body;
 }
 
-Player::ComponentPtr Player::getCamera() const {
+std::shared_ptr<CameraComponent> Player::getCamera() const {
   std::lock_guard<std::mutex> lock(m_PartsLock);
   return m_Camera;
 }

@@ -40,6 +40,7 @@ class DataMap;
 
 namespace grelk {
 
+class CameraComponent;
 class InventoryComponent;
 
 class Player : public framework::Entity {
@@ -80,7 +81,7 @@ class Player : public framework::Entity {
   std::shared_ptr<InventoryComponent> getInventory() const;
   std::shared_ptr<framework::component::PhysicsComponent> getBody() const;
   std::shared_ptr<framework::component::NodeComponent> getAimMarker() const;
-  ComponentPtr getCamera() const;
+  std::shared_ptr<CameraComponent> getCamera() const;
 
   void sendHealthReport();
   void deactivateBody();
@@ -147,7 +148,7 @@ class Player : public framework::Entity {
   // Set by the init hook and the file (and read by the World's thread).
   mutable std::mutex m_PartsLock;
   std::shared_ptr<InventoryComponent> m_Inventory;
-  ComponentPtr m_Camera;
+  std::shared_ptr<CameraComponent> m_Camera;
   std::shared_ptr<framework::component::PhysicsComponent> m_Body;
 };
 

@@ -12,7 +12,10 @@
 #include "game/graphics/NodeFactory.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/objects/BridgeBuildComponent.h"
-#include "game/player/PendingPlayerComponents.h"
+#include "game/player/CameraComponent.h"
+#include "game/player/PlayerFlyComponent.h"
+#include "game/player/RefillEnergyComponent.h"
+#include "game/player/hints/HelpTextComponent.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerToolStandIn.h"
 
@@ -22,8 +25,8 @@ namespace PlayerAssembly_cpp {
 
 constexpr double kLightColour[4] = {1.0, 1.0, 1.0, 1.0};
 
-// Skips a component that is not there (no graphics for the light, a maker
-// not connected yet) instead of warning about a null one.
+// Skips a component that is not there (no graphics for the light) instead
+// of warning about a null one.
 void addIfMade(Player& player, const Player::ComponentPtr& component) {
   if (component) player.addComponent(component);
 }
@@ -41,14 +44,14 @@ void Player::addComponents() {
   addIfMade(*this, std::make_shared<SoundComponent>());
   addIfMade(*this, std::make_shared<PlayerToolComponent>(owner));
   addIfMade(*this, std::make_shared<ContainableComponent>(owner));
-  addIfMade(*this, pending::makePlayerFlyComponent(owner));
+  addIfMade(*this, std::make_shared<PlayerFlyComponent>(owner));
   addIfMade(*this, std::make_shared<StrengthComponent>(owner, m_Strength.load(), m_StrengthMax.load()));
-  addIfMade(*this, pending::makeHelpTextComponent(owner));
+  addIfMade(*this, std::make_shared<HelpTextComponent>(owner));
   addIfMade(*this, std::make_shared<ExperienceComponent>(owner));
   addIfMade(*this, std::make_shared<BridgeBuildComponent>());
   addIfMade(*this, std::make_shared<SpeedComponent>());
   addIfMade(*this, std::make_shared<HoldWeaponComponent>(owner, getDirection()));
-  addIfMade(*this, pending::makeRefillEnergyComponent(owner));
+  addIfMade(*this, std::make_shared<RefillEnergyComponent>(owner));
 
   std::shared_ptr<InventoryComponent> inventory;
   {
@@ -59,7 +62,7 @@ void Player::addComponents() {
   }
   addIfMade(*this, inventory);
 
-  ComponentPtr camera = pending::makeCameraComponent(owner);
+  auto camera = std::make_shared<CameraComponent>(owner);
   {
     std::lock_guard<std::mutex> lock(m_PartsLock);
     m_Camera = camera;

@@ -20,7 +20,11 @@
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/objects/BridgeBuildComponent.h"
+#include "game/player/CameraComponent.h"
+#include "game/player/PlayerFlyComponent.h"
 #include "game/player/PlayerToolStandIn.h"
+#include "game/player/RefillEnergyComponent.h"
+#include "game/player/hints/HelpTextComponent.h"
 #include "player/PlayerFixture.h"
 #include "tests/support/WaitFor.h"
 
@@ -43,6 +47,10 @@ std::string kindOf(const ComponentPtr& component) {
       {"Sound", is<SoundComponent>()},
       {"Tool", is<grelk::PlayerToolComponent>()},
       {"Containable", is<ContainableComponent>()},
+      {"Fly", is<grelk::PlayerFlyComponent>()},
+      {"Hints", is<grelk::HelpTextComponent>()},
+      {"Refill", is<grelk::RefillEnergyComponent>()},
+      {"Camera", is<grelk::CameraComponent>()},
       {"Strength", is<StrengthComponent>()},
       {"Experience", is<ExperienceComponent>()},
       {"Bridge", is<grelk::BridgeBuildComponent>()},
@@ -69,8 +77,9 @@ TEST_F(PlayerEntityTest, AssemblesItsComponentsInOrderWithoutABodyAndReportsItsH
   // assembly added, and nothing else.
   grelk::Gamestate::get().setPaused(true);
   addPlayer();
-  const std::vector<std::string> expected = {"Health",     "Node",   "Sound", "Tool",   "Containable", "Strength",
-                                             "Experience", "Bridge", "Speed", "Weapon", "Inventory"};
+  const std::vector<std::string> expected = {"Health", "Node",   "Sound",  "Tool",   "Containable",
+                                             "Fly",    "Strength", "Hints", "Experience", "Bridge",
+                                             "Speed",  "Weapon", "Refill", "Inventory", "Camera"};
   EXPECT_EQ(kinds(*player), expected);
   EXPECT_EQ(player->getInventory(), player->getComponent<grelk::InventoryComponent>());
   EXPECT_EQ(player->getSceneType(), static_cast<unsigned>(grelk::PLAYER));
