@@ -105,6 +105,12 @@ class DataMap {
   virtual ~DataMap() = default;
 
   const std::string& getFileName() const { return m_FileName; }
+  // Binds the file without reading it (a later load() or save() uses it);
+  // the entries stay as they are, and nothing has been loaded from it yet.
+  void bindFile(const std::string& fileName) {
+    m_FileName = fileName;
+    m_LoadResult = LoadResult::NotLoaded;
+  }
 
   // Reads the bound file. False with the entries untouched when it cannot
   // be opened (nothing logged); otherwise the result of decode().

@@ -7,6 +7,9 @@
 #include "game/items/RestResourcesHook.h"
 #include "game/items/PreviewHook.h"
 #include "game/items/SelectionHook.h"
+#include "game/app/Settings.h"
+#include "framework/Gamestate.h"
+#include "game/player/PlayConditions.h"
 #include "game/items/WoodenTower.h"
 #include "game/items/objects/RegisterEntityKinds.h"
 #include "game/items/objects/RegisterObjects.h"
@@ -55,6 +58,15 @@ void registerGameContent() {
     if (kind == PreviewKind::Carried) return std::make_shared<GhostComponent>(owner, node);
     return std::make_shared<GhostPlaceComponent>(owner, node);
   });
+  // The drive asks the running game's options, whichever are current.
+  setPlayConditions({[] {
+                       const auto options = Gamestate::exists() ? Gamestate::get().getOptions() : nullptr;
+                       return options && options->isInMenu();
+                     },
+                     [] {
+                       const auto options = Gamestate::exists() ? Gamestate::get().getOptions() : nullptr;
+                       return options && options->isVideoCapture();
+                     }});
   registerItems();
   installEntityKinds(makeGameEntityKinds());
 }
@@ -68,6 +80,7 @@ void unregisterGameContent() {
   setRestResourcesMaker(nullptr);
   setSelectableMaker(nullptr);
   setPreviewMaker(nullptr);
+  setPlayConditions({});
   installEntityKinds(nullptr);
 }
 

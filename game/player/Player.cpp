@@ -13,11 +13,12 @@ namespace grelk {
 Player::Player(const Vector& position, double mass, const std::shared_ptr<framework::Processing>& processing,
                const std::string& playerFile)
     : Entity(position, processing),
-      // Bound and read at once; a missing file leaves it empty.
-      m_PlayerFile(std::make_shared<framework::data::DataMap>(playerFile)),
+      // Bound, and read only by loadPlayerFile: a damaged file is said once.
+      m_PlayerFile(std::make_shared<framework::data::DataMap>()),
       m_Mass(mass),
       m_HealthMax(mass * mass),
       m_StartPosition(position) {
+  m_PlayerFile->bindFile(playerFile);
   // The hook lives in the entity's own hook list, so it never outlives us.
   getHooks().addInitHook([this] { addComponents(); });
   // Not one of a chunk's entities: area queries skip the player and

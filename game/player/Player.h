@@ -54,7 +54,7 @@ class Player : public framework::Entity {
   // Marks the player's own view ray in requests and replies.
   static constexpr std::int32_t kViewRayKind = 1;
 
-  // playerFile: the world folder's "player.dat"; it is bound and read now.
+  // playerFile: the world folder's "player.dat"; bound now, read by loadPlayerFile.
   Player(const Vector& position, double mass, const std::shared_ptr<framework::Processing>& processing,
          const std::string& playerFile);
   ~Player() override;
@@ -88,7 +88,7 @@ class Player : public framework::Entity {
 
   // The player file (World's thread).
   const std::string& getPlayerFilePath() const;
-  // Binds (and reads) another file when the path differs.
+  // Binds another file when the path differs; loadPlayerFile reads it.
   void usePlayerFile(const std::string& path);
   bool loadPlayerFile();
   bool savePlayerFile();
@@ -123,6 +123,7 @@ class Player : public framework::Entity {
   void addComponents();
   void subscribe();
   void createBody();
+  void setUpBody();
   bool checkDeath();
   void castViewRay();
   AimState readAim() const;
@@ -139,6 +140,7 @@ class Player : public framework::Entity {
   std::atomic<bool> m_Aiming{false};
   std::atomic<bool> m_Dead{false};
   std::atomic<bool> m_BodyCreated{false};
+  bool m_BodySetUp = false;  // "ProcessingWorker" only
   const Vector m_StartPosition;
 
   mutable std::mutex m_AimLock;

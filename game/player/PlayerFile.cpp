@@ -34,7 +34,9 @@ bool finite(const framework::Vector3d& v) {
 const std::string& Player::getPlayerFilePath() const { return m_PlayerFile->getFileName(); }
 
 void Player::usePlayerFile(const std::string& path) {
-  if (path != m_PlayerFile->getFileName()) m_PlayerFile = std::make_shared<framework::data::DataMap>(path);
+  if (path == m_PlayerFile->getFileName()) return;
+  m_PlayerFile = std::make_shared<framework::data::DataMap>();
+  m_PlayerFile->bindFile(path);
 }
 
 bool Player::readOwnKeys(const framework::data::DataMap& file, Vector& position, double& mass) const {

@@ -37,6 +37,7 @@ void Player::update() {
   if (m_Dead.load()) return;
   if (Gamestate::get().isPaused()) return;
   if (!m_BodyCreated.load()) createBody();
+  if (!m_BodySetUp) setUpBody();
   checkDeath();
   castViewRay();
 }
@@ -59,11 +60,21 @@ void Player::createBody() {
     addComponent(body);
     if (body->isActive()) body->deactivate();
   }
-  sendMessage(fm::AngularFactorMessage(0.0, Vector()));
-  sendMessage(fm::FrictionMessage(kBodyFriction, Vector(0.0, 1.0, 0.0, 0.0)));
-  sendMessage(fm::ShowAimMarkerMessage());
-  sendMessage(fm::RotateToMessage(position + Vector(50.0, 50.0, 0.0, 0.0), false));
   m_BodyCreated.store(true);
+}
+
+// A component added during a frame joins the entity's list (and listens to
+// its dispatcher) at a later frame: the body's set-up goes out once it has
+// joined, or it would reach nobody. Without a body it goes out at once.
+void Player::setUpBody() {
+  namespace fm = framework::messages;
+  const std::shared_ptr<framework::component::PhysicsComponent> body = getBody();
+  if (body && getComponent<framework::component::PhysicsComponent>() != body) return;
+  sendMessage(fm::AngularFactorMessage(0.0, Vector()));
+  sendMessage(fm::FrictionMessage(PlayerFrame_cpp::kBodyFriction, Vector(0.0, 1.0, 0.0, 0.0)));
+  sendMessage(fm::ShowAimMarkerMessage());
+  sendMessage(fm::RotateToMessage(getPosition() + Vector(50.0, 50.0, 0.0, 0.0), false));
+  m_BodySetUp = true;
 }
 
 bool Player::checkDeath() {

@@ -26,6 +26,7 @@
 #include "game/graphics/NodeFactory.h"
 #include "game/player/Player.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 namespace playertest {
 
@@ -79,8 +80,9 @@ class PlayerFixture : public components_test::BodyFixture {
     players.push_back(made);
     return made;
   }
-  // The player brought up by a frame (its first frame has run too), with
-  // every message of interest watched from before its start.
+  // The player brought up (its first frame has run too, and, unless the
+  // game is paused, the frames until its body has joined and been set up),
+  // with every message of interest watched from before its start.
   std::shared_ptr<grelk::Player> addPlayer(const Vector4d& position = Vector4d(13.0, -1.5, 0.0, 0.0),
                                            double mass = kMass) {
     player = makePlayer(position, mass);
@@ -88,6 +90,13 @@ class PlayerFixture : public components_test::BodyFixture {
     watch(player);
     addEntity(player);
     drainWorld();
+    if (!grelk::Gamestate::get().isPaused()) {
+      EXPECT_TRUE(testsupport::waitFor([&] {
+        frame();
+        drainWorld();
+        return !log.of<fm::RotateToMessage>("own").empty();
+      })) << "the player's body was never set up";
+    }
     return player;
   }
   void watch(const std::shared_ptr<grelk::Player>& watched) {

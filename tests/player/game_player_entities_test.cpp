@@ -81,9 +81,14 @@ TEST_F(GamePlayerEntitiesTest, ConnectsThePlayersAimToTheItemsLayer) {
   made = players->createPlayer(Vector4d(), 90.0, processing);
   player = std::dynamic_pointer_cast<grelk::Player>(made);
   addEntity(made);
-  // The first frame's ray is answered on the physics thread: its miss must
-  // not arrive after the aim below.
-  drainWorld();
+  // The aim marker, which a hit moves, comes with the body's set-up.
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    frame();
+    // The frame's ray is answered on the physics thread: its miss must not
+    // arrive after the aim below.
+    drainWorld();
+    return player->getAimMarker() != nullptr;
+  }));
   aimAt(nullptr, Vector4d(7.0, 8.0, 9.0, 0.0));
   expectVector(Vector4d(7.0, 8.0, 9.0, 0.0), grelk::toolPlacementPoint(*made));
 }

@@ -124,6 +124,15 @@ TEST_F(PlayerFileTest, AMissingFileChangesNothingAndSaysNothing) {
   EXPECT_EQ(player->getMass(), kMass);
 }
 
+TEST_F(PlayerFileTest, ADamagedFileIsDecodedAndSaidOnceFromTheMakingOfThePlayerToItsLoad) {
+  std::ofstream(playerFile(), std::ios::binary) << "not a data map";
+  testsupport::LogCapture capture;
+  addPlayer();
+  EXPECT_EQ(capture.count("[error] Error loading DataMap: "), 0u) << "made, the player reads nothing yet";
+  EXPECT_FALSE(player->loadPlayerFile());
+  EXPECT_EQ(capture.count("[error] Error loading DataMap: "), 1u);
+}
+
 struct BadFileCase {
   std::string name;
   std::map<std::string, DataValue> entries;  // empty: the raw bytes below
