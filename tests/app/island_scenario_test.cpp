@@ -272,34 +272,29 @@ TEST_F(IslandScenario, GatherEatCraftPlantStoreBridgeTravelThenContinue) {
   keeper->moveTo(holderGround + Vector4d(0.0, kHolderSize.y / 2.0, 0.0, 0.0));
   ASSERT_TRUE(testsupport::waitFor([&] { return keeper->getPosition().distance(holderGround) < 1.0; }));
 
-  // Gathering: loose items fall onto the holder one above the other; each is
-  // stored once and leaves the world.
-  struct Drop {
-    InventoryItemType type;
-    EntityPtr entity;
-  };
-  std::vector<Drop> drops;
+  // Gathering: loose items fall onto the holder, one after the other so
+  // that each lands on the holder and not on the one before; each is stored
+  // once and leaves the world.
   const InventoryItemType dropped[] = {ITEM_BANANA, ITEM_STICK, ITEM_BANANA, ITEM_STICK, ITEM_BANANA};
-  double height = 1.5;
+  std::uint32_t expected = 0;
   for (InventoryItemType type : dropped) {
-    EntityPtr item = InventoryFactory::createEntity(type, 1.0, keeper->getPosition() + Vector4d(0.0, height, 0.0, 0.0));
+    EntityPtr item = InventoryFactory::createEntity(type, 1.0, keeper->getPosition() + Vector4d(0.0, 1.0, 0.0, 0.0));
     ASSERT_NE(item, nullptr) << type;
     world->addEntity(item);
-    drops.push_back({type, item});
-    height += 1.0;
+    ++expected;
+    // An added item joins the world at a later frame: stored and gone.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      return keeper->inventory()->getInventoryData()->countAll() >= expected && isStarted(item) && !inWorld(bus(), item);
+    })) << "item " << expected << " of type " << type << " is picked up on contact; stored "
+        << keeper->inventory()->getInventoryData()->countAll() << ", the item is at " << describe(item->getPosition());
+    EXPECT_EQ(keeper->inventory()->getInventoryData()->countAll(), expected) << "counted once";
   }
-  // An added item joins the world at a later frame: stored and gone.
-  ASSERT_TRUE(testsupport::waitFor([&] {
-    for (const Drop& d : drops)
-      if (inWorld(bus(), d.entity)) return false;
-    return keeper->inventory()->getInventoryData()->countAll() >= drops.size();
-  })) << "every dropped item is picked up on contact; stored " << keeper->inventory()->getInventoryData()->countAll();
   EXPECT_EQ(keeper->count(ITEM_BANANA), 3u);
   EXPECT_EQ(keeper->count(ITEM_STICK), 2u);
   // Contacts go on arriving for several physics steps after the first: a
   // second count of one item would show after them.
   ASSERT_TRUE(waitTicks(20));
-  EXPECT_EQ(keeper->inventory()->getInventoryData()->countAll(), 5u) << "each item counted once";
+  EXPECT_EQ(keeper->inventory()->getInventoryData()->countAll(), expected) << "each item counted once";
 
   // Eating one banana: it leaves its slot and its effect reaches the holder.
   const ItemEffect bananaEffect = InventoryFactory::getRecord(ITEM_BANANA).effect;
