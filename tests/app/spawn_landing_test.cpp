@@ -1,11 +1,13 @@
-// Every kind the spawn table makes, set down just above the terrain of a
-// freshly generated world, comes to rest on that terrain: a kind with a body
-// falls the short way onto the chunk's collision mesh and stays there (not
-// through it, not off the island), a kind without one stays where it is put.
+// Every kind the spawn table makes, set down on the terrain of a freshly
+// generated world at the surface point the grid finds, comes to rest on that
+// terrain: a kind with a falling body settles on the chunk's collision mesh
+// (not through it, not off the island, not hanging in the air), a kind on a
+// fixed body or without one stays exactly where it was put.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -16,12 +18,14 @@
 #include "framework/Entity.h"
 #include "framework/LifecycleHooks.h"
 #include "framework/PhysicsComponent.h"
+#include "framework/messages/catalogue/MovementMessages.h"
 #include "game/app/GameContent.h"
 #include "game/entities/SceneType.h"
 #include "game/items/objects/SpawnBySceneType.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "framework/Worker.h"
+#include "tests/support/RunFolder.h"
 #include "tests/support/WaitFor.h"
 
 namespace spawn_landing_test {
@@ -29,15 +33,40 @@ namespace spawn_landing_test {
 using framework::Vector4d;
 using namespace grelk;
 
-// How far above the found surface a kind is put down, and how close to that
-// surface it must come to rest. Bodies are at most a few units tall, so a
-// resting one's centre is within that of the surface; one that fell through
-// the mesh or off the island ends far below.
-constexpr double kDropHeight = 0.5;
-constexpr double kBelowTolerance = 1.0;
-constexpr double kAboveTolerance = 3.0;
-// Unmoved for this long (many physics steps) counts as at rest.
-constexpr std::chrono::milliseconds kRestSpan{300};
+enum class Body { None, Fixed, Falling };
+
+struct Kind {
+  std::uint32_t sceneType;
+  Body body;
+  // How far above the surface it is set down: a falling body starts clear
+  // of the ground (a thin box put with its centre on the surface starts
+  // inside the collision mesh and is pushed through it).
+  double setAbove;
+  // How far above the surface the entity's position may rest: a body's
+  // position is its centre.
+  double restsAbove;
+};
+
+// The stand-ins of the creators still to come (buddies, tools, weapons) and
+// the oil refinery have no body; scenery, portals and the mine creature
+// stand on fixed ones; the wood log (a 3 x 0.3 x 0.3 box) falls.
+const Kind kKinds[] = {
+    {BUDDY, Body::None, 0.0, 0.0},        {AXE, Body::None, 0.0, 0.0},           {DRILL, Body::None, 0.0, 0.0},
+    {START_OBJECT, Body::Fixed, 0.0, 0.0}, {PORTAL, Body::Fixed, 0.0, 0.0},       {OIL_REFINERY, Body::None, 0.0, 0.0},
+    {WOOD_LOG, Body::Falling, 1.0, 0.5},  {FENCE, Body::Fixed, 0.0, 0.0},        {METAL_TREE, Body::Fixed, 0.0, 0.0},
+    {DROVEN_HOUSE, Body::Fixed, 0.0, 0.0}, {BOMB_GUN, Body::None, 0.0, 0.0},      {DIRT_BOMB_TOOL, Body::None, 0.0, 0.0},
+    {WEAPON_BLUE_EYE, Body::None, 0.0, 0.0}, {CANNON, Body::None, 0.0, 0.0},     {GRELK_MINE_BOMB, Body::Fixed, 0.0, 0.0},
+};
+
+// A resting body: its position has not moved by more than this over this
+// many World ticks (each with a physics step), and its last reported speed
+// is below the limit (a sleeping body reports nothing more).
+constexpr double kStillDistance = 0.01;
+constexpr long long kStillTicks = 30;
+constexpr double kRestingSpeed = 0.05;
+// A resting body may sink into the mesh by the solver's margin, no more;
+// the downward ray may meet the log's own top, 0.3 above its underside.
+constexpr double kSinkTolerance = 0.2;
 
 class SpawnLanding : public worldtest::GameRunFixture {
  protected:
@@ -50,21 +79,23 @@ class SpawnLanding : public worldtest::GameRunFixture {
     unregisterGameContent();
   }
 
-  // The terrain's top surface under the column, once its chunk is there.
+  // The game's own models, so that scenery stands on the triangles of its
+  // mesh as it does in the game.
+  testsupport::InRunFolder inRunFolder;
+
+  // The terrain's surface under the column, by the grid's downward search,
+  // which meets the chunk's collision mesh with a ray once the chunk has
+  // one: waits for the chunk and its collision body first.
   bool surfaceUnder(double x, double z, Vector4d& surface) {
     const std::shared_ptr<Grid> grid = start->getGrid();
-    return testsupport::waitFor([&] { return grid->findSurface(Vector4d(x, 0.0, z, 0.0), surface) && surface.y != 0.0; });
-  }
-
-  // The chunk's collision body exists where the entity will fall.
-  bool waitForCollisionAt(const Vector4d& at) {
-    std::shared_ptr<GridChunkHelper> helper = start->getGrid()->getChunkHelper();
+    std::shared_ptr<GridChunkHelper> helper = grid->getChunkHelper();
     return testsupport::waitFor([&] {
       bool ready = false;
       helper->getWorker()->invokeAndWait([&] {
-        if (auto chunk = helper->findChunkAt(at)) ready = chunk->isPhysicsReady() && chunk->getPhysicsComponent() != nullptr;
+        const auto chunk = helper->findChunkAt(Vector4d(x, 4.0, z, 0.0));
+        ready = chunk && chunk->isPhysicsReady() && chunk->getPhysicsComponent() != nullptr;
       });
-      return ready;
+      return ready && grid->findSurface(Vector4d(x, 0.0, z, 0.0), surface) && surface.y != 0.0;
     });
   }
 };
@@ -75,60 +106,87 @@ std::string describe(const Vector4d& v) {
   return out.str();
 }
 
+// Follows an entity's body reports: the last speed it reported.
+struct SpeedWatch {
+  explicit SpeedWatch(framework::Entity& entity) {
+    entity.keepConnection(entity.connect<framework::messages::VelocityReportMessage>(
+        [speed = lastSpeed](const framework::messages::VelocityReportMessage& m) { speed->store(m.getFactor()); }));
+  }
+  std::shared_ptr<std::atomic<double>> lastSpeed = std::make_shared<std::atomic<double>>(0.0);
+};
+
 TEST_F(SpawnLanding, EveryKindOfTheTableComesToRestOnTheTerrain) {
   startWorld();
   bus()->send(NewGameMessage("Landing"));
   ASSERT_TRUE(waitForStarts(1));
 
-  const std::uint32_t kinds[] = {BUDDY,    AXE,          DRILL,        START_OBJECT, PORTAL,
-                                 OIL_REFINERY, WOOD_LOG, FENCE,        METAL_TREE,   DROVEN_HOUSE,
-                                 BOMB_GUN, DIRT_BOMB_TOOL, WEAPON_BLUE_EYE, CANNON,  GRELK_MINE_BOMB};
   struct Placed {
-    std::uint32_t kind;
+    Kind kind;
     std::shared_ptr<framework::Entity> entity;
-    Vector4d surface;
+    Vector4d at;
+    SpeedWatch speed;
   };
   std::vector<Placed> placed;
   int index = 0;
-  for (std::uint32_t kind : kinds) {
+  for (const Kind& kind : kKinds) {
     // Apart from each other (the log is 3 units long), in the start's row
     // of chunks.
     const double x = 6.0 + 4.0 * (index % 5), z = -4.0 + 4.0 * (index / 5);
     ++index;
     Vector4d surface;
     ASSERT_TRUE(surfaceUnder(x, z, surface)) << "no terrain under " << x << ", " << z;
-    ASSERT_TRUE(waitForCollisionAt(surface));
-    const Vector4d at(surface.x, surface.y + kDropHeight, surface.z, 0.0);
-    std::shared_ptr<framework::Entity> entity = spawnEntityBySceneType(kind, at);
-    ASSERT_NE(entity, nullptr) << kind;
+    const Vector4d at(surface.x, surface.y + kind.setAbove, surface.z, 0.0);
+    std::shared_ptr<framework::Entity> entity = spawnEntityBySceneType(kind.sceneType, at);
+    ASSERT_NE(entity, nullptr) << kind.sceneType;
+    SpeedWatch speed(*entity);
     world->addEntity(entity);
-    placed.push_back({kind, entity, surface});
+    placed.push_back({kind, entity, at, speed});
   }
 
   for (const Placed& p : placed) {
-    SCOPED_TRACE("scene type " + std::to_string(p.kind) + " over the surface at " + describe(p.surface));
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return p.entity->getStage() >= framework::LifecycleHooks::Started; }));
-    const bool hasBody = p.entity->getComponent<framework::component::PhysicsComponent>() != nullptr;
-    const double putAt = p.surface.y + kDropHeight;
-    double lastY = NAN;
-    auto stillSince = std::chrono::steady_clock::now();
-    const bool rests = testsupport::waitFor([&] {
-      const double y = p.entity->getPosition().y;
-      const auto now = std::chrono::steady_clock::now();
-      if (y != lastY) stillSince = now;
-      lastY = y;
-      // A falling body has not moved over many physics steps; a static
-      // body (mass 0) never moves from where it was put.
-      const bool settled = !hasBody || now - stillSince >= kRestSpan;
-      return settled && y >= p.surface.y - kBelowTolerance && y <= p.surface.y + kAboveTolerance;
-    });
-    EXPECT_TRUE(rests) << (hasBody ? "a body" : "no body") << " ended at " << describe(p.entity->getPosition());
-    if (!hasBody) {
-      EXPECT_EQ(putAt, p.entity->getPosition().y) << "stays where it was put";
+    SCOPED_TRACE("scene type " + std::to_string(p.kind.sceneType) + " set down at " + describe(p.at));
+    ASSERT_TRUE(testsupport::waitFor([&] { return p.entity->getStage() >= framework::LifecycleHooks::Started; }));
+    const auto hasBody = [&] { return p.entity->getComponent<framework::component::PhysicsComponent>() != nullptr; };
+    if (p.kind.body == Body::None) {
+      EXPECT_FALSE(hasBody());
+    } else {
+      // A body made in a start hook joins the entity at a later frame.
+      EXPECT_TRUE(testsupport::waitFor(hasBody)) << "its body";
     }
+
+    Vector4d still = p.entity->getPosition();
+    long long stillSince = world->getTickCount();
+    const bool rests = testsupport::waitFor([&] {
+      const Vector4d now = p.entity->getPosition();
+      const long long tick = world->getTickCount();
+      if (now.distance(still) > kStillDistance) {
+        still = now;
+        stillSince = tick;
+      }
+      return tick - stillSince >= kStillTicks && p.speed.lastSpeed->load() < kRestingSpeed;
+    });
+    const Vector4d end = p.entity->getPosition();
+    EXPECT_TRUE(rests) << "still moving at " << describe(end) << ", speed " << p.speed.lastSpeed->load();
+    if (p.kind.body != Body::Falling) {
+      EXPECT_EQ(p.at, end) << "stays where it was put";
+      continue;
+    }
+    // On the terrain under where it came to rest: not below its surface
+    // (inside the rock, or fallen out of the island), not above it. The
+    // grid answers for the sample columns; a body between them on a slope
+    // lies between the lowest and the highest of those around it.
+    double lowest = INFINITY, highest = -INFINITY;
+    for (int dx = -2; dx <= 1; ++dx) {
+      for (int dz = -2; dz <= 1; ++dz) {
+        Vector4d ground;
+        ASSERT_TRUE(surfaceUnder(std::floor(end.x) + dx, std::floor(end.z) + dz, ground)) << "no terrain near " << describe(end);
+        lowest = std::min(lowest, ground.y);
+        highest = std::max(highest, ground.y);
+      }
+    }
+    EXPECT_GE(end.y, lowest - kSinkTolerance) << "rests at " << describe(end) << ", the ground around is " << lowest << " to " << highest;
+    EXPECT_LE(end.y, highest + p.kind.restsAbove) << "rests at " << describe(end) << ", the ground around is " << lowest << " to " << highest;
   }
 }
 
 }  // namespace spawn_landing_test
-
