@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -59,10 +60,14 @@ const Kind kKinds[] = {
 };
 
 // A resting body: its position has not moved by more than this over this
-// many World ticks (each with a physics step), and its last reported speed
-// is below the limit (a sleeping body reports nothing more).
+// many World ticks and this much simulated time (the physics steps by the
+// monotonic frame time, and a tick shorter than the fixed step moves
+// nothing), and its last reported speed is below the limit (a sleeping body
+// reports nothing more). A falling body must first have left the point it
+// was set down at.
 constexpr double kStillDistance = 0.01;
 constexpr long long kStillTicks = 30;
+constexpr std::chrono::milliseconds kStillSpan{500};
 constexpr double kRestingSpeed = 0.05;
 // A resting body may sink into the mesh by the solver's margin, no more;
 // the downward ray may meet the log's own top, 0.3 above its underside.
@@ -155,15 +160,23 @@ TEST_F(SpawnLanding, EveryKindOfTheTableComesToRestOnTheTerrain) {
     }
 
     Vector4d still = p.entity->getPosition();
-    long long stillSince = world->getTickCount();
+    long long stillSinceTick = world->getTickCount();
+    auto stillSince = std::chrono::steady_clock::now();
+    bool hasFallen = p.kind.body != Body::Falling;
     const bool rests = testsupport::waitFor([&] {
       const Vector4d now = p.entity->getPosition();
       const long long tick = world->getTickCount();
+      const auto time = std::chrono::steady_clock::now();
+      hasFallen = hasFallen || now.distance(p.at) > 0.05;
       if (now.distance(still) > kStillDistance) {
         still = now;
-        stillSince = tick;
+        stillSinceTick = tick;
+        stillSince = time;
       }
-      return tick - stillSince >= kStillTicks && p.speed.lastSpeed->load() < kRestingSpeed;
+      // A body of mass 0, or none, has nothing to settle: its ticks suffice.
+      const bool spanOver = p.kind.body != Body::Falling || time - stillSince >= kStillSpan;
+      return hasFallen && tick - stillSinceTick >= kStillTicks && spanOver &&
+             p.speed.lastSpeed->load() < kRestingSpeed;
     });
     const Vector4d end = p.entity->getPosition();
     EXPECT_TRUE(rests) << "still moving at " << describe(end) << ", speed " << p.speed.lastSpeed->load();
