@@ -43,7 +43,15 @@ void StaticObject::onStart() {
     addMetalTreeBody(node);
     return;
   }
-  addComponent(createNodeMeshPhysics(getPosition(), 0.0, node->getMeshCollection()));
+  PhysicsComponentPtr body = createNodeMeshPhysics(getPosition(), 0.0, node->getMeshCollection());
+  if (!body) {
+    // A model whose mesh could not be read gives a node without triangles:
+    // without a body the object would stand nowhere and nothing would meet
+    // it, so it stands on the same unit box as an object without a node.
+    GRELK_WARN("StaticObject of scene type " << getSceneType() << " has no mesh to collide with; it stands on a unit box");
+    body = createBoxPhysics(getPosition(), framework::Vector4d(1.0, 1.0, 1.0, 0.0), 0.0, 1, 1);
+  }
+  addComponent(body);
 }
 
 void StaticObject::addMetalTreeBody(const NodePtr& node) {

@@ -108,4 +108,16 @@ TEST_F(StaticObjects, WithoutANodeItStandsOnAUnitBoxAndSaysSo) {
   EXPECT_EQ(lines.count({"[debug] ", "StaticObject without mesh i run ---> making physics as BOX"}), 1u);
 }
 
+TEST_F(StaticObjects, WithAMeshThatCannotBeReadItStandsOnAUnitBoxAndSaysSo) {
+  testsupport::LogCapture lines;
+  auto house = place("models/no_such_house.obj", grelk::DROVEN_HOUSE);
+  btRigidBody* body = bodyOf(*house);
+  ASSERT_NE(body, nullptr) << "something to stand on and to meet";
+  ASSERT_EQ(body->getCollisionShape()->getShapeType(), BOX_SHAPE_PROXYTYPE);
+  const btVector3 half = static_cast<btBoxShape*>(body->getCollisionShape())->getHalfExtentsWithMargin();
+  EXPECT_FLOAT_EQ(half.y(), 0.5f);
+  EXPECT_EQ(body->getInvMass(), 0.0f);
+  EXPECT_EQ(lines.count({"[warn ] ", "has no mesh to collide with; it stands on a unit box"}), 1u);
+}
+
 }  // namespace static_object_test
