@@ -22,6 +22,11 @@ using Vector = BulletShape::Vector;
 constexpr double kPi = 3.14159265358979323846;
 // The view pitch stops just short of straight up and straight down.
 constexpr double kPitchLimit = kPi / 2.0 - 0.01;
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+// How far the player's orientation may lean off a turn about the vertical
+// (quaternion x and z) for its look angles to be read straight from its
+// yaw and pitch.
+constexpr float kUprightTolerance = 1e-4f;
 constexpr double kTurnCosineLimit = 0.999999;
 constexpr double kTurnDegenerate = 1e-9;
 // Gravity under water, and the factor that slows velocity requests there.
@@ -245,8 +250,19 @@ void BulletShape::handleAddRotatePlayerMessage(const messages::AddRotatePlayerMe
     shape.placeWith(shape.m_Orientation);
     shape.wake();
     shape.m_Pitch = std::clamp(shape.m_Pitch + pitch, -kPitchLimit, kPitchLimit);
+    const btQuaternion& facing = shape.m_Orientation;
+    if (std::fabs(facing.x()) < kUprightTolerance && std::fabs(facing.z()) < kUprightTolerance) {
+      // An upright body: the look is its yaw, then its pitch. Taken apart
+      // from the turned quaternion instead, a yaw near +-90 degrees (the
+      // singular point of the angles' order) swallowed the pitch, so the
+      // mouse could not look up or down while the player faced along x.
+      const double yaw = 2.0 * std::atan2(static_cast<double>(facing.y()), static_cast<double>(facing.w()));
+      shape.sendMessage(messages::LookAnglesMessage(
+          1.0, Vector(shape.m_Pitch * kDegreesPerRadian, yaw * kDegreesPerRadian, 0.0, 0.0)));
+      return;
+    }
     const float half = static_cast<float>(shape.m_Pitch) / 2.0f;
-    const btQuaternion view = shape.m_Orientation * btQuaternion(std::sin(half), 0.0f, 0.0f, std::cos(half));
+    const btQuaternion view = facing * btQuaternion(std::sin(half), 0.0f, 0.0f, std::cos(half));
     shape.sendMessage(messages::LookAnglesMessage(1.0, shape.eulerOf(view)));
   });
 }

@@ -182,6 +182,26 @@ TEST_F(ShapeTest, ThePlayerRotationYawsTheBodyAndPitchesOnlyTheViewWithinItsLimi
   EXPECT_NEAR(facing.y, 0.0, 1e-6);
 }
 
+// Facing along x is the singular point of the look angles' order: the
+// pitch must still reach the view there, whichever way the player faces.
+TEST_F(ShapeTest, ThePlayersPitchReachesTheViewWhicheverWayItFaces) {
+  for (const double yaw : {0.0, kPi / 2, kPi / 2, kPi / 4, kPi / 2}) {  // 0, 90, 180, 225, 315 degrees
+    entity->sendMessage(AddRotatePlayerMessage(yaw, 0.0));
+    entity->sendMessage(AddRotatePlayerMessage(0.0, 0.5));
+    drainWorld();
+    const Vector4d view = lastView().rotateByEulerDegrees(Vector4d(0.0, 0.0, 1.0, 0.0));
+    const Vector4d facing = body->getDirection();
+    SCOPED_TRACE(::testing::Message() << "facing " << facing.x << ", " << facing.z);
+    EXPECT_NEAR(view.y, -std::sin(0.5), 1e-4) << "looking down by the pitch";
+    // The facing is read through the angles too, whose sine is held
+    // inside +-0.999999: a little off along x.
+    EXPECT_NEAR(view.x, facing.x * std::cos(0.5), 3e-3) << "in the direction the body faces";
+    EXPECT_NEAR(view.z, facing.z * std::cos(0.5), 3e-3);
+    entity->sendMessage(AddRotatePlayerMessage(0.0, -0.5));
+    drainWorld();
+  }
+}
+
 TEST_F(ShapeTest, TurningTowardsATarget) {
   // A target at the entity's own place: no turn.
   entity->sendMessage(RotateToMessage(entity->getPosition(), false));
