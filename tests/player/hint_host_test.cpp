@@ -278,6 +278,9 @@ TEST_F(HintHost, GainsFromSeveralThreadsAllArriveWhileFramesRun) {
   // The clock stands still, so nothing is removed: every line piles up.
   while (running.load() > 0) frame();
   for (auto& sender : senders) sender.join();
+  // The gains go to the window on the GUI thread; the last of them may still
+  // be queued there, and the frame attaches only what has arrived.
+  onGui([] {});
   frameAndGuiAt(0.5);
   const std::string text = seen().text;
   EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1, kThreads * kGainsEach) << text;
