@@ -31,28 +31,13 @@ const ChunkIndex kChunk(4, 0, 0, 0);
 // The player's carve.
 constexpr double kDigRadius = 1.0;
 
-class CollisionMeshes : public worldtest::FakeSceneFactory {
+class CollisionMeshes : public worldtest::FakeSceneFactory, public worldtest::CornerSet {
  public:
   std::shared_ptr<framework::component::Component> createTriangleMeshShape(
       const Vector4d& corner, const Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) override {
-    if (mesh && mesh->getNumTriangles() > 0) {
-      std::lock_guard<std::mutex> lock(m_Lock);
-      m_Corners.insert(corner);
-    }
+    if (mesh && mesh->getNumTriangles() > 0) insert(corner);
     return FakeSceneFactory::createTriangleMeshShape(corner, vector, std::move(mesh));
   }
-  std::set<Vector4d> corners() {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Corners;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Corners.clear();
-  }
-
- private:
-  std::mutex m_Lock;
-  std::set<Vector4d> m_Corners;
 };
 
 class DrillOnGrid : public worldtest::GridFixture {
