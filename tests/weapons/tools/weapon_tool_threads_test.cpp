@@ -40,7 +40,7 @@ TEST_F(ToolThreads, ManyActionsInOneIntervalPassOnce) {
   frame();
   EXPECT_EQ(1, countOfType(grelk::CORN));
   EXPECT_EQ(1, edits->atAim.load());
-  EXPECT_DOUBLE_EQ(kStart + 0.3, gun->getLastUseTime());
+  EXPECT_EQ(clock.now(), gun->getLastUseTime()) << "the one shot was at the time it passed";
 }
 
 TEST_F(ToolThreads, PlacingsAndStoringsAtOnceMakeOneBody) {
