@@ -61,10 +61,7 @@ class BridgeOverTerrain : public worldtest::GridFixture {
 
 TEST_F(BridgeOverTerrain, TheRodsBetweenTwoPostsBecomeSolidTerrain) {
   initGrid();
-  std::vector<ChunkIndex> indices;
-  for (int x = 3; x <= 6; ++x)
-    for (int y = -1; y <= 0; ++y)
-      for (int z = -1; z <= 2; ++z) indices.emplace_back(x, y, z, 0);
+  const std::vector<ChunkIndex> indices = indicesBetween(ChunkIndex(3, -1, -1, 0), ChunkIndex(6, 0, 2, 0));
   loadChunks(indices);
   rebuilt->clear();
 

@@ -84,11 +84,7 @@ class DrillOnGrid : public worldtest::GridFixture {
   // drill that has rested for its 100 ms.
   void prepare() {
     initGrid();
-    std::vector<ChunkIndex> indices;
-    for (int x = 3; x <= 6; ++x)
-      for (int y = -1; y <= 0; ++y)
-        for (int z = -1; z <= 2; ++z) indices.emplace_back(x, y, z, 0);
-    loadChunks(indices);
+    loadChunks(indicesBetween(ChunkIndex(3, -1, -1, 0), ChunkIndex(6, 0, 2, 0)));
     // Paused: the player makes no body (there is no physics here).
     grelk::Gamestate::get().setPaused(true);
     player = std::make_shared<grelk::Player>(Vector4d(40.0, 8.0, 2.0, 0.0), 90.0, processing,
