@@ -2,6 +2,7 @@
 
 #include "game/items/PlayerAimPoint.h"
 #include "game/player/Player.h"
+#include "game/weapons/tools/PlayerTerrainEdits.h"
 
 namespace grelk {
 
@@ -15,11 +16,18 @@ void connectPlayerAimSources() {
     const auto* player = dynamic_cast<const Player*>(&entity);
     return player ? player->getViewDirection() : entity.getDirection();
   });
+  setPlayerTerrainEdits({[](framework::Entity& entity) {
+                           if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtAimPoint();
+                         },
+                         [](framework::Entity& entity) {
+                           if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtHitPoint();
+                         }});
 }
 
 void disconnectPlayerAimSources() {
   setPlayerAimPointSource(nullptr);
   setPlayerViewDirectionSource(nullptr);
+  setPlayerTerrainEdits({});
 }
 
 }  // namespace grelk

@@ -17,7 +17,8 @@
 #include "game/player/RefillEnergyComponent.h"
 #include "game/player/hints/HelpTextComponent.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerToolStandIn.h"
+#include "game/player/HoldWeaponComponent.h"
+#include "game/player/PlayerToolComponent.h"
 
 namespace grelk {
 

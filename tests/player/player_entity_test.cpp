@@ -14,6 +14,7 @@
 #include "framework/components/ContainableComponent.h"
 #include "framework/components/ExperienceComponent.h"
 #include "framework/components/Health.h"
+#include "framework/components/HoldComponent.h"
 #include "framework/components/SoundComponent.h"
 #include "framework/components/SpeedComponent.h"
 #include "framework/components/StrengthComponent.h"
@@ -22,7 +23,8 @@
 #include "game/items/objects/BridgeBuildComponent.h"
 #include "game/player/CameraComponent.h"
 #include "game/player/PlayerFlyComponent.h"
-#include "game/player/PlayerToolStandIn.h"
+#include "game/player/HoldWeaponComponent.h"
+#include "game/player/PlayerToolComponent.h"
 #include "game/player/RefillEnergyComponent.h"
 #include "game/player/hints/HelpTextComponent.h"
 #include "player/PlayerFixture.h"
@@ -56,6 +58,7 @@ std::string kindOf(const ComponentPtr& component) {
       {"Bridge", is<grelk::BridgeBuildComponent>()},
       {"Speed", is<SpeedComponent>()},
       {"Weapon", is<grelk::HoldWeaponComponent>()},
+      {"Hold", is<HoldComponent>()},
       {"Inventory", is<grelk::InventoryComponent>()},
       {"Body", is<PhysicsComponent>()},
   };
@@ -74,12 +77,13 @@ class PlayerEntityTest : public PlayerFixture {};
 
 TEST_F(PlayerEntityTest, AssemblesItsComponentsInOrderWithoutABodyAndReportsItsHealthOnce) {
   // Paused, the first frame makes no body: the list holds what the
-  // assembly added, and nothing else.
+  // assembly added and, last, the hold component the tool component added
+  // when it came up.
   grelk::Gamestate::get().setPaused(true);
   addPlayer();
   const std::vector<std::string> expected = {"Health", "Node",   "Sound",  "Tool",   "Containable",
                                              "Fly",    "Strength", "Hints", "Experience", "Bridge",
-                                             "Speed",  "Weapon", "Refill", "Inventory", "Camera"};
+                                             "Speed",  "Weapon", "Refill", "Inventory", "Camera", "Hold"};
   EXPECT_EQ(kinds(*player), expected);
   EXPECT_EQ(player->getInventory(), player->getComponent<grelk::InventoryComponent>());
   EXPECT_EQ(player->getSceneType(), static_cast<unsigned>(grelk::PLAYER));

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,27 @@ class FakeBody : public framework::component::Component {
  public:
   int triangles = 0;
   Vector4d corner;
+};
+
+// The chunk corners a scene factory built something at, from any thread.
+class CornerSet {
+ public:
+  void insert(const Vector4d& corner) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Corners.insert(corner);
+  }
+  std::set<Vector4d> corners() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Corners;
+  }
+  void clear() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Corners.clear();
+  }
+
+ private:
+  mutable std::mutex m_Lock;
+  std::set<Vector4d> m_Corners;
 };
 
 class FakeSceneFactory : public grelk::ChunkSceneFactory {

@@ -184,6 +184,14 @@ class GridFixture : public ::testing::Test {
     ASSERT_TRUE(helper->waitForQueuedJobs());
   }
 
+  // Every index from low to high (both included), x outermost.
+  static std::vector<ChunkIndex> indicesBetween(const ChunkIndex& low, const ChunkIndex& high) {
+    std::vector<ChunkIndex> out;
+    for (int x = low.x; x <= high.x; ++x)
+      for (int y = low.y; y <= high.y; ++y)
+        for (int z = low.z; z <= high.z; ++z) out.emplace_back(x, y, z, 0);
+    return out;
+  }
   // Loads exactly these chunks (the player's own chunk request, one each).
   void loadChunks(const std::vector<ChunkIndex>& indices) {
     for (const auto& index : indices) helper->loadChunkFirst(index);

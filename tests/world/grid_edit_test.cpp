@@ -67,15 +67,7 @@ class EditTest : public GridFixture {
 
   // Chunks x 3..6, y -1..0, z -1..2: enough for the lookups around an edit
   // to walk the neighbourhood cube.
-  std::vector<ChunkIndex> block() const {
-    std::vector<ChunkIndex> out;
-    for (int x = 3; x <= 6; ++x) {
-      for (int y = -1; y <= 0; ++y) {
-        for (int z = -1; z <= 2; ++z) out.emplace_back(x, y, z, 0);
-      }
-    }
-    return out;
-  }
+  std::vector<ChunkIndex> block() const { return indicesBetween(ChunkIndex(3, -1, -1, 0), ChunkIndex(6, 0, 2, 0)); }
 
   struct Before {
     std::vector<double> terrain;

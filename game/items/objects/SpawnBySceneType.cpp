@@ -1,5 +1,8 @@
 #include "game/items/objects/SpawnBySceneType.h"
 
+#include <map>
+#include <mutex>
+
 #include "framework/Gamestate.h"
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
@@ -43,6 +46,20 @@ std::shared_ptr<framework::Entity> scenery(std::uint32_t sceneType, const framew
 }
 
 const framework::Vector4d kUnitScale(1.0, 1.0, 1.0, 0.0);
+
+std::mutex& spawnerLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<std::uint32_t, SceneTypeSpawner>& spawners() {
+  static std::map<std::uint32_t, SceneTypeSpawner> set;
+  return set;
+}
+SceneTypeSpawner spawnerFor(std::uint32_t sceneType) {
+  std::lock_guard<std::mutex> lock(spawnerLock());
+  const auto found = spawners().find(sceneType);
+  return found == spawners().end() ? SceneTypeSpawner() : found->second;
+}
 
 }  // namespace SpawnBySceneType_cpp
 
@@ -92,9 +109,19 @@ std::shared_ptr<framework::Entity> spawnRotorGrelkHouse(const framework::Vector4
                              itemparts::modelOf(&ModelTable::modelRotorGrelkHouse, assets::meshSphereFactory));
 }
 
+void setSceneTypeSpawner(std::uint32_t sceneType, SceneTypeSpawner spawner) {
+  std::lock_guard<std::mutex> lock(SpawnBySceneType_cpp::spawnerLock());
+  if (spawner) {
+    SpawnBySceneType_cpp::spawners()[sceneType] = std::move(spawner);
+  } else {
+    SpawnBySceneType_cpp::spawners().erase(sceneType);
+  }
+}
+
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,
                                                           const framework::Vector4d& position) {
   using SpawnBySceneType_cpp::fromItemCreator;
+  if (const SceneTypeSpawner spawner = SpawnBySceneType_cpp::spawnerFor(sceneType)) return spawner(position);
   switch (sceneType) {
     case BUDDY:
       return spawnBuddy(position);

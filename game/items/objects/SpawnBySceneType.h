@@ -5,6 +5,7 @@
 // caller adds it to the processing. A scene type outside the table gives
 // an empty pointer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/math/GrelkVector.h"
@@ -17,6 +18,13 @@ namespace grelk {
 
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,
                                                           const framework::Vector4d& position);
+
+// Modules built on this one (the hand tools) put the creators of their
+// scene types here when the program is put together; a creator set for a
+// scene type is asked before the table below. An empty one takes it out
+// again. Set before any worker starts (and by tests).
+using SceneTypeSpawner = std::function<std::shared_ptr<framework::Entity>(const framework::Vector4d& position)>;
+void setSceneTypeSpawner(std::uint32_t sceneType, SceneTypeSpawner spawner);
 
 std::shared_ptr<framework::Entity> spawnDrovenHouse(const framework::Vector4d& position);
 std::shared_ptr<framework::Entity> spawnDrovenWoodLog(const framework::Vector4d& position);

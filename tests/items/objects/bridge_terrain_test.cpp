@@ -22,29 +22,14 @@ using framework::Vector4d;
 using grelk::ChunkIndex;
 
 // The corners of the chunks whose meshes were made or rebuilt.
-class RebuiltChunks : public worldtest::FakeSceneFactory {
+class RebuiltChunks : public worldtest::FakeSceneFactory, public worldtest::CornerSet {
  public:
   std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
                                                                       const grelk::Meshbuilder& builder,
                                                                       bool rebuilding) override {
-    {
-      std::lock_guard<std::mutex> lock(m_Lock);
-      m_Corners.insert(corner);
-    }
+    insert(corner);
     return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
   }
-  std::set<Vector4d> corners() const {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Corners;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Corners.clear();
-  }
-
- private:
-  mutable std::mutex m_Lock;
-  std::set<Vector4d> m_Corners;
 };
 
 class BridgeOverTerrain : public worldtest::GridFixture {
@@ -76,10 +61,7 @@ class BridgeOverTerrain : public worldtest::GridFixture {
 
 TEST_F(BridgeOverTerrain, TheRodsBetweenTwoPostsBecomeSolidTerrain) {
   initGrid();
-  std::vector<ChunkIndex> indices;
-  for (int x = 3; x <= 6; ++x)
-    for (int y = -1; y <= 0; ++y)
-      for (int z = -1; z <= 2; ++z) indices.emplace_back(x, y, z, 0);
+  const std::vector<ChunkIndex> indices = indicesBetween(ChunkIndex(3, -1, -1, 0), ChunkIndex(6, 0, 2, 0));
   loadChunks(indices);
   rebuilt->clear();
 

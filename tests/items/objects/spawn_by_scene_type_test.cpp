@@ -57,8 +57,8 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
   };
   const Case cases[] = {
       {BUDDY, meshOf(*createStandInItem(ITEM_BUDDY, {})), false, true},
-      {AXE, meshOf(*createStandInItem(ITEM_AXE, {})), false, true},
-      {DRILL, meshOf(*createStandInItem(ITEM_DRILL, {})), false, true},
+      {AXE, assets::meshAxe, false, false},
+      {DRILL, assets::meshDrill, false, false},
       {START_OBJECT, assets::meshWoodPlank, true, false},
       {PORTAL, assets::meshPortal, false, false},
       {OIL_REFINERY, assets::meshOilPlatform, true, false},
@@ -66,10 +66,10 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
       {FENCE, assets::meshFenceDamaged, true, false},
       {METAL_TREE, assets::meshTreeBreathing, true, false},
       {DROVEN_HOUSE, assets::meshHouseDroven, false, false},
-      {BOMB_GUN, meshOf(*createStandInItem(ITEM_BOMB_GUN, {})), false, true},
-      {DIRT_BOMB_TOOL, meshOf(*createStandInItem(ITEM_DIRT_BOMB, {})), false, true},
-      {WEAPON_BLUE_EYE, meshOf(*createStandInItem(ITEM_BLUE_EYE, {})), false, true},
-      {CANNON, meshOf(*createStandInItem(ITEM_CANNON, {})), false, true},
+      {BOMB_GUN, assets::meshMiniBomb, false, false},
+      {DIRT_BOMB_TOOL, assets::meshSphere, false, false},
+      {WEAPON_BLUE_EYE, assets::meshBlueEye, false, false},
+      {CANNON, assets::meshLauncher, false, false},
       {GRELK_MINE_BOMB, assets::meshMine, false, true},
   };
   const Vector4d at(4.0, 2.0, -3.0, 0.0);

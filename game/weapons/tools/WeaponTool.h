@@ -1,0 +1,93 @@
+#pragma once
+// Every hand tool and weapon item: the bomb gun, the blue eye, the axe, the
+// drill, the cannon and the dirt-bomb tool. One class serves all six; the
+// kind (ToolKinds.h) gives each its item type, scene type, model, scales,
+// box and mass, and the scene type chooses what an action does.
+//
+//   in (own dispatcher)        what happens
+//   58 action                  blue eye: a blue corn along the view, sound,
+//                              recoil (137); cannon: 188 (a dirt bomb) to
+//                              the player; drill: animation and sound
+//   59 second action           drill: the player fills terrain at its aim
+//                              point, at least 100 ms after the last use
+//   60 action on an entity     axe: sound, 47 to the target, target removed;
+//                              drill on a chunk: the player carves at its
+//                              hit point (100 ms rule); drill on anything
+//                              else: sound, 47, target removed
+//   63 let go at a point       placed scale, a body (made once, 137 moves it
+//                              there; afterwards 119 puts it back), and a
+//                              selection highlight
+//   187 stored                 held scale, every highlight removed, 120
+//   161 mouse (bus)            bomb gun: a corn along the view with the left
+//                              button, more than 250 ms after the last shot
+//
+// Threads: the handlers run on whoever sends (the "Keys" worker, the window
+// thread, "ProcessingWorker"). The last use time is an atomic that a timed
+// action claims with one compare-and-swap, so two threads never both pass
+// one interval; the node and the body sit behind a small lock that is never
+// held while a message goes out.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/InventoryMessages.h"
+#include "framework/messages/catalogue/ToolMessages.h"
+#include "game/graphics/NodeFactory.h"
+#include "game/items/InventoryEntity.h"
+
+namespace framework::component {
+class PhysicsComponent;
+}
+
+namespace grelk {
+
+struct ToolKind;
+
+class WeaponTool : public InventoryEntity {
+ public:
+  // The drill's least pause between two terrain edits, in whole milliseconds.
+  static constexpr std::int32_t kDrillIntervalMs = 100;
+  // The bomb gun's pause: a shot needs more than this many whole milliseconds.
+  static constexpr std::int32_t kBombGunIntervalMs = 250;
+
+  WeaponTool(const framework::Vector4d& position, const ToolKind& kind,
+             const std::shared_ptr<framework::Model>& model);
+  ~WeaponTool() override;
+
+  const ToolKind& getKind() const { return m_Kind; }
+  double getLastUseTime() const { return m_LastUseTime.load(); }
+  std::int32_t getFireInterval() const { return m_FireInterval.load(); }
+  NodePtr getNode() const;
+  std::shared_ptr<framework::component::PhysicsComponent> getBody() const;
+
+  void onAction(const framework::messages::ToolActionMessage& message);
+  void onSecondaryAction(const framework::messages::ToolSecondActionMessage& message);
+  void onEntityAction(const framework::messages::ToolActionOnEntityMessage& message);
+  void onPlaced(const framework::messages::LetGoAtMessage& message);
+  void onStored(const TakenIntoInventoryMessage& message);
+  void onMouse(const framework::messages::MouseMessage& message);
+
+ private:
+  void onInit();
+  // True, with the last use time moved to now, when the interval has run:
+  // at least minimumMs when inclusive, more than it otherwise.
+  bool claimUse(std::int32_t minimumMs, bool inclusive);
+  void sound(const std::string& name, std::int32_t minimumIntervalMs, const framework::Vector4d& source);
+  void playDrillAnimation();
+  void destroyTarget(const std::shared_ptr<framework::Entity>& target, const std::string& soundName);
+  void drillChunk(const std::shared_ptr<framework::Entity>& chunk);
+  void shootCorn(double ahead, double size, unsigned sceneType, bool blue);
+  void recoil(const framework::Vector4d& viewDirection);
+  void removeSelectables();
+
+  const ToolKind& m_Kind;
+  std::atomic<double> m_LastUseTime{0.0};
+  std::atomic<std::int32_t> m_FireInterval{0};
+  mutable std::mutex m_PartsLock;
+  NodePtr m_Node;
+  std::shared_ptr<framework::component::PhysicsComponent> m_Body;
+};
+
+}  // namespace grelk

@@ -1,0 +1,209 @@
+// The player's tool component on a real player: the mouse buttons become
+// tool actions on the held tool or the aimed entity, holding and letting go,
+// the held button's 150 ms repeat, and the buttons racing the view ray and
+// the hold notices on their several threads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/messages/catalogue/BehaviourMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/ToolMessages.h"
+#include "game/entities/SceneType.h"
+#include "game/player/HoldWeaponComponent.h"
+#include "game/player/PlayerAimSources.h"
+#include "game/player/PlayerToolComponent.h"
+#include "game/weapons/tools/ToolKinds.h"
+#include "game/weapons/tools/WeaponTool.h"
+#include "tests/player/PlayerFixture.h"
+
+namespace player_tool_component_test {
+
+using namespace playertest;
+using ToolMaker = std::shared_ptr<grelk::WeaponTool> (*)(const Vector4d&);
+
+class PlayerTool : public PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    addPlayer();
+    tools = player->getComponent<grelk::PlayerToolComponent>();
+    ASSERT_NE(nullptr, tools);
+    log.watch<fm::ToolActionMessage>(player, "player");
+    log.watch<fm::ToolSecondActionMessage>(player, "player");
+    log.watch<fm::ToolActionOnEntityMessage>(player, "player");
+    log.watch<fm::CollisionMessage>(player, "player");
+    log.watch<fm::HideAimMarkerMessage>(player, "player");
+  }
+  void dropBodyHandles() override {
+    tools.reset();
+    held.reset();
+    PlayerFixture::dropBodyHandles();
+  }
+
+  // Takes a new tool of that kind into the hand the way the inventory does.
+  void hold(ToolMaker make) {
+    held = make(Vector4d(13.0, 0.0, 1.0, 0.0));
+    player->sendMessage(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
+  }
+  void letGo() { player->sendMessage(fm::DeactivateAllToolsMessage(false, true)), player->sendMessage(fm::LetGoMessage(held)); }
+  std::shared_ptr<framework::Entity> target(unsigned sceneType) {
+    auto made = makeEntity(Vector4d(13.0, -1.5, 3.0, 0.0));
+    made->setSceneType(sceneType);
+    return made;
+  }
+  // What the player was sent: "58", "59", "60" (with the aimed entity) or "91".
+  std::vector<std::string> sent(const std::shared_ptr<framework::Entity>& aimed) {
+    std::vector<std::string> out;
+    for (const auto& record : log.records()) {
+      if (record.label != "player") continue;
+      if (record.id == 60) {
+        const auto& m = static_cast<const fm::ToolActionOnEntityMessage&>(*record.message);
+        out.push_back(m.getEntity() == aimed ? "60" : "60 elsewhere");
+      } else if (record.id != 127) {
+        out.push_back(std::to_string(record.id));
+      }
+    }
+    return out;
+  }
+
+  std::shared_ptr<grelk::PlayerToolComponent> tools;
+  std::shared_ptr<grelk::WeaponTool> held;
+};
+
+TEST_F(PlayerTool, TheMouseButtonsBecomeActionsOfTheHeldToolOrOnTheAimedEntity) {
+  struct Case {
+    const char* name;
+    ToolMaker tool;  // null: nothing held
+    unsigned aimed;  // 0: nothing aimed at
+    std::vector<std::string> leftClick, rightClick;
+  };
+  using V = std::vector<std::string>;
+  for (const Case& c : {
+           Case{"drill at terrain", &grelk::createDrillTool, grelk::GRID, V{"60"}, V{"59"}},
+           Case{"drill at the buddy", &grelk::createDrillTool, grelk::BUDDY, V{"58"}, V{"59"}},
+           Case{"axe at sugarcane", &grelk::createAxeTool, grelk::PALM, V{"60"}, V{"59"}},
+           Case{"axe at terrain", &grelk::createAxeTool, grelk::GRID, V{"58"}, V{"59"}},
+           Case{"bomb gun at a storehouse", &grelk::createBombGunTool, grelk::WOODEN_STOREHOUSE, V{"58"}, V{"59"}},
+           Case{"nothing held, an item aimed at", nullptr, grelk::PLAIN_ITEM, V{"91"}, V{}},
+           Case{"nothing held, nothing aimed at", nullptr, 0, V{}, V{}},
+       }) {
+    SCOPED_TRACE(c.name);
+    if (c.tool) hold(c.tool);
+    const auto aimed = c.aimed ? target(c.aimed) : nullptr;
+    if (aimed) {
+      aimAt(aimed, Vector4d(13.0, -1.5, 3.0, 0.0));
+    } else {
+      miss();
+    }
+    log.clear();
+    player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
+    EXPECT_EQ(c.leftClick, sent(aimed));
+    log.clear();
+    player->sendMessage(fm::RightButtonDownMessage(0, 0, 0));
+    EXPECT_EQ(c.rightClick, sent(aimed));
+    if (c.tool) letGo();
+    EXPECT_EQ(nullptr, tools->getTool());
+  }
+}
+
+TEST_F(PlayerTool, AClickWithTheDrillReachesTheToolWhichDestroysWhatItAimsAt) {
+  held = grelk::createDrillTool(Vector4d(13.0, 0.0, 1.0, 0.0));
+  addEntity(held);
+  player->sendMessage(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
+  ASSERT_EQ(held, tools->getTool());
+  const auto refinery = target(grelk::OIL_REFINERY);
+  addEntity(refinery);
+  aimAt(refinery, Vector4d(13.0, -1.5, 3.0, 0.0));
+
+  player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
+  frame();
+  EXPECT_FALSE(listed(refinery));
+}
+
+TEST_F(PlayerTool, HoldingTheLeftButtonRepeatsOnlyTheDrillAndOnlyAfter150Ms) {
+  struct Step {
+    int afterMs;  // after the component's init
+    bool passes;
+  };
+  struct Case {
+    const char* name;
+    ToolMaker tool;
+    bool acts;
+    std::vector<Step> steps;
+  };
+  const double start = tools->getLastRepeatTime();
+  for (const Case& c : {Case{"drill", &grelk::createDrillTool, true, {{150, false}, {151, true}, {301, false}, {302, true}}},
+                        Case{"axe", &grelk::createAxeTool, false, {{453, true}, {603, false}, {604, true}}},
+                        Case{"nothing", nullptr, false, {{755, true}}}}) {
+    SCOPED_TRACE(c.name);
+    if (c.tool) hold(c.tool);
+    const auto ground = target(grelk::GRID);
+    aimAt(ground, Vector4d(13.0, -1.5, 3.0, 0.0));
+    for (const Step& step : c.steps) {
+      log.clear();
+      const double before = tools->getLastRepeatTime();
+      clock.set(start + step.afterMs / 1000.0);
+      player->sendMessage(fm::LeftButtonHeldMessage(0, 0, 0));
+      EXPECT_EQ(step.passes && c.acts ? std::vector<std::string>{"60"} : std::vector<std::string>{}, sent(ground))
+          << step.afterMs;
+      // A held message that passes moves the repeat time even when nothing acts.
+      EXPECT_EQ(step.passes, tools->getLastRepeatTime() != before) << step.afterMs;
+    }
+    if (c.tool) letGo();
+  }
+}
+
+TEST_F(PlayerTool, TheAimMarkerIsHiddenOnceForTwoMissesInARow) {
+  hold(&grelk::createDrillTool);
+  EXPECT_TRUE(tools->isAimMarkerShown());
+  const auto buddy = target(grelk::BUDDY);
+  aimAt(buddy, Vector4d());
+  aimAt(buddy, Vector4d());
+  EXPECT_EQ(1u, log.count<fm::HideAimMarkerMessage>("player"));
+  EXPECT_FALSE(tools->isAimMarkerShown());
+  aimAt(target(grelk::GRID), Vector4d());
+  EXPECT_TRUE(tools->isAimMarkerShown());
+}
+
+TEST_F(PlayerTool, ATakenToolIsForgottenByItsOwnRemovalNoticeOnly) {
+  hold(&grelk::createAxeTool);
+  player->sendMessage(fm::ReleaseObjectIdMessage(held->getKey() + 1));
+  EXPECT_EQ(held, tools->getTool());
+  player->sendMessage(fm::ReleaseObjectIdMessage(held->getKey()));
+  EXPECT_EQ(nullptr, tools->getTool());
+}
+
+// The buttons on "Keys", the view ray on the physics thread and the hold
+// notices on the inventory's thread, all at once (run under the thread
+// sanitizer too).
+TEST_F(PlayerTool, ButtonsViewRayAndHoldNoticesRaceSafely) {
+  const auto ground = target(grelk::GRID);
+  std::vector<std::shared_ptr<grelk::WeaponTool>> drills;
+  for (int i = 0; i < 4; ++i) drills.push_back(grelk::createDrillTool(Vector4d()));
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] {
+    for (int i = 0; i < 300; ++i) player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; i < 300; ++i) player->sendMessage(fm::LeftButtonHeldMessage(0, 0, 0));
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; i < 300; ++i) aimAt(i % 2 ? ground : nullptr, Vector4d(13.0, -1.5, 3.0, 0.0));
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; i < 300; ++i) {
+      player->sendMessage(fm::HoldWeaponMessage(drills[i % drills.size()], Vector4d(1.0, 0.5, 1.0, 0.0)));
+      player->sendMessage(fm::LetGoMessage(drills[i % drills.size()]));
+    }
+  });
+  for (auto& thread : threads) thread.join();
+  // Settled: the last hold wins.
+  player->sendMessage(fm::HoldWeaponMessage(drills[0], Vector4d(1.0, 0.5, 1.0, 0.0)));
+  EXPECT_EQ(drills[0], tools->getTool());
+  EXPECT_EQ(drills[0], player->getComponent<grelk::HoldWeaponComponent>()->getWeapon());
+}
+
+}  // namespace player_tool_component_test

@@ -1,0 +1,81 @@
+#pragma once
+// The hand-tool tests: the plant tests' world (a started processing with the
+// program clock stood still, the real Physics container, the item registry,
+// a player entity in the game state) with the tools' creators registered,
+// the real selection highlight and the player's two terrain edits counted
+// instead of carried out.
+#include <atomic>
+#include <memory>
+
+#include "framework/messages/catalogue/HoldMessages.h"
+#include "framework/messages/catalogue/InputMessages.h"
+#include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
+#include "framework/messages/catalogue/SoundMessage.h"
+#include "framework/messages/catalogue/ToolMessages.h"
+#include "game/items/PlayerAimPoint.h"
+#include "game/items/SelectionHook.h"
+#include "game/items/SimpleItemCreators.h"
+#include "game/player/SelectableWithRaycastComponent.h"
+#include "game/weapons/tools/PlayerTerrainEdits.h"
+#include "game/weapons/tools/RegisterTools.h"
+#include "game/weapons/tools/ToolKinds.h"
+#include "game/weapons/tools/WeaponTool.h"
+#include "tests/items/plants/PlantsTestSupport.h"
+
+namespace toolstest {
+
+using components_test::expectVector;
+using framework::Vector4d;
+namespace fm = framework::messages;
+
+class ToolFixture : public plantstest::PlantsFixture {
+ protected:
+  void beforeStart() override {
+    grelk::registerSimpleItemCreators();
+    grelk::registerToolCreators();
+    plantstest::PlantsFixture::beforeStart();
+    grelk::setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
+      return std::make_shared<grelk::SelectableWithRaycastComponent>(owner, size);
+    });
+    grelk::setPlayerViewDirectionSource([this](const framework::Entity&) { return view; });
+    auto counts = edits;
+    grelk::setPlayerTerrainEdits({[counts](framework::Entity&) { ++counts->atAim; },
+                                  [counts](framework::Entity&) { ++counts->atHit; }});
+  }
+  void dropHandles() override {
+    grelk::setPlayerTerrainEdits({});
+    grelk::setPlayerViewDirectionSource(nullptr);
+    grelk::setSelectableMaker(nullptr);
+    grelk::unregisterToolCreators();
+    for (grelk::InventoryItemType type :
+         {grelk::ITEM_WOODEN_BOX, grelk::ITEM_RED_CIRCUIT_BOARD, grelk::ITEM_GREEN_CIRCUIT_BOARD, grelk::ITEM_STICK,
+          grelk::ITEM_LONG_METAL_PIECE, grelk::ITEM_METAL_PIECE, grelk::ITEM_METAL_CYLINDER,
+          grelk::ITEM_METAL_BUILDING_PIECE})
+      grelk::setItemCreator(type, nullptr);
+    plantstest::PlantsFixture::dropHandles();
+  }
+
+  // The tool made by the creator, in the world and started.
+  std::shared_ptr<grelk::WeaponTool> addTool(
+      std::shared_ptr<grelk::WeaponTool> (*create)(const Vector4d&), const Vector4d& at = Vector4d(3.0, 5.0, 3.0, 0.0)) {
+    std::shared_ptr<grelk::WeaponTool> tool = create(at);
+    log.watch<fm::SoundMessage>(tool, "tool");
+    log.watch<fm::PlaceBodyMessage>(tool, "tool");
+    log.watch<fm::ReleasedMessage>(tool, "tool");
+    log.watch<fm::DeactivateBodyMessage>(tool, "tool");
+    addEntity(tool);
+    return tool;
+  }
+  // Sets the program clock to so many whole milliseconds after the start.
+  void atMilliseconds(int ms) { clock.set(kStart + ms / 1000.0); }
+
+  struct EditCounts {
+    std::atomic<int> atAim{0};
+    std::atomic<int> atHit{0};
+  };
+  std::shared_ptr<EditCounts> edits = std::make_shared<EditCounts>();
+  Vector4d view{0.0, 0.0, 1.0, 0.0};
+};
+
+}  // namespace toolstest
