@@ -21,6 +21,7 @@
 #include "game/player/SelectableWithRaycastComponent.h"
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
+#include "game/weapons/bombs/RegisterBombs.h"
 
 namespace grelk {
 
@@ -47,6 +48,7 @@ void registerGameContent() {
   // Every module's item creators first, then the registry that uses them.
   registerPlantCreators();
   registerObjectCreators();
+  registerBombCreators();
   setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
     entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
   });

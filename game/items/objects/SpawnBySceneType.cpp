@@ -120,6 +120,8 @@ std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneTyp
       return fromItemCreator(ITEM_BOMB_GUN, BOMB_GUN, position);
     case DIRT_BOMB_TOOL:
       return fromItemCreator(ITEM_DIRT_BOMB, DIRT_BOMB_TOOL, position);
+    case FIRE_BOMB:
+      return fromItemCreator(ITEM_FIRE_BOMB, FIRE_BOMB, position);
     case WEAPON_BLUE_EYE:
       return fromItemCreator(ITEM_BLUE_EYE, WEAPON_BLUE_EYE, position);
     case CANNON:
