@@ -17,7 +17,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/SelectableObject.h"
 #include "game/items/WoodenTower.h"
-#include "graphics/FakeGraphicsEnvironment.h"
+#include "graphics/NullDriverGraphics.h"
 #include "tests/support/WaitFor.h"
 
 namespace world_objects_scene_test {
@@ -31,24 +31,14 @@ class WorldObjectsScene : public components_test::BodyFixture {
   void SetUp() override {
     BodyFixture::SetUp();
     InventoryFactory::registerItemTypes();
-    environment = std::make_shared<tarvok_test::FakeGraphicsEnvironment>(processing, irr::video::EDT_NULL);
-    gui->start();
-    graphics = std::make_shared<Graphics>(gui, nullptr, environment);
-    ASSERT_TRUE(graphics->runInit());
+    scene.start(processing);
     // Bodies come to rest on this floor, top face at height 0.
     addBodyEntity(Vector4d(), 0, slab());
   }
   // The entities let go of their nodes before the scene goes.
   void dropBodyHandles() override {
     entities.clear();
-    graphics->runStop();
-    graphics->runDestroy();
-    gui->stopAndJoin();
-    graphics.reset();
-    // The Graphics set-up installs its factory process-wide, and the
-    // factory holds the processing.
-    installNodeFactory(nullptr);
-    environment.reset();
+    scene.stop();
   }
 
   // Adds the entity and runs frames until its node has been built on the
@@ -71,9 +61,7 @@ class WorldObjectsScene : public components_test::BodyFixture {
     return false;
   }
 
-  std::shared_ptr<tarvok_test::FakeGraphicsEnvironment> environment;
-  std::shared_ptr<framework::Worker> gui = std::make_shared<framework::Worker>("GUI");
-  std::shared_ptr<Graphics> graphics;
+  tarvok_test::NullDriverGraphics scene;
 };
 
 TEST_F(WorldObjectsScene, AStorehouseBuiltAwayFromTheOriginHasATowerWithAGlowSphere) {

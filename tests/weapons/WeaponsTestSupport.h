@@ -10,12 +10,10 @@
 
 #include "components/BodyTestSupport.h"
 #include "framework/Gamestate.h"
-#include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
 #include "game/items/InventoryFactory.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/GhostObject.h"
-#include "graphics/FakeGraphicsEnvironment.h"
+#include "graphics/NullDriverGraphics.h"
 #include "tests/support/WaitFor.h"
 
 namespace weapons_test {
@@ -27,24 +25,14 @@ class WeaponsScene : public components_test::BodyFixture {
   void SetUp() override {
     BodyFixture::SetUp();
     grelk::InventoryFactory::registerItemTypes();
-    environment = std::make_shared<tarvok_test::FakeGraphicsEnvironment>(processing, irr::video::EDT_NULL);
-    gui->start();
-    graphics = std::make_shared<grelk::Graphics>(gui, nullptr, environment);
-    ASSERT_TRUE(graphics->runInit());
+    scene.start(processing);
     // The Graphics set-up starts the program clock afresh.
     clock.set(kStart);
   }
   // The entities let go of their nodes before the scene goes.
   void dropBodyHandles() override {
     entities.clear();
-    graphics->runStop();
-    graphics->runDestroy();
-    gui->stopAndJoin();
-    graphics.reset();
-    // The Graphics set-up installs its factory process-wide, and the
-    // factory holds the processing.
-    grelk::installNodeFactory(nullptr);
-    environment.reset();
+    scene.stop();
   }
 
   // Adds the entity and runs frames until it has started (a model node is
@@ -61,7 +49,7 @@ class WeaponsScene : public components_test::BodyFixture {
   // Runs one frame at kStart + seconds and lets the render worker catch up.
   void frameAtSeconds(double seconds) {
     frameAt(seconds);
-    ASSERT_TRUE(gui->invokeAndWait([] {}));
+    scene.drain();
   }
 
   // The explosions in the processing's list (after the frame that added them).
@@ -91,9 +79,7 @@ class WeaponsScene : public components_test::BodyFixture {
     return n;
   }
 
-  std::shared_ptr<tarvok_test::FakeGraphicsEnvironment> environment;
-  std::shared_ptr<framework::Worker> gui = std::make_shared<framework::Worker>("GUI");
-  std::shared_ptr<grelk::Graphics> graphics;
+  tarvok_test::NullDriverGraphics scene;
 };
 
 }  // namespace weapons_test

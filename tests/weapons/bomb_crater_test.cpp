@@ -8,13 +8,11 @@
 
 #include "framework/physics/BodyCreation.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
 #include "game/physics/Physics.h"
 #include "game/weapons/bombs/Bomb.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionTiming.h"
-#include "graphics/FakeGraphicsEnvironment.h"
+#include "graphics/NullDriverGraphics.h"
 #include "tests/support/WaitFor.h"
 #include "world/GridTestSupport.h"
 
@@ -22,44 +20,6 @@ namespace bomb_crater_test {
 
 using framework::ChunkIndex;
 using framework::Vector4d;
-
-// Where chunk meshes and collision meshes are (re)built.
-class RecordingScenes : public worldtest::FakeSceneFactory {
- public:
-  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
-                                                                      const grelk::Meshbuilder& builder,
-                                                                      bool rebuilding) override {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Nodes.insert(corner);
-    return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
-  }
-  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
-      const Vector4d& corner, const Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) override {
-    if (mesh && mesh->getNumTriangles() > 0) {
-      std::lock_guard<std::mutex> lock(m_Lock);
-      m_Bodies.insert(corner);
-    }
-    return FakeSceneFactory::createTriangleMeshShape(corner, vector, std::move(mesh));
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Nodes.clear();
-    m_Bodies.clear();
-  }
-  std::set<Vector4d> nodes() const {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Nodes;
-  }
-  std::set<Vector4d> bodies() const {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Bodies;
-  }
-
- private:
-  mutable std::mutex m_Lock;
-  std::set<Vector4d> m_Nodes;
-  std::set<Vector4d> m_Bodies;
-};
 
 // The surface of the fixture's island where four chunks meet.
 const Vector4d kSurface(40.0, 3.3, 8.0, 0.0);
@@ -70,27 +30,19 @@ class BombCrater : public worldtest::GridFixture {
 
   void SetUp() override {
     GridFixture::SetUp();
-    scenes = recording = std::make_shared<RecordingScenes>();
+    scenes = recording = std::make_shared<worldtest::RebuiltChunks>();
     grid->setSceneFactory(recording);
     world->start();
     physics = std::make_shared<grelk::Physics>(world, nullptr, processing);
     ASSERT_TRUE(physics->runInit());
-    environment = std::make_shared<tarvok_test::FakeGraphicsEnvironment>(processing, irr::video::EDT_NULL);
-    gui->start();
-    graphics = std::make_shared<grelk::Graphics>(gui, nullptr, environment);
-    ASSERT_TRUE(graphics->runInit());
+    scene.start(processing);
   }
   void TearDown() override {
     for (const auto& e : processing->getEntityList()) e->removeFromProcessing();
     step();
     kept.clear();
     ASSERT_TRUE(world->invokeAndWait([] {}));
-    graphics->runStop();
-    graphics->runDestroy();
-    gui->stopAndJoin();
-    graphics.reset();
-    grelk::installNodeFactory(nullptr);
-    environment.reset();
+    scene.stop();
     GridFixture::TearDown();
     physics->runStop();
     physics->runDestroy();
@@ -127,12 +79,10 @@ class BombCrater : public worldtest::GridFixture {
     return out;
   }
 
-  std::shared_ptr<RecordingScenes> recording;
+  std::shared_ptr<worldtest::RebuiltChunks> recording;
   std::shared_ptr<framework::Worker> world = std::make_shared<framework::Worker>("World");
   std::shared_ptr<grelk::Physics> physics;
-  std::shared_ptr<tarvok_test::FakeGraphicsEnvironment> environment;
-  std::shared_ptr<framework::Worker> gui = std::make_shared<framework::Worker>("GUI");
-  std::shared_ptr<grelk::Graphics> graphics;
+  tarvok_test::NullDriverGraphics scene;
   std::vector<std::shared_ptr<framework::Entity>> kept;
 };
 
@@ -194,10 +144,10 @@ TEST_F(BombCrater, AFallingBombBlowsACraterWhoseChunksAreRebuilt) {
   EXPECT_GT(raised, 0);
   ASSERT_FALSE(changedCorners.empty());
   for (const Vector4d& corner : changedCorners) {
-    EXPECT_TRUE(recording->nodes().count(corner)) << "mesh of " << corner;
+    EXPECT_TRUE(recording->corners().count(corner)) << "mesh of " << corner;
   }
-  EXPECT_FALSE(recording->bodies().empty()) << "collision meshes rebuilt";
-  for (const Vector4d& corner : recording->bodies()) EXPECT_TRUE(changedCorners.count(corner)) << corner;
+  EXPECT_FALSE(recording->bodyCorners().empty()) << "collision meshes rebuilt";
+  for (const Vector4d& corner : recording->bodyCorners()) EXPECT_TRUE(changedCorners.count(corner)) << corner;
 }
 
 }  // namespace bomb_crater_test

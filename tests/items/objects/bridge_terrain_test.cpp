@@ -21,31 +21,7 @@ namespace bridge_terrain_test {
 using framework::Vector4d;
 using grelk::ChunkIndex;
 
-// The corners of the chunks whose meshes were made or rebuilt.
-class RebuiltChunks : public worldtest::FakeSceneFactory {
- public:
-  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
-                                                                      const grelk::Meshbuilder& builder,
-                                                                      bool rebuilding) override {
-    {
-      std::lock_guard<std::mutex> lock(m_Lock);
-      m_Corners.insert(corner);
-    }
-    return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
-  }
-  std::set<Vector4d> corners() const {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Corners;
-  }
-  void clear() {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Corners.clear();
-  }
-
- private:
-  mutable std::mutex m_Lock;
-  std::set<Vector4d> m_Corners;
-};
+using worldtest::RebuiltChunks;
 
 class BridgeOverTerrain : public worldtest::GridFixture {
  protected:
