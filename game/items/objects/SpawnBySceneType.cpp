@@ -1,6 +1,7 @@
 #include "game/items/objects/SpawnBySceneType.h"
 
 #include "framework/Gamestate.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/HeavyObject.h"
@@ -43,6 +44,18 @@ std::shared_ptr<framework::Entity> scenery(std::uint32_t sceneType, const framew
 }
 
 const framework::Vector4d kUnitScale(1.0, 1.0, 1.0, 0.0);
+
+// A dirt bomb saved lying in the world comes back lying: the real bomb is
+// dropped (body, pickable, its lying kind) as soon as it has started.
+std::shared_ptr<framework::Entity> lyingDirtBomb(const framework::Vector4d& position) {
+  std::shared_ptr<framework::Entity> bomb = fromItemCreator(ITEM_DIRT_BOMB, DIRT_BOMB_TOOL, position);
+  if (bomb && hasFullItemCreator(ITEM_DIRT_BOMB)) {
+    // A plain pointer: the hook list belongs to the bomb and dies with it.
+    framework::Entity* self = bomb.get();
+    bomb->getHooks().addStartHook([self] { self->sendMessage(framework::messages::DropHeldMessage()); });
+  }
+  return bomb;
+}
 
 }  // namespace SpawnBySceneType_cpp
 
@@ -119,9 +132,7 @@ std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneTyp
     case BOMB_GUN:
       return fromItemCreator(ITEM_BOMB_GUN, BOMB_GUN, position);
     case DIRT_BOMB_TOOL:
-      return fromItemCreator(ITEM_DIRT_BOMB, DIRT_BOMB_TOOL, position);
-    case FIRE_BOMB:
-      return fromItemCreator(ITEM_FIRE_BOMB, FIRE_BOMB, position);
+      return SpawnBySceneType_cpp::lyingDirtBomb(position);
     case WEAPON_BLUE_EYE:
       return fromItemCreator(ITEM_BLUE_EYE, WEAPON_BLUE_EYE, position);
     case CANNON:

@@ -123,8 +123,9 @@ void BombInventory::handleAged(const framework::messages::OldAgeMessage&) {
 void BombInventory::handleStored(const TakenIntoInventoryMessage&) {
   std::shared_ptr<framework::component::PhysicsComponent> body;
   {
+    // Taken off: a later drop makes a new body and has none to remove.
     std::lock_guard<std::mutex> lock(m_PartsLock);
-    body = m_Physics;
+    body = std::move(m_Physics);
   }
   if (body) removeComponent(body);
   setSceneType(BOMB_BROWN);
