@@ -134,7 +134,9 @@ TEST_F(BombsScene, ADirtBombExplodesWhenThrownOrOutOfHealthButNeverStored) {
     bomb->sendMessage(HealthReportMessage(c.health, 10.0));
     frame();
     EXPECT_EQ(c.explodes ? 1u : 0u, blasts().size());
-    if (c.explodes) EXPECT_DOUBLE_EQ(0.8, blasts()[0]->getRadius());
+    if (c.explodes) {
+      EXPECT_DOUBLE_EQ(0.8, blasts()[0]->getRadius());
+    }
     EXPECT_EQ(!c.explodes, listed(bomb));
     for (const auto& e : processing->getEntityList()) e->removeFromProcessing();
     frame();
@@ -163,7 +165,9 @@ TEST_F(BombsScene, ADirtBombKeepsOneBodyHoweverOftenItIsDroppedAndThrown) {
     const auto body = bomb->getPhysics();
     ASSERT_TRUE(body);
     EXPECT_TRUE(inWorld(body));
-    if (earlier) EXPECT_FALSE(inWorld(earlier)) << "the earlier body left the physics world";
+    if (earlier) {
+      EXPECT_FALSE(inWorld(earlier)) << "the earlier body left the physics world";
+    }
     double bodyRadius = 0.0, inverseMass = 0.0;
     onWorld([&] {
       if (auto* sphere = dynamic_cast<const btSphereShape*>(shapeOf(body).get()->getCollisionShape()))
@@ -175,6 +179,25 @@ TEST_F(BombsScene, ADirtBombKeepsOneBodyHoweverOftenItIsDroppedAndThrown) {
     earlier = body;
   }
   EXPECT_EQ(DIRT_BOMB_TOOL, bomb->getSceneType()) << "dropped last";
+}
+
+}  // namespace bombs_test
+
+namespace bombs_test {
+
+TEST_F(BombsScene, ADroppedDirtBombFallsAndRestsOnTheGround) {
+  addBodyEntity(Vector4d(), GRID, slab());
+  auto bomb = createBombInventory(Vector4d(0.0, 2.0, 0.0, 0.0));
+  bomb->setProcessing(processing);
+  bringUp(bomb);
+  bomb->sendMessage(framework::messages::DropHeldMessage());
+  simulateSeconds(3.0);
+  const auto body = bomb->getPhysics();
+  ASSERT_TRUE(body);
+  EXPECT_NEAR(0.48, originOf(body).y(), 0.05) << "resting on the ground, its centre one radius up";
+  EXPECT_NEAR(0.0, originOf(body).x(), 0.05);
+  EXPECT_NEAR(0.0, velocityOf(body).length(), 0.05);
+  EXPECT_EQ(DIRT_BOMB_TOOL, bomb->getSceneType());
 }
 
 }  // namespace bombs_test

@@ -1,7 +1,6 @@
 #include "game/items/objects/SpawnBySceneType.h"
 
 #include "framework/Gamestate.h"
-#include "framework/messages/catalogue/HoldMessages.h"
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/HeavyObject.h"
@@ -45,14 +44,15 @@ std::shared_ptr<framework::Entity> scenery(std::uint32_t sceneType, const framew
 
 const framework::Vector4d kUnitScale(1.0, 1.0, 1.0, 0.0);
 
-// A dirt bomb saved lying in the world comes back lying: the real bomb is
-// dropped (body, pickable, its lying kind) as soon as it has started.
+// A dirt bomb saved lying in the world comes back as the real bomb, lying
+// where it was, of the kind it was saved as (its own set-up makes it a bomb
+// in hand), so that the next save keeps it.
 std::shared_ptr<framework::Entity> lyingDirtBomb(const framework::Vector4d& position) {
   std::shared_ptr<framework::Entity> bomb = fromItemCreator(ITEM_DIRT_BOMB, DIRT_BOMB_TOOL, position);
   if (bomb && hasFullItemCreator(ITEM_DIRT_BOMB)) {
     // A plain pointer: the hook list belongs to the bomb and dies with it.
     framework::Entity* self = bomb.get();
-    bomb->getHooks().addStartHook([self] { self->sendMessage(framework::messages::DropHeldMessage()); });
+    bomb->getHooks().addStartHook([self] { self->setSceneType(DIRT_BOMB_TOOL); });
   }
   return bomb;
 }

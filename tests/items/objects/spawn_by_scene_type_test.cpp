@@ -67,7 +67,7 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
       {METAL_TREE, assets::meshTreeBreathing, true, false},
       {DROVEN_HOUSE, assets::meshHouseDroven, false, false},
       {BOMB_GUN, meshOf(*createStandInItem(ITEM_BOMB_GUN, {})), false, true},
-      {DIRT_BOMB_TOOL, assets::meshSphere, false, false},  // the real dirt bomb, dropped
+      {DIRT_BOMB_TOOL, assets::meshSphere, false, false},  // the real dirt bomb
       {WEAPON_BLUE_EYE, meshOf(*createStandInItem(ITEM_BLUE_EYE, {})), false, true},
       {CANNON, meshOf(*createStandInItem(ITEM_CANNON, {})), false, true},
       {GRELK_MINE_BOMB, assets::meshMine, false, true},
