@@ -13,7 +13,12 @@
 #include "framework/NodeComponent.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/ChunkSceneFactory.h"
+#include "framework/Gamestate.h"
+#include "framework/Processing.h"
+#include "game/world/Grid.h"
+#include "game/world/GridChunkHelper.h"
 #include "game/world/GridIslands.h"
+#include <string>
 
 namespace bench {
 
@@ -69,6 +74,40 @@ class Islands : public grelk::GridIslands {
   void onChunkDropped(grelk::ChunkIsland&, grelk::GridChunkMarchingCubes&) override {}
   void addRenewPoint(grelk::ChunkIsland&, const std::shared_ptr<framework::Entity>&) override {}
   std::shared_ptr<Island> island = std::make_shared<Island>();
+};
+
+// A started processing (published in the game state) and an initialised
+// grid over the flat island, writing its chunk files into the folder; both
+// are taken down in order when the object goes.
+class FlatIslandWorld {
+ public:
+  FlatIslandWorld(const std::string& folder, const std::shared_ptr<Scenes>& scenes)
+      : processing(framework::Processing::create()) {
+    processing->init();
+    processing->start();
+    grelk::Gamestate::get().setProcessing(processing);
+    grid = std::make_shared<grelk::Grid>(grelk::createGridChunk, std::make_shared<grelk::TerraGen>(), processing,
+                                         false);
+    grid->setWorldFolder(folder);
+    grid->setIslands(std::make_shared<Islands>());
+    grid->setSceneFactory(scenes);
+    grid->init();
+    helper = grid->getChunkHelper();
+  }
+  ~FlatIslandWorld() {
+    grid->unloadAll();
+    grid.reset();
+    grelk::Gamestate::get().setProcessing(nullptr);
+    processing->stop();
+    processing->destroy();
+    framework::Processing::releaseCreated();
+  }
+  FlatIslandWorld(const FlatIslandWorld&) = delete;
+  FlatIslandWorld& operator=(const FlatIslandWorld&) = delete;
+
+  std::shared_ptr<framework::Processing> processing;
+  std::shared_ptr<grelk::Grid> grid;
+  std::shared_ptr<grelk::GridChunkHelper> helper;
 };
 
 }  // namespace bench

@@ -32,17 +32,8 @@ using bench::Scenes;
 // each holds the island's surface and is meshed) through the pending list
 // and the loading pass, one chunk per turn, and returns the seconds it took.
 double loadArea(int wide, int deep, const std::string& folder) {
-  auto processing = framework::Processing::create();
-  processing->init();
-  processing->start();
-  grelk::Gamestate::get().setProcessing(processing);
-  auto grid = std::make_shared<grelk::Grid>(grelk::createGridChunk, std::make_shared<grelk::TerraGen>(), processing,
-                                            false);
-  grid->setWorldFolder(folder);
-  grid->setIslands(std::make_shared<Islands>());
-  grid->setSceneFactory(std::make_shared<Scenes>());
-  grid->init();
-  auto helper = grid->getChunkHelper();
+  bench::FlatIslandWorld world(folder, std::make_shared<Scenes>());
+  const auto& helper = world.helper;
   helper->showLayersAround(ChunkIndex(2, 0, 0, 0));
 
   // Queue the block while paused, so that the timed part is the loading.
@@ -60,12 +51,6 @@ double loadArea(int wide, int deep, const std::string& folder) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (helper->getLoadedIndices().size() != std::size_t(wide) * deep) std::abort();  // the area must be whole
 
-  grid->unloadAll();
-  grid.reset();
-  grelk::Gamestate::get().setProcessing(nullptr);
-  processing->stop();
-  processing->destroy();
-  framework::Processing::releaseCreated();
   return seconds;
 }
 

@@ -34,18 +34,9 @@ struct CraterRun {
 // Loads the 125 chunks a reach-2 crater at `centre` can touch, then times
 // one crater.
 CraterRun digOneCrater(const std::string& folder, double factor, const Vector4d& centre) {
-  auto processing = framework::Processing::create();
-  processing->init();
-  processing->start();
-  grelk::Gamestate::get().setProcessing(processing);
   auto scenes = std::make_shared<bench::Scenes>();
-  auto grid = std::make_shared<grelk::Grid>(grelk::createGridChunk, std::make_shared<grelk::TerraGen>(), processing,
-                                            false);
-  grid->setWorldFolder(folder);
-  grid->setIslands(std::make_shared<bench::Islands>());
-  grid->setSceneFactory(scenes);
-  grid->init();
-  auto helper = grid->getChunkHelper();
+  bench::FlatIslandWorld world(folder, scenes);
+  const auto& helper = world.helper;
   const ChunkIndex middle = framework::math::worldToChunkIndex(centre);
   const int reach = grelk::craterReach(factor);
   for (int x = -reach; x <= reach; ++x)
@@ -58,18 +49,10 @@ CraterRun digOneCrater(const std::string& folder, double factor, const Vector4d&
   scenes->collisionMeshes.store(0);
 
   const auto start = std::chrono::steady_clock::now();
-  processing->send(framework::messages::DigCraterMessage(factor, centre));
+  world.processing->send(framework::messages::DigCraterMessage(factor, centre));
   if (!helper->waitForQueuedJobs()) std::abort();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const CraterRun run{seconds, scenes->meshes.load(), scenes->collisionMeshes.load()};
-
-  grid->unloadAll();
-  grid.reset();
-  grelk::Gamestate::get().setProcessing(nullptr);
-  processing->stop();
-  processing->destroy();
-  framework::Processing::releaseCreated();
-  return run;
+  return CraterRun{seconds, scenes->meshes.load(), scenes->collisionMeshes.load()};
 }
 
 void BM_CraterOfReachTwo(benchmark::State& state) {

@@ -1,50 +1,27 @@
 #pragma once
-// What the weapons tests stand on: the real physics world on a "World"
-// worker, the real Processing, Graphics over Irrlicht's null driver on a GUI
-// worker (so billboards, particle systems and model nodes are made), and the
-// program clock stood still. Entities are brought up by real frames.
+// What the weapons tests stand on: the real physics world, Processing and
+// null-driver Graphics (billboards, particle systems and model nodes are
+// made), the program clock stood still, and the explosions a test looks for.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "components/BodyTestSupport.h"
 #include "framework/Gamestate.h"
 #include "game/items/InventoryFactory.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/GhostObject.h"
-#include "graphics/NullDriverGraphics.h"
-#include "tests/support/WaitFor.h"
+#include "graphics/NullDriverBodyFixture.h"
 
 namespace weapons_test {
 
 using framework::Vector4d;
 
-class WeaponsScene : public components_test::BodyFixture {
+class WeaponsScene : public tarvok_test::NullDriverBodyFixture {
  protected:
   void SetUp() override {
-    BodyFixture::SetUp();
+    NullDriverBodyFixture::SetUp();
     grelk::InventoryFactory::registerItemTypes();
-    scene.start(processing);
-    // The Graphics set-up starts the program clock afresh.
-    clock.set(kStart);
-  }
-  // The entities let go of their nodes before the scene goes.
-  void dropBodyHandles() override {
-    entities.clear();
-    scene.stop();
-  }
-
-  // Adds the entity and runs frames until it has started (a model node is
-  // built on the render worker first).
-  void bringUp(const std::shared_ptr<framework::Entity>& entity) {
-    processing->addEntity(entity);
-    entities.push_back(entity);
-    EXPECT_TRUE(testsupport::waitFor([&] {
-      frame();
-      drainWorld();
-      return entity->getStage() == 2;
-    })) << "the entity never started";
   }
   // Runs one frame at kStart + seconds and lets the render worker catch up.
   void frameAtSeconds(double seconds) {
@@ -78,8 +55,6 @@ class WeaponsScene : public components_test::BodyFixture {
       if (std::dynamic_pointer_cast<T>(c)) ++n;
     return n;
   }
-
-  tarvok_test::NullDriverGraphics scene;
 };
 
 }  // namespace weapons_test
