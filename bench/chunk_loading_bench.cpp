@@ -5,8 +5,6 @@
 // benchmark's complexity).
 #include <benchmark/benchmark.h>
 
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,81 +15,25 @@
 
 #include "framework/Gamestate.h"
 #include "framework/Processing.h"
-#include "framework/Component.h"
-#include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/MovementMessages.h"
-#include "game/world/ChunkIsland.h"
-#include "game/world/ChunkSceneFactory.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
-#include "game/world/GridIslands.h"
+#include "FlatIslandGrid.h"
 
 namespace {
 
 using framework::ChunkIndex;
 using framework::Vector4d;
 
-class Node : public framework::component::NodeComponent {
- public:
-  void handlePositionMessage(const framework::messages::PositionMessage&) override {}
-  void handleRotationMessage(const framework::messages::OrientationMessage&) override {}
-  std::shared_ptr<framework::GrelkMesh> getMeshCollection() override { return nullptr; }
-};
-
-class Scenes : public grelk::ChunkSceneFactory {
- public:
-  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d&, const grelk::Meshbuilder&,
-                                                                      bool) override {
-    return std::make_shared<Node>();
-  }
-  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
-      const Vector4d&, const Vector4d&, std::unique_ptr<btTriangleMesh>) override {
-    return std::make_shared<framework::component::Component>();
-  }
-};
-
-// A rolling island surface through the y = 0 layer of chunks.
-class Island : public grelk::ChunkIsland {
- public:
-  int getIslandNumber() const override { return 3; }
-  bool isRandomIsland() const override { return false; }
-  Vector4d getMiddlePosition() const override { return Vector4d(); }
-  void generateIslandDensity(grelk::DensityLayer& layer) const override {
-    for (int i = 0; i < grelk::kSampleCount; ++i) {
-      const Vector4d& p = layer[i];
-      layer[i].w = p.y - 4.0 - 2.0 * std::sin(p.x * 0.3) * std::cos(p.z * 0.2);
-    }
-  }
-  double getRenewFactor(double, double, const Vector4d&) const override { return 1.0; }
-  bool isNearRenewPoint1(const Vector4d&) const override { return false; }
-  bool isNearRenewPoint3(const Vector4d&) const override { return false; }
-  void onChunkMeshed(grelk::GridChunkMarchingCubes&) override {}
-};
-
-class Islands : public grelk::GridIslands {
- public:
-  std::shared_ptr<grelk::ChunkIsland> getIslandForChunk(const ChunkIndex&) override { return island; }
-  bool hasRandomIslandAt(const ChunkIndex&) override { return false; }
-  void onChunkDropped(grelk::ChunkIsland&, grelk::GridChunkMarchingCubes&) override {}
-  void addRenewPoint(grelk::ChunkIsland&, const std::shared_ptr<framework::Entity>&) override {}
-  std::shared_ptr<Island> island = std::make_shared<Island>();
-};
+using bench::Islands;
+using bench::Scenes;
 
 // Loads a flat area of wide x deep chunks of the surface layer (all alike:
 // each holds the island's surface and is meshed) through the pending list
 // and the loading pass, one chunk per turn, and returns the seconds it took.
 double loadArea(int wide, int deep, const std::string& folder) {
-  auto processing = framework::Processing::create();
-  processing->init();
-  processing->start();
-  grelk::Gamestate::get().setProcessing(processing);
-  auto grid = std::make_shared<grelk::Grid>(grelk::createGridChunk, std::make_shared<grelk::TerraGen>(), processing,
-                                            false);
-  grid->setWorldFolder(folder);
-  grid->setIslands(std::make_shared<Islands>());
-  grid->setSceneFactory(std::make_shared<Scenes>());
-  grid->init();
-  auto helper = grid->getChunkHelper();
+  bench::FlatIslandWorld world(folder, std::make_shared<Scenes>());
+  const auto& helper = world.helper;
   helper->showLayersAround(ChunkIndex(2, 0, 0, 0));
 
   // Queue the block while paused, so that the timed part is the loading.
@@ -109,12 +51,6 @@ double loadArea(int wide, int deep, const std::string& folder) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (helper->getLoadedIndices().size() != std::size_t(wide) * deep) std::abort();  // the area must be whole
 
-  grid->unloadAll();
-  grid.reset();
-  grelk::Gamestate::get().setProcessing(nullptr);
-  processing->stop();
-  processing->destroy();
-  framework::Processing::releaseCreated();
   return seconds;
 }
 

@@ -197,8 +197,18 @@ IrrlichtFactory::NodePtr IrrlichtFactory::wrap(scene::ISceneNode* node) {
 }
 
 scene::ISceneNode* IrrlichtFactory::makeDetached(const std::function<scene::ISceneNode*()>& make) {
-  if (!m_SceneManager) return nullptr;
-  return invokeOnRenderThread<scene::ISceneNode*>(m_RenderWorker, [make]() -> scene::ISceneNode* {
+  if (!m_SceneManager || !m_RenderWorker) return nullptr;
+  // The build is made on the render thread and the caller waits for it, but
+  // only so long: a worker the render thread is busy with (or waits on) must
+  // not be held for good. A caller that gave up gets no node, and a build
+  // that finishes after that drops its node again instead of leaking it.
+  struct Handover {
+    std::mutex lock;
+    bool abandoned = false;
+    scene::ISceneNode* node = nullptr;
+  };
+  const auto handover = std::make_shared<Handover>();
+  const auto build = [make]() -> scene::ISceneNode* {
     scene::ISceneNode* node = make();
     if (!node) return nullptr;
     // The scene manager hangs every new node on the root; keep the
@@ -206,7 +216,21 @@ scene::ISceneNode* IrrlichtFactory::makeDetached(const std::function<scene::ISce
     node->grab();
     node->remove();
     return node;
+  };
+  if (m_RenderWorker->isCurrentThread()) return build();
+  m_RenderWorker->runAndWait("making a scene node", kNodeBuildPatience, [handover, build] {
+    scene::ISceneNode* node = build();
+    std::lock_guard<std::mutex> lock(handover->lock);
+    if (handover->abandoned) {
+      if (node) node->drop();
+      return;
+    }
+    handover->node = node;
   });
+  std::lock_guard<std::mutex> lock(handover->lock);
+  // A build that finished just after the time-out is still taken.
+  if (!handover->node) handover->abandoned = true;
+  return handover->node;
 }
 
 IrrlichtFactory::NodePtr IrrlichtFactory::createSphereNode(double radius, int segments) {

@@ -10,6 +10,7 @@
 // is never held while waiting for the render thread, and every creation
 // runs on the render thread, where it checks the cache again, so one key is
 // made once even when several threads miss at the same moment.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -128,6 +129,8 @@ class IrrlichtFactory : public std::enable_shared_from_this<IrrlichtFactory> {
   NodePtr wrap(irr::scene::ISceneNode* node);
   // Runs make() on the render thread and takes the node out of the scene
   // graph there, keeping the construction's reference.
+  // How long a node's maker waits for the render thread to build it.
+  static constexpr std::chrono::milliseconds kNodeBuildPatience{10000};
   irr::scene::ISceneNode* makeDetached(const std::function<irr::scene::ISceneNode*()>& make);
   std::int32_t cachedShader(const std::uint32_t& kind, bool recreate, const std::function<std::int32_t()>& create);
 

@@ -22,6 +22,7 @@
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/tools/RegisterTools.h"
+#include "game/weapons/bombs/RegisterBombs.h"
 
 namespace grelk {
 
@@ -49,6 +50,7 @@ void registerGameContent() {
   registerPlantCreators();
   registerObjectCreators();
   registerToolCreators();
+  registerBombCreators();
   setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
     entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
   });

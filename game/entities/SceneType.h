@@ -49,6 +49,7 @@ enum SceneType : std::uint32_t {
   FIRE_BOMB = 29,
   METAL_TREE = 30,
   DROVEN_HOUSE = 31,
+  EXPLOSION = 32,         // an explosion or its smoke
   TOOL_ITEM = 100,        // the item registry's kind of every held tool
   WEAPON_GHOST = 101,     // an explosion's ghost sphere
   WEAPON_BOMB = 102,      // a thrown bomb

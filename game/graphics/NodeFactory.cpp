@@ -56,10 +56,19 @@ NodePtr attachLater(const std::shared_ptr<NodeFactory_impl>& factory, const Node
   return node;
 }
 
+// How long a caller waits for its node to be attached. The wait is bounded
+// so that a worker the render thread itself waits on (the processing worker
+// during a frame) is never held for good: after it the node is returned all
+// the same and is attached when the render thread comes to it.
+constexpr framework::Worker::Patience kAttachPatience{2000};
+
 NodePtr attachAndWait(const std::shared_ptr<NodeFactory_impl>& factory, const NodePtr& node) {
   if (!factory || !node) return node;
   std::shared_ptr<IrrlichtFactory> scene = factory->getFactory();
-  framework::irrlicht::invokeOnRenderThreadAndWait(scene->getRenderWorker(), [scene, node] { scene->addToScene(node); });
+  const std::shared_ptr<framework::Worker> render = scene->getRenderWorker();
+  if (!render) return node;
+  // The call owns the scene and the node, so it may still run after a time-out.
+  render->runAndWait("attaching a scene node", kAttachPatience, [scene, node] { scene->addToScene(node); });
   return node;
 }
 
@@ -306,6 +315,16 @@ NodePtr createBillboardNodeWithCallback(const NodeCallback& callback, const Vect
                                         double height) {
   auto f = installed("createBillboardNode");
   return f ? attachLater(f, f->createBillboardNode(position, width, height), callback) : nullptr;
+}
+
+void showSpriteSheetCell(const NodePtr& node, float u, float v, float cellSize) {
+  onRenderThread(node, [u, v, cellSize](irr::scene::ISceneNode* engine) {
+    if (engine->getMaterialCount() == 0) return;
+    irr::core::matrix4 transform;
+    transform.buildTextureTransform(0.0f, irr::core::vector2df(0.0f, 0.0f), irr::core::vector2df(u, v),
+                                    irr::core::vector2df(cellSize, cellSize));
+    engine->getMaterial(0).setTextureMatrix(0, transform);
+  });
 }
 
 }  // namespace grelk

@@ -3,7 +3,9 @@
 // once; the node joins the scene graph on the render thread, and the caller
 // picks how it learns of that: not at all (plain), through a callback
 // (WithCallback: the callback gets the node after it was attached), or by
-// waiting (AndWait: returns once attached). Engine nodes are made on the
+// waiting (AndWait: returns once attached, or after a bounded wait when the
+// render thread is busy or itself waits on the caller; the node is then
+// attached later all the same). Engine nodes are made on the
 // render thread; a model's mesh is loaded there later, and its node stays
 // "not ready" (so the Processing does not start the entity) until then.
 //
@@ -122,5 +124,9 @@ NodePtr createTextNodeWithCallback(const NodeCallback& callback, const Vector& p
 
 NodePtr createBillboardNodeWithCallback(const NodeCallback& callback, const Vector& position, double width,
                                         double height);
+// Shows one cell of a sprite sheet on the node: the texture matrix of layer 0
+// of its first material moves to (u, v) and scales to one cell. Queued after
+// the node's own render-thread work; nothing when the node was never built.
+void showSpriteSheetCell(const NodePtr& node, float u, float v, float cellSize);
 
 }  // namespace grelk

@@ -50,14 +50,18 @@ LayerChoice levelOfDetailFor(std::int64_t d) {
 
 int craterReach(double factor) {
   // 2 - trunc(factor x (-1/9)); a radius that is not a number reaches as a
-  // small one, and wild radii are held to a reach the map walk can serve.
-  constexpr int kMaxReach = 1 << 20;
+  // small one, and wild radii are held to the largest reach.
+  constexpr int kMaxReach = kMaxCraterReach;
   const double extra = std::trunc(factor * (-1.0 / 9.0));
   if (std::isnan(extra)) return 2;
   const double reach = 2.0 - extra;
   if (reach > kMaxReach) return kMaxReach;
   if (reach < 0.0) return 0;
   return static_cast<int>(reach);
+}
+
+bool isDiggableCrater(double factor, const framework::GrelkVector<4, double, 0>& centre) {
+  return std::isfinite(factor) && std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z);
 }
 
 std::vector<ChunkIndex> missingChunksAround(const ChunkIndex& s, const LoadingExtent& extent,

@@ -43,8 +43,14 @@ std::int64_t squaredChunkDistance(const ChunkIndex& a, const ChunkIndex& b);
 LayerChoice levelOfDetailFor(std::int64_t d);
 
 // Chunks around the edited chunk that a crater of this radius reaches:
-// 2 below 9, 3 from 9, 4 from 18, and so on (clamped for wild radii).
+// 2 below 9, 3 from 9, 4 from 18, and so on, at most kMaxCraterReach (the
+// largest blast in the game reaches 2; a wild radius from a message must not
+// make one edit walk and re-mesh thousands of chunks).
+constexpr int kMaxCraterReach = 6;
 int craterReach(double factor);
+// A crater asked for by a message is dug only with a finite radius at a
+// finite centre.
+bool isDiggableCrater(double factor, const framework::GrelkVector<4, double, 0>& centre);
 
 // The three terrain edits of messages 179, 180 and 181.
 enum class TerrainEdit { Crater, Carve, Fill };

@@ -7,6 +7,7 @@
 #include "framework/platform/Logging.h"
 #include "framework/Worker.h"
 #include "framework/PhysicsComponent.h"
+#include "game/world/ChunkJobs.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/GridEntityRecords.h"
 #include "game/world/GridIslands.h"
@@ -279,6 +280,13 @@ void Grid::handleGridChunkEntityMessage(const framework::messages::GridEntityMes
 }
 
 void Grid::handleCraterMessage(const framework::messages::DigCraterMessage& message) {
+  // The message may come from a peer or a damaged record: a radius or centre
+  // that is not a number would carve every sample it touches into garbage.
+  if (!isDiggableCrater(message.getFactor(), message.getVector())) {
+    GRELK_WARN("Crater refused: radius " << message.getFactor() << " at " << message.getVector().x << ", "
+                                         << message.getVector().y << ", " << message.getVector().z);
+    return;
+  }
   digCrater(message.getFactor(), message.getVector());
 }
 

@@ -202,7 +202,10 @@ void GridChunkHelper::setLoadingExtent(const ChunkIndex& segment) {
     if (m_ExtentOverride) extent = *m_ExtentOverride;
     m_Extent = extent;
   }
-  Gamestate::get().setViewRange(framework::GrelkVector<4, double, 0>(extent.x, extent.y, extent.z, 0.0));
+  // Published in world units (8 per chunk): the explosions measure their
+  // distance from the player against it.
+  constexpr double k = framework::math::kChunkSize;
+  Gamestate::get().setViewRange(framework::GrelkVector<4, double, 0>(extent.x * k, extent.y * k, extent.z * k, 0.0));
 }
 
 void GridChunkHelper::overrideLoadingExtent(const std::optional<LoadingExtent>& extent) {

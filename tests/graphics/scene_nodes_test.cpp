@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "framework/rendering/Model.h"
 #include "game/graphics/NodeFactory.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -309,6 +311,32 @@ TEST_F(SceneNodes, WaitingCreationAttachesBeforeItReturnsAndCallbacksComeInOrder
 TEST(NodeFunctions, WithoutAnInstalledFactoryNothingIsMade) {
   grelk::installNodeFactory(nullptr);
   EXPECT_FALSE(grelk::createSphereNode(V(), 4, nullptr, 1.0));
+}
+
+// A render thread that is busy (here: held until the test lets it go) must
+// not hold the caller of a node creation for good: the caller gives up with
+// no node, and the build that runs later drops its node instead of leaving
+// it in the scene or leaking it.
+TEST_F(SceneNodes, ACreationGivesUpOnABusyRenderThreadAndLeavesNothingBehind) {
+  const irr::u32 before = rootChildren();
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> open = gate->get_future().share();
+  renderWorker->post([open] { open.wait(); });
+  std::atomic<bool> returned{false};
+  grelk::NodePtr sphere;
+  std::thread caller([&] {
+    sphere = grelk::createSphereNodeAndWait(V(1, 1, 1, 0), 8, nullptr, 2.0);
+    returned.store(true);
+  });
+  const bool gaveUp = testsupport::waitFor([&] { return returned.load(); });
+  gate->set_value();
+  caller.join();
+  ASSERT_TRUE(gaveUp) << "the caller waited on the busy render thread without end";
+  const auto irrNode = std::dynamic_pointer_cast<IrrNode>(sphere);
+  ASSERT_TRUE(irrNode);
+  EXPECT_EQ(nullptr, irrNode->getSceneNode()) << "no engine node was built while the render thread was held";
+  onRenderThread([] {});
+  EXPECT_EQ(rootChildren(), before) << "the late build left nothing in the scene";
 }
 
 }  // namespace

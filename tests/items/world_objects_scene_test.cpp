@@ -17,7 +17,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/SelectableObject.h"
 #include "game/items/WoodenTower.h"
-#include "graphics/FakeGraphicsEnvironment.h"
+#include "graphics/NullDriverBodyFixture.h"
 #include "tests/support/WaitFor.h"
 
 namespace world_objects_scene_test {
@@ -26,41 +26,13 @@ using namespace grelk;
 using components_test::BodyPtr;
 using framework::Vector4d;
 
-class WorldObjectsScene : public components_test::BodyFixture {
+class WorldObjectsScene : public tarvok_test::NullDriverBodyFixture {
  protected:
   void SetUp() override {
-    BodyFixture::SetUp();
+    NullDriverBodyFixture::SetUp();
     InventoryFactory::registerItemTypes();
-    environment = std::make_shared<tarvok_test::FakeGraphicsEnvironment>(processing, irr::video::EDT_NULL);
-    gui->start();
-    graphics = std::make_shared<Graphics>(gui, nullptr, environment);
-    ASSERT_TRUE(graphics->runInit());
     // Bodies come to rest on this floor, top face at height 0.
     addBodyEntity(Vector4d(), 0, slab());
-  }
-  // The entities let go of their nodes before the scene goes.
-  void dropBodyHandles() override {
-    entities.clear();
-    graphics->runStop();
-    graphics->runDestroy();
-    gui->stopAndJoin();
-    graphics.reset();
-    // The Graphics set-up installs its factory process-wide, and the
-    // factory holds the processing.
-    installNodeFactory(nullptr);
-    environment.reset();
-  }
-
-  // Adds the entity and runs frames until its node has been built on the
-  // render worker and the entity has started.
-  void bringUp(const std::shared_ptr<framework::Entity>& entity) {
-    processing->addEntity(entity);
-    entities.push_back(entity);
-    EXPECT_TRUE(testsupport::waitFor([&] {
-      frame();
-      drainWorld();
-      return entity->getStage() == 2;
-    })) << "the entity never started";
   }
   static BodyPtr bodyOf(const framework::Entity& entity) {
     return entity.getComponent<framework::component::PhysicsComponent>();
@@ -70,10 +42,6 @@ class WorldObjectsScene : public components_test::BodyFixture {
       if (sub == child) return true;
     return false;
   }
-
-  std::shared_ptr<tarvok_test::FakeGraphicsEnvironment> environment;
-  std::shared_ptr<framework::Worker> gui = std::make_shared<framework::Worker>("GUI");
-  std::shared_ptr<Graphics> graphics;
 };
 
 TEST_F(WorldObjectsScene, AStorehouseBuiltAwayFromTheOriginHasATowerWithAGlowSphere) {

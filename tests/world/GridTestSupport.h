@@ -107,6 +107,47 @@ struct RecordLog {
   std::map<std::string, int> savedCounts;  // path -> entities written last
 };
 
+// Records the corners of the chunks whose meshes, and whose collision meshes
+// (with triangles), were made or rebuilt, from the chunk worker's thread.
+class RebuiltChunks : public FakeSceneFactory {
+ public:
+  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
+                                                                      const grelk::Meshbuilder& builder,
+                                                                      bool rebuilding) override {
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_Corners.insert(corner);
+    }
+    return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
+  }
+  std::shared_ptr<framework::component::Component> createTriangleMeshShape(
+      const Vector4d& corner, const Vector4d& vector, std::unique_ptr<btTriangleMesh> mesh) override {
+    if (mesh && mesh->getNumTriangles() > 0) {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_BodyCorners.insert(corner);
+    }
+    return FakeSceneFactory::createTriangleMeshShape(corner, vector, std::move(mesh));
+  }
+  std::set<Vector4d> corners() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Corners;
+  }
+  std::set<Vector4d> bodyCorners() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_BodyCorners;
+  }
+  void clear() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Corners.clear();
+    m_BodyCorners.clear();
+  }
+
+ private:
+  mutable std::mutex m_Lock;
+  std::set<Vector4d> m_Corners;
+  std::set<Vector4d> m_BodyCorners;
+};
+
 class GridFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -60,9 +60,22 @@ TEST(CraterReachRule, GrowsByOneChunkPerNineUnits) {
                         {18.0, 4}, {27.0, 5}, {-9.0, 1}, {-18.0, 0}, {-1e9, 0}};
   for (const auto& c : cases) EXPECT_EQ(grelk::craterReach(c.factor), c.reach) << "factor " << c.factor;
   EXPECT_EQ(grelk::craterReach(std::numeric_limits<double>::quiet_NaN()), 2);
-  const int wild = grelk::craterReach(1e300);
-  EXPECT_GT(wild, 1000);
-  EXPECT_LE(wild, 1 << 20) << "a wild radius is held to a reach the jobs can walk";
+  EXPECT_EQ(grelk::craterReach(1e300), grelk::kMaxCraterReach) << "a wild radius is held to the largest reach";
+  EXPECT_EQ(grelk::craterReach(std::numeric_limits<double>::infinity()), grelk::kMaxCraterReach);
+  EXPECT_EQ(grelk::craterReach(36.0), grelk::kMaxCraterReach);
+}
+
+TEST(CraterReachRule, OnlyFiniteCratersAreDug) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const framework::GrelkVector<4, double, 0> centre(1.0, 2.0, 3.0, 0.0);
+  EXPECT_TRUE(grelk::isDiggableCrater(3.2, centre));
+  EXPECT_FALSE(grelk::isDiggableCrater(nan, centre));
+  EXPECT_FALSE(grelk::isDiggableCrater(inf, centre));
+  EXPECT_FALSE(grelk::isDiggableCrater(-inf, centre));
+  EXPECT_FALSE(grelk::isDiggableCrater(2.0, framework::GrelkVector<4, double, 0>(nan, 0.0, 0.0, 0.0)));
+  EXPECT_FALSE(grelk::isDiggableCrater(2.0, framework::GrelkVector<4, double, 0>(0.0, inf, 0.0, 0.0)));
+  EXPECT_FALSE(grelk::isDiggableCrater(2.0, framework::GrelkVector<4, double, 0>(0.0, 0.0, -inf, 0.0)));
 }
 
 TEST(MissingChunks, WalkLeavesOutTheEndsOfXAndSortsNearestFirst) {

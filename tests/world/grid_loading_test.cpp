@@ -143,7 +143,8 @@ TEST_F(LoadingTest, ExtentFollowsThePlayersColumnAndIsPublished) {
   for (const Case& c : {Case{3, {4, 4, 12}}, Case{10, {14, 4, 12}}, Case{40, {16, 4, 12}}, Case{100, {22, 4, 12}}}) {
     helper->setLoadingExtent(ChunkIndex(c.column, 0, 0, 0));
     EXPECT_TRUE(helper->getLoadingExtent() == c.extent) << c.column;
-    EXPECT_EQ(grelk::Gamestate::get().getViewRange(), Vector4d(c.extent.x, c.extent.y, c.extent.z, 0)) << c.column;
+    EXPECT_EQ(grelk::Gamestate::get().getViewRange(), Vector4d(c.extent.x, c.extent.y, c.extent.z, 0) * 8.0)
+        << "in world units: " << c.column;
   }
 }
 

@@ -21,16 +21,7 @@ namespace bridge_terrain_test {
 using framework::Vector4d;
 using grelk::ChunkIndex;
 
-// The corners of the chunks whose meshes were made or rebuilt.
-class RebuiltChunks : public worldtest::FakeSceneFactory, public worldtest::CornerSet {
- public:
-  std::shared_ptr<framework::component::NodeComponent> createMeshNode(const Vector4d& corner,
-                                                                      const grelk::Meshbuilder& builder,
-                                                                      bool rebuilding) override {
-    insert(corner);
-    return FakeSceneFactory::createMeshNode(corner, builder, rebuilding);
-  }
-};
+using worldtest::RebuiltChunks;
 
 class BridgeOverTerrain : public worldtest::GridFixture {
  protected:
