@@ -80,12 +80,19 @@ std::shared_ptr<BulletShape> BulletShape::self() {
 
 bool BulletShape::isOnPhysicsThread() const { return !m_Worker || m_Worker->isCurrentThread(); }
 
+// Work posted to an ended worker never runs: its queue would keep the shape
+// (and through the body's user data the shape itself) alive for ever, and a
+// body made while the World stops would never be freed. Once the worker has
+// ended nothing else steps the world or touches the body, so the work runs
+// on the calling thread instead.
+bool BulletShape::physicsWorkerEnded() const { return m_Worker && m_Worker->isStopped() && !m_Worker->hasThread(); }
+
 void BulletShape::onPhysicsThread(std::function<void(BulletShape&)> work) {
   std::shared_ptr<BulletShape> keep = self();
   auto task = [keep, work = std::move(work)] {
     if (!keep->isBodyDestroyed()) work(*keep);
   };
-  if (isOnPhysicsThread()) {
+  if (isOnPhysicsThread() || physicsWorkerEnded()) {
     task();
   } else {
     m_Worker->post(task);
@@ -95,7 +102,7 @@ void BulletShape::onPhysicsThread(std::function<void(BulletShape&)> work) {
 void BulletShape::runOnPhysicsThread(std::function<void(BulletShape&)> work) {
   std::shared_ptr<BulletShape> keep = self();
   auto task = [keep, work = std::move(work)] { work(*keep); };
-  if (isOnPhysicsThread()) {
+  if (isOnPhysicsThread() || physicsWorkerEnded()) {
     task();
   } else {
     m_Worker->post(task);

@@ -120,6 +120,7 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   // Publishes the body's current rotation for readers on other threads.
   void publishRotation();
   bool isOnPhysicsThread() const;
+  bool physicsWorkerEnded() const;
 
   // Runs work on the body on the physics worker, holding the shape alive; at
   // once when already there. The work is skipped once the body is destroyed.

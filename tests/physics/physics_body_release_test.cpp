@@ -40,6 +40,28 @@ TEST_F(PhysicsBodyReleaseTest, ABodyNoWorldTookIsFreedWithItsShapeWhenItsEntityG
   EXPECT_TRUE(watch.expired()) << "the body's user data still holds its shape (and the processing)";
 }
 
+// A body made while the World stops may outlive the physics worker: its
+// release, which would have been queued there, runs on the entity's thread.
+TEST_F(PhysicsBodyReleaseTest, ABodyNoWorldTookIsFreedEvenAfterThePhysicsWorkerHasEnded) {
+  physics->disconnectAll();
+  PhysicsPtr body = box();
+  std::weak_ptr<framework::component::PhysicsComponent> watch = body;
+  auto entity = addEntity(Vector4d(0, 5, 0, 0), 3, body);
+  ASSERT_FALSE(inWorld(body));
+  world->stopAndJoin();
+
+  body.reset();
+  processing->removeEntity(entity);
+  drainProcessing();
+  entities.erase(std::remove(entities.begin(), entities.end(), entity), entities.end());
+  entity.reset();
+  EXPECT_TRUE(watch.expired()) << "the release was queued on a worker that will never run it";
+
+  // The fixture's end needs a running physics thread.
+  world = std::make_shared<framework::Worker>("World");
+  world->start();
+}
+
 TEST_F(PhysicsBodyReleaseTest, ABodyInTheWorldStaysThereForItsContainerToFree) {
   PhysicsPtr body = box();
   std::weak_ptr<framework::component::PhysicsComponent> watch = body;
