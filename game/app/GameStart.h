@@ -58,7 +58,8 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   static constexpr double kPlayerMass = 90.0;
   static const framework::Vector4d kStartPosition;  // (13, -1.5, 0)
 
-  // Null players or missions: the stand-ins.
+  // Null players: the real players (GamePlayerEntities). Null missions: none
+  // until the missions are built.
   GameStart(std::shared_ptr<GamePlayers> players = nullptr, std::shared_ptr<GameMissions> missions = nullptr);
   ~GameStart();
 
@@ -156,7 +157,7 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   bool m_PlayerFileReplaceable = false;
 };
 
-// The game's start over the stand-ins (players, missions) and the engine's
+// The game's start with the real players, no missions yet, and the engine's
 // chunk nodes and bodies, installed into the World's parts.
 std::shared_ptr<GameStart> installGameStart(WorldParts& parts);
 

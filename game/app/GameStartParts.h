@@ -1,9 +1,8 @@
 #pragma once
 // What starting a game needs of subsystems that are built around it: the
-// player classes and the missions. The game start holds one of each; until
-// the real ones exist the stand-ins of GameStartStandIns.h fill in: a player
-// that is an entity with a camera and a player file holding its position,
-// and no missions.
+// player classes and the missions. The game start holds one of each: the
+// real players (GamePlayerEntities.h) and, until the missions are built,
+// the stand-in of GameStartStandIns.h, which makes none.
 #include <cstdint>
 #include <list>
 #include <memory>

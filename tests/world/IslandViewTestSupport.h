@@ -29,6 +29,10 @@
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/app/GameStart.h"
 #include "game/graphics/Graphics.h"
+#include "game/player/CameraComponent.h"
+#include "game/player/Player.h"
+#include "framework/PhysicsComponent.h"
+#include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
 #include "game/world/Grid.h"
@@ -245,39 +249,63 @@ class IslandView : public worldtest::WorldFixture {
     return picture;
   }
 
-  // The stand-in player starts enclosed by the island's rock, so the view
-  // moves to a few units above the ground of the start column, heading the
-  // way the player's camera faces (+z) and tilted down, so that ground fills
-  // the lower half and the sky the top of the picture. Answers the picture
-  // row of the horizon.
+  // The player stands on the ground of the start column, turned to face +z
+  // and tilted down, so that ground fills the lower half and the sky the
+  // top of the picture. Answers the picture row of the horizon.
   int lookOverTheIsland() { return lookFromTheIsland(kTilt); }
 
-  // The same place, tilted by the angle (radians, positive down).
+  // The same place, tilted by the angle (radians, positive down). The view
+  // is the player's own camera: the player is moved and turned as the game
+  // does it (a teleport, a look turn), never the engine camera behind its
+  // back, which the camera component would put back at the next report.
   int lookFromTheIsland(float tilt) {
+    const auto player = std::dynamic_pointer_cast<grelk::Player>(grelk::Gamestate::get().getPlayer());
+    EXPECT_NE(player, nullptr) << "a new world has the real player";
+    if (!player) return -1;
+    // The body's set-up must have gone out before it is moved and turned.
+    EXPECT_TRUE(waitFor([&] {
+      const auto body = player->getBody();
+      return body && player->getComponent<framework::component::PhysicsComponent>() == body && player->getCamera();
+    })) << "the player's body and camera are there";
     framework::Vector4d ground;
     EXPECT_TRUE(start->getGrid()->findSurface(grelk::GameStart::kStartPosition, ground)) << "no ground at the start";
-    const framework::Vector4d eye(ground.x, ground.y + kEyeHeight, ground.z, 0.0);
-    grelk::Gamestate::get().getPlayer()->sendMessage(framework::Entity::PositionMessage(eye));
-    // The camera node has moved once this runs on the render thread.
-    const irr::core::vector3df from(static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
-    const irr::core::vector3df ahead(0.0f, 0.0f, 1.0f);
-    onWorld([&] {
-      irr::scene::ICameraSceneNode* camera = world->getGraphics()->engineForTests().sceneManager->getActiveCamera();
-      ASSERT_NE(camera, nullptr);
-      camera->setTarget(from + ahead * std::cos(tilt) - irr::core::vector3df(0, 1, 0) * std::sin(tilt));
-    });
-    EXPECT_TRUE(waitFor([&] { return areaMeshed(eye); }));
+    const framework::Vector4d standAt(ground.x, ground.y + kStandHeight, ground.z, 0.0);
+    player->teleport(standAt);
+    const std::shared_ptr<grelk::CameraComponent> camera = player->getCamera();
+    const framework::Vector4d facing = camera->getView();
+    player->sendMessage(framework::messages::AddRotatePlayerMessage(-std::atan2(facing.x, facing.z), tilt));
+    EXPECT_TRUE(waitFor([&] {
+      const framework::Vector4d view = camera->getView();
+      return std::abs(view.x) < 0.02 && std::abs(view.y + std::sin(tilt)) < 0.02 && view.z > 0.0;
+    })) << "the view turns to +z, tilted by " << tilt;
+    EXPECT_TRUE(waitFor([&] { return areaMeshed(standAt); }));
+    // At rest on the ground: the body has woken on its terrain and landed.
+    framework::Vector4d last = player->getPosition();
+    EXPECT_TRUE(waitFor([&] {
+      const framework::Vector4d now = player->getPosition();
+      const bool still = std::abs(now.y - last.y) < 1e-3 && std::abs(now.y - ground.y) < 2.0;
+      last = now;
+      return waitTicks(5) && still;
+    })) << "the player comes to rest on the ground";
     EXPECT_TRUE(waitTicks(30)) << "the meshes and the moved dome reach the scene";
-    // Far ahead at eye height: where the engine puts the horizon.
+    // Far ahead, level with the eye, along the engine camera's heading: where
+    // the engine puts the horizon.
     int row = -1;
     onWorld([&] {
       irr::scene::ISceneManager* scene = world->getGraphics()->engineForTests().sceneManager;
+      irr::scene::ICameraSceneNode* active = scene->getActiveCamera();
+      ASSERT_NE(active, nullptr);
+      const irr::core::vector3df from = active->getAbsolutePosition();
+      irr::core::vector3df ahead = active->getTarget() - from;
+      ahead.Y = 0.0f;
+      ahead.normalize();
       row = scene->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(from + ahead * 10000.0f).Y;
     });
     return row;
   }
 
-  static constexpr double kEyeHeight = 3.0;
+  // The player entity's centre above the ground it stands on.
+  static constexpr double kStandHeight = 0.8;
   static constexpr float kTilt = 0.5f;  // radians below level
 
   std::shared_ptr<grelk::GameStart> start;
