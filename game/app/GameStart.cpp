@@ -19,6 +19,7 @@
 #include "framework/messages/families/InventoryFamilies.h"
 #include "game/app/ContinueWorld.h"
 #include "game/app/GameData.h"
+#include "game/app/GamePlayerEntities.h"
 #include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
 #include "game/app/Settings.h"
@@ -76,7 +77,7 @@ std::string worldFilePath(const std::string& name) {
 const framework::Vector4d GameStart::kStartPosition(13.0, -1.5, 0.0, 0.0);
 
 GameStart::GameStart(std::shared_ptr<GamePlayers> players, std::shared_ptr<GameMissions> missions)
-    : m_Players(players ? std::move(players) : std::make_shared<StandInPlayers>()),
+    : m_Players(players ? std::move(players) : std::make_shared<GamePlayerEntities>()),
       m_Missions(missions ? std::move(missions) : std::make_shared<NoMissions>()),
       m_MakeSceneFactory([](const std::shared_ptr<const GameAssetHandles>& assets) -> std::shared_ptr<ChunkSceneFactory> {
         // Without graphics there is nothing to draw chunks with.
