@@ -196,7 +196,8 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
   EXPECT_TRUE(waitFor([&] { return drive->isFlying(); })) << "the second Space did not fly";
   EXPECT_TRUE(waitFor([&] { return drive->getCurrentFuel() < fuelBeforeFlight - 1.0; }))
       << "flying burnt no fuel: " << drive->getCurrentFuel() << " of " << fuelBeforeFlight;
-  EXPECT_GT(player->getPosition().y, groundBeforeFlight + 0.5) << "flying did not lift the player";
+  EXPECT_TRUE(waitFor([&] { return player->getPosition().y > groundBeforeFlight + 0.5; }))
+      << "flying did not lift the player";
   snapshot("flying");
   input.key(XK_space, false);
   EXPECT_TRUE(waitFor([&] { return !drive->isFlying() && drive->isStanding(); })) << "the player did not land";
