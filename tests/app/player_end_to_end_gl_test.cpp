@@ -22,6 +22,7 @@
 #include "game/player/PlayerFlyComponent.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
+#include "tests/support/RestWatch.h"
 #include "world/IslandViewTestSupport.h"
 // Last: Xlib's macros (None, Bool, KeyPress, ...) would clash with the
 // engine's and the game's names.
@@ -91,6 +92,17 @@ class PlayerEndToEnd : public islandview::IslandView {
       bool active = false;
       onWorld([&] { active = world->getGraphics()->isWindowActive(); });
       return active;
+    });
+  }
+
+  // Standing still on the ground with no key held: a Space now jumps.
+  bool waitForRest() {
+    testsupport::RestWatch watch(0.002, 5);
+    return waitFor([&] {
+      const framework::messages::MoveInput keys = drive->getMoveInputs();
+      const bool pushed = keys.forward != 0.0 || keys.backward != 0.0 || keys.left != 0.0 || keys.right != 0.0 ||
+                          keys.up != 0.0;
+      return watch.resting(player->getPosition(), drive->isStanding(), pushed, world->getTickCount());
     });
   }
 
@@ -180,12 +192,12 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
   snapshot("walked");
 
   // Space on the ground jumps.
-  ASSERT_TRUE(waitFor([&] { return drive->isStanding(); }));
+  ASSERT_TRUE(waitForRest()) << "the player did not come to rest after walking";
   const double ground = player->getPosition().y;
   input.tap(XK_space);
   EXPECT_TRUE(waitFor([&] { return player->getPosition().y > ground + 0.3; })) << "Space did not jump";
   snapshot("jumped");
-  ASSERT_TRUE(waitFor([&] { return drive->isStanding(); })) << "the jump never landed";
+  ASSERT_TRUE(waitForRest()) << "the jump never landed";
 
   // Space again while in the air holds the player up on fuel.
   const double fuelBeforeFlight = drive->getCurrentFuel();
@@ -262,10 +274,7 @@ TEST_F(PlayerEndToEnd, LosingTheFocusWithWHeldStopsTheWalk) {
   ASSERT_TRUE(input.focusAnotherWindow());
   EXPECT_TRUE(waitFor([&] { return drive->getMoveInputs().forward == 0.0; }))
       << "the player still walks after the window lost the focus";
-  ASSERT_TRUE(waitFor([&] {
-    const Vector4d v = drive->getVelocity();
-    return std::hypot(v.x, v.z) < 0.05 && drive->isStanding();
-  })) << "the player did not come to rest";
+  ASSERT_TRUE(waitForRest()) << "the player did not come to rest";
   const Vector4d resting = player->getPosition();
   ASSERT_TRUE(waitTicks(30));
   EXPECT_LT(horizontalDistance(player->getPosition(), resting), 0.1) << "the player walks on without the focus";

@@ -45,6 +45,8 @@ class XTestInput {
 
   bool focus(Window window) {
     if (!isViewable(window)) return false;
+    // On top, so the pointer over it reaches it too.
+    XRaiseWindow(m_Display, window);
     XSetInputFocus(m_Display, window, RevertToPointerRoot, CurrentTime);
     XSync(m_Display, False);
     return true;
