@@ -21,6 +21,7 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include "BenchWorld.h"
 #include "framework/Gamestate.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/MovementMessages.h"
@@ -67,40 +68,15 @@ bool waitFor(Condition condition, std::chrono::steady_clock::duration limit = kP
 // game data in a folder of its own.
 class PlayingWorld {
  public:
-  explicit PlayingWorld(const std::string& folder) : m_Previous(fs::current_path()) {
-    fs::current_path(TARVOK_RUN_FOLDER);
-    grelk::Gamestate::setGameDataFactory([folder] {
-      auto data = std::make_shared<grelk::GameData>(folder + "/gamedata.dat", folder + "/saves");
-      data->load();
-      return data;
-    });
-    auto options = std::make_shared<grelk::Options>(folder + "/settings.cfg");
-    grelk::Gamestate::get().setOptions(options);
-    grelk::WorldParts parts;
-    parts.driverType = irr::video::EDT_OPENGL;
-    m_Start = grelk::installGameStart(parts);
-    m_World = std::make_shared<grelk::World>(options, parts);
-    grelk::Gamestate::get().setWorld(m_World);
-    m_Started = m_World->runInit() && m_World->runStart();
-  }
-
-  ~PlayingWorld() {
-    if (m_Started) {
-      m_World->runStop();
-      m_World->runDestroy();
-    }
-    m_World.reset();
-    grelk::Gamestate::shutdown();
-    grelk::Gamestate::setGameDataFactory(nullptr);
-    std::error_code ignored;
-    fs::current_path(m_Previous, ignored);
-  }
+  // The run folder is the working folder before the World reads anything.
+  explicit PlayingWorld(const std::string& folder)
+      : m_Previous(enterRunFolder()), m_Game(folder, irr::video::EDT_OPENGL), m_World(m_Game.world()) {}
 
   // The problem, or an empty text once the player stands on the island.
   std::string startPlaying() {
-    if (!m_Started) return "the World did not start";
+    if (!m_Game.started()) return "the World did not start";
     m_World->getMessageService()->send(grelk::NewGameMessage("KeyLatency"));
-    if (!waitFor([&] { return m_Start->getCompletedStarts() >= 1; })) return "the new world did not start";
+    if (!waitFor([&] { return m_Game.start()->getCompletedStarts() >= 1; })) return "the new world did not start";
     m_Player = std::dynamic_pointer_cast<grelk::Player>(grelk::Gamestate::get().getPlayer());
     if (!m_Player) return "the world has no real player";
     m_Drive = m_Player->getComponent<grelk::PlayerFlyComponent>();
@@ -136,10 +112,23 @@ class PlayingWorld {
   const std::shared_ptr<grelk::Player>& player() const { return m_Player; }
 
  private:
-  fs::path m_Previous;
-  std::shared_ptr<grelk::GameStart> m_Start;
+  // Goes back to the working folder it left once the World has gone.
+  struct Folder {
+    fs::path previous;
+    ~Folder() {
+      std::error_code ignored;
+      fs::current_path(previous, ignored);
+    }
+  };
+  static Folder enterRunFolder() {
+    fs::path previous = fs::current_path();
+    fs::current_path(TARVOK_RUN_FOLDER);
+    return Folder{previous};
+  }
+
+  Folder m_Previous;
+  bench::BenchWorld m_Game;
   std::shared_ptr<grelk::World> m_World;
-  bool m_Started = false;
   std::shared_ptr<grelk::Player> m_Player;
   std::shared_ptr<grelk::PlayerFlyComponent> m_Drive;
   Window m_Window = 0;
