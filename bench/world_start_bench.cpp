@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "framework/Gamestate.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/WorldMessages.h"
@@ -71,43 +72,24 @@ StartArea inspectStartArea(grelk::GridChunkHelper& helper) {
 // seconds from the new-game message until the start area is meshed, or a
 // negative number when it never was.
 double startNewWorld(const std::string& folder, StartArea& finished) {
-  grelk::Gamestate::setGameDataFactory([folder] {
-    auto data = std::make_shared<grelk::GameData>(folder + "/gamedata.dat", folder + "/saves");
-    data->load();
-    return data;
-  });
-  auto options = std::make_shared<grelk::Options>(folder + "/settings.cfg");
-  grelk::Gamestate::get().setOptions(options);
-  grelk::WorldParts parts;
-  parts.driverType = irr::video::EDT_NULL;
-  const std::shared_ptr<grelk::GameStart> start = grelk::installGameStart(parts);
-  auto world = std::make_shared<grelk::World>(options, parts);
-  grelk::Gamestate::get().setWorld(world);
-  double seconds = -1.0;
-  if (world->runInit() && world->runStart()) {
-    const auto begin = Clock::now();
-    world->getMessageService()->send(grelk::NewGameMessage("Bench"));
-    while (Clock::now() - begin < kGiveUpAfter) {
-      const std::shared_ptr<grelk::Grid> grid = start->getGrid();
-      // The grid is published before its init makes the helper.
-      const std::shared_ptr<grelk::GridChunkHelper> helper = grid ? grid->getChunkHelper() : nullptr;
-      if (helper) {
-        const StartArea area = inspectStartArea(*helper);
-        if (area.chunks > 0 && area.missing == 0) {
-          seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-          finished = area;
-          break;
-        }
+  const bench::BenchWorld game(folder, irr::video::EDT_NULL);
+  if (!game.started()) return -1.0;
+  const auto begin = Clock::now();
+  game.world()->getMessageService()->send(grelk::NewGameMessage("Bench"));
+  while (Clock::now() - begin < kGiveUpAfter) {
+    const std::shared_ptr<grelk::Grid> grid = game.start()->getGrid();
+    // The grid is published before its init makes the helper.
+    const std::shared_ptr<grelk::GridChunkHelper> helper = grid ? grid->getChunkHelper() : nullptr;
+    if (helper) {
+      const StartArea area = inspectStartArea(*helper);
+      if (area.chunks > 0 && area.missing == 0) {
+        finished = area;
+        return std::chrono::duration<double>(Clock::now() - begin).count();
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    world->runStop();
-    world->runDestroy();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  world.reset();
-  grelk::Gamestate::shutdown();
-  grelk::Gamestate::setGameDataFactory(nullptr);
-  return seconds;
+  return -1.0;
 }
 
 void BM_NewWorldStartArea(benchmark::State& state) {

@@ -45,3 +45,17 @@ if(OpenSSL_FOUND)
   target_link_libraries(tarvok_openssl INTERFACE OpenSSL::SSL OpenSSL::Crypto)
   target_compile_definitions(tarvok_openssl INTERFACE TARVOK_HAVE_OPENSSL)
 endif()
+
+# Real key and mouse events for the end-to-end tests and the input latency
+# benchmark (XTest, from libxtst-dev of scripts/install-deps).
+find_package(X11)
+add_library(tarvok_xtest INTERFACE)
+if(X11_FOUND AND X11_Xtst_FOUND)
+  target_include_directories(tarvok_xtest SYSTEM INTERFACE ${X11_INCLUDE_DIR} ${X11_Xtst_INCLUDE_PATH})
+  target_link_libraries(tarvok_xtest INTERFACE ${X11_Xtst_LIB} ${X11_X11_LIB})
+  set(TARVOK_HAVE_XTEST ON)
+else()
+  set(TARVOK_HAVE_XTEST OFF)
+  message(WARNING "libXtst was not found (run scripts/install-deps): the end-to-end tests and the "
+                  "key latency benchmark are left out")
+endif()

@@ -80,11 +80,20 @@ void PlayerFlyComponent::update() {
     sendMessage(fm::FlyMoveMessage(0.0, speed, seconds, input, m_IsStanding.load(), flying));
     m_HasTakenOff.store(true);
   } else if (moving) {
+    m_WalkFrictionOff.store(true);
     sendMessage(fm::FrictionMessage(0.0, Vector4d(0.0, 1.0, 0.0, 0.0)));
     const Vector4d velocity = getVelocity();
     const double horizontal = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
     const double target = horizontal + (speed - horizontal) * kWalkingSmoothing;
     sendMessage(fm::WalkMoveMessage(target, speed, seconds, input, m_IsStanding.load(), flying));
+  }
+
+  // A key let go while this frame still walked has its friction sent before
+  // the frame's own (they come from different threads), which would leave
+  // the body sliding without friction for good: the first frame with no key
+  // held stops it again.
+  if (!moving && !flying && m_WalkFrictionOff.exchange(false)) {
+    sendMessage(fm::FrictionMessage(kStopFriction, Vector4d(0.0, 1.0, 0.0, 0.0)));
   }
 
   if (gainFuelUnlessOverfull(seconds)) reportFuel();

@@ -47,6 +47,8 @@ class PlayerFlyComponent : public framework::component::Component {
   static constexpr double kWalkingSmoothing = 0.3333333333333333;
   static constexpr double kJumpPush = 5.0;
   static constexpr double kNormalGravity = -10.0;
+  // The body's friction when no key moves it (the keys' release sets it too).
+  static constexpr double kStopFriction = 5.0;
 
   explicit PlayerFlyComponent(const std::shared_ptr<framework::Entity>& owner);
   ~PlayerFlyComponent() override;
@@ -117,6 +119,9 @@ class PlayerFlyComponent : public framework::component::Component {
   std::atomic<bool> m_IsFlying{false};
   std::atomic<bool> m_IsStanding{false};
   std::atomic<bool> m_HasTakenOff{false};
+  // A walking frame took the friction off; the first frame without a key
+  // held puts it back.
+  std::atomic<bool> m_WalkFrictionOff{false};
   DriveTimeStep m_TimeStep;
   // Guards the tank, the strength and the level table.
   mutable std::mutex m_FuelLock;

@@ -91,6 +91,30 @@ TEST_F(WalkingAndFlying, AWalkingFrameSendsItsMessagesInOrder) {
   EXPECT_NEAR(fuelReports<fm::FuelReportMessage>().back().first, 100.04, 1e-9);
 }
 
+// The key's release sends the stopping friction itself, but from the window's
+// thread: when it lands between a walking frame's reading of the keys and
+// that frame's friction 0, the body would slide on without friction. So the
+// first frame after walking with no key held stops the body again, once.
+TEST_F(WalkingAndFlying, TheFirstFrameAfterWalkingWithNoKeyHeldPutsTheFrictionBackOnce) {
+  makeDriver();
+  strength(1.0, 2.0);
+  stand(true);
+  input<fm::MoveForwardMessage>(1.0);
+  frameAt(0.1);
+  input<fm::MoveForwardMessage>(0.0);
+  log.clear();
+  frameAt(0.2);
+  const auto friction = log.of<fm::FrictionMessage>("owner");
+  ASSERT_EQ(friction.size(), 1u);
+  EXPECT_EQ(friction[0].getFactor(), grelk::PlayerFlyComponent::kStopFriction);
+  components_test::expectVector(Vector4d(0, 1, 0, 0), friction[0].getVector());
+  EXPECT_TRUE(log.of<fm::WalkMoveMessage>("owner").empty());
+
+  log.clear();
+  frameAt(0.3);
+  EXPECT_TRUE(log.of<fm::FrictionMessage>("owner").empty()) << "the friction is put back once, not every frame";
+}
+
 TEST_F(WalkingAndFlying, AFrameWithNothingHeldMovesNothingButStillRestoresGravityAndRegains) {
   makeDriver();
   strength(1.0, 5.0);
