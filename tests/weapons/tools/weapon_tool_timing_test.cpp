@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct TimingCase {
   std::function<int(ToolFixture&)> done;
   std::vector<Step> steps;
 };
+
+// ctest lists the case by its name, not by its bytes.
+std::ostream& operator<<(std::ostream& out, const TimingCase& timing) { return out << timing.name; }
 
 class ToolTiming : public ToolFixture, public ::testing::WithParamInterface<TimingCase> {
  public:
