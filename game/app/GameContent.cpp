@@ -23,6 +23,7 @@
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/tools/RegisterTools.h"
 #include "game/weapons/bombs/RegisterBombs.h"
+#include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 
 namespace grelk {
 
@@ -51,6 +52,8 @@ void registerGameContent() {
   registerObjectCreators();
   registerToolCreators();
   registerBombCreators();
+  // Dirt bombs shot out of an inventory fly along the player's view.
+  registerBombLauncher();
   setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
     entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
   });

@@ -7,10 +7,12 @@
 
 namespace grelk {
 
-void playThrowSound(framework::Entity& bomb) {
+void playThrowSound(framework::Entity& bomb) { playThrowSoundFrom(bomb, bomb.getPosition()); }
+
+void playThrowSoundFrom(framework::Entity& hearer, const framework::Vector4d& source) {
   constexpr std::int32_t kMinimumIntervalMs = 87;
-  bomb.sendMessage(framework::messages::SoundMessage(assets::soundDigitalBoomerang, kMinimumIntervalMs,
-                                                     bomb.getPosition(), listenerPosition(), listenerDirection()));
+  hearer.sendMessage(framework::messages::SoundMessage(assets::soundDigitalBoomerang, kMinimumIntervalMs, source,
+                                                       listenerPosition(), listenerDirection()));
 }
 
 }  // namespace grelk

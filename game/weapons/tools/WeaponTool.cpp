@@ -22,6 +22,7 @@
 #include "game/items/plants/Corn.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridChunkMarchingCubes.h"
+#include "game/weapons/tools/CornMaterial.h"
 #include "game/weapons/tools/PlayerTerrainEdits.h"
 #include "game/weapons/tools/ToolKinds.h"
 
@@ -49,20 +50,6 @@ constexpr int kCutSoundMs = 200;
 constexpr int kDrillFirstFrame = 0;
 constexpr int kDrillLastFrame = 20;
 constexpr int kDrillAnimationSpeed = 150;
-// The material kinds of the two corn looks when Graphics made no table.
-constexpr std::uint32_t kBlueKind = 210;
-constexpr std::uint32_t kFireballKind = 204;
-
-std::shared_ptr<framework::Material> cornMaterial(bool blue) {
-  if (const std::shared_ptr<const GameAssetHandles> handles = itemAssetHandles()) {
-    const auto& table = handles->materials;
-    if (blue && table.materialBlueRotating) return table.materialBlueRotating;
-    if (!blue && table.materialFireball) return table.materialFireball;
-  }
-  return std::make_shared<framework::Material>(blue ? assets::textureBlue : assets::textureFireball,
-                                               blue ? kBlueKind : kFireballKind);
-}
-
 // A tool's handlers hold it weakly: a message that arrives as it goes finds
 // nobody instead of freed memory.
 template <class M>
