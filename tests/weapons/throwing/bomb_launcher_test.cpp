@@ -60,12 +60,12 @@ TEST_F(BombLauncherScene, TheBombStartsInFrontOfThePlayerOrBeyondTheLaunchPointA
     EXPECT_NEAR(c.start.y, start.y(), 1e-4);
     EXPECT_NEAR(c.start.z, start.z(), 1e-4);
 
-    simulate(6);
+    simulate(1);
     const btVector3 velocity = velocityOf(body);
     const double speedAlong = velocity.x() * unitView.x + velocity.z() * unitView.z;
-    // The launch speed is the given one plus 3; friction and air take a bit.
-    EXPECT_GT(speedAlong, (c.speed + 3.0) * 0.8);
-    EXPECT_LT(speedAlong, (c.speed + 3.0) * 1.01);
+    // The launch speed is the given one plus 3; one step of air takes little.
+    EXPECT_NEAR(c.speed + 3.0, speedAlong, 0.5);
+    simulate(5);
     const btVector3 now = originOf(body);
     const double travelled = (now.x() - start.x()) * unitView.x + (now.z() - start.z()) * unitView.z;
     EXPECT_GT(travelled, 1.0) << "the bomb must fly away from the player along the view";
