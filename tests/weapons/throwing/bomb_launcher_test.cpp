@@ -3,7 +3,13 @@
 // flies along the player's view in the real physics world.
 #include <gtest/gtest.h>
 
+#include "framework/messages/catalogue/InventoryMessages.h"
+#include "game/entities/SceneType.h"
 #include "game/items/BombLaunch.h"
+#include "game/items/InventoryComponent.h"
+#include "game/items/InventoryData.h"
+#include "game/items/ItemCreatorTable.h"
+#include "game/weapons/bombs/RegisterBombs.h"
 #include "game/weapons/bombs/DirtBomb.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 #include "weapons/throwing/ThrowingTestSupport.h"
@@ -77,6 +83,43 @@ TEST_F(BombLauncherScene, TheBombStartsInFrontOfThePlayerOrBeyondTheLaunchPointA
     drainWorld();
     entities.clear();
   }
+}
+
+TEST_F(BombLauncherScene, ABombShotOutOfThePlayersInventoryFliesAlongTheView) {
+  grelk::registerBombCreators();
+  auto inventory = std::make_shared<grelk::InventoryComponent>(10, player);
+  player->setSceneType(grelk::PLAYER);
+  player->addComponent(inventory);
+  addEntity(player);
+  view = Vector4d(0.0, 0.0, -1.0, 0.0);
+  inventory->getInventoryData()->add(1, grelk::ITEM_DIRT_BOMB);
+
+  player->sendMessage(grelk::LaunchItemMessage(grelk::ITEM_DIRT_BOMB, Vector4d(), 30.0));
+  std::shared_ptr<BombInventory> bomb;
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    frame();
+    drainWorld();
+    for (const auto& e : processing->getEntityList())
+      if (auto b = std::dynamic_pointer_cast<BombInventory>(e)) bomb = b;
+    return bomb && bomb->getPhysics();
+  })) << "the shot bomb never got its thrown body";
+  ASSERT_TRUE(bomb);
+  EXPECT_TRUE(bomb->isThrown());
+  const btVector3 start = originOf(bomb->getPhysics());
+  EXPECT_NEAR(-1.0, start.z(), 1e-4) << "one unit in front of the player";
+  simulate(1);
+  EXPECT_NEAR(-33.0, velocityOf(bomb->getPhysics()).z(), 0.5);
+  simulate(5);
+  EXPECT_LT(originOf(bomb->getPhysics()).z(), start.z() - 1.0) << "away from the player along the view";
+
+  bomb->removeFromProcessing();
+  frame();
+  drainWorld();
+  bomb.reset();
+  player->removeComponent(inventory);
+  inventory.reset();
+  grelk::setItemCreator(grelk::ITEM_DIRT_BOMB, nullptr);
+  grelk::setItemCreator(grelk::ITEM_FIRE_BOMB, nullptr);
 }
 
 TEST_F(BombLauncherScene, WithoutAPlayerTheBombStaysWhereItLies) {
