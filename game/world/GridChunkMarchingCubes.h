@@ -96,6 +96,8 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   // bring anything, and the entity file must stay as it is (it still holds
   // the entities that did not come back).
   bool cancelEntityReturn();
+  // The answer that brings the entities back is still to come.
+  bool isEntityReturnPending() const { return m_EntityReturn.load() == kReturnPending; }
 
   // Files.
   bool saveChunk(const EntityList& entities) override;

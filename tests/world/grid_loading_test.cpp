@@ -361,10 +361,14 @@ TEST_F(LoadingTest, TheDefaultRecordsWriteTheChunksEntityFile) {
   grid->setEntityRecords(grelk::chunkEntityRecordFiles());
   initGrid();
   loadChunks({kHome});
+  // A chunk dropped before its entities came back keeps its file as it was
+  // (here: none), so the drop waits for that answer.
+  const auto home = chunkAt(kHome);
+  ASSERT_TRUE(testsupport::waitFor([&] { return home && !home->isEntityReturnPending(); }));
   auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
   stone->setSceneType(300);
   processing->addEntityWithCallback(stone, framework::Processing::AddedCallback(), true);
-  const std::string path = chunkAt(kHome)->getEntityFilePath();
+  const std::string path = home->getEntityFilePath();
   ASSERT_TRUE(grid->dropAllChunks());
 
   framework::data::DataMap file(path);
