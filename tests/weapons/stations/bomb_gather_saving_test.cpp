@@ -3,6 +3,8 @@
 // protection does not come back with it.
 #include <gtest/gtest.h>
 
+#include "game/app/GameContent.h"
+#include "game/items/InventoryFactory.h"
 #include "game/items/objects/RegisterEntityKinds.h"
 #include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordFile.h"
@@ -45,6 +47,17 @@ TEST_F(StationSaving, AStationComesBackAsAStationWhereItWas) {
   const auto answered = ask();
   ASSERT_EQ(1u, answered.size());
   EXPECT_EQ(station, answered[0]);
+}
+
+// The program puts the station's creator in with everything else, so that
+// missions, the registry and a loaded world all make the real station.
+TEST(StationContent, TheGamesItemTableMakesTheRealStation) {
+  grelk::registerGameContent();
+  const auto made = grelk::InventoryFactory::createEntity(grelk::ITEM_BOMB_GATHER, 0.0, Vector4d(1.0, 2.0, 3.0, 0.0));
+  EXPECT_NE(nullptr, std::dynamic_pointer_cast<grelk::BombGather>(made));
+  EXPECT_TRUE(grelk::hasFullItemCreator(grelk::ITEM_BOMB_GATHER));
+  grelk::unregisterGameContent();
+  EXPECT_FALSE(grelk::hasFullItemCreator(grelk::ITEM_BOMB_GATHER)) << "taken back out with the rest";
 }
 
 }  // namespace bomb_gather_saving_test

@@ -93,6 +93,9 @@ TEST_F(StationScene, AProtectedStationAnswersNoRobotUntilAFriendlyRobotTakesItDo
   const auto first = ask();
   ASSERT_EQ(1u, first.size()) << "an unprotected station answers at once, on the asking thread";
   EXPECT_EQ(station, first[0]);
+  // A request that names nobody has nobody to answer; it must not bring
+  // the station (or the sender's thread) down.
+  processing->send(fm::FindBombGatherMessage(nullptr));
 
   tell(station, fm::RaiseProtectionMessage());
   ASSERT_EQ(1u, protections().size());
