@@ -56,6 +56,11 @@ void Protection::onStart() {
           if (const std::shared_ptr<framework::Entity> self = weakSelf.lock())
             static_cast<Protection&>(*self).forwardPosition(message);
         }));
+    // The station may have moved while this protection was being built
+    // (before it listened): catch up with where it stands now.
+    const framework::Vector4d stationAt = station->getPosition();
+    if (!(stationAt == getPosition()))
+      forwardPosition(framework::messages::PositionMessage(1.0, stationAt));
   }
   if (const NodePtr node = getNode()) node->removeShadow();
 }

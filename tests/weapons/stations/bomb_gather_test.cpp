@@ -183,6 +183,20 @@ TEST_F(StationScene, TheProtectionFollowsEveryMoveOfItsStation) {
   }
 }
 
+TEST_F(StationScene, AProtectionBuiltWhileItsStationMovedStandsWhereTheStationIs) {
+  auto station = makeEntity(Vector4d(1.0, 1.0, 1.0, 0.0));
+  addEntity(station);
+  auto protection = std::make_shared<grelk::Protection>(station->getPosition(), processing, station);
+  const Vector4d to(4.0, 2.0, -5.0, 0.0);
+  station->sendMessage(fm::PositionMessage(1.0, to));  // before the protection listens
+  bringUp(protection);
+  drainWorld();
+  expectVector(to, protection->getPosition());
+  const btVector3 origin = originOf(protection->getPhysics());
+  EXPECT_NEAR(to.x, origin.x(), 1e-5);
+  EXPECT_NEAR(to.z, origin.z(), 1e-5);
+}
+
 // Removed while a robot still holds it as its drop destination, or gone
 // altogether: either way its protection leaves the world.
 TEST_F(StationScene, TheProtectionEndsWithItsStation) {
