@@ -125,7 +125,7 @@ void BombGather::createProtection(const framework::messages::RaiseProtectionMess
     // Checked and set under one lock: one protection at a time, however
     // many robots ask at once.
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (!m_Protection.expired()) return;
+    if (m_ShutDown || !m_Protection.expired()) return;
     raised = std::make_shared<Protection>(getPosition(), processing, getSelf());
     m_Protection = raised;
   }
@@ -145,7 +145,13 @@ void BombGather::handleGatherRequest(const framework::messages::FindBombGatherMe
   asking->sendMessage(framework::messages::BombGatherAnswerMessage(getSelf()));
 }
 
-void BombGather::onShutdown() { removeProtection(framework::messages::DropProtectionMessage()); }
+void BombGather::onShutdown() {
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_ShutDown = true;
+  }
+  removeProtection(framework::messages::DropProtectionMessage());
+}
 
 std::shared_ptr<framework::Entity> createBombGather(const framework::Vector4d& position) {
   return std::make_shared<BombGather>(position);

@@ -62,6 +62,9 @@ class BombGather : public InventoryEntity {
   mutable std::mutex m_Lock;
   std::shared_ptr<framework::component::PhysicsComponent> m_Cage;  // guarded by m_Lock
   std::weak_ptr<Protection> m_Protection;                          // guarded by m_Lock
+  // Set at shutdown: a raise still under way on another thread then makes
+  // no protection for a station that has left the world.
+  bool m_ShutDown = false;  // guarded by m_Lock
 };
 
 // A new station, not yet in the world; the caller adds it. Also the item

@@ -208,6 +208,10 @@ TEST_F(StationScene, TheProtectionEndsWithItsStation) {
     processing->removeEntity(station);
     settle();
     EXPECT_TRUE(protections().empty());
+    // A raise that was still under way on a robot's thread when it left.
+    station->createProtection(fm::RaiseProtectionMessage());
+    settle();
+    EXPECT_TRUE(protections().empty()) << "no protection for a station out of the world";
     entities.clear();
   }
   {
