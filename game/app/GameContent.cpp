@@ -23,6 +23,7 @@
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/tools/RegisterTools.h"
 #include "game/weapons/bombs/RegisterBombs.h"
+#include "game/weapons/stations/RegisterStations.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 
 namespace grelk {
@@ -52,6 +53,7 @@ void registerGameContent() {
   registerObjectCreators();
   registerToolCreators();
   registerBombCreators();
+  registerStationCreators();
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();
   setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
