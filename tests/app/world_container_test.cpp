@@ -54,9 +54,11 @@ class CountingGui : public grelk::GraphicsGui {
   void setDevice(irr::IrrlichtDevice*) override {}
   void createWindows() override { ++created; }
   void hideAllWindows() override { ++hidden; }
+  void hideVisibleWindows() override { ++hiddenWithoutMenu; }
   void render() override {}
   std::atomic<int> created{0};
   std::atomic<int> hidden{0};
+  std::atomic<int> hiddenWithoutMenu{0};
 };
 
 class WorldContainer : public worldtest::WorldFixture {
@@ -235,7 +237,9 @@ TEST_F(WorldContainer, LoadingAndTheHideMessageHideTheMenus) {
   bus()->send(grelk::LoadGameMessage("Gamma"));
   bus()->send(HideMenusMessage());
   onWorld([] {});
-  EXPECT_EQ(gui->hidden.load(), afterStart + 2);
+  // Both hide the menus without opening the start menu over the game.
+  EXPECT_EQ(gui->hiddenWithoutMenu.load(), 2);
+  EXPECT_EQ(gui->hidden.load(), afterStart);
   EXPECT_EQ(starts.starts(), (std::vector<std::string>{"Gamma load @World"}));
 }
 
