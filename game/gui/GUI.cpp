@@ -12,6 +12,7 @@
 #include "framework/platform/Logging.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/OptionsMenu.h"
+#include "game/gui/ToolkitLog.h"
 
 namespace grelk {
 
@@ -20,6 +21,9 @@ GUI::GUI(std::shared_ptr<framework::irrlicht::IrrUtils> utils, std::shared_ptr<f
 
 GUI::~GUI() {
   for (boost::signals2::connection& connection : m_Connections) connection.disconnect();
+  // A toolkit never released (its render thread gone first) still logs
+  // through this object as the process ends: it stays.
+  if (m_OwnsToolkit) static_cast<void>(m_ToolkitLog.release());
 }
 
 void GUI::setProcessing(std::shared_ptr<framework::Processing> processing) { m_Processing = std::move(processing); }
@@ -36,7 +40,7 @@ void GUI::init(irr::IrrlichtDevice* device) {
 }
 
 void GUI::createWindows() {
-  initCegui();
+  if (!initCegui()) return;
   subscribe();
   publishContext();
   // In the order of the game's start-up. The other windows keep empty

@@ -64,6 +64,7 @@ class GuiMessage;
 class GuiMouseCursorMessage;
 class GuiWindow;
 class MenuSettings;
+class ToolkitLog;
 }  // namespace gui
 
 class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
@@ -84,8 +85,9 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void setDevice(irr::IrrlichtDevice* device) override { m_Device = device; }
   // GUI worker. Starts the toolkit's renderer for the engine over the device,
   // unless a toolkit already runs (tests start the null renderer), then loads
-  // the game's toolkit data from "cegui/".
-  void initCegui();
+  // the game's toolkit data from "cegui/". False, logged, when no toolkit
+  // could be started: the game then runs without menus.
+  bool initCegui();
   void createWindows() override;
   // The window gets the GUI worker and enters the Processing; once it is
   // there it takes its registry entry and the callback (if any) runs.
@@ -141,6 +143,7 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;
+  std::unique_ptr<gui::ToolkitLog> m_ToolkitLog;  // while this GUI's toolkit runs
   std::optional<std::chrono::steady_clock::time_point> m_LastRender;  // GUI worker
 };
 

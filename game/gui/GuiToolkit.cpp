@@ -11,6 +11,7 @@
 #include "game/gui/GUI.h"
 #include "game/gui/GuiContext.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/ToolkitLog.h"
 
 namespace grelk {
 
@@ -52,13 +53,20 @@ void loadSkinsAndFont() {
 
 }  // namespace
 
-void GUI::initCegui() {
+bool GUI::initCegui() {
   if (!CEGUI::System::getSingletonPtr()) {
     if (!m_Device) {
       GRELK_ERROR("The menus need the game window's device to start the widget toolkit");
-      return;
+      return false;
     }
-    m_Renderer = &CEGUI::IrrlichtRenderer::bootstrapSystem(*m_Device);
+    if (!CEGUI::Logger::getSingletonPtr()) m_ToolkitLog = std::make_unique<gui::ToolkitLog>();
+    try {
+      m_Renderer = &CEGUI::IrrlichtRenderer::bootstrapSystem(*m_Device);
+    } catch (const CEGUI::Exception& e) {
+      GRELK_ERROR("The widget toolkit did not start, the game runs without menus: " << e.what());
+      m_ToolkitLog.reset();
+      return false;
+    }
     m_OwnsToolkit = true;
   }
   mapResourceGroups();
@@ -70,6 +78,7 @@ void GUI::initCegui() {
     GRELK_ERROR("The widget toolkit's data under " << assets::guiFolder << " is incomplete: " << e.what());
   }
   m_WindowManager = CEGUI::WindowManager::getSingletonPtr();
+  return true;
 }
 
 void GUI::publishContext() {
@@ -115,6 +124,7 @@ void GUI::release() {
     CEGUI::IrrlichtRenderer::destroySystem();
     m_Renderer = nullptr;
     m_OwnsToolkit = false;
+    m_ToolkitLog.reset();
   }
 }
 

@@ -166,6 +166,13 @@ class GuiFixture : public ::testing::Test {
     return current;
   }
 
+  // The mouse mode as the toolkit and the window input have it:
+  // {toolkit cursor shown, mouse look}.
+  std::pair<bool, bool> mouseMode() {
+    bool shown = false;
+    onGui([&] { shown = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().isVisible(); });
+    return {shown, input->mouseLook.load()};
+  }
   std::vector<std::pair<bool, bool>> cursorModes() const {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_CursorModes;

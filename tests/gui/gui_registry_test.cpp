@@ -38,12 +38,7 @@ TEST_F(GuiRegistry, StartUpShowsExactlyTheStartMenuWithTheCursor) {
   EXPECT_EQ(currentWindow(), 0);
   ASSERT_FALSE(cursorModes().empty());
   EXPECT_EQ(cursorModes().back(), std::make_pair(true, false));
-  EXPECT_FALSE(input->mouseLook.load());
-  bool toolkitCursorShown = false;
-  onGui([&] {
-    toolkitCursorShown = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().isVisible();
-  });
-  EXPECT_TRUE(toolkitCursorShown);
+  EXPECT_EQ(mouseMode(), std::make_pair(true, false));
   // Every window built its widgets once, on the GUI worker.
   for (const auto& probe : probes) {
     EXPECT_EQ(probe->builds.load(), 1);

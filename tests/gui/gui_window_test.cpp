@@ -44,7 +44,7 @@ TEST_F(GuiWindowBase, AWindowNeverHiddenBringsTheCursorToTheCentre) {
   ASSERT_FALSE(cursorMoves().empty());
   EXPECT_EQ(cursorMoves().back(), std::make_pair(640, 360));
   EXPECT_EQ(cursorModes().back(), std::make_pair(true, false));
-  EXPECT_FALSE(input->mouseLook.load());
+  EXPECT_EQ(mouseMode(), std::make_pair(true, false));
 }
 
 TEST_F(GuiWindowBase, ScreenResizeTellsTheToolkitTheNewSize) {
@@ -85,12 +85,7 @@ TEST_F(GuiWindowBase, HidingHandsTheMouseBackToLookingAround) {
   command(GuiData::kHide, 8);
   ASSERT_FALSE(cursorModes().empty());
   EXPECT_EQ(cursorModes().back(), std::make_pair(false, true));
-  EXPECT_TRUE(input->mouseLook.load());
-  bool toolkitCursorShown = true;
-  onGui([&] {
-    toolkitCursorShown = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().isVisible();
-  });
-  EXPECT_FALSE(toolkitCursorShown);
+  EXPECT_EQ(mouseMode(), std::make_pair(false, true));
   // Without an inventory window yet, the HUD stand-in is what is drawn.
   bool hudDrawn = false;
   onGui([&] { hudDrawn = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow() == gui->getHudRoot(); });
