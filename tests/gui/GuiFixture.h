@@ -124,6 +124,7 @@ class GuiFixture : public ::testing::Test {
     processing->send(framework::messages::ScreenResizeMessage(
         framework::messages::ScreenSize{static_cast<std::int32_t>(kScreen.d_width),
                                         static_cast<std::int32_t>(kScreen.d_height), 0, 0}));
+    settle();
     for (const auto& probe : probes)
       ASSERT_TRUE(testsupport::waitFor([&] { return gui->getWindow(probe->getWindowType()) == probe; }));
   }
@@ -132,6 +133,13 @@ class GuiFixture : public ::testing::Test {
   // before has run too.
   void onGui(const framework::Worker::Call& call) { ASSERT_TRUE(guiWorker->invokeAndWait(call)); }
   void settle() { onGui([] {}); }
+  // A window is made where the GUI makes its windows: on the GUI worker.
+  template <class Window>
+  std::shared_ptr<Window> makeWindow(std::int32_t type) {
+    std::shared_ptr<Window> window;
+    onGui([&] { window = std::make_shared<Window>(type); });
+    return window;
+  }
   void command(std::int32_t command, std::int32_t window) {
     processing->send(grelk::gui::GuiMessage(command, window));
     settle();

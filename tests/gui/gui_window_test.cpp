@@ -63,7 +63,7 @@ TEST_F(GuiWindowBase, ScreenResizeTellsTheToolkitTheNewSize) {
   });
   EXPECT_EQ(at, CEGUI::Vector2f(799.0f, 599.0f));  // the last pixel
   // A window made afterwards centres the cursor on the new display.
-  auto window = std::make_shared<guitest::ProbeWindow>(9);
+  auto window = makeWindow<guitest::ProbeWindow>(9);
   onGui([&] { gui->addWindow(window); });
   command(GuiData::kShow, 9);
   EXPECT_EQ(cursorMoves().back(), std::make_pair(400, 300));
@@ -94,7 +94,7 @@ TEST_F(GuiWindowBase, HidingHandsTheMouseBackToLookingAround) {
 
 TEST_F(GuiWindowBase, TheMapperRunsOnlyWhileShownButEveryFrameReachesTheWindow) {
   makeGui();
-  auto window = std::make_shared<MappedWindow>(9);
+  auto window = makeWindow<MappedWindow>(9);
   gui->addWindow(window);
   ASSERT_TRUE(testsupport::waitFor([&] { return gui->getWindow(9) == window; }));
   ASSERT_EQ(window->getInputMapper(), window->mapper);
@@ -113,7 +113,7 @@ TEST_F(GuiWindowBase, TheMapperRunsOnlyWhileShownButEveryFrameReachesTheWindow) 
 
 TEST_F(GuiWindowBase, AddedFromAnotherThreadTheWindowIsBuiltWhenAddWindowReturns) {
   makeGui();
-  auto window = std::make_shared<guitest::ProbeWindow>(11);
+  auto window = makeWindow<guitest::ProbeWindow>(11);
   gui->addWindow(window);  // the test's thread, not the GUI worker
   EXPECT_EQ(window->builds.load(), 1);
   EXPECT_TRUE(window->builtOnGui.load());
@@ -124,7 +124,7 @@ TEST_F(GuiWindowBase, AddedFromAnotherThreadTheWindowIsBuiltWhenAddWindowReturns
 
 TEST_F(GuiWindowBase, WidgetOperationsUseTheSkinAndTheirFormatting) {
   makeGui();
-  auto window = std::make_shared<guitest::ProbeWindow>(10);
+  auto window = makeWindow<guitest::ProbeWindow>(10);
   gui->addWindow(window);
   onGui([&] {
     CEGUI::Window* plain = window->createStaticText(false);
