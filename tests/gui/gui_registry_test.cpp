@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "framework/Entity.h"
+#include "game/gui/GuiContext.h"
 
 #include "gui/GuiFixture.h"
 
@@ -138,6 +139,34 @@ TEST_F(GuiRegistry, WindowsSurviveTheRemovalOfTheWorldsEntities) {
   for (const auto& probe : probes) EXPECT_TRUE(listed(probe)) << "window " << probe->getWindowType();
   command(kOpen, 8);
   EXPECT_EQ(visibleWindows(), (std::set<std::int32_t>{8}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiRegistry, TheHintsGetTheGuiThreadAndTheHudUntilTheGuiIsReleased) {
+  startUp();
+  const auto context = grelk::gui::getGuiContext();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->getWorker(), guiWorker);
+  CEGUI::Window* hud = nullptr;
+  onGui([&] { hud = gui->getHudRoot(); });
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(context->getHudRoot(), hud);
+
+  onGui([this] { gui->release(); });
+  EXPECT_EQ(grelk::gui::getGuiContext(), nullptr);
+  EXPECT_EQ(gui->getWindow(0), nullptr);
+  CEGUI::Window* drawn = hud;
+  onGui([&] { drawn = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow(); });
+  EXPECT_EQ(drawn, nullptr);
+  // A released window's show and hide touch nothing.
+  probes.front()->show();
+  EXPECT_FALSE(probes.front()->isVisible());
+  // Commands that still arrive find no window.
+  command(kOpen, 8);
+  EXPECT_FALSE(probes[2]->isVisible());
 }
 
 }  // namespace
