@@ -117,6 +117,13 @@ void GUI::onGuiMessage(const gui::GuiMessage& message) {
 void GUI::switchWindow(std::int32_t command, std::int32_t type) {
   if (command != gui::GuiData::kShow && command != gui::GuiData::kHide && command != gui::GuiData::kToggle) return;
   const WindowPtr window = getWindow(type);
+  if (!window && type == gui::kInventoryWindow) {
+    // The game's HUD stands in for the inventory window until it exists.
+    if (command != gui::GuiData::kHide && m_CurrentWindow) m_CurrentWindow->hide();
+    m_CurrentWindow.reset();
+    showInventoryWindow();
+    return;
+  }
   if (!window) {
     GRELK_WARN("No window " << type << " to " << (command == gui::GuiData::kHide ? "close" : "open"));
     return;

@@ -18,9 +18,9 @@
 // the current window, then shows the target, which becomes current; close
 // hides the target, forgets the current window and shows the inventory
 // window; toggle closes a visible target and opens a hidden one. A registry
-// entry whose window does not exist (yet) makes the command a logged no-op;
-// without an inventory window the HUD stand-in (the root the GUI context
-// hands the hints) is shown in its place.
+// entry whose window does not exist (yet) makes the command a logged no-op,
+// except for the inventory window: until it exists, the HUD stand-in (the
+// root the GUI context hands the hints) takes its place in every command.
 //
 // Threads: the handlers run on the sender's thread and hand the switch to
 // the GUI worker (at once when already there), so every widget call, the

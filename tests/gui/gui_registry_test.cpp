@@ -83,6 +83,28 @@ TEST_F(GuiRegistry, CommandsSwitchWindowsByTheRules) {
   }
 }
 
+TEST_F(GuiRegistry, WithoutAnInventoryWindowTheHudStandsInForIt) {
+  makeGui({0, 8});
+  gui->hideAllWindows();
+  settle();
+  const auto hudDrawn = [this] {
+    bool drawn = false;
+    onGui([&] { drawn = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow() == gui->getHudRoot(); });
+    return drawn;
+  };
+  const std::vector<std::pair<std::int32_t, std::int32_t>> toTheGame = {{kOpen, 2}, {kToggle, 2}, {kClose, 8}};
+  for (const auto& [cmd, window] : toTheGame) {
+    SCOPED_TRACE(cmd);
+    command(kOpen, 8);
+    ASSERT_FALSE(hudDrawn());
+    command(cmd, window);
+    EXPECT_TRUE(visibleWindows().empty());
+    EXPECT_TRUE(hudDrawn());
+    EXPECT_EQ(currentWindow(), -1);
+    EXPECT_EQ(mouseMode(), std::make_pair(false, true));
+  }
+}
+
 TEST_F(GuiRegistry, HideAllWindowsOpensTheStartMenuEvenWithNothingVisible) {
   startUp();
   gui->hideVisibleWindows();
