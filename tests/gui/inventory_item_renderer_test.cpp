@@ -1,0 +1,118 @@
+// The item windows' renderer: the look's imagery follows the drag state
+// ("Normal", "DraggingValidTarget", "DraggingInvalidTarget"); any other
+// window shows "Enabled" or "Disabled".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/gui/dragdrop/InventoryItemRenderer.h"
+#include "gui/DragDropToolkit.h"
+
+namespace {
+
+using grelk::gui::InventoryItem;
+using grelk::gui::InventoryReceiver;
+
+// Every image of this test writes its name here when drawn.
+std::vector<std::string>& drawnImages() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+class NamedImage : public CEGUI::Image {
+ public:
+  explicit NamedImage(const CEGUI::String& name) : m_Name(name) {}
+  explicit NamedImage(const CEGUI::XMLAttributes&) : m_Name("unnamed") {}
+  const CEGUI::String& getName() const override { return m_Name; }
+  const CEGUI::Sizef& getRenderedSize() const override { return m_Size; }
+  const CEGUI::Vector2f& getRenderedOffset() const override { return m_Offset; }
+  void render(CEGUI::GeometryBuffer&, const CEGUI::Rectf&, const CEGUI::Rectf*,
+              const CEGUI::ColourRect&) const override {
+    drawnImages().push_back(m_Name.c_str());
+  }
+  void notifyDisplaySizeChanged(const CEGUI::Sizef&) override {}
+
+ private:
+  CEGUI::String m_Name;
+  CEGUI::Sizef m_Size{10.0f, 10.0f};
+  CEGUI::Vector2f m_Offset{0.0f, 0.0f};
+};
+
+const char* const kStates[] = {"Enabled", "Disabled", "Normal", "DraggingValidTarget", "DraggingInvalidTarget"};
+
+// One look whose every state draws an image named after the state.
+std::string lookWithOneImagePerState() {
+  std::string xml = "<?xml version=\"1.0\" ?><Falagard version=\"7\"><WidgetLook name=\"DragDropTest/Look\">";
+  for (const char* state : kStates)
+    xml += std::string("<ImagerySection name=\"") + state + "\"><ImageryComponent><Image name=\"DragDropTest/" +
+           state + "\"/></ImageryComponent></ImagerySection>";
+  for (const char* state : kStates)
+    xml += std::string("<StateImagery name=\"") + state + "\"><Layer><Section section=\"" + state +
+           "\"/></Layer></StateImagery>";
+  return xml + "</WidgetLook></Falagard>";
+}
+
+class InventoryItemRendererTest : public ::testing::Test {
+ protected:
+  InventoryItemRendererTest() {
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (!images.isImageTypeAvailable("DragDropTestNamedImage"))
+      images.addImageType<NamedImage>("DragDropTestNamedImage");
+    for (const char* state : kStates)
+      if (!images.isDefined(std::string("DragDropTest/") + state))
+        images.create("DragDropTestNamedImage", std::string("DragDropTest/") + state);
+    if (!CEGUI::WidgetLookManager::getSingleton().isWidgetLookAvailable("DragDropTest/Look")) {
+      CEGUI::WidgetLookManager::getSingleton().parseLookNFeelSpecificationFromString(lookWithOneImagePerState());
+      CEGUI::WindowFactoryManager& windows = CEGUI::WindowFactoryManager::getSingleton();
+      windows.addFalagardWindowMapping("DragDropTest/Item", InventoryItem::WidgetTypeName, "DragDropTest/Look",
+                                       grelk::gui::InventoryItemRenderer::TypeName);
+      windows.addFalagardWindowMapping("DragDropTest/Plain", "DefaultWindow", "DragDropTest/Look",
+                                       grelk::gui::InventoryItemRenderer::TypeName);
+    }
+  }
+
+  // The images the window's renderer draws when asked to draw afresh.
+  std::vector<std::string> drawnBy(CEGUI::Window& window) {
+    drawnImages().clear();
+    window.invalidate();
+    window.render();
+    return drawnImages();
+  }
+
+  CEGUI::Window& create(const CEGUI::String& type) {
+    CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(type);
+    screen.root().addChild(window);
+    return *window;
+  }
+
+  guitest::DragDropScreen screen;
+};
+
+using Drawn = std::vector<std::string>;
+
+TEST_F(InventoryItemRendererTest, AnItemShowsItsDragState) {
+  InventoryReceiver& receiver = screen.addReceiver(100.0f, 100.0f, 4, 1);
+  auto& item = static_cast<InventoryItem&>(create("DragDropTest/Item"));
+  item.setGridSize(1, 1);
+  ASSERT_TRUE(receiver.placeItem(item, 0, 0));
+  ASSERT_TRUE(receiver.placeItem(screen.makeItem(1, 1), 3, 0));
+  EXPECT_EQ(drawnBy(item), Drawn{"DragDropTest/Normal"});
+
+  screen.drag(CEGUI::Vector2f(150.0f, 150.0f), CEGUI::Vector2f(250.0f, 150.0f), false);
+  ASSERT_TRUE(item.isBeingDragged());
+  EXPECT_EQ(drawnBy(item), Drawn{"DragDropTest/DraggingValidTarget"});
+  screen.moveTo(CEGUI::Vector2f(250.0f, 450.0f));
+  EXPECT_EQ(drawnBy(item), Drawn{"DragDropTest/DraggingInvalidTarget"});
+  screen.release();
+  EXPECT_EQ(drawnBy(item), Drawn{"DragDropTest/Normal"});
+}
+
+TEST_F(InventoryItemRendererTest, AnyOtherWindowShowsWhetherItIsEnabled) {
+  CEGUI::Window& plain = create("DragDropTest/Plain");
+  EXPECT_EQ(drawnBy(plain), Drawn{"DragDropTest/Enabled"});
+  plain.setEnabled(false);
+  EXPECT_EQ(drawnBy(plain), Drawn{"DragDropTest/Disabled"});
+}
+
+}  // namespace
