@@ -55,8 +55,8 @@ TEST(BoolArray2DTest, AccessOutsideTheGridThrowsWithTheExactText) {
 TEST(BoolArray2DTest, EachCellIsItsOwn) {
   BoolArray2D cells;
   cells.resize(3, 2);
-  // Both corners of a non-square grid: a column-major mix-up would land
-  // (2,0) and (0,1) on one another's storage.
+  // Two cells of a non-square grid that a row stride of the height instead
+  // of the width would land on one byte.
   cells.setElementAtLocation(2, 0, true);
   cells.setElementAtLocation(0, 1, true);
   std::string seen;
