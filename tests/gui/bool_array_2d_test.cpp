@@ -18,6 +18,16 @@ struct Location {
 // Just outside each of the four sides of a 3 by 2 grid, and far away.
 const Location kOutside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {3, 2}, {-1, -1}, {1000000, 1}};
 
+// Every cell, row by row, rows joined by '/': "001/100".
+std::string cellsOf(const BoolArray2D& cells) {
+  std::string seen;
+  for (std::int32_t y = 0; y < cells.height(); ++y) {
+    if (y > 0) seen += '/';
+    for (std::int32_t x = 0; x < cells.width(); ++x) seen += cells.elementAtLocation(x, y) ? '1' : '0';
+  }
+  return seen;
+}
+
 template <typename Access>
 std::string thrownText(Access access) {
   try {
@@ -47,9 +57,7 @@ TEST(BoolArray2DTest, AccessOutsideTheGridThrowsWithTheExactText) {
               "BoolArray2D::setElementAtLocation: location out of range")
         << at.x << "," << at.y;
   }
-  // Nothing was written by the refused calls.
-  for (std::int32_t y = 0; y < 2; ++y)
-    for (std::int32_t x = 0; x < 3; ++x) EXPECT_FALSE(cells.elementAtLocation(x, y));
+  EXPECT_EQ(cellsOf(cells), "000/000") << "nothing written by the refused calls";
 }
 
 TEST(BoolArray2DTest, EachCellIsItsOwn) {
@@ -59,34 +67,24 @@ TEST(BoolArray2DTest, EachCellIsItsOwn) {
   // of the width would land on one byte.
   cells.setElementAtLocation(2, 0, true);
   cells.setElementAtLocation(0, 1, true);
-  std::string seen;
-  for (std::int32_t y = 0; y < 2; ++y)
-    for (std::int32_t x = 0; x < 3; ++x) seen += cells.elementAtLocation(x, y) ? '1' : '0';
-  EXPECT_EQ(seen, "001100");
+  EXPECT_EQ(cellsOf(cells), "001/100");
   cells.setElementAtLocation(2, 0, false);
   EXPECT_FALSE(cells.elementAtLocation(2, 0));
   EXPECT_TRUE(cells.elementAtLocation(0, 1));
 }
 
 TEST(BoolArray2DTest, ResizeClearsEveryCellAlsoToTheSameSize) {
-  for (const Location& size : {Location{3, 2}, Location{2, 5}}) {
-    BoolArray2D cells;
-    cells.resize(3, 2);
-    cells.fill(true);
-    cells.resize(size.x, size.y);
-    EXPECT_EQ(cells.width(), size.x);
-    EXPECT_EQ(cells.height(), size.y);
-    for (std::int32_t y = 0; y < size.y; ++y)
-      for (std::int32_t x = 0; x < size.x; ++x) EXPECT_FALSE(cells.elementAtLocation(x, y)) << x << "," << y;
-  }
-}
-
-TEST(BoolArray2DTest, FillSetsEveryCell) {
   BoolArray2D cells;
-  cells.resize(4, 3);
+  cells.resize(3, 2);
   cells.fill(true);
-  for (std::int32_t y = 0; y < 3; ++y)
-    for (std::int32_t x = 0; x < 4; ++x) EXPECT_TRUE(cells.elementAtLocation(x, y));
+  EXPECT_EQ(cellsOf(cells), "111/111");
+  cells.resize(3, 2);
+  EXPECT_EQ(cellsOf(cells), "000/000");
+  cells.fill(true);
+  cells.resize(2, 3);
+  EXPECT_EQ(cells.width(), 2);
+  EXPECT_EQ(cells.height(), 3);
+  EXPECT_EQ(cellsOf(cells), "00/00/00");
 }
 
 TEST(BoolArray2DTest, ANegativeSizeIsRefusedAndTheOldGridStays) {
