@@ -115,4 +115,13 @@ TEST_F(InventoryItemRendererTest, AnyOtherWindowShowsWhetherItIsEnabled) {
   EXPECT_EQ(drawnBy(plain), Drawn{"DragDropTest/Disabled"});
 }
 
+TEST(InventoryItemLookTest, TheGamesItemLookHasEveryStateTheRendererDraws) {
+  guitest::nullToolkitWithVanilla();
+  CEGUI::WidgetLookManager& looks = CEGUI::WidgetLookManager::getSingleton();
+  if (!looks.isWidgetLookAvailable("TaharezLook/InventoryItem"))
+    looks.parseLookNFeelSpecificationFromFile(grelk::assets::guiInventoryLookFile);
+  const CEGUI::WidgetLookFeel& look = looks.getWidgetLook("TaharezLook/InventoryItem");
+  for (const char* state : kStates) EXPECT_TRUE(look.isStateImageryPresent(state)) << state;
+}
+
 }  // namespace
