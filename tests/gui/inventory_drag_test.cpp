@@ -88,6 +88,24 @@ TEST_F(InventoryDragTest, ADropWhereTheItemDoesNotFitLeavesEverythingAsItWas) {
   }
 }
 
+TEST_F(InventoryDragTest, AForeignDragContainerIsNotTaken) {
+  ASSERT_TRUE(receiver.placeItem(screen.makeItem(1, 1), 3, 0));
+  CEGUI::Window* foreign = CEGUI::WindowManager::getSingleton().createWindow("DragContainer");
+  screen.root().addChild(foreign);
+  foreign->setPosition(guitest::pixelsAt(100.0f, 300.0f));
+  foreign->setSize(guitest::pixelSize(100.0f, 100.0f));
+  const CEGUI::UVector2 startedAt = foreign->getPosition();
+
+  screen.drag(CEGUI::Vector2f(150.0f, 350.0f), centreOfCell(1), false);
+  ASSERT_TRUE(static_cast<CEGUI::DragContainer*>(foreign)->isBeingDragged());
+  EXPECT_EQ(static_cast<CEGUI::DragContainer*>(foreign)->getCurrentDropTarget(), &receiver);
+  screen.release();
+
+  EXPECT_EQ(occupancy(receiver), "0001");
+  EXPECT_EQ(foreign->getParent(), &screen.root());
+  EXPECT_EQ(foreign->getPosition(), startedAt);
+}
+
 TEST_F(InventoryDragTest, AWideItemMovesOntoCellsItPartlyHoldsItself) {
   InventoryItem& wide = screen.makeItem(2, 1);
   ASSERT_TRUE(receiver.placeItem(wide, 0, 0));
