@@ -8,36 +8,12 @@
 
 #include "game/gui/dragdrop/InventoryItemRenderer.h"
 #include "gui/DragDropToolkit.h"
+#include "gui/RecordingImage.h"
 
 namespace {
 
 using grelk::gui::InventoryItem;
 using grelk::gui::InventoryReceiver;
-
-// Every image of this test writes its name here when drawn.
-std::vector<std::string>& drawnImages() {
-  static std::vector<std::string> names;
-  return names;
-}
-
-class NamedImage : public CEGUI::Image {
- public:
-  explicit NamedImage(const CEGUI::String& name) : m_Name(name) {}
-  explicit NamedImage(const CEGUI::XMLAttributes&) : m_Name("unnamed") {}
-  const CEGUI::String& getName() const override { return m_Name; }
-  const CEGUI::Sizef& getRenderedSize() const override { return m_Size; }
-  const CEGUI::Vector2f& getRenderedOffset() const override { return m_Offset; }
-  void render(CEGUI::GeometryBuffer&, const CEGUI::Rectf&, const CEGUI::Rectf*,
-              const CEGUI::ColourRect&) const override {
-    drawnImages().push_back(m_Name.c_str());
-  }
-  void notifyDisplaySizeChanged(const CEGUI::Sizef&) override {}
-
- private:
-  CEGUI::String m_Name;
-  CEGUI::Sizef m_Size{10.0f, 10.0f};
-  CEGUI::Vector2f m_Offset{0.0f, 0.0f};
-};
 
 const char* const kStates[] = {"Enabled", "Disabled", "Normal", "DraggingValidTarget", "DraggingInvalidTarget"};
 
@@ -56,12 +32,7 @@ std::string lookWithOneImagePerState() {
 class InventoryItemRendererTest : public ::testing::Test {
  protected:
   InventoryItemRendererTest() {
-    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-    if (!images.isImageTypeAvailable("DragDropTestNamedImage"))
-      images.addImageType<NamedImage>("DragDropTestNamedImage");
-    for (const char* state : kStates)
-      if (!images.isDefined(std::string("DragDropTest/") + state))
-        images.create("DragDropTestNamedImage", std::string("DragDropTest/") + state);
+    for (const char* state : kStates) guitest::RecordingImage::ensure(std::string("DragDropTest/") + state);
     if (!CEGUI::WidgetLookManager::getSingleton().isWidgetLookAvailable("DragDropTest/Look")) {
       CEGUI::WidgetLookManager::getSingleton().parseLookNFeelSpecificationFromString(lookWithOneImagePerState());
       CEGUI::WindowFactoryManager& windows = CEGUI::WindowFactoryManager::getSingleton();
@@ -72,12 +43,11 @@ class InventoryItemRendererTest : public ::testing::Test {
     }
   }
 
-  // The images the window's renderer draws when asked to draw afresh.
-  std::vector<std::string> drawnBy(CEGUI::Window& window) {
-    drawnImages().clear();
-    window.invalidate();
-    window.render();
-    return drawnImages();
+  // The names of the images the window's renderer draws.
+  static std::vector<std::string> drawnBy(CEGUI::Window& window) {
+    std::vector<std::string> names;
+    for (const guitest::RecordedDraw& draw : guitest::drawnBy(window)) names.push_back(draw.image);
+    return names;
   }
 
   CEGUI::Window& create(const CEGUI::String& type) {

@@ -44,10 +44,15 @@ const PlacementCase kPlacements[] = {
     {"item covering the whole grid", 4, 2, 0, 0, false, "0100/0000"},
 };
 
-TEST(InventoryPlacementTest, AnItemFitsOnlyInsideTheGridOnFreeCells) {
+class InventoryPlacementTest : public ::testing::Test {
+ protected:
+  guitest::DragDropScreen screen;
+};
+
+TEST_F(InventoryPlacementTest, AnItemFitsOnlyInsideTheGridOnFreeCells) {
   for (const PlacementCase& c : kPlacements) {
     SCOPED_TRACE(c.what);
-    guitest::DragDropScreen screen;
+    // A grid of its own for each case, on the one screen.
     InventoryReceiver& receiver = screen.addReceiver(100.0f, 100.0f, 4, 2);
     ASSERT_TRUE(receiver.placeItem(screen.makeItem(1, 1), 1, 0));
     InventoryItem& item = screen.makeItem(c.width, c.height);
@@ -68,8 +73,7 @@ TEST(InventoryPlacementTest, AnItemFitsOnlyInsideTheGridOnFreeCells) {
   }
 }
 
-TEST(InventoryPlacementTest, APlacedItemTakesItsCellsPositionAndSizeInGridUnits) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, APlacedItemTakesItsCellsPositionAndSizeInGridUnits) {
   InventoryReceiver& receiver = screen.addReceiver(100.0f, 100.0f, 4, 2);
   InventoryItem& item = screen.makeItem(2, 1);
   ASSERT_TRUE(receiver.placeItem(item, 1, 1));
@@ -83,8 +87,7 @@ TEST(InventoryPlacementTest, APlacedItemTakesItsCellsPositionAndSizeInGridUnits)
   EXPECT_FLOAT_EQ(onScreen.getHeight(), 100.0f);
 }
 
-TEST(InventoryPlacementTest, AnItemDoesNotCollideWithItself) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, AnItemDoesNotCollideWithItself) {
   InventoryReceiver& receiver = screen.addReceiver(100.0f, 100.0f, 4, 1);
   InventoryItem& item = screen.makeItem(2, 1);
   ASSERT_TRUE(receiver.placeItem(item, 0, 0));
@@ -102,8 +105,7 @@ TEST(InventoryPlacementTest, AnItemDoesNotCollideWithItself) {
   EXPECT_EQ(item.getParent(), &receiver);
 }
 
-TEST(InventoryPlacementTest, AnEmptyCellOfAnItemMayLieOverAnotherItemsSolidCell) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, AnEmptyCellOfAnItemMayLieOverAnotherItemsSolidCell) {
   InventoryReceiver& receiver = screen.addReceiver(100.0f, 100.0f, 3, 2);
   ASSERT_TRUE(receiver.placeItem(screen.makeItem(1, 1), 1, 0));
   // An L of three cells, its top-right cell empty.
@@ -116,8 +118,7 @@ TEST(InventoryPlacementTest, AnEmptyCellOfAnItemMayLieOverAnotherItemsSolidCell)
   EXPECT_EQ(occupancy(receiver), "010/000");
 }
 
-TEST(InventoryPlacementTest, MovingAnItemToAnotherReceiverFreesItsCellsInTheFirst) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, MovingAnItemToAnotherReceiverFreesItsCellsInTheFirst) {
   InventoryReceiver& first = screen.addReceiver(0.0f, 0.0f, 3, 1);
   InventoryReceiver& second = screen.addReceiver(0.0f, 200.0f, 3, 1);
   InventoryItem& item = screen.makeItem(2, 1);
@@ -129,8 +130,7 @@ TEST(InventoryPlacementTest, MovingAnItemToAnotherReceiverFreesItsCellsInTheFirs
   EXPECT_FALSE(first.isChild(&item));
 }
 
-TEST(InventoryPlacementTest, OnlyTheHoldingReceiverDetachesAnItem) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, OnlyTheHoldingReceiverDetachesAnItem) {
   InventoryReceiver& holder = screen.addReceiver(0.0f, 0.0f, 3, 1);
   InventoryReceiver& other = screen.addReceiver(0.0f, 200.0f, 3, 1);
   InventoryItem& item = screen.makeItem(1, 1);
@@ -151,8 +151,7 @@ TEST(InventoryPlacementTest, OnlyTheHoldingReceiverDetachesAnItem) {
   EXPECT_EQ(occupancy(holder), "100");
 }
 
-TEST(InventoryPlacementTest, ResizingAReceiverFreesItsCellsAndKeepsItsItems) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, ResizingAReceiverFreesItsCellsAndKeepsItsItems) {
   InventoryReceiver& receiver = screen.addReceiver(0.0f, 0.0f, 4, 1);
   InventoryItem& item = screen.makeItem(1, 1);
   ASSERT_TRUE(receiver.placeItem(item, 3, 0));
@@ -164,8 +163,7 @@ TEST(InventoryPlacementTest, ResizingAReceiverFreesItsCellsAndKeepsItsItems) {
   EXPECT_EQ(occupancy(receiver), "10");
 }
 
-TEST(InventoryPlacementTest, AGridWithoutCellsTakesNothing) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, AGridWithoutCellsTakesNothing) {
   InventoryReceiver& receiver = screen.addReceiver(0.0f, 0.0f, 0, 0);
   InventoryItem& shapeless = screen.makeItem(0, 0);
   EXPECT_FALSE(receiver.placeItem(shapeless, 0, 0));
@@ -173,8 +171,7 @@ TEST(InventoryPlacementTest, AGridWithoutCellsTakesNothing) {
   EXPECT_EQ(shapeless.getParent(), nullptr);
 }
 
-TEST(InventoryPlacementTest, AnItemsShapeAnswersOnlyInsideItsGrid) {
-  guitest::DragDropScreen screen;
+TEST_F(InventoryPlacementTest, AnItemsShapeAnswersOnlyInsideItsGrid) {
   InventoryItem& item = screen.makeItem(2, 1);
   EXPECT_TRUE(item.isCellSolid(0, 0));
   EXPECT_TRUE(item.isCellSolid(1, 0));
