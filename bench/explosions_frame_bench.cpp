@@ -25,11 +25,9 @@
 #include "bench/PhysicsBenchScene.h"
 #include "framework/Clock.h"
 #include "framework/Gamestate.h"
-#include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionTypes.h"
-#include "tests/graphics/FakeGraphicsEnvironment.h"
+#include "tests/graphics/NullDriverGraphicsCore.h"
 
 namespace explosions_frame_bench {
 
@@ -53,9 +51,8 @@ double threadCpuSeconds() {
 }
 
 struct ExplosionsScene : physics_bench::PhysicsBenchScene {
-  std::shared_ptr<tarvok_test::FakeGraphicsEnvironment> environment;
-  std::shared_ptr<framework::Worker> gui = std::make_shared<framework::Worker>("GUI");
-  std::shared_ptr<grelk::Graphics> graphics;
+  tarvok_test::NullDriverGraphicsCore scene;
+  std::shared_ptr<framework::Worker>& gui = scene.gui;
   framework::ClockSource previousClock = nullptr;
   std::vector<std::shared_ptr<grelk::Explosion>> alive;
   int framesLived = 0;
@@ -63,21 +60,13 @@ struct ExplosionsScene : physics_bench::PhysicsBenchScene {
   ExplosionsScene() {
     previousClock = framework::setClockSource(&readStillClock);
     framework::resetClock();
-    environment = std::make_shared<tarvok_test::FakeGraphicsEnvironment>(processing, irr::video::EDT_NULL);
-    gui->start();
-    graphics = std::make_shared<grelk::Graphics>(gui, nullptr, environment);
-    if (!graphics->runInit()) throw std::runtime_error("no Graphics over the null driver");
+    if (!scene.startGraphics(processing)) throw std::runtime_error("no Graphics over the null driver");
   }
   ~ExplosionsScene() {
     removeAll();
     processing->stop();
     gui->invokeAndWait([] {});
-    graphics->runStop();
-    graphics->runDestroy();
-    gui->stopAndJoin();
-    graphics.reset();
-    grelk::installNodeFactory(nullptr);
-    environment.reset();
+    scene.stop();
     framework::setClockSource(previousClock);
   }
   ExplosionsScene(const ExplosionsScene&) = delete;
@@ -122,7 +111,7 @@ struct ExplosionsScene : physics_bench::PhysicsBenchScene {
     };
     spentOn(*world, [this] { tick(kFrameSeconds); });
     spentOn(*processing->getWorker(), [this] { processing->requestFrame(); });
-    spentOn(*gui, [this] { gui->invokeAndWait([this] { graphics->render(); }); });
+    spentOn(*gui, [this] { gui->invokeAndWait([this] { scene.graphics->render(); }); });
     ++framesLived;
     return cpu;
   }
