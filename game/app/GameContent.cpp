@@ -3,6 +3,7 @@
 #include "framework/Entity.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
+#include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
 #include "game/items/RestResourcesHook.h"
 #include "game/items/PreviewHook.h"
@@ -22,6 +23,7 @@
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/tools/RegisterTools.h"
+#include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/bombs/RegisterBombs.h"
 #include "game/weapons/stations/RegisterStations.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
@@ -44,6 +46,11 @@ std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   addWorldObjectKinds(*kinds);
   addPlantKinds(*kinds);
   game_content::addStorehouseKind(*kinds);
+  addBombKinds(*kinds);
+  kinds->leaveOut([](const framework::Entity& entity) {
+    const auto* item = dynamic_cast<const InventoryEntity*>(&entity);
+    return item && item->isInHand();
+  });
   return kinds;
 }
 
