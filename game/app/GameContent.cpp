@@ -63,8 +63,8 @@ void registerGameContent() {
   registerStationCreators();
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();
-  setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
-    entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
+  setRestResourcesMaker([](const std::shared_ptr<framework::Entity>& owner, InventoryItemType itemType) {
+    return std::make_shared<RestResourcesComponent>(owner, itemType);
   });
   setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
     return std::make_shared<SelectableWithRaycastComponent>(owner, size);
