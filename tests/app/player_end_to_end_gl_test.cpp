@@ -231,7 +231,9 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
   EXPECT_TRUE(waitFor([&] { return drive->isFlying(); })) << "the second Space did not fly";
   EXPECT_TRUE(waitFor([&] { return drive->getCurrentFuel() < fuelBeforeFlight - 1.0; }))
       << "flying burnt no fuel: " << drive->getCurrentFuel() << " of " << fuelBeforeFlight;
-  EXPECT_TRUE(waitFor([&] { return player->getPosition().y > groundBeforeFlight + 0.5; }))
+  // Well above the jump's snapshot, so the two pictures differ however
+  // late a busy machine draws them.
+  EXPECT_TRUE(waitFor([&] { return player->getPosition().y > groundBeforeFlight + 1.5; }))
       << "flying did not lift the player";
   snapshot("flying");
   input.key(XK_space, false);
