@@ -23,6 +23,7 @@
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/tools/RegisterTools.h"
 #include "game/weapons/bombs/RegisterBombs.h"
+#include "game/weapons/catapult/RegisterCatapult.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 
 namespace grelk {
@@ -43,6 +44,7 @@ std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   addWorldObjectKinds(*kinds);
   addPlantKinds(*kinds);
   game_content::addStorehouseKind(*kinds);
+  addCatapultKind(*kinds);
   return kinds;
 }
 
@@ -52,6 +54,7 @@ void registerGameContent() {
   registerObjectCreators();
   registerToolCreators();
   registerBombCreators();
+  registerCatapultCreator();
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();
   setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
