@@ -70,8 +70,12 @@ TEST_F(TextNodeComponentScene, TheSameCountTwiceRebuildsTheTextOnce) {
 TEST_F(TextNodeComponentScene, AMoveBeforeTheTextNodeStartedIsDroppedAndTheNextOneFollows) {
   addOwner();
   const auto text = component->getTextNode();
-  ASSERT_NE(framework::LifecycleHooks::Started, text->getStage()) << "the text node joins the world a frame later";
+  // Held back once initialised: it hears moves, but has not started.
+  text->setReady(false);
+  frame();
+  ASSERT_EQ(framework::LifecycleHooks::Initialised, text->getStage());
   owner->sendMessage(m::PositionMessage(1.0, Vector4d(50.0, 50.0, 50.0, 0.0)));
+  text->setReady(true);
   untilTextNodeStarted();
   components_test::expectVector(kOwnerAt, text->getPosition());
 
