@@ -12,6 +12,7 @@
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "game/entities/SceneType.h"
 #include "game/items/production/RestResourcesComponent.h"
+#include "game/saving/EntityRecord.h"
 #include "game/weapons/catapult/DetectGrelksComponent.h"
 #include "weapons/catapult/CatapultTestSupport.h"
 
@@ -180,15 +181,16 @@ TEST_F(CatapultScene, ADetectionThatCannotThrowCostsNoStone) {
 TEST_F(CatapultScene, ALoadedCatapultGetsBackItsStones) {
   catapult = bringUpCatapult(3, kAt);
   auto map = components_test::emptyMap();
-  ASSERT_TRUE(catapult->save("Entity_4", map));
+  // As a chunk's entity file keeps it: the record and the catapult's own keys.
+  const grelk::WorldSave saver(false);
+  saver.saveEntity("Entity_4", catapult, map);
 
-  auto loaded = std::dynamic_pointer_cast<grelk::Catapult>(
-      grelk::InventoryFactory::createEntity(grelk::ITEM_CATAPULT, 0.0, kAt + Vector4d(5.0, 0.0, 0.0, 0.0)));
-  ASSERT_TRUE(loaded);
-  EXPECT_TRUE(loaded->load("Entity_4", map));
+  auto loaded = std::dynamic_pointer_cast<grelk::Catapult>(saver.loadEntity("Entity_4", map, processing));
+  ASSERT_TRUE(loaded) << "a saved catapult comes back as a catapult";
   bringUp(loaded);
   EXPECT_EQ(3u, stonesIn(*loaded));
   EXPECT_EQ(1u, componentsOf<grelk::InventoryComponent>(*loaded)) << "the loaded inventory is the one it keeps";
+  EXPECT_TRUE(loaded->getComponent<grelk::DetectGrelksComponent>()) << "the rest is built afresh";
   // Under another prefix nothing was saved: an empty inventory.
   auto other = std::make_shared<grelk::Catapult>(kAt);
   EXPECT_TRUE(other->load("Entity_5", map));
