@@ -26,4 +26,17 @@ std::shared_ptr<InventoryComponent> OwnedInventory::get() const {
   return m_Inventory;
 }
 
+bool OwnedInventory::saveOwner(framework::Entity& owner, const std::string& prefix,
+                               std::shared_ptr<framework::data::DataMap>& map) {
+  if (!get()) return false;
+  owner.saveComponents(prefix, map);
+  return true;
+}
+
+bool OwnedInventory::loadInto(framework::Entity& owner, const std::string& prefix,
+                              std::shared_ptr<framework::data::DataMap>& map) {
+  getOrMake(owner)->load(prefix, map);
+  return true;
+}
+
 }  // namespace grelk

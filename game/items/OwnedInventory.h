@@ -6,10 +6,14 @@
 // is added, so any thread may ask.
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace framework {
 class Entity;
+namespace data {
+class DataMap;
 }
+}  // namespace framework
 
 namespace grelk {
 
@@ -22,6 +26,12 @@ class OwnedInventory {
   std::shared_ptr<InventoryComponent> getOrMake(framework::Entity& owner);
   // Empty until getOrMake has run.
   std::shared_ptr<InventoryComponent> get() const;
+
+  // The owner's save and load: every component's keys (the inventory's
+  // among them) under the prefix, true when there is an inventory to save;
+  // a load makes the inventory when needed, reads it and is always true.
+  bool saveOwner(framework::Entity& owner, const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map);
+  bool loadInto(framework::Entity& owner, const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map);
 
  private:
   const int m_Slots;

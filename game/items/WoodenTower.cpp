@@ -107,14 +107,11 @@ void WoodenTower::onPlaced(const framework::messages::PlacePreviewMessage&) {
 std::shared_ptr<InventoryComponent> WoodenTower::getInventory() { return m_Inventory.getOrMake(*this); }
 
 bool WoodenTower::save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
-  if (!m_Inventory.get()) return false;
-  saveComponents(prefix, map);
-  return true;
+  return m_Inventory.saveOwner(*this, prefix, map);
 }
 
 bool WoodenTower::load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
-  getInventory()->load(prefix, map);
-  return true;
+  return m_Inventory.loadInto(*this, prefix, map);
 }
 
 std::shared_ptr<framework::Entity> createWoodenStorehouse(const framework::Vector4d& position) {

@@ -103,14 +103,11 @@ void Catapult::launch(framework::Entity& stone, const framework::Vector4d& from,
 bool Catapult::save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
   // The stones are kept whether or not the catapult has a node (a world
   // saved without graphics keeps them too).
-  if (!m_Inventory.get()) return false;
-  saveComponents(prefix, map);
-  return true;
+  return m_Inventory.saveOwner(*this, prefix, map);
 }
 
 bool Catapult::load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
-  getInventory()->load(prefix, map);
-  return true;
+  return m_Inventory.loadInto(*this, prefix, map);
 }
 
 std::shared_ptr<framework::Entity> createCatapult(const framework::Vector4d& position) {
