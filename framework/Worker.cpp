@@ -30,12 +30,15 @@ struct Worker::State {
 
   // Everything below is guarded by mutex.
   std::mutex mutex;
-  std::condition_variable ended;
+  std::condition_variable threadEnded;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepAlive;
   std::thread thread;
   bool stopped = true;
   // True from the thread's creation until its loop has decided to end.
   bool threadActive = false;
+  // True once the thread has ended after a stop, until start() again: no
+  // thread will run the queue, so posts are refused.
+  bool ended = false;
 };
 
 namespace {
@@ -87,6 +90,31 @@ struct CrashQuestionHolder {
   platform::exitAtOnce(1);
 }
 
+// Runs the queue (or only what is ready, with `readyOnly`); an escaped
+// exception ends the process.
+void serveQueue(Worker::State& state, bool readyOnly) {
+  try {
+    if (readyOnly) {
+      state.queue->poll();
+    } else {
+      state.queue->run();
+    }
+  } catch (const std::exception& error) {
+    crashed(&error);
+  } catch (...) {
+    crashed(nullptr);
+  }
+}
+
+// Under the state's lock: when started again while draining, the thread goes
+// on with the new keep-alive (its run has returned, so the queue may be
+// restarted) and this answers true.
+bool carriesOn(Worker::State& state) {
+  if (state.stopped) return false;
+  state.queue->restart();
+  return true;
+}
+
 void threadBody(std::shared_ptr<Worker::State> state) {
   const std::thread::id self = std::this_thread::get_id();
   state->threadId.store(self);
@@ -98,23 +126,22 @@ void threadBody(std::shared_ptr<Worker::State> state) {
   platform::seedRandom(static_cast<unsigned>(std::time(nullptr)) ^
                        static_cast<unsigned>(std::hash<std::thread::id>()(self)));
   for (;;) {
-    try {
-      state->queue->run();
-    } catch (const std::exception& error) {
-      crashed(&error);
-    } catch (...) {
-      crashed(nullptr);
+    serveQueue(*state, false);
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (carriesOn(*state)) continue;
+      // From here on posts are refused.
+      state->ended = true;
     }
+    // A post accepted after the run had returned but before the mark above
+    // still waits in the queue: it was promised to run, so it runs now.
+    state->queue->restart();
+    serveQueue(*state, true);
     std::lock_guard<std::mutex> lock(state->mutex);
-    // Started again while draining: this thread goes on with the new
-    // keep-alive; its run has returned, so the queue may be restarted.
-    if (!state->stopped) {
-      state->queue->restart();
-      continue;
-    }
+    if (carriesOn(*state)) continue;
     state->threadId.store(std::thread::id());
     state->threadActive = false;
-    state->ended.notify_all();
+    state->threadEnded.notify_all();
     break;
   }
   setCurrentThreadRole(ThreadRole::None);
@@ -152,6 +179,7 @@ void Worker::start() {
     if (!state.stopped) return;
     state.keepAlive.emplace(state.queue->get_executor());
     state.stopped = false;
+    state.ended = false;
     if (state.threadActive) return;  // still draining: its loop carries on
     previous = std::move(state.thread);
     state.queue->restart();  // its last run has returned
@@ -183,7 +211,7 @@ void Worker::join() {
     GRELK_ERROR("Worker " << state.name << " cannot join its own thread");
     return;
   }
-  state.ended.wait(lock, [&] { return !state.threadActive; });
+  state.threadEnded.wait(lock, [&] { return !state.threadActive; });
   std::thread handle = std::move(state.thread);
   lock.unlock();
   if (handle.joinable()) handle.join();
@@ -196,12 +224,10 @@ void Worker::stopAndJoin() {
 
 std::shared_ptr<boost::asio::io_context> Worker::getIoService() const { return m_State->queue; }
 
-void Worker::invoke(const Call& call) {
-  if (isCurrentThread()) {
-    call();
-  } else {
-    post(call);
-  }
+bool Worker::invoke(const Call& call) {
+  if (!isCurrentThread()) return post(call);
+  call();
+  return true;
 }
 
 bool Worker::invokeAndWait(const Call& call) { return runAndWait(nullptr, kWaitUntilRun, call); }
@@ -311,7 +337,14 @@ Worker::WaitOutcome Worker::waitOn(const Call& call, Patience patience, const St
   return WaitOutcome::Ran;
 }
 
-void Worker::post(const Call& call) { boost::asio::post(*m_State->queue, call); }
+bool Worker::post(const Call& call) {
+  // Under the lock, so that the thread's end either sees this call queued
+  // or this post sees the end.
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  if (m_State->ended) return false;
+  boost::asio::post(*m_State->queue, call);
+  return true;
+}
 
 bool Worker::isStopped() const {
   std::lock_guard<std::mutex> lock(m_State->mutex);

@@ -8,6 +8,13 @@
 // calls still run) -> ended. start() again brings it back on the same queue;
 // the queue is restarted only once its previous run has returned.
 //
+// Posting: calls posted before the first start() wait for it. Once the
+// thread has ended, nothing would ever run a queued call, and a call that
+// holds its poster (or anything that holds the worker) would keep it alive
+// for ever; so an ended worker refuses posts (post() answers false, and the
+// caller's call is released at once) until it is started again. A call that
+// post() accepted always runs.
+//
 // The thread keeps the worker's state alive by itself, so a worker may be
 // released on its own thread: it is then detached, never joined by itself.
 //
@@ -70,13 +77,16 @@ class Worker {
   std::shared_ptr<boost::asio::io_context> getIoService() const;
 
   // On the worker's own thread: runs the call now. Elsewhere: posts a copy.
-  void invoke(const Call& call);
+  // False when the call will never run (posted to an ended worker).
+  bool invoke(const Call& call);
   // On the worker's own thread: runs the call now. Elsewhere: posts a copy
   // and waits until it has run. False when the wait was refused (the worker
   // is stopped, or it waits, directly or through others, on this thread).
   bool invokeAndWait(const Call& call);
-  // Posts a copy from any thread; never runs it inline.
-  void post(const Call& call);
+  // Posts a copy from any thread; never runs it inline. True when the call
+  // is queued and will run; false, keeping no copy, once the thread has
+  // ended after a stop (until start() again).
+  bool post(const Call& call);
   // Like invokeAndWait, for a worker that must have the call run even though
   // this worker may be waited on from there (the World thread dropping the
   // chunk helper's chunks while the helper waits for a node): as long as the
@@ -87,10 +97,11 @@ class Worker {
 
   // Posts call(owner, args...) (a member function or a callable taking the
   // owner first), holding the owner weakly: it runs only if the owner still
-  // lives when its turn comes. The owner: a shared or weak pointer.
+  // lives when its turn comes. The owner: a shared or weak pointer. False,
+  // like post(), when the worker has ended.
   template <class OwnerPointer, class F, class... Args>
-  void postWhileAlive(const OwnerPointer& owner, F call, Args... args) {
-    post([owner = weakOf(owner), call = std::move(call), args...]() mutable {
+  bool postWhileAlive(const OwnerPointer& owner, F call, Args... args) {
+    return post([owner = weakOf(owner), call = std::move(call), args...]() mutable {
       if (const auto alive = owner.lock()) std::invoke(call, *alive, args...);
     });
   }

@@ -80,33 +80,19 @@ std::shared_ptr<BulletShape> BulletShape::self() {
 
 bool BulletShape::isOnPhysicsThread() const { return !m_Worker || m_Worker->isCurrentThread(); }
 
-// Work posted to an ended worker never runs: its queue would keep the shape
-// (and through the body's user data the shape itself) alive for ever, and a
-// body made while the World stops would never be freed. Once the worker has
-// ended nothing else steps the world or touches the body, so the work runs
-// on the calling thread instead.
-bool BulletShape::physicsWorkerEnded() const { return m_Worker && m_Worker->isStopped() && !m_Worker->hasThread(); }
-
+// Once the physics worker has ended it refuses work: nothing else steps the
+// world or touches the body then, so the work runs on the calling thread
+// instead (a body made while the World stops is freed that way).
 void BulletShape::onPhysicsThread(std::function<void(BulletShape&)> work) {
-  std::shared_ptr<BulletShape> keep = self();
-  auto task = [keep, work = std::move(work)] {
-    if (!keep->isBodyDestroyed()) work(*keep);
-  };
-  if (isOnPhysicsThread() || physicsWorkerEnded()) {
-    task();
-  } else {
-    m_Worker->post(task);
-  }
+  runOnPhysicsThread([work = std::move(work)](BulletShape& shape) {
+    if (!shape.isBodyDestroyed()) work(shape);
+  });
 }
 
 void BulletShape::runOnPhysicsThread(std::function<void(BulletShape&)> work) {
   std::shared_ptr<BulletShape> keep = self();
   auto task = [keep, work = std::move(work)] { work(*keep); };
-  if (isOnPhysicsThread() || physicsWorkerEnded()) {
-    task();
-  } else {
-    m_Worker->post(task);
-  }
+  if (isOnPhysicsThread() || !m_Worker->post(task)) task();
 }
 
 void BulletShape::sendThroughProcessing(const messages::Message_base& message) { sendToProcessing(message); }

@@ -120,10 +120,10 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   // Publishes the body's current rotation for readers on other threads.
   void publishRotation();
   bool isOnPhysicsThread() const;
-  bool physicsWorkerEnded() const;
 
   // Runs work on the body on the physics worker, holding the shape alive; at
-  // once when already there. The work is skipped once the body is destroyed.
+  // once when already there, and on the calling thread once that worker has
+  // ended. The work is skipped once the body is destroyed.
   void onPhysicsThread(std::function<void(BulletShape&)> work);
   // The same without the destroyed test (for the component's own state).
   void runOnPhysicsThread(std::function<void(BulletShape&)> work);

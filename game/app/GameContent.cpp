@@ -3,6 +3,7 @@
 #include "framework/Entity.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
+#include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
 #include "game/items/RestResourcesHook.h"
 #include "game/items/PreviewHook.h"
@@ -22,8 +23,10 @@
 #include "game/saving/EntityKinds.h"
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/tools/RegisterTools.h"
+#include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/bombs/RegisterBombs.h"
 #include "game/weapons/catapult/RegisterCatapult.h"
+#include "game/weapons/stations/RegisterStations.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 
 namespace grelk {
@@ -45,6 +48,11 @@ std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   addPlantKinds(*kinds);
   game_content::addStorehouseKind(*kinds);
   addCatapultKind(*kinds);
+  addBombKinds(*kinds);
+  kinds->leaveOut([](const framework::Entity& entity) {
+    const auto* item = dynamic_cast<const InventoryEntity*>(&entity);
+    return item && item->isInHand();
+  });
   return kinds;
 }
 
@@ -55,10 +63,11 @@ void registerGameContent() {
   registerToolCreators();
   registerBombCreators();
   registerCatapultCreator();
+  registerStationCreators();
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();
-  setRestResourcesMaker([](framework::Entity& entity, InventoryItemType itemType) {
-    entity.addComponent(std::make_shared<RestResourcesComponent>(entity.getSelf(), itemType));
+  setRestResourcesMaker([](const std::shared_ptr<framework::Entity>& owner, InventoryItemType itemType) {
+    return std::make_shared<RestResourcesComponent>(owner, itemType);
   });
   setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
     return std::make_shared<SelectableWithRaycastComponent>(owner, size);

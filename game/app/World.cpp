@@ -416,7 +416,7 @@ void World::respawnPlayer() {
 void World::hideGuiWindows() {
   // Widget work belongs to the render thread.
   postToWorld([](World& world) {
-    if (const std::shared_ptr<GraphicsGui> gui = world.getGui()) gui->hideAllWindows();
+    if (const std::shared_ptr<GraphicsGui> gui = world.getGui()) gui->hideVisibleWindows();
   });
 }
 

@@ -5,6 +5,7 @@
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
 #include "game/app/World.h"
+#include "game/gui/GUI.h"
 #include "game/input/DisplaySwitches.h"
 #include "game/input/EventReceiver.h"
 #include "game/input/EventReceiverKeyBindings.h"
@@ -124,6 +125,8 @@ std::shared_ptr<GraphicsGui> WorldGraphicsEnvironment::makeGui(
 
 void WorldGraphicsEnvironment::setGui(const std::shared_ptr<GraphicsGui>& gui) {
   if (const std::shared_ptr<World> world = m_World.lock()) world->setGui(gui);
+  // The world and the player's parts reach the menus through the game state.
+  if (const auto menus = std::dynamic_pointer_cast<GUI>(gui)) Gamestate::get().setGui(menus);
 }
 
 }  // namespace grelk

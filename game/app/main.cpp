@@ -5,6 +5,7 @@
 
 #include "framework/input/XInputController.h"
 #include "game/app/GameContent.h"
+#include "game/app/GameMenus.h"
 #include "game/app/GameStart.h"
 #include "game/app/StartUp.h"
 #include "game/gui/TextTable.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   framework::input::useSystemGamePads();
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
+  grelk::installGameMenus(parts.world);
   // The texts in the language of "settings.cfg", before any window exists.
   parts.loadTexts = &grelk::loadTexts;
   parts.registerItems = [] {

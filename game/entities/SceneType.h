@@ -35,7 +35,7 @@ enum SceneType : std::uint32_t {
   ISLAND = 15,
   AXE = 16,
   DRILL = 17,
-  UNUSED_18 = 18,         // named only by the collision table; no class sets it
+  PROTECTION = 18,        // the magic sphere around a bomb-gather station
   START_OBJECT = 19,      // the wooden planks a mission puts at the start
   PORTAL = 20,
   OIL_REFINERY = 21,

@@ -166,7 +166,7 @@ void Graphics::initStage() {
   preloadTextures();
   createAssetHandles();
   m_Overlay->create(device);
-  if (m_Environment) m_Widgets->create(*m_Environment, device, getWorker(), m_Factory->getUtils());
+  if (m_Environment) m_Widgets->create(*m_Environment, device, getWorker(), m_Factory->getUtils(), m_Input);
 }
 
 void Graphics::createAssetHandles() {
@@ -214,6 +214,8 @@ void Graphics::stopStage() {
 
 void Graphics::destroyStage() {
   TARVOK_EXPECT_WORKER(getWorker());
+  // The toolkit's renderer draws with the device: it goes first, here.
+  m_Widgets->shutDown();
   uninstallNodeFactory(m_Factory);
 }
 

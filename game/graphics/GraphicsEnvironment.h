@@ -5,6 +5,7 @@
 // input, menus, the model table). The World implements it over the game
 // state; tests implement it with fakes. Every method may be called from the
 // render thread; the defaults describe a game with nothing running.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,12 @@ class GraphicsInput : public irr::IEventReceiver {
   }
   // Stops the input's own worker ("Keys"), if it has one.
   virtual void stopWorker() {}
+  // Whoever sees each window event before the game (the menus' toolkit).
+  using WidgetInput = std::function<void(const irr::SEvent&)>;
+  virtual void setWidgetInput(WidgetInput /*input*/) {}
+  // Mouse look: the cursor goes back to the window's centre every frame and
+  // its offset turns the player (the menus switch it off).
+  virtual void setMouseLook(bool /*on*/) {}
 
  private:
   std::shared_ptr<WindowCursor> m_Cursor;
@@ -61,9 +68,16 @@ class GraphicsGui {
   virtual ~GraphicsGui() = default;
   virtual void setDevice(irr::IrrlichtDevice* device) = 0;
   virtual void createWindows() = 0;
+  // Hides every window, then opens the start menu.
   virtual void hideAllWindows() = 0;
+  // Hides every window and opens none.
+  virtual void hideVisibleWindows() {}
   // Draws the menus over the frame (render thread).
   virtual void render() = 0;
+  // The window input feeds the menus and takes their mouse mode.
+  virtual void attachInput(const std::shared_ptr<GraphicsInput>& /*input*/) {}
+  // Render thread, before the device goes: the menus let go of the toolkit.
+  virtual void release() {}
 };
 
 struct PhysicsCounts {

@@ -18,16 +18,20 @@ namespace grelk {
 
 class GraphicsEnvironment;
 class GraphicsGui;
+class GraphicsInput;
 
 class WidgetHost {
  public:
-  // Makes the menus and their windows; without menus from the game the host
-  // stays empty.
+  // Makes the menus and their windows and lets the window input feed them;
+  // without menus from the game the host stays empty.
   void create(GraphicsEnvironment& environment, irr::IrrlichtDevice* device,
               const std::shared_ptr<framework::Worker>& renderThread,
-              const std::shared_ptr<framework::irrlicht::IrrUtils>& utils);
+              const std::shared_ptr<framework::irrlicht::IrrUtils>& utils,
+              const std::shared_ptr<GraphicsInput>& input);
   void hideAllWindows();
   void render();
+  // Render thread, before the device goes: the menus let go of the toolkit.
+  void shutDown();
   void release();
 
  private:

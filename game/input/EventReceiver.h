@@ -62,8 +62,6 @@ class EventReceiverClass : public GraphicsInput {
   static constexpr double kTurnPerPixelX = 0.002;
   static constexpr double kTurnPerPixelY = 0.003;
 
-  using WidgetInput = std::function<void(const irr::SEvent&)>;
-
   // Creates the game state when there is none, then creates and starts the
   // worker "Keys" and lists it among the workers joined at exit.
   EventReceiverClass();
@@ -86,7 +84,7 @@ class EventReceiverClass : public GraphicsInput {
   // The menus' renderer, which gets every event first.
   void setGuiRenderer(CEGUI::IrrlichtRenderer* renderer);
   // Any receiver of events ahead of the game (the menus; tests).
-  void setWidgetInput(WidgetInput input);
+  void setWidgetInput(WidgetInput input) override;
   // What the keys do; none: keys only send their KeyMessage.
   void setKeyBindings(std::shared_ptr<framework::input::KeyBindings> bindings);
   std::shared_ptr<framework::input::KeyBindings> getKeyBindings() const { return m_Bindings; }
@@ -95,7 +93,7 @@ class EventReceiverClass : public GraphicsInput {
   // the game state's are looked up at each event.
   void setLinks(std::weak_ptr<framework::Processing> processing, std::weak_ptr<Graphics> graphics);
 
-  void setMouseLook(bool on) { m_MouseLook.store(on); }
+  void setMouseLook(bool on) override { m_MouseLook.store(on); }
   bool isMouseLook() const { return m_MouseLook.load(); }
   bool isShiftDown() const;
   bool isControlDown() const;

@@ -9,6 +9,7 @@
 #include "framework/Entity.h"
 #include "framework/components/ConnectWeakly.h"
 #include "framework/components/Pickable.h"
+#include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
@@ -66,15 +67,35 @@ void InventoryComponent::start() {
   m_InventoryData->notifyChanged();
   reportCount();
   m_LastToolSwitchTime.store(framework::getElapsedSeconds());
+  // A selection loaded before the start: its tool goes into the hand now.
+  if (m_SelectedSlot.load() > 0 && !getCurrentTool()) holdSelectedItem();
 }
 
 bool InventoryComponent::save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
   m_InventoryData->save(prefix, map);
+  // The tool in hand is no record of the world's: the player's selection
+  // brings it back into the hand.
+  if (map && isPlayerInventory()) map->setKey(prefix, kSelectedSlotKey, m_SelectedSlot.load());
   return true;
 }
 
 bool InventoryComponent::load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
   m_InventoryData->load(prefix, map);
+  std::int32_t selected = 0;
+  if (!map || !map->readOrDefault(prefix, kSelectedSlotKey, selected, 0)) return true;
+  if (selected < 1 || selected > m_NumSlots) {
+    GRELK_WARN("Inventory " << prefix << ": no slot " << selected << " to select; nothing is in hand");
+    return true;
+  }
+  // A started owner takes the tool at once; one still being set up takes
+  // it when this component starts.
+  std::shared_ptr<framework::Entity> owner = getOwner();
+  if (owner && owner->getStage() == 2 && getProcessing()) {
+    selectSlot(selected);
+    holdSelectedItem();
+  } else {
+    m_SelectedSlot.store(selected);
+  }
   return true;
 }
 

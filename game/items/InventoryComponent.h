@@ -45,7 +45,10 @@ class InventoryComponent : public framework::component::AI {
   void start() override;
   // The keys of the InventoryData under the caller's prefix; always true.
   bool save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
+  // The player's inventory also keeps its selected slot, and a loaded
+  // selection puts that slot's item into the hand again.
   bool load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
+  static constexpr const char* kSelectedSlotKey = "SelectedSlot";
 
   std::shared_ptr<InventoryData> getInventoryData() const { return m_InventoryData; }
   // One item out of the slot at the 0-based index, as a new entity not yet

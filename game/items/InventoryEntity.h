@@ -40,6 +40,10 @@ class InventoryEntity : public framework::Entity {
   bool claimForStorage() { return !m_ClaimedForStorage.exchange(true); }
   // The item stays in the world after all (the inventory filled up meanwhile).
   void releaseStorageClaim() { m_ClaimedForStorage.store(false); }
+  // Set while the item is the player's tool in hand: it is still counted in
+  // its slot, so a saved world must not keep it as lying in the world too.
+  bool isInHand() const { return m_InHand.load(); }
+  void setInHand(bool inHand) { m_InHand.store(inHand); }
 
  private:
   std::shared_ptr<InventoryDataItem> m_DataItem;
@@ -47,6 +51,7 @@ class InventoryEntity : public framework::Entity {
   framework::Vector4d m_Scale;
   framework::Vector4d m_Size;
   std::atomic<bool> m_ClaimedForStorage{false};
+  std::atomic<bool> m_InHand{false};
 };
 
 }  // namespace grelk

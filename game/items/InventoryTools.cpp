@@ -32,8 +32,14 @@ InventoryComponent::EntityPtr InventoryComponent::getCurrentTool() const {
 void InventoryComponent::setCurrentTool(const EntityPtr& tool) { exchangeCurrentTool(tool); }
 
 InventoryComponent::EntityPtr InventoryComponent::exchangeCurrentTool(const EntityPtr& tool) {
+  const auto markInHand = [](const EntityPtr& entity, bool inHand) {
+    if (const auto item = std::dynamic_pointer_cast<InventoryEntity>(entity)) item->setInHand(inHand);
+  };
   std::lock_guard<std::mutex> lock(m_ToolLock);
   EntityPtr previous = std::move(m_CurrentTool);
+  // Under the lock, so the marks follow the order of the exchanges.
+  markInHand(previous, false);
+  markInHand(tool, true);
   m_CurrentTool = tool;
   return previous;
 }

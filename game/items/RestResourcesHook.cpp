@@ -7,18 +7,18 @@
 namespace grelk {
 
 namespace rest_resources_hook {
-ReplaceableHook<RestResourcesMaker>& maker() {
-  static ReplaceableHook<RestResourcesMaker> hook;
+MakerHook<RestResourcesMaker>& maker() {
+  static MakerHook<RestResourcesMaker> hook;
   return hook;
 }
 }  // namespace rest_resources_hook
 
 RestResourcesMaker setRestResourcesMaker(RestResourcesMaker maker) {
-  return rest_resources_hook::maker().exchange(std::move(maker));
+  return rest_resources_hook::maker().set(std::move(maker));
 }
 
 void addRestResources(framework::Entity& entity, InventoryItemType itemType) {
-  if (const RestResourcesMaker maker = rest_resources_hook::maker().get()) maker(entity, itemType);
+  rest_resources_hook::maker().addIfMade(entity, itemType);
 }
 
 }  // namespace grelk

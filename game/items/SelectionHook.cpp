@@ -8,21 +8,15 @@
 namespace grelk {
 
 namespace selection_hook {
-ReplaceableHook<SelectableMaker>& maker() {
-  static ReplaceableHook<SelectableMaker> hook;
+MakerHook<SelectableMaker>& maker() {
+  static MakerHook<SelectableMaker> hook;
   return hook;
 }
 }  // namespace selection_hook
 
-SelectableMaker setSelectableMaker(SelectableMaker maker) {
-  return selection_hook::maker().exchange(std::move(maker));
-}
+SelectableMaker setSelectableMaker(SelectableMaker maker) { return selection_hook::maker().set(std::move(maker)); }
 
-void addSelectable(framework::Entity& entity, double size) {
-  const SelectableMaker maker = selection_hook::maker().get();
-  if (!maker) return;
-  if (auto component = maker(entity.getSelf(), size)) entity.addComponent(component);
-}
+void addSelectable(framework::Entity& entity, double size) { selection_hook::maker().addIfMade(entity, size); }
 
 bool hasSelectable(const framework::Entity& entity) { return entity.getComponent<ViewRaySelectable>() != nullptr; }
 

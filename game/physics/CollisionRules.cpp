@@ -35,7 +35,7 @@ bool canCollide(const int& a, const int& b) {
     case FUEL:
       return listed({BOMB_BLUE, BOMB_BROWN, FIRE_BOMB, TOOL_ITEM, WEAPON_GHOST, WEAPON_BOMB, CORN}, b);
     case BOMB_BLUE:
-      return listed({GRID, PLAYER, UNUSED_3, PLAIN_ITEM, CIRCUIT_BOARD, BUDDY, UNUSED_18, BOMB_BLUE, TOOL_ITEM,
+      return listed({GRID, PLAYER, UNUSED_3, PLAIN_ITEM, CIRCUIT_BOARD, BUDDY, PROTECTION, BOMB_BLUE, TOOL_ITEM,
                      WEAPON_GHOST, WEAPON_BOMB, CORN, DIRT_BOMB_TOOL, ROBOT_HEAD, ROBOT_MOVING, GRELK_MINE_BOMB},
                     b);
     case BOMB_BROWN:

@@ -132,11 +132,13 @@ void HoldWeaponComponent::handleCameraData(const framework::messages::CameraData
   Vector hold;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    weapon = m_Weapon.lock();
-    if (!weapon) return;
+    // Kept with no tool in hand too: a tool taken while the player stands
+    // still (no camera report follows) is put in the hand from these.
     m_EyePosition = message.getEye();
     m_ViewDirection = message.getView();
     m_HoldPosition = computeHoldPosition(m_EyePosition, m_ViewDirection, direction);
+    weapon = m_Weapon.lock();
+    if (!weapon) return;
     hold = m_HoldPosition;
   }
   weapon->sendMessage(framework::messages::PositionMessage(1.0, hold));
@@ -163,11 +165,15 @@ void HoldWeaponComponent::handleObjectActionEntityVector33(const framework::mess
   const std::shared_ptr<framework::Entity> tool = message.getEntity();
   if (!std::dynamic_pointer_cast<WeaponTool>(tool)) return;
   sendMessage(fm::SoundMessage(assets::soundWeaponReload, kReloadSoundMs, Vector(), Vector(), Vector()));
+  Vector hold;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Weapon = tool;
+    hold = m_HoldPosition;
   }
   sendOrientationToWeapon();
+  // In the hand at once, from the last camera report; the next report moves it on.
+  tool->sendMessage(fm::PositionMessage(1.0, hold));
   sendMessage(fm::NowHoldingMessage(tool));
 }
 

@@ -11,6 +11,7 @@
 // only read afterwards, from any thread (the World's worker loads
 // "world.dat", the chunk helper the chunk entity files).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,14 +57,22 @@ class EntityKind {
 
 class EntityKinds {
  public:
+  using EntityTest = std::function<bool(const framework::Entity&)>;
+
   // Registers (or replaces) the kind of a scene type.
   void add(std::uint32_t sceneType, std::shared_ptr<const EntityKind> kind);
+  // Entities that stand in the world but belong elsewhere get no record of
+  // their own: the tool in the player's hand is counted in the player's
+  // inventory, and a record of it would bring a second one back.
+  void leaveOut(EntityTest isLeftOut) { m_IsLeftOut = std::move(isLeftOut); }
+  bool isLeftOut(const framework::Entity& entity) const { return m_IsLeftOut && m_IsLeftOut(entity); }
   // The kind of a scene type, or null when none is registered.
   std::shared_ptr<const EntityKind> find(std::uint32_t sceneType) const;
   bool empty() const { return m_Kinds.empty(); }
 
  private:
   std::map<std::uint32_t, std::shared_ptr<const EntityKind>> m_Kinds;
+  EntityTest m_IsLeftOut;
 };
 
 // The program's registry (replacing any installed before); null installs an

@@ -22,6 +22,8 @@ std::shared_ptr<const EntityKinds> WorldSave::kinds() const { return m_Kinds ? m
 void WorldSave::saveEntity(const std::string& prefix, const EntityPtr& entity, MapPtr& map) const {
   if (!entity || !map) return;
   if (entity->isSaveMarked() != m_WorldFile) return;
+  const std::shared_ptr<const EntityKinds> registry = kinds();
+  if (registry->isLeftOut(*entity)) return;
   const unsigned type = entity->getSceneType();
 
   EntityRecordKeys keys;
@@ -31,7 +33,7 @@ void WorldSave::saveEntity(const std::string& prefix, const EntityPtr& entity, M
   keys.orientation = framework::Vector3d(entity->getDirection());
   keys.rotQuat = entity->getRotation();
   // A kind nobody registered keeps the keys every record has.
-  const std::shared_ptr<const EntityKind> kind = kinds()->find(type);
+  const std::shared_ptr<const EntityKind> kind = registry->find(type);
   const bool ownSave = kind && kind->describe(*entity, prefix, keys);
   writeEntityRecordKeys(*map, prefix, keys);
   // The entity's own keys come last, beside the record's.

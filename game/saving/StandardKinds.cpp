@@ -83,9 +83,13 @@ EntityPtr RegisteredItemKind::make(const EntityRecordToLoad& record) const {
   return withOwnKeys(m_Create(itemType, 0.0, record.position), record);
 }
 
-PlacedKind::PlacedKind(EntityCreator create, bool ownSave) : m_Create(std::move(create)), m_OwnSave(ownSave) {}
+PlacedKind::PlacedKind(EntityCreator create, bool ownSave, ItemTypeOf itemTypeOf)
+    : m_Create(std::move(create)), m_OwnSave(ownSave), m_ItemTypeOf(std::move(itemTypeOf)) {}
 
-bool PlacedKind::describe(const framework::Entity&, const std::string&, EntityRecordKeys&) const { return m_OwnSave; }
+bool PlacedKind::describe(const framework::Entity& entity, const std::string&, EntityRecordKeys& keys) const {
+  if (m_ItemTypeOf) keys.inventoryType = m_ItemTypeOf(entity);
+  return m_OwnSave;
+}
 
 EntityPtr PlacedKind::make(const EntityRecordToLoad& record) const {
   EntityPtr entity = m_Create(record.position);

@@ -101,7 +101,9 @@ class RegisteredItemKind : public EntityKind {
 
 class PlacedKind : public EntityKind {
  public:
-  PlacedKind(EntityCreator create, bool ownSave);
+  // itemTypeOf: the placed kinds that are items (the tools) write their
+  // "InventoryType" beside the scene type, as every item's record does.
+  PlacedKind(EntityCreator create, bool ownSave, ItemTypeOf itemTypeOf = nullptr);
   bool describe(const framework::Entity& entity, const std::string& prefix, EntityRecordKeys& keys) const override;
   // "Could not load entity: <scene type>" when the creator makes nothing.
   EntityPtr make(const EntityRecordToLoad& record) const override;
@@ -109,6 +111,7 @@ class PlacedKind : public EntityKind {
  private:
   EntityCreator m_Create;
   bool m_OwnSave;
+  ItemTypeOf m_ItemTypeOf;
 };
 
 class SpawnedKind : public EntityKind {

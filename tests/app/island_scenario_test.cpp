@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,6 +48,7 @@
 #include "game/items/plants/FoodSource.h"
 #include "game/items/plants/PlantingAim.h"
 #include "game/world/Grid.h"
+#include "tests/support/PhysicsRay.h"
 #include "game/world/GridChunkHelper.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
@@ -209,20 +209,7 @@ class IslandScenario : public worldtest::GameRunFixture {
 
   // A closest-hit ray through the physics world; false when it hits nothing.
   bool castRay(const Vector4d& from, const Vector4d& to, Vector4d& hit) {
-    auto promise = std::make_shared<std::promise<framework::messages::RaycastResultMessage>>();
-    auto answer = promise->get_future();
-    framework::messages::RaycastDataMessage::Reply reply(
-        [promise](const framework::messages::RaycastResultMessage& result) {
-          try {
-            promise->set_value(result);
-          } catch (const std::future_error&) {
-          }
-        });
-    bus()->send(framework::messages::RaycastDataMessage(from, to, nullptr, reply));
-    if (answer.wait_for(testsupport::kPatience) != std::future_status::ready) return false;
-    const auto result = answer.get();
-    hit = result.getPoint();
-    return result.isHit();
+    return testsupport::castPhysicsRay(*bus(), from, to, hit);
   }
 
   std::vector<EntityPtr> itemsOf(unsigned sceneType, InventoryItemType itemType) {

@@ -1,8 +1,9 @@
 // The player of a new world in the game's own window (OpenGL under Xvfb),
 // steered by real X events only, made by the X server through XTest: W
 // walks, Space jumps, Space again in the air flies on fuel (which falls
-// while flying and rises again on the ground), the mouse turns the view and
-// the left button digs where the player looks. A screenshot after each step
+// while flying and rises again on the ground), the mouse turns the view, a
+// number key takes the drill from the inventory and holding the left button
+// digs where the player looks. A screenshot after each step
 // must show something new. With W held, the window losing the focus (as
 // with alt-tab) must not leave the player walking.
 #include <gtest/gtest.h>
@@ -18,11 +19,18 @@
 
 #include "framework/Gamestate.h"
 #include "framework/messages/catalogue/InputMessages.h"
+#include "game/app/GameContent.h"
+#include "game/entities/SceneType.h"
 #include "game/input/EventReceiver.h"
+#include "game/items/InventoryComponent.h"
+#include "game/items/InventoryData.h"
+#include "game/items/ItemTypes.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFlyComponent.h"
+#include "game/player/PlayerToolComponent.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
+#include "tests/support/PhysicsRay.h"
 #include "tests/support/RestWatch.h"
 #include "world/IslandViewTestSupport.h"
 // Last: Xlib's macros (None, Bool, KeyPress, ...) would clash with the
@@ -54,6 +62,8 @@ struct SamplesAround {
 class PlayerEndToEnd : public islandview::IslandView {
  protected:
   void SetUp() override {
+    // The item registry and the real tools, as the program registers them.
+    grelk::registerGameContent();
     IslandView::SetUp();
     ASSERT_TRUE(input.ready()) << input.problem();
   }
@@ -65,6 +75,7 @@ class PlayerEndToEnd : public islandview::IslandView {
       input.button(1, false);
     }
     IslandView::TearDown();
+    grelk::unregisterGameContent();
   }
 
   // A new world, its player standing, and the game's window focused with
@@ -245,22 +256,42 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
       << "looking down, the player aims at no ground; view y " << player->getViewDirection().y;
   snapshot("looking down");
 
-  // The left button digs where the player looks. The drill is not the
-  // player's yet, so the press is carried to the terrain edit here.
-  player->keepConnection(player->getDispatcher().connect<framework::messages::LeftButtonDownMessage>(
-      [weak = std::weak_ptr<grelk::Player>(player)](const framework::messages::LeftButtonDownMessage&) {
-        if (const auto alive = weak.lock()) alive->editTerrainAtHitPoint();
-      }));
+  // The drill, put into the inventory, is taken in hand by its number key.
+  const auto inventory = player->getComponent<grelk::InventoryComponent>();
+  ASSERT_NE(inventory, nullptr);
+  ASSERT_EQ(inventory->getInventoryData()->add(1, grelk::ITEM_DRILL), 1u);
+  const std::int32_t drillSlot = inventory->getInventoryData()->findSlotOfType(grelk::ITEM_DRILL);
+  ASSERT_TRUE(drillSlot >= 0 && drillSlot < 10) << "the drill is in slot " << drillSlot << ", out of the keys' reach";
+  input.tap(drillSlot == 9 ? XK_0 : static_cast<KeySym>(XK_1 + drillSlot));
+  const auto tools = player->getComponent<grelk::PlayerToolComponent>();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_TRUE(waitFor([&] {
+    const auto tool = tools->getTool();
+    return tool && tool->getSceneType() == grelk::DRILL;
+  })) << "key " << drillSlot + 1 << " did not put the drill in the player's hand";
+  snapshot("drill in hand");
+
+  // Holding the left button digs where the player looks: the ground goes
+  // from the densities, and a ray straight down through the physics world
+  // no longer stops at the old surface.
   ASSERT_TRUE(player->isAiming());
   const Vector4d hole = player->getAimPoint();
   constexpr double kInsideTheDig = 0.9;
   const SamplesAround solidBefore = samplesAround(hole, kInsideTheDig);
   ASSERT_GT(solidBefore.solid, 0) << "no ground where the player looks";
+  const Vector4d above(hole.x, hole.y + 3.0, hole.z, 0.0);
+  const Vector4d below(hole.x, hole.y - 6.0, hole.z, 0.0);
+  Vector4d surface;
+  ASSERT_TRUE(testsupport::castPhysicsRay(*bus(), above, below, surface)) << "no collision mesh under the aim point";
   input.button(1, true);
-  input.button(1, false);
   EXPECT_TRUE(waitFor([&] { return samplesAround(hole, kInsideTheDig).solid == 0; }))
-      << "the left button dug no hole: " << samplesAround(hole, kInsideTheDig).solid << " of " << solidBefore.solid
-      << " samples still solid";
+      << "holding the left button dug no hole: " << samplesAround(hole, kInsideTheDig).solid << " of "
+      << solidBefore.solid << " samples still solid";
+  input.button(1, false);
+  Vector4d bottom;
+  EXPECT_TRUE(waitFor([&] {
+    return !testsupport::castPhysicsRay(*bus(), above, below, bottom) || bottom.y < surface.y - 0.5;
+  })) << "the collision mesh still stops the ray at " << bottom.y << " (the surface was at " << surface.y << ")";
   ASSERT_TRUE(waitTicks(10)) << "the dug mesh reaches the scene";
   snapshot("dug");
 

@@ -17,6 +17,7 @@
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "framework/platform/ThreadName.h"
 #include "game/graphics/Graphics.h"
+#include "game/gui/GUI.h"
 #include "game/input/EventReceiver.h"
 #include "game/physics/Physics.h"
 #include "tests/support/WaitFor.h"
@@ -54,9 +55,11 @@ class CountingGui : public grelk::GraphicsGui {
   void setDevice(irr::IrrlichtDevice*) override {}
   void createWindows() override { ++created; }
   void hideAllWindows() override { ++hidden; }
+  void hideVisibleWindows() override { ++hiddenWithoutMenu; }
   void render() override {}
   std::atomic<int> created{0};
   std::atomic<int> hidden{0};
+  std::atomic<int> hiddenWithoutMenu{0};
 };
 
 class WorldContainer : public worldtest::WorldFixture {
@@ -235,8 +238,31 @@ TEST_F(WorldContainer, LoadingAndTheHideMessageHideTheMenus) {
   bus()->send(grelk::LoadGameMessage("Gamma"));
   bus()->send(HideMenusMessage());
   onWorld([] {});
-  EXPECT_EQ(gui->hidden.load(), afterStart + 2);
+  // Both hide the menus without opening the start menu over the game.
+  EXPECT_EQ(gui->hiddenWithoutMenu.load(), 2);
+  EXPECT_EQ(gui->hidden.load(), afterStart);
   EXPECT_EQ(starts.starts(), (std::vector<std::string>{"Gamma load @World"}));
+}
+
+// The game's menus without their toolkit: what the World does with them.
+class MenusWithoutWindows : public grelk::GUI {
+ public:
+  using GUI::GUI;
+  void createWindows() override {}
+};
+
+TEST_F(WorldContainer, TheGamesMenusAreKeptInTheGameState) {
+  std::shared_ptr<grelk::GUI> made;
+  parts.makeGui = [&made](const std::shared_ptr<framework::Worker>& worker,
+                          const std::shared_ptr<framework::irrlicht::IrrUtils>& utils) {
+    made = std::make_shared<MenusWithoutWindows>(utils, worker);
+    return made;
+  };
+  startWorld();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(world->getGui(), made);
+  EXPECT_EQ(grelk::Gamestate::get().getGui(), made);
+  EXPECT_EQ(made->getWorker(), world->getWorker());
 }
 
 TEST_F(WorldContainer, BridgesAndRespawnsGoToTheirParts) {

@@ -62,6 +62,15 @@ class MessageLog {
   void watch(const std::shared_ptr<framework::Entity>& entity, const std::string& label) {
     watch<M>(entity->getDispatcher(), label);
   }
+  // A watch for each of the message types, all under one label.
+  template <class... Ms>
+  void watchEach(framework::MessageDispatcher& dispatcher, const std::string& label) {
+    (watch<Ms>(dispatcher, label), ...);
+  }
+  template <class... Ms>
+  void watchEach(const std::shared_ptr<framework::Entity>& entity, const std::string& label) {
+    watchEach<Ms...>(entity->getDispatcher(), label);
+  }
 
   // "label:id" of every record, in order.
   std::vector<std::string> order() const {

@@ -8,37 +8,15 @@
 
 #include <memory>
 
-#include "framework/Worker.h"
-#include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
-#include "graphics/FakeGraphicsEnvironment.h"
+#include "tests/graphics/NullDriverGraphicsCore.h"
 
 namespace tarvok_test {
 
-class NullDriverGraphics {
+class NullDriverGraphics : public NullDriverGraphicsCore {
  public:
-  void start(const std::shared_ptr<framework::Processing>& processing) {
-    environment = std::make_shared<FakeGraphicsEnvironment>(processing, irr::video::EDT_NULL);
-    gui->start();
-    graphics = std::make_shared<grelk::Graphics>(gui, nullptr, environment);
-    ASSERT_TRUE(graphics->runInit());
-  }
-  void stop() {
-    if (!graphics) return;
-    graphics->runStop();
-    graphics->runDestroy();
-    gui->stopAndJoin();
-    graphics.reset();
-    // The factory holds the processing.
-    grelk::installNodeFactory(nullptr);
-    environment.reset();
-  }
+  void start(const std::shared_ptr<framework::Processing>& processing) { ASSERT_TRUE(startGraphics(processing)); }
   // Everything queued on the render worker so far has run.
   void drain() { ASSERT_TRUE(gui->invokeAndWait([] {})); }
-
-  std::shared_ptr<FakeGraphicsEnvironment> environment;
-  std::shared_ptr<framework::Worker> gui = std::make_shared<framework::Worker>("GUI");
-  std::shared_ptr<grelk::Graphics> graphics;
 };
 
 }  // namespace tarvok_test

@@ -15,20 +15,16 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
 #include "game/graphics/NodeFactory.h"
+#include "tests/support/NullDriverScene.h"
 #include "tests/support/ProcessingFixture.h"
 
 namespace tarvok_test {
 
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public ::testing::Test, protected testsupport::NullDriverScene {
  protected:
   void SetUp() override {
-    device = irr::createDevice(irr::video::EDT_NULL);
-    ASSERT_NE(device, nullptr);
-    renderWorker->start();
     processing = testsupport::makeProcessing(testsupport::ProcessingStage::Created);
-    factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(device, device->getVideoDriver(), renderWorker,
-                                                                      processing);
-    factory->createUtils();
+    ASSERT_NO_FATAL_FAILURE(openNullScene(processing));
   }
   void TearDown() override {
     // An initialised entity holds itself through its own handlers until it
@@ -40,12 +36,10 @@ class SceneFixture : public ::testing::Test {
       }
     }
     m_Entities.clear();
-    renderWorker->stopAndJoin();
-    if (factory) factory->releaseUtils();
-    factory.reset();
-    framework::Processing::releaseCreated();
-    processing.reset();
-    if (device) device->drop();
+    closeNullScene([this] {
+      framework::Processing::releaseCreated();
+      processing.reset();
+    });
   }
 
   // Runs work on the render thread and waits: the render worker's queue is
@@ -68,10 +62,7 @@ class SceneFixture : public ::testing::Test {
     return n;
   }
 
-  irr::IrrlichtDevice* device = nullptr;
-  std::shared_ptr<framework::Worker> renderWorker = std::make_shared<framework::Worker>("RenderThread");
   std::shared_ptr<framework::Processing> processing;
-  std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory;
 
  private:
   std::vector<std::shared_ptr<framework::Entity>> m_Entities;

@@ -68,14 +68,9 @@ class InventoryComponentFixture : public components_test::ComponentFixture {
     addEntity(owner);
   }
   void watchOwner() {
-    log.watch<InventoryTotalMessage>(owner, "owner");
-    log.watch<fm::SoundMessage>(owner, "owner");
-    log.watch<fm::ReleaseObjectIdMessage>(owner, "owner");
-    log.watch<fm::HoldEntityMessage>(owner, "owner");
-    log.watch<fm::HoldWeaponMessage>(owner, "owner");
-    log.watch<fm::ThrowHeldMessage>(owner, "owner");
-    log.watch<fm::DeactivateAllToolsMessage>(owner, "owner");
-    log.watch<fm::SelectSlotMessage>(owner, "owner");
+    log.watchEach<InventoryTotalMessage, fm::SoundMessage, fm::ReleaseObjectIdMessage, fm::HoldEntityMessage,
+                  fm::HoldWeaponMessage, fm::ThrowHeldMessage, fm::DeactivateAllToolsMessage, fm::SelectSlotMessage>(
+        owner, "owner");
     log.watch<fm::SelectedSlotMessage>(processing->getDispatcher(), "bus");
   }
   // An item lying in the world, as a producer makes it.

@@ -23,6 +23,7 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/RestResourcesHook.h"
+#include "game/items/production/RestResourcesComponent.h"
 #include "game/items/WoodenTower.h"
 
 namespace wooden_storehouse_test {
@@ -167,11 +168,15 @@ TEST_F(StorehouseTest, ItsSlotsComeBackFromASaveFileWithTheInventoryKeys) {
 
 TEST_F(StorehouseTest, OnlyABuiltStorehouseGetsItsRestResourcesOnce) {
   std::vector<std::pair<const framework::Entity*, InventoryItemType>> made;
-  setRestResourcesMaker([&](framework::Entity& entity, InventoryItemType type) { made.push_back({&entity, type}); });
+  setRestResourcesMaker([&](const std::shared_ptr<framework::Entity>& owner, InventoryItemType type) {
+    made.push_back({owner.get(), type});
+    return std::make_shared<RestResourcesComponent>(owner, type);
+  });
   const auto built = build(Vector4d(1.0, 0.0, 1.0));
   ASSERT_EQ(1u, made.size());
   EXPECT_EQ(built.get(), made[0].first);
   EXPECT_EQ(ITEM_WOODEN_STOREHOUSE, made[0].second);
+  EXPECT_NE(built->getComponent<RestResourcesComponent>(), nullptr) << "what the maker made is not on the storehouse";
 
   auto preview = std::make_shared<WoodenTower>(Vector4d(3.0, 0.0, 1.0), processing, true);
   addEntity(preview);

@@ -70,15 +70,9 @@ class DriveFixture : public components_test::ComponentFixture {
   }
 
   void watch() {
-    log.watch<fm::OutOfFuelMessage>(owner, "owner");
-    log.watch<fm::GravityMessage>(owner, "owner");
-    log.watch<fm::FlyUsingFuelMessage>(owner, "owner");
-    log.watch<fm::FlyMoveMessage>(owner, "owner");
-    log.watch<fm::FrictionMessage>(owner, "owner");
-    log.watch<fm::WalkMoveMessage>(owner, "owner");
-    log.watch<fm::PushMessage>(owner, "owner");
-    log.watch<fm::FuelReportMessage>(processing->getDispatcher(), "bus");
-    log.watch<fm::PlayerFuelMessage>(processing->getDispatcher(), "bus");
+    log.watchEach<fm::OutOfFuelMessage, fm::GravityMessage, fm::FlyUsingFuelMessage, fm::FlyMoveMessage,
+                  fm::FrictionMessage, fm::WalkMoveMessage, fm::PushMessage>(owner, "owner");
+    log.watchEach<fm::FuelReportMessage, fm::PlayerFuelMessage>(processing->getDispatcher(), "bus");
   }
 
   // What the other parts of the game tell the drive.

@@ -25,6 +25,7 @@
 #include "framework/rendering/RenderThreadCall.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/player/Player.h"
+#include "tests/support/NullDriverScene.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
@@ -34,17 +35,12 @@ using framework::Vector4d;
 using components_test::expectVector;
 namespace fm = framework::messages;
 
-class PlayerFixture : public components_test::BodyFixture {
+class PlayerFixture : public components_test::BodyFixture, protected testsupport::NullDriverScene {
  protected:
   static constexpr double kMass = 90.0;
 
   void beforeStart() override {
-    device = irr::createDevice(irr::video::EDT_NULL);
-    ASSERT_NE(device, nullptr);
-    renderWorker->start();
-    factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(device, device->getVideoDriver(), renderWorker,
-                                                                      processing);
-    factory->createUtils();
+    ASSERT_NO_FATAL_FAILURE(openNullScene(processing));
     grelk::installNodeFactory(factory);
     grelk::Gamestate::get().setPaused(false);
     grelk::Gamestate::get().setProcessing(processing);
@@ -56,12 +52,8 @@ class PlayerFixture : public components_test::BodyFixture {
     for (auto& made : players) made.reset();
     players.clear();
     player.reset();
-    renderWorker->stopAndJoin();
     grelk::installNodeFactory(nullptr);
-    factory->releaseUtils();
-    factory.reset();
-    device->drop();
-    device = nullptr;
+    closeNullScene();
   }
 
   std::string playerFile() const { return folder / "player.dat"; }
@@ -100,25 +92,12 @@ class PlayerFixture : public components_test::BodyFixture {
     return player;
   }
   void watch(const std::shared_ptr<grelk::Player>& watched) {
-    log.watch<fm::AngularFactorMessage>(watched, "own");
-    log.watch<fm::FrictionMessage>(watched, "own");
-    log.watch<fm::ShowAimMarkerMessage>(watched, "own");
-    log.watch<fm::RotateToMessage>(watched, "own");
-    log.watch<fm::PositionMessage>(watched, "own");
-    log.watch<fm::VelocityMessage>(watched, "own");
-    log.watch<fm::HealMessage>(watched, "own");
-    log.watch<fm::SoundMessage>(watched, "own");
-    log.watch<fm::DeactivateBodyMessage>(watched, "own");
-    auto& bus = processing->getDispatcher();
-    log.watch<fm::PlayerHealthMessage>(bus, "bus");
-    log.watch<fm::PlayerStrengthMessage>(bus, "bus");
-    log.watch<fm::RaycastDataMessage>(bus, "bus");
-    log.watch<grelk::gui::GuiMessage>(bus, "bus");
-    log.watch<fm::LeavePlayMessage>(bus, "bus");
-    log.watch<fm::RespawnedMessage>(bus, "bus");
-    log.watch<fm::FillTerrainMessage>(bus, "bus");
-    log.watch<fm::CarveTerrainMessage>(bus, "bus");
-    log.watch<grelk::TeleportedMessage>(bus, "bus");
+    log.watchEach<fm::AngularFactorMessage, fm::FrictionMessage, fm::ShowAimMarkerMessage, fm::RotateToMessage,
+                  fm::PositionMessage, fm::VelocityMessage, fm::HealMessage, fm::SoundMessage,
+                  fm::DeactivateBodyMessage>(watched, "own");
+    log.watchEach<fm::PlayerHealthMessage, fm::PlayerStrengthMessage, fm::RaycastDataMessage, grelk::gui::GuiMessage,
+                  fm::LeavePlayMessage, fm::RespawnedMessage, fm::FillTerrainMessage, fm::CarveTerrainMessage,
+                  grelk::TeleportedMessage>(processing->getDispatcher(), "bus");
   }
 
   // The view ray's replies as the physics side sends them.
@@ -136,9 +115,6 @@ class PlayerFixture : public components_test::BodyFixture {
   }
 
   testsupport::TempFolder folder{"tarvok-player"};
-  irr::IrrlichtDevice* device = nullptr;
-  std::shared_ptr<framework::Worker> renderWorker = std::make_shared<framework::Worker>("RenderThread");
-  std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory;
   std::shared_ptr<grelk::Player> player;
   std::vector<std::shared_ptr<grelk::Player>> players;
 };

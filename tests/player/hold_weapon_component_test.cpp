@@ -76,9 +76,9 @@ TEST(HoldPosition, SitsBelowAheadAndBesideTheEye) {
   }
 }
 
-TEST_F(HoldWeapon, TakingAToolSoundsTurnsItAndTellsThePlayerInThatOrder) {
+TEST_F(HoldWeapon, TakingAToolSoundsTurnsItPutsItInTheHandAndTellsThePlayerInThatOrder) {
   take();
-  EXPECT_EQ((std::vector<std::string>{"player:170", "tool:140", "player:61"}), log.order());
+  EXPECT_EQ((std::vector<std::string>{"player:170", "tool:140", "tool:136", "player:61"}), log.order());
   EXPECT_EQ(grelk::assets::soundWeaponReload, log.of<fm::SoundMessage>("player")[0].getSoundName());
   EXPECT_EQ(483, log.of<fm::SoundMessage>("player")[0].getMinimumInterval());
   expectVector(kLook, log.of<fm::OrientationMessage>("tool")[0].getVector());
@@ -95,11 +95,21 @@ TEST_F(HoldWeapon, AnythingButAWeaponToolIsNotTaken) {
 TEST_F(HoldWeapon, CameraDataMovesOnlyAHeldTool) {
   player->sendMessage(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 1, 0, 0), Vector4d()));
   EXPECT_TRUE(log.of<fm::PositionMessage>("tool").empty());
-  expectVector(Vector4d(0, 0, 1, 0), holder->getViewDirection());
-  expectVector(Vector4d(5, 2, 5, 0), holder->getEyePosition());
+  expectVector(Vector4d(0, 1, 0, 0), holder->getViewDirection());
+  expectVector(Vector4d(0, 10, 0, 0), holder->getEyePosition());
 
   take();
   player->sendMessage(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
+  const auto moves = log.of<fm::PositionMessage>("tool");
+  ASSERT_EQ(2u, moves.size());
+  expectVector(Vector4d(0.015, 9.99, 0.02, 0), moves[1].getVector());
+}
+
+// A player standing still sends no camera report after taking a tool: the
+// tool goes to the hand from the last report, not where it was made.
+TEST_F(HoldWeapon, AToolTakenWithoutMovingIsPutInTheHandOfTheLastCameraReport) {
+  player->sendMessage(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
+  take();
   const auto moves = log.of<fm::PositionMessage>("tool");
   ASSERT_EQ(1u, moves.size());
   expectVector(Vector4d(0.015, 9.99, 0.02, 0), moves[0].getVector());

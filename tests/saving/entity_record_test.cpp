@@ -313,14 +313,14 @@ TEST_F(RecordTest, ANewKindIsSavedAndMadeAgainByItsRegistrationAlone) {
       return true;
     }
     EntityPtr make(const grelk::EntityRecordToLoad& record) const override {
-      auto lantern = std::make_shared<SavedEntity>(grelk::UNUSED_18, record.position);
+      auto lantern = std::make_shared<SavedEntity>(grelk::UNUSED_3, record.position);
       lantern->itemType = record.keys.inventoryType;
       lantern->load(record.prefix, record.map);
       return lantern;
     }
   };
-  kinds->add(grelk::UNUSED_18, std::make_shared<LanternKind>());
-  auto lantern = std::make_shared<SavedEntity>(grelk::UNUSED_18, Vector4d(3.0, 4.0, 5.0, 0.0));
+  kinds->add(grelk::UNUSED_3, std::make_shared<LanternKind>());
+  auto lantern = std::make_shared<SavedEntity>(grelk::UNUSED_3, Vector4d(3.0, 4.0, 5.0, 0.0));
   lantern->ownValue = 12;
   auto back = saveAndLoad(lantern);
   ASSERT_NE(nullptr, back);

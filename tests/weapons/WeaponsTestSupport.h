@@ -29,25 +29,23 @@ class WeaponsScene : public tarvok_test::NullDriverBodyFixture {
     scene.drain();
   }
 
-  // The explosions in the processing's list (after the frame that added them).
-  std::vector<std::shared_ptr<grelk::Explosion>> explosions() const {
-    std::vector<std::shared_ptr<grelk::Explosion>> out;
+  // The entities of class T in the processing's list (after the frame that
+  // added them).
+  template <class T>
+  std::vector<std::shared_ptr<T>> entitiesOf() const {
+    std::vector<std::shared_ptr<T>> out;
     for (const auto& e : processing->getEntityList())
-      if (auto x = std::dynamic_pointer_cast<grelk::Explosion>(e)) out.push_back(x);
+      if (auto typed = std::dynamic_pointer_cast<T>(e)) out.push_back(typed);
     return out;
   }
+  std::vector<std::shared_ptr<grelk::Explosion>> explosions() const { return entitiesOf<grelk::Explosion>(); }
   std::vector<std::shared_ptr<grelk::Explosion>> blasts() const {
     std::vector<std::shared_ptr<grelk::Explosion>> out;
     for (const auto& x : explosions())
       if (x->isBlast()) out.push_back(x);
     return out;
   }
-  std::vector<std::shared_ptr<grelk::GhostObject>> ghosts() const {
-    std::vector<std::shared_ptr<grelk::GhostObject>> out;
-    for (const auto& e : processing->getEntityList())
-      if (auto g = std::dynamic_pointer_cast<grelk::GhostObject>(e)) out.push_back(g);
-    return out;
-  }
+  std::vector<std::shared_ptr<grelk::GhostObject>> ghosts() const { return entitiesOf<grelk::GhostObject>(); }
   template <class T>
   static std::size_t componentsOf(const framework::Entity& entity) {
     std::size_t n = 0;

@@ -31,7 +31,7 @@ void addWorldObjectKinds(EntityKinds& kinds) {
                                Placed{START_OBJECT, false}, Placed{PORTAL, true}, Placed{OIL_REFINERY, false},
                                Placed{BOMB_GUN, true}, Placed{DIRT_BOMB_TOOL, false},
                                Placed{WEAPON_BLUE_EYE, false}, Placed{CANNON, true}})
-    kinds.add(placed.type, std::make_shared<PlacedKind>(spawnerOf(placed.type), placed.ownSave));
+    kinds.add(placed.type, std::make_shared<PlacedKind>(spawnerOf(placed.type), placed.ownSave, &itemTypeOfEntity));
 
   for (std::uint32_t type : {WOOD_LOG, FENCE, METAL_TREE, DROVEN_HOUSE, GRELK_MINE_BOMB})
     kinds.add(type, std::make_shared<SpawnedKind>(spawnerOf(type), true, true));

@@ -121,14 +121,12 @@ void setSceneTypeSpawner(std::uint32_t sceneType, SceneTypeSpawner spawner) {
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,
                                                           const framework::Vector4d& position) {
   using SpawnBySceneType_cpp::fromItemCreator;
+  // The hand tools (axe, drill, bomb gun, dirt-bomb tool, blue eye, cannon)
+  // come only from their registered spawners.
   if (const SceneTypeSpawner spawner = SpawnBySceneType_cpp::spawnerFor(sceneType)) return spawner(position);
   switch (sceneType) {
     case BUDDY:
       return spawnBuddy(position);
-    case AXE:
-      return fromItemCreator(ITEM_AXE, AXE, position);
-    case DRILL:
-      return fromItemCreator(ITEM_DRILL, DRILL, position);
     case START_OBJECT:
       return spawnStartObject(position);
     case PORTAL:
@@ -143,14 +141,6 @@ std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneTyp
       return spawnMetalTree(position);
     case DROVEN_HOUSE:
       return spawnDrovenHouse(position);
-    case BOMB_GUN:
-      return fromItemCreator(ITEM_BOMB_GUN, BOMB_GUN, position);
-    case DIRT_BOMB_TOOL:
-      return fromItemCreator(ITEM_DIRT_BOMB, DIRT_BOMB_TOOL, position);
-    case WEAPON_BLUE_EYE:
-      return fromItemCreator(ITEM_BLUE_EYE, WEAPON_BLUE_EYE, position);
-    case CANNON:
-      return fromItemCreator(ITEM_CANNON, CANNON, position);
     case GRELK_MINE_BOMB:
       return createStandInObject(GRELK_MINE_BOMB, position,
                                  itemparts::modelOf(&ModelTable::modelMine, assets::meshMine));

@@ -107,21 +107,60 @@ TEST(Worker, CallsQueuedBeforeStopStillRunBeforeJoinReturns) {
   EXPECT_EQ(count.load(), 100);
 }
 
-TEST(Worker, StartsAgainAfterItsThreadEndedAndRunsWhatWasPostedMeanwhile) {
-  Worker worker("RestartWorker");
-  worker.start();
-  const std::thread::id first = threadOf(worker);
-  worker.stopAndJoin();
+TEST(Worker, AnEndedWorkerRefusesCallsAndHoldsNothingOfThemUntilStartedAgain) {
+  auto worker = std::make_shared<Worker>("RestartWorker");
   std::atomic<int> count{0};
-  worker.post([&] { ++count; });  // waits in the queue while nobody runs it
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(count.load(), 0);
-  worker.start();
-  EXPECT_TRUE(worker.invokeAndWait([&] { ++count; }));
-  EXPECT_EQ(count.load(), 2);
-  EXPECT_NE(threadOf(worker), std::thread::id());
-  (void)first;
-  worker.stopAndJoin();
+  EXPECT_TRUE(worker->post([&] { ++count; })) << "a worker not yet started keeps calls for its start";
+  worker->start();
+  EXPECT_TRUE(worker->invokeAndWait([] {}));
+  EXPECT_EQ(count.load(), 1);
+  worker->stopAndJoin();
+
+  // The poster holds the worker, and its calls hold the poster: were a
+  // refused call kept in the queue, the two would keep each other alive.
+  struct Poster {
+    std::shared_ptr<Worker> worker;
+  };
+  auto poster = std::make_shared<Poster>(Poster{worker});
+  std::weak_ptr<Poster> watch = poster;
+  EXPECT_FALSE(worker->post([&count, poster] { ++count; }));
+  EXPECT_FALSE(worker->invoke([&count, poster] { ++count; }));
+  EXPECT_FALSE(worker->postWhileAlive(poster, [&count](Poster&) { ++count; }));
+  poster.reset();
+  EXPECT_TRUE(watch.expired()) << "a refused call is still held";
+
+  worker->start();
+  EXPECT_TRUE(worker->post([&] { ++count; }));
+  EXPECT_TRUE(worker->invokeAndWait([&] { ++count; }));
+  EXPECT_EQ(count.load(), 3) << "a refused call ran after all, or an accepted one did not";
+  worker->stopAndJoin();
+}
+
+// Posts racing with the thread's end: each one either runs or says it was
+// refused; none is accepted and then left in the queue.
+TEST(Worker, EveryCallPostedWhileItsThreadEndsRunsOrIsRefused) {
+  for (int round = 0; round < 50; ++round) {
+    Worker worker("EndingWorker");
+    worker.start();
+    std::atomic<int> ran{0};
+    std::atomic<bool> posting{false};
+    std::thread stopper([&] {
+      while (!posting.load()) std::this_thread::yield();
+      worker.stop();
+    });
+    // Posting on until the first refusal crosses the moment the thread ends;
+    // the bound only keeps a worker slower than this loop from running on.
+    int accepted = 0;
+    for (int i = 0; i < 100000; ++i) {
+      if (!worker.post([&ran] { ++ran; })) break;
+      ++accepted;
+      posting = true;
+    }
+    stopper.join();
+    worker.join();
+    ASSERT_EQ(ran.load(), accepted) << "round " << round;
+    EXPECT_FALSE(worker.post([&ran] { ++ran; }));
+  }
 }
 
 TEST(Worker, StartWhileDrainingKeepsTheQueueRunning) {

@@ -17,6 +17,7 @@
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/NullDriverScene.h"
 #include "tests/world/GridTestSupport.h"
 
 namespace drill_digs_grid_test {
@@ -40,7 +41,7 @@ class CollisionMeshes : public worldtest::FakeSceneFactory, public worldtest::Co
   }
 };
 
-class DrillOnGrid : public worldtest::GridFixture {
+class DrillOnGrid : public worldtest::GridFixture, protected testsupport::NullDriverScene {
  protected:
   void SetUp() override {
     GridFixture::SetUp();
@@ -50,12 +51,7 @@ class DrillOnGrid : public worldtest::GridFixture {
     grid->setSceneFactory(collisions);
     grelk::connectPlayerAimSources();
     // The player keeps a hit point only with its aim marker, a real node.
-    device = irr::createDevice(irr::video::EDT_NULL);
-    ASSERT_NE(device, nullptr);
-    renderWorker->start();
-    factory = std::make_shared<framework::irrlicht::IrrlichtFactory>(device, device->getVideoDriver(), renderWorker,
-                                                                      processing);
-    factory->createUtils();
+    ASSERT_NO_FATAL_FAILURE(openNullScene(processing));
     grelk::installNodeFactory(factory);
   }
   void TearDown() override {
@@ -66,11 +62,8 @@ class DrillOnGrid : public worldtest::GridFixture {
     player.reset();
     grelk::disconnectPlayerAimSources();
     GridFixture::TearDown();
-    renderWorker->stopAndJoin();
     grelk::installNodeFactory(nullptr);
-    if (factory) factory->releaseUtils();
-    factory.reset();
-    if (device) device->drop();
+    closeNullScene();
   }
 
   void bringUp(const std::shared_ptr<framework::Entity>& entity) {
@@ -106,9 +99,6 @@ class DrillOnGrid : public worldtest::GridFixture {
   }
 
   testsupport::ManualClock clock;
-  irr::IrrlichtDevice* device = nullptr;
-  std::shared_ptr<framework::Worker> renderWorker = std::make_shared<framework::Worker>("RenderThread");
-  std::shared_ptr<framework::irrlicht::IrrlichtFactory> factory;
   std::shared_ptr<CollisionMeshes> collisions;
   std::shared_ptr<grelk::Player> player;
   std::shared_ptr<grelk::WeaponTool> drill;
