@@ -25,6 +25,7 @@
 #include "game/weapons/tools/RegisterTools.h"
 #include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/bombs/RegisterBombs.h"
+#include "game/weapons/catapult/RegisterCatapult.h"
 #include "game/weapons/stations/RegisterStations.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 
@@ -46,6 +47,7 @@ std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   addWorldObjectKinds(*kinds);
   addPlantKinds(*kinds);
   game_content::addStorehouseKind(*kinds);
+  addCatapultKind(*kinds);
   addBombKinds(*kinds);
   kinds->leaveOut([](const framework::Entity& entity) {
     const auto* item = dynamic_cast<const InventoryEntity*>(&entity);
@@ -60,6 +62,7 @@ void registerGameContent() {
   registerObjectCreators();
   registerToolCreators();
   registerBombCreators();
+  registerCatapultCreator();
   registerStationCreators();
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();

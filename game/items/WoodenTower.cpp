@@ -104,36 +104,14 @@ void WoodenTower::onPlaced(const framework::messages::PlacePreviewMessage&) {
   sendMessage(framework::messages::SoundMessage("audio/wood_chop.wav", 200, zero, zero, zero));
 }
 
-std::shared_ptr<InventoryComponent> WoodenTower::getInventory() {
-  std::shared_ptr<InventoryComponent> inventory;
-  bool made = false;
-  {
-    std::lock_guard<std::mutex> lock(m_InventoryLock);
-    if (!m_Inventory) m_Inventory = getComponent<InventoryComponent>();
-    if (!m_Inventory) {
-      m_Inventory = std::make_shared<InventoryComponent>(kSlots, getSelf());
-      made = true;
-    }
-    inventory = m_Inventory;
-  }
-  if (made) addComponent(inventory);
-  return inventory;
-}
+std::shared_ptr<InventoryComponent> WoodenTower::getInventory() { return m_Inventory.getOrMake(*this); }
 
 bool WoodenTower::save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
-  std::shared_ptr<InventoryComponent> inventory;
-  {
-    std::lock_guard<std::mutex> lock(m_InventoryLock);
-    inventory = m_Inventory;
-  }
-  if (!inventory) return false;
-  saveComponents(prefix, map);
-  return true;
+  return m_Inventory.saveOwner(*this, prefix, map);
 }
 
 bool WoodenTower::load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
-  getInventory()->load(prefix, map);
-  return true;
+  return m_Inventory.loadInto(*this, prefix, map);
 }
 
 std::shared_ptr<framework::Entity> createWoodenStorehouse(const framework::Vector4d& position) {

@@ -20,6 +20,7 @@
 #include "framework/messages/catalogue/ToolMessages.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/items/ItemParts.h"
+#include "game/items/OwnedInventory.h"
 
 namespace grelk {
 
@@ -56,8 +57,7 @@ class WoodenTower : public framework::Entity {
   itemparts::HeldNode m_Node;
   itemparts::HeldNode m_GlowNode;
   std::atomic<bool> m_Placing;
-  std::mutex m_InventoryLock;
-  std::shared_ptr<InventoryComponent> m_Inventory;  // guarded by m_InventoryLock
+  OwnedInventory m_Inventory{kSlots};
 };
 
 // The creator of item type 101: a placement preview at the position.
