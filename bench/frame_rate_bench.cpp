@@ -34,6 +34,9 @@
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "game/app/GameStart.h"
 #include "game/app/World.h"
+#include "framework/rendering/BackBufferCapture.h"
+#include "framework/rendering/EffectHandler.h"
+#include "game/graphics/DepthPrepass.h"
 #include "game/graphics/Graphics.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFlyComponent.h"
@@ -256,6 +259,55 @@ class FrameSession {
     return sample;
   }
 
+  // The terrain's depth pre-pass on or off (off: the frame as drawn before
+  // it existed).
+  void setDepthPrepass(bool on) {
+    onRenderThread([&] {
+      scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
+      if (scene::ISceneNode* prepass = smgr->getSceneNodeFromId(grelk::kDepthPrepassNodeId)) prepass->setVisible(on);
+    });
+    measure(2);
+  }
+
+  // The world's frame drawn with the pre-pass and without, compared pixel
+  // by pixel: how many differ by more than one step in a channel, and the
+  // largest difference.
+  std::pair<int, int> comparePrepassPictures(bool effects) {
+    std::vector<u32> pictures[2];
+    onRenderThread([&] {
+      const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
+      scene::ISceneNode* prepass = engine.sceneManager->getSceneNodeFromId(grelk::kDepthPrepassNodeId);
+      if (!prepass) return;
+      for (int on = 0; on < 2; ++on) {
+        prepass->setVisible(on == 1);
+        engine.driver->beginScene(true, true, video::SColor(graphics()->getClearColour()));
+        if (effects) engine.effectHandler->update();
+        else engine.sceneManager->drawAll();
+        video::IImage* image = framework::irrlicht::captureBackBuffer(engine.driver);
+        engine.driver->endScene();
+        if (!image) continue;
+        const core::dimension2du size = image->getDimension();
+        for (u32 y = 0; y < size.Height; ++y)
+          for (u32 x = 0; x < size.Width; ++x) pictures[on].push_back(image->getPixel(x, y).color);
+        image->drop();
+      }
+      prepass->setVisible(true);
+    });
+    if (pictures[0].empty() || pictures[0].size() != pictures[1].size()) return {-1, -1};
+    int differing = 0, most = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+      int largest = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((pictures[0][i] >> shift) & 0xff);
+        const int b = static_cast<int>((pictures[1][i] >> shift) & 0xff);
+        largest = std::max(largest, std::abs(a - b));
+      }
+      most = std::max(most, largest);
+      if (largest > 1) ++differing;
+    }
+    return {differing, most};
+  }
+
   std::map<std::string, double>& framesPerSecond() { return m_FramesPerSecond; }
 
  private:
@@ -330,7 +382,7 @@ void BM_EmptyWindow(benchmark::State& state) {
   report(state, total);
 }
 
-void BM_World(benchmark::State& state, bool effects) {
+void BM_World(benchmark::State& state, bool effects, bool prepass) {
   FrameSession* game = session(state);
   if (!game) return;
   const std::string problem = game->startWorld();
@@ -339,8 +391,11 @@ void BM_World(benchmark::State& state, bool effects) {
     return;
   }
   game->setEffects(effects);
+  game->setDepthPrepass(prepass);
   const FrameSample total = timeFrames(state, [&] { return game->measure(kFramesPerIteration); });
-  game->framesPerSecond()[effects ? "effects" : "plain"] = total.framesPerSecond();
+  game->setDepthPrepass(true);
+  game->framesPerSecond()[std::string(effects ? "effects" : "plain") + (prepass ? "" : "_no_prepass")] =
+      total.framesPerSecond();
   report(state, total);
 }
 
@@ -366,9 +421,38 @@ void BM_Floor(benchmark::State& state) {
   }
 }
 
+// Not a speed: the world's frame with and without the pre-pass, the same
+// picture (differing pixels 0) with the effects on and off.
+void BM_SamePicture(benchmark::State& state) {
+  FrameSession* game = session(state);
+  if (!game) return;
+  const std::string problem = game->startWorld();
+  if (!problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  const bool effects = state.range(0) == 1;
+  std::pair<int, int> result{-1, -1};
+  for (auto _ : state) result = game->comparePrepassPictures(effects);
+  if (result.first < 0) state.SkipWithError("no picture was taken");
+  state.counters["differing_pixels"] = result.first;
+  state.counters["largest_difference"] = result.second;
+}
+
 BENCHMARK(BM_EmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
-BENCHMARK_CAPTURE(BM_World, effects, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
-BENCHMARK_CAPTURE(BM_World, plain, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_World, effects, true, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_World, plain, false, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+// The same frames without the terrain's depth pre-pass, as they were drawn
+// before it.
+BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_World, plain_no_prepass, false, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations);
+BENCHMARK(BM_SamePicture)->ArgName("effects")->Arg(0)->Arg(1)->Iterations(1);
 BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 }  // namespace
