@@ -4,6 +4,11 @@
 //   world/effects, world/plain
 //                a new generated world, the player standing on the island,
 //                with the effects (shadows, glow) on and off;
+//   world/*_no_prepass
+//                the same without the terrain's depth pre-pass, the frame
+//                as it was drawn before that pass;
+//   SamePicture  not a speed: the world's frame with the pre-pass and
+//                without, compared pixel by pixel;
 //   floor        the same visible triangles (every mesh the world's frame
 //                leaves unculled, in world space) as one mesh buffer with one
 //                plain textured material, drawn in the same window; its
@@ -53,6 +58,8 @@ const core::dimension2du kWindowSize(1200, 800);
 // Frames in one timed iteration, and the iterations of a case.
 constexpr int kFramesPerIteration = 20;
 constexpr int kIterations = 5;
+// Frames drawn, unmeasured, after a switch (effects, pre-pass).
+constexpr int kWarmUpFrames = 10;
 // The scene counts as settled once the triangles of a frame stay within
 // this share over kSettledWindows windows of frames in a row.
 constexpr double kSettledShare = 0.01;
@@ -202,8 +209,9 @@ class FrameSession {
 
   void setEffects(bool on) {
     if (graphics()->areEffectsOn() != on) graphics()->toggleEffects();
-    // The frame under way may still be drawn the other way.
-    measure(2);
+    // The frame under way may still be drawn the other way; a few more let
+    // the renderer settle into the new way.
+    measure(kWarmUpFrames);
   }
 
   // The next `frames` frames, from one buffer swap to another.
@@ -266,7 +274,7 @@ class FrameSession {
       scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
       if (scene::ISceneNode* prepass = smgr->getSceneNodeFromId(grelk::kDepthPrepassNodeId)) prepass->setVisible(on);
     });
-    measure(2);
+    measure(kWarmUpFrames);
   }
 
   // The world's frame drawn with the pre-pass and without, compared pixel
@@ -374,6 +382,17 @@ FrameSample timeFrames(benchmark::State& state, Measure&& measure) {
   return total;
 }
 
+// The session with its world started and settled; null (and the problem
+// said) when it cannot run.
+FrameSession* worldSession(benchmark::State& state) {
+  FrameSession* game = session(state);
+  if (!game) return nullptr;
+  const std::string problem = game->startWorld();
+  if (problem.empty()) return game;
+  state.SkipWithError(problem.c_str());
+  return nullptr;
+}
+
 void BM_EmptyWindow(benchmark::State& state) {
   FrameSession* game = session(state);
   if (!game) return;
@@ -383,13 +402,8 @@ void BM_EmptyWindow(benchmark::State& state) {
 }
 
 void BM_World(benchmark::State& state, bool effects, bool prepass) {
-  FrameSession* game = session(state);
+  FrameSession* game = worldSession(state);
   if (!game) return;
-  const std::string problem = game->startWorld();
-  if (!problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
   game->setEffects(effects);
   game->setDepthPrepass(prepass);
   const FrameSample total = timeFrames(state, [&] { return game->measure(kFramesPerIteration); });
@@ -400,13 +414,8 @@ void BM_World(benchmark::State& state, bool effects, bool prepass) {
 }
 
 void BM_Floor(benchmark::State& state) {
-  FrameSession* game = session(state);
+  FrameSession* game = worldSession(state);
   if (!game) return;
-  const std::string problem = game->startWorld();
-  if (!problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
   game->setEffects(false);
   if (game->mergeVisibleScene() == 0) {
     state.SkipWithError("the world showed no triangles");
@@ -424,13 +433,8 @@ void BM_Floor(benchmark::State& state) {
 // Not a speed: the world's frame with and without the pre-pass, the same
 // picture (differing pixels 0) with the effects on and off.
 void BM_SamePicture(benchmark::State& state) {
-  FrameSession* game = session(state);
+  FrameSession* game = worldSession(state);
   if (!game) return;
-  const std::string problem = game->startWorld();
-  if (!problem.empty()) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
   const bool effects = state.range(0) == 1;
   std::pair<int, int> result{-1, -1};
   for (auto _ : state) result = game->comparePrepassPictures(effects);
@@ -440,15 +444,17 @@ void BM_SamePicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
-BENCHMARK_CAPTURE(BM_World, effects, true, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+// Plain first: the first world case also meets what is left of the
+// world's start (far chunks still loading on the same two cores).
 BENCHMARK_CAPTURE(BM_World, plain, false, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_World, effects, true, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 // The same frames without the terrain's depth pre-pass, as they were drawn
 // before it.
-BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
+BENCHMARK_CAPTURE(BM_World, plain_no_prepass, false, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations);
-BENCHMARK_CAPTURE(BM_World, plain_no_prepass, false, false)
+BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations);
