@@ -81,6 +81,9 @@ void DepthPrepass::drawDepth(video::IVideoDriver* driver, scene::IMeshSceneNode*
     // behind it nor is drawn in the solid pass.
     video::IMaterialRenderer* renderer = driver->getMaterialRenderer(material.MaterialType);
     if (!renderer || renderer->isTransparent() || !material.ZWriteEnable) continue;
+    // The solid pass must pass where the depths are equal, and fill whole
+    // faces.
+    if (material.ZBuffer != video::ECFN_LESSEQUAL || material.Wireframe || material.PointCloud) continue;
     // Only the game's programs, which place corners through ftransform():
     // the engine's own fixed materials might round a depth differently.
     if (material.MaterialType <= video::EMT_ONETEXTURE_BLEND) continue;
