@@ -65,6 +65,8 @@ constexpr int kWarmUpFrames = 10;
 constexpr double kSettledShare = 0.01;
 constexpr int kSettledWindows = 3;
 
+// Polls every millisecond, unlike the tests' waitFor with its growing
+// pause: a frame run is timed from when its swaps are seen.
 template <typename Condition>
 bool waitFor(Condition condition, Clock::duration limit = kPatience) {
   const auto end = Clock::now() + limit;
