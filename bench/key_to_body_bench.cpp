@@ -34,6 +34,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerFlyComponent.h"
 #include "tests/support/RestWatch.h"
+#include "tests/support/RunFolder.h"
 // Last: Xlib's macros would clash with the engine's and the game's names.
 #include "tests/support/XTestInput.h"
 
@@ -68,9 +69,10 @@ bool waitFor(Condition condition, std::chrono::steady_clock::duration limit = kP
 // game data in a folder of its own.
 class PlayingWorld {
  public:
-  // The run folder is the working folder before the World reads anything.
+  // The run folder is the working folder before the World reads anything
+  // (the member is made first).
   explicit PlayingWorld(const std::string& folder)
-      : m_Previous(enterRunFolder()), m_Game(folder, irr::video::EDT_OPENGL), m_World(m_Game.world()) {}
+      : m_Game(folder, irr::video::EDT_OPENGL), m_World(m_Game.world()) {}
 
   // The problem, or an empty text once the player stands on the island.
   std::string startPlaying() {
@@ -112,21 +114,7 @@ class PlayingWorld {
   const std::shared_ptr<grelk::Player>& player() const { return m_Player; }
 
  private:
-  // Goes back to the working folder it left once the World has gone.
-  struct Folder {
-    fs::path previous;
-    ~Folder() {
-      std::error_code ignored;
-      fs::current_path(previous, ignored);
-    }
-  };
-  static Folder enterRunFolder() {
-    fs::path previous = fs::current_path();
-    fs::current_path(TARVOK_RUN_FOLDER);
-    return Folder{previous};
-  }
-
-  Folder m_Previous;
+  testsupport::InRunFolder m_RunFolder;
   bench::BenchWorld m_Game;
   std::shared_ptr<grelk::World> m_World;
   std::shared_ptr<grelk::Player> m_Player;

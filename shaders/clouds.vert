@@ -1,4 +1,7 @@
 #version 120
+// A depth pre-pass (game/graphics/DepthPrepass.cpp) places corners
+// through ftransform() as well: both must give the very same depth.
+invariant gl_Position;
 // The sky dome's clouds: a cloud layer high above the player. Each vertex
 // passes its direction from the dome's centre (the player); the fragment
 // program finds where that direction meets the layer. The layer drifts with

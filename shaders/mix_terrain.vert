@@ -1,4 +1,7 @@
 #version 120
+// A depth pre-pass (game/graphics/DepthPrepass.cpp) places corners
+// through ftransform() as well: both must give the very same depth.
+invariant gl_Position;
 // Mixing terrain: each layer gets its own texture scale (scale0..scale2),
 // applied here so the fragment program only samples.
 uniform mat4 mTransWorld;

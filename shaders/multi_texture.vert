@@ -1,4 +1,7 @@
 #version 120
+// A depth pre-pass (game/graphics/DepthPrepass.cpp) places corners
+// through ftransform() as well: both must give the very same depth.
+invariant gl_Position;
 // Textured, lit surface: passes the first texture coordinate, the vertex
 // colour and a diffuse term from the first light (eye space).
 varying vec2 uv;

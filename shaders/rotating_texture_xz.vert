@@ -1,4 +1,7 @@
 #version 120
+// A depth pre-pass (game/graphics/DepthPrepass.cpp) places corners
+// through ftransform() as well: both must give the very same depth.
+invariant gl_Position;
 // Texture coordinates taken from the object's x and z, turning with time:
 // a pattern that swirls over flat tops.
 uniform float time;

@@ -1,4 +1,7 @@
 #version 120
+// A depth pre-pass (game/graphics/DepthPrepass.cpp) places corners
+// through ftransform() as well: both must give the very same depth.
+invariant gl_Position;
 // Terrain: world position and world normal for height bands and triplanar
 // texturing, plus the first light's diffuse term.
 uniform mat4 mTransWorld;

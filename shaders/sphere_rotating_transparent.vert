@@ -1,4 +1,7 @@
 #version 120
+// A depth pre-pass (game/graphics/DepthPrepass.cpp) places corners
+// through ftransform() as well: both must give the very same depth.
+invariant gl_Position;
 // A translucent sphere whose texture turns around its vertical axis.
 uniform float time;
 varying vec2 uv;

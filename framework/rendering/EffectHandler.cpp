@@ -315,6 +315,24 @@ void EffectHandler::update(video::ITexture*) {
   if (!camera) return;
   const u32 time = m_Device->getTimer()->getTime();
 
+  // Without shadow entries the light buffer is plain white and, without
+  // glow, the screen would show the scene buffer times one: the scene
+  // itself. It is drawn straight to the screen then, which spares the scene
+  // buffer and a full-screen pass (with Mesa's software renderer, about a
+  // third of such a frame). The light buffer is still made white for
+  // whoever reads it.
+  const bool lightBufferWhite = m_ShadowNodes.empty() || m_ShadowLights.empty();
+  if (lightBufferWhite && !(m_GlowEnabled && !m_GlowNodes.empty() && m_GlowRTT)) {
+    m_Driver->setRenderTarget(m_ScreenQuad.rt[0], true, true, video::SColor(0xffffffff));
+    m_Driver->setRenderTarget(nullptr, true, true, m_ClearColour);
+    m_Smgr->drawAll();
+    // What is drawn after the effects (debug lines, say) met an empty depth
+    // buffer on the screen before; it still does.
+    m_Driver->setRenderTarget(nullptr, false, true);
+    m_Driver->setMaterial(video::SMaterial());
+    return;
+  }
+
   if (!m_ShadowNodes.empty() && !m_ShadowLights.empty()) {
     m_Driver->setRenderTarget(m_ScreenQuad.rt[0], true, true, m_AmbientColour);
     camera->OnAnimate(time);

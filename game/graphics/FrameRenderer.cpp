@@ -4,6 +4,7 @@
 
 #include "framework/Entity.h"
 #include "game/graphics/AtomicToggle.h"
+#include "game/graphics/DepthPrepass.h"
 #include "framework/NodeComponent.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
@@ -23,11 +24,13 @@ core::vector3df toEngine(const FrameRenderer::Vector& v) {
 
 FrameRenderer::FrameRenderer() = default;
 
+// release() let go of the engine's objects while the device was there.
 FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::create(IrrlichtDevice* device) {
   m_Driver = device->getVideoDriver();
   m_SceneManager = device->getSceneManager();
+  m_DepthPrepass = new DepthPrepass(nullptr, m_SceneManager);
   m_EffectHandler = std::make_unique<framework::irrlicht::EffectHandler>(device, m_Driver->getScreenSize());
 }
 
@@ -60,12 +63,18 @@ void FrameRenderer::clear() {
 void FrameRenderer::release() {
   m_AlternateMarker.reset();
   m_EffectHandler.reset();
+  if (m_DepthPrepass) {
+    m_DepthPrepass->remove();
+    m_DepthPrepass->drop();
+    m_DepthPrepass = nullptr;
+  }
 }
 
 bool FrameRenderer::toggleEffects() { return toggleAtomically(m_EffectsOn); }
 
 void FrameRenderer::drawScene(video::SColor clear, const std::shared_ptr<framework::Entity>& player) {
   const bool effects = m_EffectsOn.load() && m_EffectHandler != nullptr;
+  if (m_DepthPrepass) m_DepthPrepass->attach();
   if (effects) m_EffectHandler->setClearColour(clear);
   if (effects && m_EffectHandler->getShadowLightCount() > 0) {
     framework::irrlicht::SShadowLight& light = m_EffectHandler->getShadowLight(0);

@@ -22,6 +22,8 @@ class EffectHandler;
 
 namespace grelk {
 
+class DepthPrepass;
+
 class FrameRenderer {
  public:
   using Vector = framework::GrelkVector<4, double, 0>;
@@ -86,6 +88,8 @@ class FrameRenderer {
   bool m_AlternateViewOn = false;
   std::uint32_t m_AlternateTextureSize = 0;
   std::shared_ptr<framework::component::NodeComponent> m_AlternateMarker;
+  // Kept (grabbed) across scene clears, put back under the root each frame.
+  DepthPrepass* m_DepthPrepass = nullptr;
 };
 
 }  // namespace grelk

@@ -13,6 +13,7 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Model.h"
 #include "framework/rendering/RenderThreadCall.h"
+#include "game/graphics/DepthPrepass.h"
 #include "game/graphics/MeshBufferSource.h"
 
 namespace grelk {
@@ -107,7 +108,7 @@ NodePtr NodeFactory_impl::createMeshNode(const Vector& position, const MeshBuffe
   int layer = 0;
   for (const auto& entry : materials) node->setMaterial(entry.second, layer++);
   onRenderThread(node, [](irr::scene::ISceneNode* n) {
-    n->setID(1);
+    n->setID(kTerrainNodeId);
     n->setMaterialFlag(irr::video::EMF_LIGHTING, false);
   });
   return node;

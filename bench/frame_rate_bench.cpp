@@ -1,0 +1,480 @@
+// Frames per second of the game's OpenGL window, with the draw calls and
+// triangles of a frame, in one run:
+//   empty        the window with no world (the game's start screen);
+//   world/effects, world/plain
+//                a new generated world, the player standing on the island,
+//                with the effects (shadows, glow) on and off;
+//   world/*_no_prepass
+//                the same without the terrain's depth pre-pass, the frame
+//                as it was drawn before that pass;
+//   SamePicture  not a speed: the world's frame with the pre-pass and
+//                without, compared pixel by pixel;
+//   floor        the same visible triangles (every mesh the world's frame
+//                leaves unculled, in world space) as one mesh buffer with one
+//                plain textured material, drawn in the same window; its
+//                counters hold each world case's frame time over its own.
+// Draw calls, triangles and frames are counted at OpenGL itself
+// (GlCallCounter.h): every draw call, and one buffer swap per frame.
+//
+// Needs an X display of at least 1200 x 800 (the game's window size):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 0,1 build/bench/frame_rate_bench
+// Without a display it stops at once with a message and no figures.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchWorld.h"
+#include "GlCallCounter.h"
+#include "framework/Gamestate.h"
+#include "framework/Worker.h"
+#include "framework/messages/catalogue/WorldMessages.h"
+#include "game/app/GameStart.h"
+#include "game/app/World.h"
+#include "framework/rendering/BackBufferCapture.h"
+#include "framework/rendering/EffectHandler.h"
+#include "game/graphics/DepthPrepass.h"
+#include "game/graphics/Graphics.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerFlyComponent.h"
+#include "tests/support/RunFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+using namespace irr;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+const core::dimension2du kWindowSize(1200, 800);
+// Frames in one timed iteration, and the iterations of a case.
+constexpr int kFramesPerIteration = 20;
+constexpr int kIterations = 5;
+// Frames drawn, unmeasured, after a switch (effects, pre-pass).
+constexpr int kWarmUpFrames = 10;
+// The scene counts as settled once the triangles of a frame stay within
+// this share over kSettledWindows windows of frames in a row.
+constexpr double kSettledShare = 0.01;
+constexpr int kSettledWindows = 3;
+
+// Polls every millisecond, unlike the tests' waitFor with its growing
+// pause: a frame run is timed from when its swaps are seen.
+template <typename Condition>
+bool waitFor(Condition condition, Clock::duration limit = kPatience) {
+  const auto end = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// What a run of frames drew, counted at OpenGL.
+struct FrameSample {
+  double seconds = 0.0;
+  double frames = 0.0;
+  double drawCalls = 0.0;
+  double triangles = 0.0;
+
+  FrameSample& operator+=(const FrameSample& other) {
+    seconds += other.seconds;
+    frames += other.frames;
+    drawCalls += other.drawCalls;
+    triangles += other.triangles;
+    return *this;
+  }
+  double framesPerSecond() const { return seconds > 0.0 ? frames / seconds : 0.0; }
+  double perFrame(double total) const { return frames > 0.0 ? total / frames : 0.0; }
+};
+
+FrameSample difference(const bench::GlCallCounts& from, const bench::GlCallCounts& to, Clock::duration time) {
+  FrameSample sample;
+  sample.seconds = std::chrono::duration<double>(time).count();
+  sample.frames = static_cast<double>(to.swaps - from.swaps);
+  sample.drawCalls = static_cast<double>(to.drawCalls - from.drawCalls);
+  sample.triangles = static_cast<double>(to.triangles - from.triangles);
+  return sample;
+}
+
+// The visible triangles of a frame, merged: positions in world space, one
+// buffer, one texture.
+struct MergedScene {
+  scene::CDynamicMeshBuffer* buffer = nullptr;
+  video::SMaterial material;
+  core::matrix4 view;
+  core::matrix4 projection;
+  video::SColor clear{0xff7c4955u};
+};
+
+void appendBuffer(const scene::IMeshBuffer& from, const core::matrix4& toWorld, scene::CDynamicMeshBuffer& into) {
+  const u32 base = into.getVertexBuffer().size();
+  for (u32 v = 0; v < from.getVertexCount(); ++v) {
+    video::S3DVertex vertex(from.getPosition(v), from.getNormal(v), video::SColor(0xffffffff), from.getTCoords(v));
+    toWorld.transformVect(vertex.Pos);
+    toWorld.rotateVect(vertex.Normal);
+    into.getVertexBuffer().push_back(vertex);
+  }
+  const u32 count = from.getIndexCount();
+  for (u32 i = 0; i < count; ++i) {
+    // Irrlicht hands 32-bit indices through its 16-bit pointer type.
+    const void* indices = from.getIndices();
+    const u32 index = from.getIndexType() == video::EIT_32BIT ? static_cast<const u32*>(indices)[i]
+                                                               : static_cast<const u16*>(indices)[i];
+    into.getIndexBuffer().push_back(base + index);
+  }
+}
+
+const scene::IMesh* meshOf(scene::ISceneNode* node) {
+  switch (node->getType()) {
+    case scene::ESNT_MESH:
+    case scene::ESNT_OCTREE: return static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+    case scene::ESNT_ANIMATED_MESH: {
+      scene::IAnimatedMesh* mesh = static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh();
+      return mesh ? mesh->getMesh(0) : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+// Every visible mesh the camera does not cull, as Irrlicht's own drawing
+// would choose them; the first textured material lends its texture.
+void collectVisible(scene::ISceneManager* smgr, scene::ISceneNode* node, MergedScene& merged) {
+  if (!node->isVisible()) return;
+  const scene::IMesh* mesh = meshOf(node);
+  if (mesh && !smgr->isCulled(node)) {
+    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
+      const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+      if (!buffer || buffer->getIndexCount() == 0) continue;
+      appendBuffer(*buffer, node->getAbsoluteTransformation(), *merged.buffer);
+      if (!merged.material.getTexture(0) && b < node->getMaterialCount()) {
+        merged.material.setTexture(0, node->getMaterial(b).getTexture(0));
+      }
+    }
+  }
+  for (scene::ISceneNode* child : node->getChildren()) collectVisible(smgr, child, merged);
+}
+
+// One game window for the whole run: its empty start screen first, then a
+// new world in it.
+class FrameSession {
+ public:
+  explicit FrameSession(const std::string& folder) : m_Game(folder, video::EDT_OPENGL) {}
+
+  ~FrameSession() {
+    if (m_Merged.buffer) m_Merged.buffer->drop();
+  }
+
+  // The problem, or an empty text once the window is the game's own size.
+  std::string checkWindow() {
+    if (!m_Game.started()) return "the World did not start";
+    if (!graphics()->hasWindow()) return "the game made no window";
+    core::dimension2du size;
+    onRenderThread([&] { size = graphics()->engineForTests().driver->getScreenSize(); });
+    if (size != kWindowSize) {
+      return "the window is " + std::to_string(size.Width) + " x " + std::to_string(size.Height) +
+             ", not 1200 x 800 (is the display big enough?)";
+    }
+    return {};
+  }
+
+  // The problem, or an empty text once the player stands in a settled scene.
+  std::string startWorld() {
+    if (m_WorldStarted) return {};
+    world()->getMessageService()->send(grelk::NewGameMessage("FrameRate"));
+    if (!waitFor([&] { return m_Game.start()->getCompletedStarts() >= 1; })) return "the new world did not start";
+    auto player = std::dynamic_pointer_cast<grelk::Player>(grelk::Gamestate::get().getPlayer());
+    if (!player) return "the world has no real player";
+    auto drive = player->getComponent<grelk::PlayerFlyComponent>();
+    if (!drive || !waitFor([&] { return drive->isStanding(); })) return "the player never stood";
+    // The chunks around the player load for a while after it stands.
+    double last = -1.0;
+    int steady = 0;
+    const bool settled = waitFor([&] {
+      const FrameSample sample = measure(kFramesPerIteration);
+      const double triangles = sample.perFrame(sample.triangles);
+      steady = last > 0.0 && std::abs(triangles - last) <= kSettledShare * last ? steady + 1 : 0;
+      last = triangles;
+      return steady >= kSettledWindows;
+    }, std::chrono::seconds(120));
+    if (!settled) return "the scene never settled";
+    m_WorldStarted = true;
+    return {};
+  }
+
+  void setEffects(bool on) {
+    if (graphics()->areEffectsOn() != on) graphics()->toggleEffects();
+    // The frame under way may still be drawn the other way; a few more let
+    // the renderer settle into the new way.
+    measure(kWarmUpFrames);
+  }
+
+  // The next `frames` frames, from one buffer swap to another.
+  FrameSample measure(int frames) {
+    const std::uint64_t before = bench::readGlCallCounts().swaps;
+    waitFor([&] { return bench::readGlCallCounts().swaps > before; });
+    const bench::GlCallCounts from = bench::readGlCallCounts();
+    const auto begin = Clock::now();
+    waitFor([&] { return bench::readGlCallCounts().swaps >= from.swaps + static_cast<std::uint64_t>(frames); });
+    return difference(from, bench::readGlCallCounts(), Clock::now() - begin);
+  }
+
+  // Takes the frame's visible triangles and the camera, once.
+  std::size_t mergeVisibleScene() {
+    if (m_Merged.buffer) return m_Merged.buffer->getIndexCount() / 3;
+    onRenderThread([&] {
+      const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
+      scene::ISceneManager* smgr = engine.sceneManager;
+      scene::ICameraSceneNode* camera = smgr->getActiveCamera();
+      if (!camera) return;
+      m_Merged.buffer = new scene::CDynamicMeshBuffer(video::EVT_STANDARD, video::EIT_32BIT);
+      m_Merged.material.Lighting = false;
+      m_Merged.material.MaterialType = video::EMT_SOLID;
+      collectVisible(smgr, smgr->getRootSceneNode(), m_Merged);
+      m_Merged.buffer->setHardwareMappingHint(scene::EHM_STATIC);
+      m_Merged.buffer->recalculateBoundingBox();
+      m_Merged.view = camera->getViewMatrix();
+      m_Merged.projection = camera->getProjectionMatrix();
+      m_Merged.clear = video::SColor(graphics()->getClearColour());
+    });
+    return m_Merged.buffer ? m_Merged.buffer->getIndexCount() / 3 : 0;
+  }
+
+  // Draws the merged triangles alone for `frames` frames on the render
+  // thread; the World's own frames wait meanwhile.
+  FrameSample drawMerged(int frames) {
+    FrameSample sample;
+    onRenderThread([&] {
+      video::IVideoDriver* driver = graphics()->engineForTests().driver;
+      const bench::GlCallCounts from = bench::readGlCallCounts();
+      const auto begin = Clock::now();
+      for (int f = 0; f < frames; ++f) {
+        driver->beginScene(true, true, m_Merged.clear);
+        driver->setTransform(video::ETS_VIEW, m_Merged.view);
+        driver->setTransform(video::ETS_PROJECTION, m_Merged.projection);
+        driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
+        driver->setMaterial(m_Merged.material);
+        driver->drawMeshBuffer(m_Merged.buffer);
+        driver->endScene();
+      }
+      sample = difference(from, bench::readGlCallCounts(), Clock::now() - begin);
+    });
+    return sample;
+  }
+
+  // The terrain's depth pre-pass on or off (off: the frame as drawn before
+  // it existed).
+  void setDepthPrepass(bool on) {
+    onRenderThread([&] {
+      scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
+      if (scene::ISceneNode* prepass = smgr->getSceneNodeFromId(grelk::kDepthPrepassNodeId)) prepass->setVisible(on);
+    });
+    measure(kWarmUpFrames);
+  }
+
+  // The world's frame drawn with the pre-pass and without, compared pixel
+  // by pixel: how many differ by more than one step in a channel, and the
+  // largest difference.
+  std::pair<int, int> comparePrepassPictures(bool effects) {
+    std::vector<u32> pictures[2];
+    onRenderThread([&] {
+      const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
+      scene::ISceneNode* prepass = engine.sceneManager->getSceneNodeFromId(grelk::kDepthPrepassNodeId);
+      if (!prepass) return;
+      for (int on = 0; on < 2; ++on) {
+        prepass->setVisible(on == 1);
+        engine.driver->beginScene(true, true, video::SColor(graphics()->getClearColour()));
+        if (effects) engine.effectHandler->update();
+        else engine.sceneManager->drawAll();
+        video::IImage* image = framework::irrlicht::captureBackBuffer(engine.driver);
+        engine.driver->endScene();
+        if (!image) continue;
+        const core::dimension2du size = image->getDimension();
+        for (u32 y = 0; y < size.Height; ++y)
+          for (u32 x = 0; x < size.Width; ++x) pictures[on].push_back(image->getPixel(x, y).color);
+        image->drop();
+      }
+      prepass->setVisible(true);
+    });
+    if (pictures[0].empty() || pictures[0].size() != pictures[1].size()) return {-1, -1};
+    int differing = 0, most = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+      int largest = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int a = static_cast<int>((pictures[0][i] >> shift) & 0xff);
+        const int b = static_cast<int>((pictures[1][i] >> shift) & 0xff);
+        largest = std::max(largest, std::abs(a - b));
+      }
+      most = std::max(most, largest);
+      if (largest > 1) ++differing;
+    }
+    return {differing, most};
+  }
+
+  std::map<std::string, double>& framesPerSecond() { return m_FramesPerSecond; }
+
+ private:
+  const std::shared_ptr<grelk::World>& world() const { return m_Game.world(); }
+  std::shared_ptr<grelk::Graphics> graphics() const { return world()->getGraphics(); }
+  template <class Call>
+  void onRenderThread(Call&& call) {
+    world()->getWorker()->invokeAndWait(std::forward<Call>(call));
+  }
+
+  testsupport::InRunFolder m_RunFolder;
+  bench::BenchWorld m_Game;
+  bool m_WorldStarted = false;
+  MergedScene m_Merged;
+  std::map<std::string, double> m_FramesPerSecond;
+};
+
+std::string g_Folder;
+std::unique_ptr<FrameSession> g_Session;
+std::string g_SessionProblem;
+
+// The session, made at the first case; null (and the problem said) when it
+// cannot run.
+FrameSession* session(benchmark::State& state) {
+  if (!g_Session && g_SessionProblem.empty()) {
+    if (!::getenv("DISPLAY")) {
+      g_SessionProblem = "needs an X display (DISPLAY is not set)";
+    } else {
+      g_Folder = (fs::temp_directory_path() / "tarvok-bench-XXXXXX").string();
+      if (!::mkdtemp(g_Folder.data())) {
+        g_SessionProblem = "no temporary folder";
+        g_Folder.clear();
+      } else {
+        g_Session = std::make_unique<FrameSession>(g_Folder);
+        g_SessionProblem = g_Session->checkWindow();
+      }
+    }
+  }
+  if (!g_SessionProblem.empty()) {
+    state.SkipWithError(g_SessionProblem.c_str());
+    return nullptr;
+  }
+  return g_Session.get();
+}
+
+void report(benchmark::State& state, const FrameSample& total) {
+  state.counters["fps"] = total.framesPerSecond();
+  state.counters["draw_calls"] = total.perFrame(total.drawCalls);
+  state.counters["triangles"] = total.perFrame(total.triangles);
+}
+
+template <class Measure>
+FrameSample timeFrames(benchmark::State& state, Measure&& measure) {
+  FrameSample total;
+  for (auto _ : state) {
+    const FrameSample sample = measure();
+    if (sample.frames < 1.0) {
+      state.SkipWithError("no frame was drawn");
+      break;
+    }
+    state.SetIterationTime(sample.seconds / sample.frames);
+    total += sample;
+  }
+  return total;
+}
+
+// The session with its world started and settled; null (and the problem
+// said) when it cannot run.
+FrameSession* worldSession(benchmark::State& state) {
+  FrameSession* game = session(state);
+  if (!game) return nullptr;
+  const std::string problem = game->startWorld();
+  if (problem.empty()) return game;
+  state.SkipWithError(problem.c_str());
+  return nullptr;
+}
+
+void BM_EmptyWindow(benchmark::State& state) {
+  FrameSession* game = session(state);
+  if (!game) return;
+  const FrameSample total = timeFrames(state, [&] { return game->measure(kFramesPerIteration); });
+  game->framesPerSecond()["empty"] = total.framesPerSecond();
+  report(state, total);
+}
+
+void BM_World(benchmark::State& state, bool effects, bool prepass) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  game->setEffects(effects);
+  game->setDepthPrepass(prepass);
+  const FrameSample total = timeFrames(state, [&] { return game->measure(kFramesPerIteration); });
+  game->setDepthPrepass(true);
+  game->framesPerSecond()[std::string(effects ? "effects" : "plain") + (prepass ? "" : "_no_prepass")] =
+      total.framesPerSecond();
+  report(state, total);
+}
+
+void BM_Floor(benchmark::State& state) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  game->setEffects(false);
+  if (game->mergeVisibleScene() == 0) {
+    state.SkipWithError("the world showed no triangles");
+    return;
+  }
+  const FrameSample total = timeFrames(state, [&] { return game->drawMerged(kFramesPerIteration); });
+  report(state, total);
+  // Each case's frame time over the floor's, from the cases of this run.
+  const double floor = total.framesPerSecond();
+  for (const auto& [name, fps] : game->framesPerSecond()) {
+    if (fps > 0.0) state.counters[name + "_ratio"] = floor / fps;
+  }
+}
+
+// Not a speed: the world's frame with and without the pre-pass, the same
+// picture (differing pixels 0) with the effects on and off.
+void BM_SamePicture(benchmark::State& state) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  const bool effects = state.range(0) == 1;
+  std::pair<int, int> result{-1, -1};
+  for (auto _ : state) result = game->comparePrepassPictures(effects);
+  if (result.first < 0) state.SkipWithError("no picture was taken");
+  state.counters["differing_pixels"] = result.first;
+  state.counters["largest_difference"] = result.second;
+}
+
+BENCHMARK(BM_EmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+// Plain first: the first world case also meets what is left of the
+// world's start (far chunks still loading on the same two cores).
+BENCHMARK_CAPTURE(BM_World, plain, false, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_World, effects, true, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+// The same frames without the terrain's depth pre-pass, as they were drawn
+// before it.
+BENCHMARK_CAPTURE(BM_World, plain_no_prepass, false, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations);
+BENCHMARK(BM_SamePicture)->ArgName("effects")->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  // The world closes before the program's static objects go.
+  g_Session.reset();
+  if (!g_Folder.empty()) {
+    std::error_code ignored;
+    fs::remove_all(g_Folder, ignored);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
