@@ -31,7 +31,9 @@
 #include "game/graphics/Graphics.h"
 #include "game/player/CameraComponent.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerFlyComponent.h"
 #include "framework/PhysicsComponent.h"
+#include "framework/physics/BulletShape.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/math/ChunkCoordinates.h"
 #include "game/world/ChunkJobs.h"
@@ -39,6 +41,7 @@
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/world/SkyDome.h"
+#include "tests/support/RestWatch.h"
 #include "tests/support/RunFolder.h"
 
 namespace islandview {
@@ -280,12 +283,19 @@ class IslandView : public worldtest::WorldFixture {
     })) << "the view turns to +z, tilted by " << tilt;
     EXPECT_TRUE(waitFor([&] { return areaMeshed(standAt); }));
     // At rest on the ground: the body has woken on its terrain and landed.
-    framework::Vector4d last = player->getPosition();
+    // Staying put is not enough: a body the physics holds still until its
+    // chunks answer stays put in the air too (it asks again only as the
+    // program clock runs on, which a test may stop), and falls later.
+    const auto drive = player->getComponent<grelk::PlayerFlyComponent>();
+    EXPECT_NE(drive, nullptr) << "the player has its drive";
+    const auto shape = std::dynamic_pointer_cast<framework::bullet::BulletShape>(player->getBody());
+    EXPECT_NE(shape, nullptr) << "the player's body is a physics shape";
+    testsupport::RestWatch rest(1e-3, 5);
     EXPECT_TRUE(waitFor([&] {
       const framework::Vector4d now = player->getPosition();
-      const bool still = std::abs(now.y - last.y) < 1e-3 && std::abs(now.y - ground.y) < 2.0;
-      last = now;
-      return waitTicks(5) && still;
+      const bool standing = drive && drive->isStanding() && shape && !shape->isWaitingForChunk() &&
+                            std::abs(now.y - ground.y) < 2.0;
+      return rest.resting(now, standing, false, world->getTickCount());
     })) << "the player comes to rest on the ground";
     EXPECT_TRUE(waitTicks(30)) << "the meshes and the moved dome reach the scene";
     // Far ahead, level with the eye, along the engine camera's heading: where
