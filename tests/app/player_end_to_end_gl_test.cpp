@@ -26,6 +26,7 @@
 #include "game/items/InventoryData.h"
 #include "game/items/ItemTypes.h"
 #include "game/player/Player.h"
+#include "game/player/HoldWeaponComponent.h"
 #include "game/player/PlayerFlyComponent.h"
 #include "game/player/PlayerToolComponent.h"
 #include "game/world/GridChunkHelper.h"
@@ -271,6 +272,16 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
     const auto tool = tools->getTool();
     return tool && tool->getSceneType() == grelk::DRILL;
   })) << "key " << drillSlot + 1 << " did not put the drill in the player's hand";
+  // Drawn once it stands where the hand holds it and a few frames went by.
+  const auto hold = player->getComponent<grelk::HoldWeaponComponent>();
+  ASSERT_NE(hold, nullptr);
+  EXPECT_TRUE(waitFor([&] {
+    const auto tool = tools->getTool();
+    if (!tool) return false;
+    const Vector4d at = tool->getPosition(), hand = hold->getHoldPosition();
+    return Vector4d(at.x - hand.x, at.y - hand.y, at.z - hand.z, 0.0).length() < 0.05;
+  })) << "the drill never reached the hand";
+  ASSERT_TRUE(waitTicks(5)) << "the drill in hand reaches the scene";
   snapshot("drill in hand");
 
   // Holding the left button digs where the player looks: the ground goes
