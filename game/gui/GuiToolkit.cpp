@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "framework/platform/Logging.h"
+#include "framework/rendering/IrrlichtInclude.h"
 #include "game/assets/AssetNames.h"
 #include "game/gui/GUI.h"
 #include "game/gui/GuiContext.h"
@@ -57,6 +58,13 @@ bool GUI::initCegui() {
   if (!CEGUI::System::getSingletonPtr()) {
     if (!m_Device) {
       GRELK_ERROR("The menus need the game window's device to start the widget toolkit");
+      return false;
+    }
+    // The null driver makes no texture the toolkit can use: its skins would
+    // fail half loaded (and the toolkit's parser leaks what an aborted file
+    // had read). A game that draws nothing runs without menus.
+    if (m_Device->getVideoDriver() && m_Device->getVideoDriver()->getDriverType() == irr::video::EDT_NULL) {
+      GRELK_INFO("The null driver draws no menus: the widget toolkit is not started");
       return false;
     }
     if (!CEGUI::Logger::getSingletonPtr()) m_ToolkitLog = std::make_unique<gui::ToolkitLog>();
