@@ -12,9 +12,8 @@ GameMenu::GameMenu() : GuiWindow(kGameMenu) {}
 GameMenu::~GameMenu() = default;
 
 void GameMenu::build() {
-  // Drawn until the first window is shown (start-up opens the start menu
-  // right after the windows are built).
-  setAsRootWindow();
+  // Only the GUI's switching decides what is drawn: building it does not
+  // put it on the screen (until the start menu opens, nothing is drawn).
   place(getRootWindow(), {0.0f, 0.0f}, {1.0f, 1.0f});
 
   CEGUI::Window* frame = createFrameWindow();

@@ -1,6 +1,7 @@
 // Window type 1: built at start-up with its fixed "Birds" frame, text and
-// button; start-up still opens the start menu; its button answers no click
-// and its texts never follow the language.
+// button, but never drawn by building it; start-up still opens the start
+// menu; its button answers no click and its texts never follow the
+// language.
 #include <gtest/gtest.h>
 
 #include "game/gui/GameMenu.h"
@@ -15,6 +16,8 @@ TEST_F(GuiFixture, TheGameMenuIsBuiltWithFixedTextsAndNothingToClick) {
   makeGui({grelk::gui::kStartMenu});
   const auto menu = std::dynamic_pointer_cast<grelk::gui::GameMenu>(gui->getWindow(grelk::gui::kGameMenu));
   ASSERT_NE(menu, nullptr);
+  // Built, but not drawn: only the GUI's switching puts a window on screen.
+  EXPECT_NE(displayedWindow(), grelk::gui::kGameMenu);
   gui->hideAllWindows();
   settle();
   EXPECT_EQ(displayedWindow(), grelk::gui::kStartMenu);
