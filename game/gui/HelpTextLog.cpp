@@ -7,6 +7,7 @@
 
 #include "framework/Clock.h"
 #include "framework/Processing.h"
+#include "framework/components/ConnectWeakly.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "game/assets/AssetNames.h"
 #include "game/gui/LayoutChild.h"
@@ -25,11 +26,8 @@ HelpTextLog::~HelpTextLog() = default;
 
 void HelpTextLog::listenForHints() {
   // Held weakly: the connection lives in this window's own list.
-  const std::weak_ptr<framework::Entity> self = weak_from_this();
-  connectToProcessing<framework::messages::ShowHintMessage>(
-      [self](const framework::messages::ShowHintMessage& message) {
-        if (const auto alive = std::static_pointer_cast<HelpTextLog>(self.lock())) alive->onHelpText(message);
-      });
+  framework::component::connectWeaklyToProcessing<framework::messages::ShowHintMessage>(*this,
+                                                                                        &HelpTextLog::onHelpText);
 }
 
 void HelpTextLog::build() {
