@@ -37,7 +37,12 @@ struct TakeAllWorld {
   }
 };
 
-void BM_TakeAllOfAFullStorehouse(benchmark::State& state) {
+using InventoryPtr = std::shared_ptr<grelk::InventoryData>;
+
+// Each run starts from a full storehouse and an empty player's inventory;
+// only the take is timed. The take answers how many items it moved.
+template <class Take>
+void measureTake(benchmark::State& state, Take take) {
   TakeAllWorld world;
   long moved = 0;
   long notices = 0;
@@ -50,7 +55,7 @@ void BM_TakeAllOfAFullStorehouse(benchmark::State& state) {
     const long before = world.notices.load();
     state.ResumeTiming();
 
-    moved += storehouse->moveAllTo(*player);
+    moved += take(storehouse, player);
 
     state.PauseTiming();
     notices += world.notices.load() - before;
@@ -60,23 +65,19 @@ void BM_TakeAllOfAFullStorehouse(benchmark::State& state) {
   state.counters["moved"] = static_cast<double>(moved) / runs;
   state.counters["notices"] = static_cast<double>(notices) / runs;
 }
+
+void BM_TakeAllOfAFullStorehouse(benchmark::State& state) {
+  measureTake(state, [](const InventoryPtr& storehouse, const InventoryPtr& player) {
+    return static_cast<long>(storehouse->moveAllTo(*player));
+  });
+}
 BENCHMARK(BM_TakeAllOfAFullStorehouse)->Unit(benchmark::kMicrosecond);
 
 // For comparison: the same take, one item at a time through the public
 // add and remove, each addition announced on its own.
 void BM_TakeAllItemByItem(benchmark::State& state) {
-  TakeAllWorld world;
-  long moved = 0;
-  long notices = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto storehouse = std::make_shared<grelk::InventoryData>(100);
-    storehouse->add(1000, grelk::ITEM_STICK);
-    auto player = std::make_shared<grelk::InventoryData>(10);
-    player->setNotify(true);
-    const long before = world.notices.load();
-    state.ResumeTiming();
-
+  measureTake(state, [](const InventoryPtr& storehouse, const InventoryPtr& player) {
+    long moved = 0;
     for (std::int64_t index = 0; index < 100; ++index) {
       while (storehouse->isSlotFilled(index) && player->hasRoomFor(grelk::ITEM_STICK)) {
         if (player->add(1, grelk::ITEM_STICK) == 0) break;
@@ -84,14 +85,8 @@ void BM_TakeAllItemByItem(benchmark::State& state) {
         ++moved;
       }
     }
-
-    state.PauseTiming();
-    notices += world.notices.load() - before;
-    state.ResumeTiming();
-  }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["moved"] = static_cast<double>(moved) / runs;
-  state.counters["notices"] = static_cast<double>(notices) / runs;
+    return moved;
+  });
 }
 BENCHMARK(BM_TakeAllItemByItem)->Unit(benchmark::kMicrosecond);
 
