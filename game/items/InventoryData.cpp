@@ -114,13 +114,7 @@ std::size_t InventoryData::getSlotCount() const {
 }
 
 std::uint32_t InventoryData::add(std::uint32_t count, std::int64_t type) {
-  std::uint32_t added = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    added = addLocked(count, type);
-  }
-  notifyIf(added != 0);
-  return added;
+  return countedChange([&] { return addLocked(count, type); });
 }
 
 std::uint32_t InventoryData::addLocked(std::uint32_t count, std::int64_t type) {
@@ -192,24 +186,12 @@ std::uint32_t InventoryData::removeOfGroupLocked(std::uint32_t count, std::int64
 }
 
 std::uint32_t InventoryData::removeOfType(std::uint32_t count, std::int64_t type) {
-  std::uint32_t taken = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    taken = removeOfTypeLocked(count, type);
-  }
-  notifyIf(taken != 0);
-  return taken;
+  return countedChange([&] { return removeOfTypeLocked(count, type); });
 }
 
 std::uint32_t InventoryData::removeOfGroup(std::uint32_t count, std::int64_t group) {
   if (count == 0) return 0;
-  std::uint32_t taken = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    taken = removeOfGroupLocked(count, group);
-  }
-  notifyIf(taken != 0);
-  return taken;
+  return countedChange([&] { return removeOfGroupLocked(count, group); });
 }
 
 std::uint32_t InventoryData::removeFromSlot(std::uint32_t count, std::int64_t index) {

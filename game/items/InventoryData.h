@@ -102,6 +102,17 @@ class InventoryData : public std::enable_shared_from_this<InventoryData> {
   std::uint32_t moveEntryLocked(std::size_t index, InventoryData& target, bool& sourceChanged);
   // Announces when changed is true; call with the lock released.
   void notifyIf(bool changed);
+  // Runs the step under the lock, then announces when it counted anything.
+  template <class Step>
+  std::uint32_t countedChange(Step step) {
+    std::uint32_t counted = 0;
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      counted = step();
+    }
+    notifyIf(counted != 0);
+    return counted;
+  }
 
   const std::size_t m_Capacity;
   mutable std::mutex m_Lock;
