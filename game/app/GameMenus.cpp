@@ -3,6 +3,7 @@
 #include "framework/Gamestate.h"
 #include "game/app/Settings.h"
 #include "game/gui/GUI.h"
+#include "game/gui/inventory/InventoryWindows.h"
 
 namespace grelk {
 
@@ -25,6 +26,7 @@ void installGameMenus(WorldParts& parts) {
     Gamestate& state = Gamestate::get();
     gui->setProcessing(state.getProcessing());
     gui->setSettings(std::make_shared<OptionsMenuSettings>(state.getOptions()));
+    gui::addInventoryWindows(*gui);
     return gui;
   };
 }

@@ -34,6 +34,10 @@ void GUI::setProcessing(std::shared_ptr<framework::Processing> processing) { m_P
 
 void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings = std::move(settings); }
 
+void GUI::addWindowMaker(WindowMaker maker) {
+  if (maker) m_WindowMakers.push_back(std::move(maker));
+}
+
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
 }
@@ -54,6 +58,8 @@ void GUI::createWindows() {
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
   addWindow(std::make_shared<gui::HelpTextLog>());
   addWindow(std::make_shared<gui::GameOverMenu>());
+  for (const WindowMaker& make : m_WindowMakers)
+    if (WindowPtr window = make()) addWindow(std::move(window));
 }
 
 void GUI::subscribe() {

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,9 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
  public:
   using WindowPtr = std::shared_ptr<gui::GuiWindow>;
   using AddedCallback = framework::Callback<void (*)(const std::shared_ptr<framework::Entity>&)>;
+  // Makes a window of a module that game_gui cannot name (one that needs the
+  // items, say); runs on the GUI worker when the windows are made.
+  using WindowMaker = std::function<WindowPtr()>;
 
   GUI(std::shared_ptr<framework::irrlicht::IrrUtils> utils, std::shared_ptr<framework::Worker> worker);
   ~GUI() override;
@@ -79,6 +83,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   // processing the game state's is used.
   void setProcessing(std::shared_ptr<framework::Processing> processing);
   void setSettings(std::shared_ptr<gui::MenuSettings> settings);
+  // Before init: its window is added after the GUI's own, in the order given.
+  void addWindowMaker(WindowMaker maker);
 
   // GUI worker: stores the device, then createWindows.
   void init(irr::IrrlichtDevice* device);
@@ -140,6 +146,7 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   CEGUI::Window* m_HudRoot = nullptr;  // GUI worker
   std::shared_ptr<framework::Processing> m_Processing;
   std::shared_ptr<gui::MenuSettings> m_Settings;
+  std::vector<WindowMaker> m_WindowMakers;
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;

@@ -10,6 +10,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -111,6 +112,7 @@ class GuiFixture : public ::testing::Test {
     gui = std::make_shared<grelk::GUI>(nullptr, guiWorker);
     gui->setProcessing(processing);
     gui->setSettings(std::move(settings));
+    if (beforeInit) beforeInit(*gui);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -200,6 +202,8 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
   std::shared_ptr<grelk::GUI> gui;
   std::vector<std::shared_ptr<ProbeWindow>> probes;
+  // Runs on the GUI before its init (window makers of other modules).
+  std::function<void(grelk::GUI&)> beforeInit;
 
  private:
   mutable std::mutex m_Lock;
