@@ -3,6 +3,7 @@
 #include "framework/Gamestate.h"
 #include "game/app/Settings.h"
 #include "game/gui/GUI.h"
+#include "game/items/ItemCraftingBook.h"
 
 namespace grelk {
 
@@ -25,6 +26,7 @@ void installGameMenus(WorldParts& parts) {
     Gamestate& state = Gamestate::get();
     gui->setProcessing(state.getProcessing());
     gui->setSettings(std::make_shared<OptionsMenuSettings>(state.getOptions()));
+    gui->setCraftingBook(std::make_shared<ItemCraftingBook>());
     return gui;
   };
 }

@@ -10,6 +10,9 @@
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
+#include "game/gui/CraftingBook.h"
+#include "game/gui/CraftingMenu.h"
+#include "game/gui/ExperienceMenu.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/OptionsMenu.h"
 #include "game/gui/ToolkitLog.h"
@@ -30,6 +33,8 @@ void GUI::setProcessing(std::shared_ptr<framework::Processing> processing) { m_P
 
 void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings = std::move(settings); }
 
+void GUI::setCraftingBook(std::shared_ptr<gui::CraftingBook> book) { m_CraftingBook = std::move(book); }
+
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
 }
@@ -46,6 +51,8 @@ void GUI::createWindows() {
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
+  addWindow(std::make_shared<gui::ExperienceMenu>());
+  addWindow(std::make_shared<gui::CraftingMenu>(m_CraftingBook));
 }
 
 void GUI::subscribe() {
@@ -100,6 +107,15 @@ GUI::WindowPtr GUI::getWindow(std::int32_t type) const {
   if (!gui::isWindowType(type)) return nullptr;
   std::lock_guard<std::mutex> lock(m_RegistryLock);
   return m_Windows[static_cast<std::size_t>(type)];
+}
+
+std::shared_ptr<gui::ExperienceMenu> GUI::getExperienceMenu() const {
+  return std::dynamic_pointer_cast<gui::ExperienceMenu>(getWindow(gui::kExperienceMenu));
+}
+
+void GUI::setExperienceMenuPlayer() {
+  if (const std::shared_ptr<gui::ExperienceMenu> menu = getExperienceMenu())
+    menu->setPlayer(Gamestate::get().getPlayer());
 }
 
 void GUI::onGui(std::function<void(GUI&)> call) {

@@ -23,6 +23,7 @@
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "game/graphics/GraphicsEnvironment.h"
+#include "game/gui/CraftingBook.h"
 #include "game/gui/GUI.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/TextTable.h"
@@ -111,6 +112,7 @@ class GuiFixture : public ::testing::Test {
     gui = std::make_shared<grelk::GUI>(nullptr, guiWorker);
     gui->setProcessing(processing);
     gui->setSettings(std::move(settings));
+    gui->setCraftingBook(craftingBook);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -139,6 +141,15 @@ class GuiFixture : public ::testing::Test {
     std::shared_ptr<Window> window;
     onGui([&] { window = std::make_shared<Window>(type); });
     return window;
+  }
+  // The entity enters the Processing and is brought up (started) by its
+  // entity frames.
+  void addStarted(const std::shared_ptr<framework::Entity>& entity) {
+    processing->addEntity(entity);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      processing->requestFrame();
+      return entity->getStage() == 2;
+    }));
   }
   void command(std::int32_t command, std::int32_t window) {
     processing->send(grelk::gui::GuiMessage(command, window));
@@ -200,6 +211,8 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
   std::shared_ptr<grelk::GUI> gui;
   std::vector<std::shared_ptr<ProbeWindow>> probes;
+  // The crafting window's recipes, when a test sets one before makeGui.
+  std::shared_ptr<grelk::gui::CraftingBook> craftingBook;
 
  private:
   mutable std::mutex m_Lock;
