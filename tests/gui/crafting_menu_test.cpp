@@ -221,4 +221,40 @@ TEST_F(CraftingMenuTest, ButtonsFillColumnsOfEightAndAreRebuiltOnlyWhenTheListCh
   onGui([&] { EXPECT_TRUE(menu->getItemButtons().empty()) << "nothing craftable, no buttons"; });
 }
 
+// A book whose one recipe is always paid and makes an object that is no
+// inventory item (as the storehouse and the buddy are).
+class ObjectBook : public ListedBook {
+ public:
+  explicit ObjectBook(std::shared_ptr<framework::Processing> processing) : m_Processing(std::move(processing)) {
+    setList({101});
+  }
+  void payRecipe(const EntityPtr&, std::int32_t, std::function<void(bool)> answer) const override { answer(true); }
+  Crafted craft(std::int32_t, const framework::Vector4d& position) const override {
+    Crafted crafted;
+    crafted.entity = std::make_shared<framework::Entity>(position, m_Processing);
+    made = crafted.entity;
+    return crafted;
+  }
+  mutable std::shared_ptr<framework::Entity> made;
+
+ private:
+  std::shared_ptr<framework::Processing> m_Processing;
+};
+
+TEST_F(CraftingMenuTest, AnObjectIsPlacedWhereThePlayerStandsAndTheInventoryWindowOpens) {
+  const auto book = std::make_shared<ObjectBook>(processing);
+  makeMenu(book);
+  open();
+  ASSERT_TRUE(click(grelk::ITEM_WOODEN_STOREHOUSE));
+  ASSERT_NE(book->made, nullptr);
+  EXPECT_EQ(book->made->getPosition(), player->getPosition());
+  EXPECT_EQ(commands().back(), std::make_pair(GuiData::kShow, std::int32_t{grelk::gui::kInventoryWindow}));
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    processing->requestFrame();
+    return book->made->getStage() == 2;
+  })) << "the object enters the world";
+  EXPECT_EQ(0u, data()->countOfType(grelk::ITEM_WOODEN_STOREHOUSE)) << "and not the inventory";
+  book->made.reset();
+}
+
 }  // namespace
