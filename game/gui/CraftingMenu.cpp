@@ -14,8 +14,8 @@
 #include "game/assets/AssetNames.h"
 #include "game/gui/CraftingBook.h"
 #include "game/gui/GUI.h"
-#include "game/gui/MenuLayout.h"
 #include "game/gui/TextTable.h"
+#include "game/gui/WidgetPlacement.h"
 #include "game/gui/WindowTypes.h"
 
 namespace grelk::gui {
@@ -41,15 +41,15 @@ CraftingMenu::CraftingMenu(std::shared_ptr<CraftingBook> book) : GuiWindow(kCraf
 CraftingMenu::~CraftingMenu() = default;
 
 void CraftingMenu::build() {
-  m_Container = addMenuPanel(*this);
+  m_Container = addBackdrop(*this);
 
   m_Title = createStaticText();
-  placeWidget(m_Title, 0.2f, 0.1f, 0.5f, 0.05f);
+  place(m_Title, {0.2f, 0.1f}, {0.5f, 0.05f});
   setWindowText(TEXT_CRAFTING_TITLE, m_Title);
   m_Container->addChild(m_Title);
 
   m_Tooltip = createStaticText();
-  placeWidget(m_Tooltip, 0.7f, 0.1f, 0.29f, 0.5f);
+  place(m_Tooltip, {0.7f, 0.1f}, {0.29f, 0.5f});
   setWordWrapLeft(m_Tooltip);
   m_Container->addChild(m_Tooltip);
 
@@ -93,7 +93,7 @@ void CraftingMenu::addItemButton(std::int32_t itemType, std::size_t index) {
   // The step is taken in double precision, the offset added in single.
   const float x = kFirstColumn + static_cast<float>(kButtonStep * static_cast<double>(column));
   const float y = kFirstRow + static_cast<float>(kButtonStep * static_cast<double>(row));
-  placeWidget(button, x, y, kButtonSize, kButtonSize);
+  place(button, {x, y}, {kButtonSize, kButtonSize});
   button->subscribeEvent(CEGUI::Window::EventMouseClick,
                          [this, itemType](const CEGUI::EventArgs&) { return onItemClicked(itemType); });
   button->subscribeEvent(CEGUI::Window::EventMouseEntersSurface,

@@ -7,8 +7,8 @@
 #include <limits>
 #include <utility>
 
-#include "game/gui/MenuLayout.h"
 #include "game/gui/TextTable.h"
+#include "game/gui/WidgetPlacement.h"
 #include "game/gui/WindowTypes.h"
 
 namespace grelk::gui {
@@ -107,10 +107,10 @@ ExperienceLevels ExperienceMenu::getLevels(Skill skill) const {
 
 void ExperienceMenu::build() {
   CEGUI::Window* root = getRootWindow();
-  CEGUI::Window* container = addMenuPanel(*this);
+  CEGUI::Window* container = addBackdrop(*this);
 
   m_ExperienceLabel = createStaticText();
-  placeWidget(m_ExperienceLabel, 0.35f, 0.1f, 0.13f, 0.05f);
+  place(m_ExperienceLabel, {0.35f, 0.1f}, {0.13f, 0.05f});
   setHorzCentred(m_ExperienceLabel);
   container->addChild(m_ExperienceLabel);
 
@@ -125,17 +125,17 @@ void ExperienceMenu::buildPanel(Skill skill, CEGUI::Window* root) {
 
   panel.nameLabel = createStaticText();
   setWindowText(row.name, panel.nameLabel);
-  placeWidget(panel.nameLabel, 0.1f, row.y, kLabelWidth, kRowHeight);
+  place(panel.nameLabel, {0.1f, row.y}, {kLabelWidth, kRowHeight});
   setCentred(panel.nameLabel);
   root->addChild(panel.nameLabel);
 
   panel.valueLabel = createStaticText();
-  placeWidget(panel.valueLabel, 0.3f, row.y, kLabelWidth, kRowHeight);
+  place(panel.valueLabel, {0.3f, row.y}, {kLabelWidth, kRowHeight});
   setCentred(panel.valueLabel);
   root->addChild(panel.valueLabel);
 
   panel.buyButton = createButton();
-  placeWidget(panel.buyButton, 0.5f, row.y, 0.13f, kRowHeight);
+  place(panel.buyButton, {0.5f, row.y}, {0.13f, kRowHeight});
   panel.buyButton->subscribeEvent(CEGUI::Window::EventMouseClick, [this, skill](const CEGUI::EventArgs&) {
     return onBuyLevel(skill);
   });

@@ -13,7 +13,11 @@
 #include "game/gui/CraftingBook.h"
 #include "game/gui/CraftingMenu.h"
 #include "game/gui/ExperienceMenu.h"
+#include "game/gui/GameMenu.h"
+#include "game/gui/GameOverMenu.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/HelpTextLog.h"
+#include "game/gui/MultiplayerOptions.h"
 #include "game/gui/OptionsMenu.h"
 #include "game/gui/ToolkitLog.h"
 
@@ -50,7 +54,11 @@ void GUI::createWindows() {
   publishContext();
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
+  addWindow(std::make_shared<gui::GameMenu>());
+  addWindow(std::make_shared<gui::MultiplayerOptions>());
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
+  addWindow(std::make_shared<gui::HelpTextLog>());
+  addWindow(std::make_shared<gui::GameOverMenu>());
   addWindow(std::make_shared<gui::ExperienceMenu>());
   addWindow(std::make_shared<gui::CraftingMenu>(m_CraftingBook));
 }
