@@ -4,6 +4,7 @@
 #include "game/app/Settings.h"
 #include "game/gui/GUI.h"
 #include "game/gui/inventory/InventoryWindows.h"
+#include "game/items/ItemCraftingBook.h"
 
 namespace grelk {
 
@@ -27,6 +28,7 @@ void installGameMenus(WorldParts& parts) {
     gui->setProcessing(state.getProcessing());
     gui->setSettings(std::make_shared<OptionsMenuSettings>(state.getOptions()));
     gui::addInventoryWindows(*gui);
+    gui->setCraftingBook(std::make_shared<ItemCraftingBook>());
     return gui;
   };
 }

@@ -27,6 +27,7 @@
 #include "game/app/WorldFolders.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/gui/GUI.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/placing/SpawnFactoryLinks.h"
@@ -384,6 +385,9 @@ void GameStart::onPlayerAdded(World& world) {
   }
   if (const std::shared_ptr<Graphics> graphics = world.getGraphics()) graphics->loadSettings();
   loadWorld(world);
+  // After the player file: the experience window asks the skills for the
+  // levels this player was saved with.
+  if (const std::shared_ptr<GUI> gui = Gamestate::get().getGui()) gui->setExperienceMenuPlayer();
   if (const ProcessingPtr processing = world.getMessageService()) processing->send(PlayerCreatedMessage(player));
   std::lock_guard<std::mutex> lock(m_Lock);
   ++m_CompletedStarts;

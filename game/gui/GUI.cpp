@@ -10,6 +10,9 @@
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
+#include "game/gui/CraftingBook.h"
+#include "game/gui/CraftingMenu.h"
+#include "game/gui/ExperienceMenu.h"
 #include "game/gui/GameMenu.h"
 #include "game/gui/GameOverMenu.h"
 #include "game/gui/GuiWindow.h"
@@ -37,6 +40,7 @@ void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings 
 void GUI::addWindowMaker(WindowMaker maker) {
   if (maker) m_WindowMakers.push_back(std::move(maker));
 }
+void GUI::setCraftingBook(std::shared_ptr<gui::CraftingBook> book) { m_CraftingBook = std::move(book); }
 
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
@@ -58,6 +62,8 @@ void GUI::createWindows() {
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
   addWindow(std::make_shared<gui::HelpTextLog>());
   addWindow(std::make_shared<gui::GameOverMenu>());
+  addWindow(std::make_shared<gui::ExperienceMenu>());
+  addWindow(std::make_shared<gui::CraftingMenu>(m_CraftingBook));
   for (const WindowMaker& make : m_WindowMakers)
     if (WindowPtr window = make()) addWindow(std::move(window));
 }
@@ -114,6 +120,15 @@ GUI::WindowPtr GUI::getWindow(std::int32_t type) const {
   if (!gui::isWindowType(type)) return nullptr;
   std::lock_guard<std::mutex> lock(m_RegistryLock);
   return m_Windows[static_cast<std::size_t>(type)];
+}
+
+std::shared_ptr<gui::ExperienceMenu> GUI::getExperienceMenu() const {
+  return std::dynamic_pointer_cast<gui::ExperienceMenu>(getWindow(gui::kExperienceMenu));
+}
+
+void GUI::setExperienceMenuPlayer() {
+  if (const std::shared_ptr<gui::ExperienceMenu> menu = getExperienceMenu())
+    menu->setPlayer(Gamestate::get().getPlayer());
 }
 
 void GUI::onGui(std::function<void(GUI&)> call) {

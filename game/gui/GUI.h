@@ -61,6 +61,8 @@ class ScreenResizeMessage;
 namespace grelk {
 
 namespace gui {
+class CraftingBook;
+class ExperienceMenu;
 class GuiMessage;
 class GuiMouseCursorMessage;
 class GuiWindow;
@@ -85,6 +87,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void setSettings(std::shared_ptr<gui::MenuSettings> settings);
   // Before init: its window is added after the GUI's own, in the order given.
   void addWindowMaker(WindowMaker maker);
+  // The recipes of the crafting window (without one it lists nothing).
+  void setCraftingBook(std::shared_ptr<gui::CraftingBook> book);
 
   // GUI worker: stores the device, then createWindows.
   void init(irr::IrrlichtDevice* device);
@@ -100,6 +104,10 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void addWindow(WindowPtr window, AddedCallback callback = AddedCallback());
   // A copy of the registry entry; empty for an unknown type.
   WindowPtr getWindow(std::int32_t type) const;
+  // The experience window (empty until it is built), and handing it the
+  // game state's player once the player exists (any thread).
+  std::shared_ptr<gui::ExperienceMenu> getExperienceMenu() const;
+  void setExperienceMenuPlayer();
 
   void hideAllWindows() override;
   void hideVisibleWindows() override;
@@ -147,6 +155,7 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   std::shared_ptr<framework::Processing> m_Processing;
   std::shared_ptr<gui::MenuSettings> m_Settings;
   std::vector<WindowMaker> m_WindowMakers;
+  std::shared_ptr<gui::CraftingBook> m_CraftingBook;
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;

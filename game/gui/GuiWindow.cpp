@@ -179,4 +179,16 @@ void GuiWindow::setProgressOnGuiWorker(CEGUI::ProgressBar* bar, float value) {
   worker->invokeWhileAlive(shared_from_this(), [bar, value](framework::Entity&) { bar->setProgress(value); });
 }
 
+void GuiWindow::invokeOnGuiWorker(std::function<void()> call) {
+  const std::shared_ptr<framework::Worker> worker = getWorker();
+  if (!worker || !call) return;
+  worker->invokeWhileAlive(weak_from_this(), [call = std::move(call)](framework::Entity&) { call(); });
+}
+
+void GuiWindow::postToGuiWorker(std::function<void()> call) {
+  const std::shared_ptr<framework::Worker> worker = getWorker();
+  if (!worker || !call) return;
+  worker->postWhileAlive(weak_from_this(), [call = std::move(call)](framework::Entity&) { call(); });
+}
+
 }  // namespace grelk::gui

@@ -19,6 +19,7 @@
 // update() runs on "ProcessingWorker".
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,6 +85,11 @@ class GuiWindow : public framework::Entity {
   // Any thread: queued on the GUI worker (the window kept alive until then).
   void setTextOnGuiWorker(CEGUI::Window* widget, std::string text);
   void setProgressOnGuiWorker(CEGUI::ProgressBar* bar, float value);
+  // Any thread: the call runs on the GUI worker while the window lives;
+  // invoke runs it at once when already there, post always queues it
+  // behind the worker's current work.
+  void invokeOnGuiWorker(std::function<void()> call);
+  void postToGuiWorker(std::function<void()> call);
 
   // ---- widget making (GUI worker): no name, no parent; the caller adds it.
   CEGUI::Window* createDefaultWindow();

@@ -24,6 +24,7 @@
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "game/graphics/GraphicsEnvironment.h"
+#include "game/gui/CraftingBook.h"
 #include "game/gui/GUI.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/TextTable.h"
@@ -113,6 +114,7 @@ class GuiFixture : public ::testing::Test {
     gui->setProcessing(processing);
     gui->setSettings(std::move(settings));
     if (beforeInit) beforeInit(*gui);
+    gui->setCraftingBook(craftingBook);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -141,6 +143,15 @@ class GuiFixture : public ::testing::Test {
     std::shared_ptr<Window> window;
     onGui([&] { window = std::make_shared<Window>(type); });
     return window;
+  }
+  // The entity enters the Processing and is brought up (started) by its
+  // entity frames.
+  void addStarted(const std::shared_ptr<framework::Entity>& entity) {
+    processing->addEntity(entity);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      processing->requestFrame();
+      return entity->getStage() == 2;
+    }));
   }
   void command(std::int32_t command, std::int32_t window) {
     processing->send(grelk::gui::GuiMessage(command, window));
@@ -204,6 +215,8 @@ class GuiFixture : public ::testing::Test {
   std::vector<std::shared_ptr<ProbeWindow>> probes;
   // Runs on the GUI before its init (window makers of other modules).
   std::function<void(grelk::GUI&)> beforeInit;
+  // The crafting window's recipes, when a test sets one before makeGui.
+  std::shared_ptr<grelk::gui::CraftingBook> craftingBook;
 
  private:
   mutable std::mutex m_Lock;
