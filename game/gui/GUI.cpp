@@ -11,7 +11,12 @@
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/LoadGameMenu.h"
+#include "game/gui/MenuGame.h"
+#include "game/gui/NewGameInfoMenu.h"
+#include "game/gui/NewGameMenu.h"
 #include "game/gui/OptionsMenu.h"
+#include "game/gui/StartMenu.h"
 #include "game/gui/ToolkitLog.h"
 
 namespace grelk {
@@ -30,6 +35,8 @@ void GUI::setProcessing(std::shared_ptr<framework::Processing> processing) { m_P
 
 void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings = std::move(settings); }
 
+void GUI::setGame(std::shared_ptr<gui::MenuGame> game) { m_Game = std::move(game); }
+
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
 }
@@ -45,6 +52,10 @@ void GUI::createWindows() {
   publishContext();
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
+  addWindow(std::make_shared<gui::StartMenu>(m_Game));
+  addWindow(std::make_shared<gui::NewGameMenu>(m_Game));
+  addWindow(std::make_shared<gui::NewGameInfoMenu>());
+  addWindow(std::make_shared<gui::LoadGameMenu>(m_Game));
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
 }
 

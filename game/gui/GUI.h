@@ -63,6 +63,7 @@ namespace gui {
 class GuiMessage;
 class GuiMouseCursorMessage;
 class GuiWindow;
+class MenuGame;
 class MenuSettings;
 class ToolkitLog;
 }  // namespace gui
@@ -79,6 +80,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   // processing the game state's is used.
   void setProcessing(std::shared_ptr<framework::Processing> processing);
   void setSettings(std::shared_ptr<gui::MenuSettings> settings);
+  // The saved worlds, the language and the uploads, for the start menus.
+  void setGame(std::shared_ptr<gui::MenuGame> game);
 
   // GUI worker: stores the device, then createWindows.
   void init(irr::IrrlichtDevice* device);
@@ -140,6 +143,7 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   CEGUI::Window* m_HudRoot = nullptr;  // GUI worker
   std::shared_ptr<framework::Processing> m_Processing;
   std::shared_ptr<gui::MenuSettings> m_Settings;
+  std::shared_ptr<gui::MenuGame> m_Game;
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;

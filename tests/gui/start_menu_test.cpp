@@ -1,0 +1,118 @@
+// The start menu: Continue is enabled and disabled by message 225 from any
+// thread; each button sends its messages in order; the released keys C and
+// X act as Continue and Exit only while the menu is shown; the language
+// list shows and changes the chosen language.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/messages/catalogue/InputMessages.h"
+#include "game/gui/StartMenu.h"
+#include "gui/StartMenusFixture.h"
+
+namespace {
+
+using grelk::gui::StartMenu;
+using guitest::StartMenusFixture;
+
+class StartMenuTest : public StartMenusFixture {
+ protected:
+  std::shared_ptr<StartMenu> open() { return openMenu<StartMenu>(grelk::gui::kStartMenu); }
+  bool continueEnabled(const std::shared_ptr<StartMenu>& menu) {
+    bool enabled = false;
+    onGui([&] { enabled = !menu->getContinueButton()->isDisabled(); });
+    return enabled;
+  }
+  // A key report as the window input sends it.
+  void key(std::int32_t code, bool pressed, bool repeat = false) {
+    processing->send(framework::messages::KeyMessage(pressed, code, false, false, repeat));
+    settle();
+  }
+};
+
+TEST_F(StartMenuTest, ContinueFollowsTheWorldsReportsFromAnyThread) {
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(continueEnabled(menu));
+  std::thread world([&] { processing->send(grelk::gui::ContinueButtonSetStateMessage(true)); });
+  world.join();
+  EXPECT_TRUE(testsupport::waitFor([&] { return continueEnabled(menu); }));
+  processing->send(grelk::gui::ContinueButtonSetStateMessage(false));
+  EXPECT_TRUE(testsupport::waitFor([&] { return !continueEnabled(menu); }));
+}
+
+struct ButtonCase {
+  const char* name;
+  CEGUI::Window* (StartMenu::*button)() const;
+  std::vector<std::string> messages;
+};
+
+class StartMenuButton : public StartMenuTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(StartMenuButton, SendsItsMessagesInOrder) {
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  CEGUI::Window* button = nullptr;
+  onGui([&] { button = ((*menu).*(GetParam().button))(); });
+  click(button);
+  EXPECT_EQ(sent(), GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, StartMenuButton,
+    ::testing::Values(ButtonCase{"Continue", &StartMenu::getContinueButton, {"216", "221:0:2"}},
+                      ButtonCase{"NewGame", &StartMenu::getNewGameButton, {"221:0:3"}},
+                      ButtonCase{"Multiplayer", &StartMenu::getMultiplayerButton, {"221:0:12"}},
+                      ButtonCase{"Load", &StartMenu::getLoadButton, {"221:0:5"}},
+                      ButtonCase{"Options", &StartMenu::getOptionsButton, {"221:0:6"}},
+                      ButtonCase{"LogMessages", &StartMenu::getLogMessagesButton, {"221:0:7"}},
+                      ButtonCase{"Exit", &StartMenu::getExitButton, {"220"}}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartMenuTest, OnlyTheReleaseOfCOrXActsAndOnlyWhileShown) {
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  constexpr std::int32_t kC = 67, kX = 88, kV = 86;
+  key(kC, true);
+  key(kC, false, true);
+  key(kV, false);
+  EXPECT_TRUE(sent().empty());
+  key(kC, false);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"216", "221:0:2"}));
+  // Continue opened the game: the menu is hidden and its keys are muted.
+  EXPECT_TRUE(testsupport::waitFor([&] { return !menu->isVisible(); }));
+  clearSent();
+  key(kC, false);
+  key(kX, false);
+  EXPECT_TRUE(sent().empty());
+
+  command(grelk::gui::GuiData::kShow, grelk::gui::kStartMenu);
+  clearSent();
+  key(kX, false);
+  EXPECT_EQ(sent(), std::vector<std::string>{"220"});
+}
+
+TEST_F(StartMenuTest, TheListShowsTheChosenLanguageAndChangesIt) {
+  options->setLanguageChosen(grelk::kLanguageRussianText);
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  onGui([&] {
+    CEGUI::Combobox* list = menu->getLanguageList();
+    ASSERT_NE(list->getSelectedItem(), nullptr);
+    EXPECT_EQ(std::string(list->getSelectedItem()->getText().c_str()), "Русский");
+    EXPECT_EQ(std::string(list->getText().c_str()), "Русский");
+    EXPECT_EQ(grelk::getLanguage(), grelk::kLanguageRussianText);
+    EXPECT_EQ(textOf(menu->getContinueButton()), std::string(grelk::getText(grelk::TEXT_CONTINUE).c_str()));
+    EXPECT_NE(textOf(menu->getContinueButton()), "Continue");
+
+    list->setItemSelectState(static_cast<size_t>(0), true);
+    CEGUI::WindowEventArgs args(list);
+    list->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, args);
+    EXPECT_EQ(grelk::getLanguage(), grelk::kLanguageEnglishText);
+    EXPECT_EQ(textOf(menu->getContinueButton()), "Continue");
+    EXPECT_EQ(textOf(menu->getNewGameButton()), "New game");
+  });
+  EXPECT_EQ(options->getLanguageChosen(), grelk::kLanguageEnglishText);
+}
+
+}  // namespace
