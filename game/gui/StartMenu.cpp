@@ -44,9 +44,11 @@ void StartMenu::init() {
   GuiWindow::init();
   // Held weakly: the keys and the World may report after the menu is gone.
   const std::weak_ptr<framework::Entity> self = weak_from_this();
+  // A letter typed into the feedback box is text, not a command.
   const auto withMenu = [self](void (StartMenu::*action)()) {
     return [self, action] {
-      if (const auto menu = std::static_pointer_cast<StartMenu>(self.lock())) ((*menu).*action)();
+      const auto menu = std::static_pointer_cast<StartMenu>(self.lock());
+      if (menu && !menu->isTypingFeedback()) ((*menu).*action)();
     };
   };
   connectToProcessing<ContinueButtonSetStateMessage>([self](const ContinueButtonSetStateMessage& message) {
@@ -165,6 +167,12 @@ void StartMenu::onSendFeedback() {
   const std::string text = utf8Text(m_FeedbackBox);
   if (m_Game) m_Game->sendFeedback(text, reply);
   else reply(std::string());
+}
+
+bool StartMenu::isTypingFeedback() {
+  bool typing = false;
+  runOnGuiAndWait([&] { typing = getRootWindow() && m_FeedbackBox && m_FeedbackBox->isActive(); });
+  return typing;
 }
 
 void StartMenu::onContinueButtonSetState(const ContinueButtonSetStateMessage& message) {

@@ -4,7 +4,8 @@
 // Multiplayer, Load, Options, Log messages, Exit, a feedback box with its
 // Send button, the interface language and the program's version. It opens
 // at start-up and whenever the player leaves a game for the menu; the keys
-// C and X act as Continue and Exit while it is shown.
+// C and X act as Continue and Exit while it is shown, except while the
+// feedback box has the keyboard (there they are letters of the text).
 //
 // Every button only sends messages (the World and the GUI act on them);
 // the language list and the uploads go through MenuGame.
@@ -37,6 +38,8 @@ class StartMenu : public GuiWindow {
   void onSendFeedback();
   // Any thread: the button's change runs on the GUI worker.
   void onContinueButtonSetState(const ContinueButtonSetStateMessage& message);
+  // Any thread: whether the feedback box has the keyboard now.
+  bool isTypingFeedback();
 
   // GUI worker, after build.
   CEGUI::Window* getContinueButton() const { return m_ContinueButton; }

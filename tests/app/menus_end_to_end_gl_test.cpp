@@ -14,6 +14,7 @@
 // the same walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "game/gui/NewGameInfoMenu.h"
 #include "game/gui/NewGameMenu.h"
 #include "game/gui/StartMenu.h"
+#include "game/gui/TextTable.h"
 #include "game/gui/WindowTypes.h"
 #include "world/IslandViewTestSupport.h"
 // Last: Xlib's macros (None, Bool, KeyPress, ...) would clash with the
@@ -65,9 +67,24 @@ double differingShare(const Picture& picture, const PixelRect& inside, const Pix
   return all ? static_cast<double>(differing) / static_cast<double>(all) : 0.0;
 }
 
+// Share of the pixels of the rectangle that differ clearly between two
+// pictures of the same size.
+double changedShare(const Picture& before, const Picture& after, const PixelRect& rect) {
+  long changed = 0, all = 0;
+  for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, before.height()); ++y) {
+    for (int x = std::max(rect.left, 0); x < std::min(rect.right, before.width()); ++x) {
+      ++all;
+      changed += islandview::channelStep(before.at(x, y), after.at(x, y)) > 24;
+    }
+  }
+  return all ? static_cast<double>(changed) / static_cast<double>(all) : 0.0;
+}
+
 class MenusEndToEnd : public islandview::IslandView {
  protected:
   void SetUp() override {
+    // The texts, as the program fills them before any window exists.
+    grelk::loadTexts(grelk::kLanguageEnglishText);
     grelk::registerGameContent();
     IslandView::SetUp();
     // The menus as the program makes them.
@@ -192,19 +209,24 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
   ASSERT_NE(newGameMenu, nullptr);
   EXPECT_EQ(textOf([&] { return newGameMenu->getNameBox(); }), "World 1");
   const PixelRect nameBox = rectOf([&] { return newGameMenu->getNameBox(); });
-  {
-    const auto picture = snapshot("2_new_game");
-    ASSERT_NE(picture, nullptr);
-    // Above the box there is only the backdrop.
-    expectDrawn(*picture, "the name box", nameBox, nameBox.left, nameBox.top - 2 * nameBox.height());
-  }
+  const std::unique_ptr<Picture> proposedPicture = snapshot("2_new_game");
+  ASSERT_NE(proposedPicture, nullptr);
+  // Above the box there is only the backdrop.
+  expectDrawn(*proposedPicture, "the name box", nameBox, nameBox.left, nameBox.top - 2 * nameBox.height());
 
   // 3. A typed name and Return start that world and open the story.
-  input.pointAt(window, nameBox.left + 4, nameBox.top + nameBox.height() / 2);
   typeKeys(std::vector<KeySym>(10, XK_BackSpace));
   typeKeys({XK_m, XK_e, XK_a, XK_d, XK_o, XK_w});
   ASSERT_TRUE(waitFor([&] { return textOf([&] { return newGameMenu->getNameBox(); }) == "meadow"; }))
       << "the box holds \"" << textOf([&] { return newGameMenu->getNameBox(); }) << "\"";
+  {
+    // The typed name shows where the proposed one was: the start of the box
+    // changed between the two pictures.
+    const auto typed = snapshot("3_name_typed");
+    ASSERT_NE(typed, nullptr);
+    const PixelRect start{nameBox.left, nameBox.top, nameBox.left + nameBox.width() / 4, nameBox.bottom};
+    EXPECT_GT(changedShare(*proposedPicture, *typed, start), 0.01) << "the typed name is not shown in the box";
+  }
   input.tap(XK_Return);
   ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kNewGameInfoMenu); })) << "Return opened no story";
   ASSERT_TRUE(waitFor([&] { return fs::is_directory(saves + "/meadow"); })) << "no folder saves/meadow";
@@ -212,7 +234,7 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
   const auto story = menu<grelk::gui::NewGameInfoMenu>(grelk::gui::kNewGameInfoMenu);
   ASSERT_NE(story, nullptr);
   const PixelRect storyContinue = rectOf([&] { return story->getContinueButton(); });
-  std::unique_ptr<Picture> storyPicture = snapshot("3_story");
+  std::unique_ptr<Picture> storyPicture = snapshot("4_story");
   ASSERT_NE(storyPicture, nullptr);
   // Left of the story's panel the scene shows.
   expectDrawn(*storyPicture, "the story's Continue button", storyContinue, 0, storyContinue.top);
@@ -224,17 +246,10 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
   for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type) EXPECT_FALSE(shows(type)) << type;
   EXPECT_NE(grelk::Gamestate::get().getPlayer(), nullptr);
   {
-    const auto picture = snapshot("4_in_game");
+    const auto picture = snapshot("5_in_game");
     ASSERT_NE(picture, nullptr);
     // Where the Continue button was, the game shows now.
-    long changed = 0, all = 0;
-    for (int y = storyContinue.top; y < storyContinue.bottom; ++y) {
-      for (int x = storyContinue.left; x < storyContinue.right; ++x) {
-        ++all;
-        changed += islandview::channelStep(picture->at(x, y), storyPicture->at(x, y)) > 24;
-      }
-    }
-    EXPECT_GT(static_cast<double>(changed) / static_cast<double>(all), 0.3) << "the story is still drawn";
+    EXPECT_GT(changedShare(*storyPicture, *picture, storyContinue), 0.3) << "the story is still drawn";
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "framework/SendLog.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "game/gui/StartMenu.h"
 #include "gui/StartMenusFixture.h"
@@ -90,6 +91,38 @@ TEST_F(StartMenuTest, OnlyTheReleaseOfCOrXActsAndOnlyWhileShown) {
   clearSent();
   key(kX, false);
   EXPECT_EQ(sent(), std::vector<std::string>{"220"});
+}
+
+TEST_F(StartMenuTest, CAndXTypedIntoTheFeedbackBoxAreLetters) {
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  onGui([&] { menu->getFeedbackBox()->activate(); });
+  constexpr std::int32_t kC = 67, kX = 88;
+  key(kC, false);
+  key(kX, false);
+  EXPECT_TRUE(sent().empty());
+  // Out of the box, the keys act again.
+  onGui([&] { menu->getContinueButton()->activate(); });
+  key(kX, false);
+  EXPECT_EQ(sent(), std::vector<std::string>{"220"});
+}
+
+TEST_F(StartMenuTest, SendFeedbackShowsTheReplyUntilTheTextsAreRelabelled) {
+  // No upload endpoint is set: the post gives no status, whose reply is the
+  // empty text.
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  std::string label;
+  onGui([&] { label = textOf(menu->getSendFeedbackButton()); });
+  EXPECT_EQ(label, "Send feedback");
+  click(menu->getSendFeedbackButton());
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    onGui([&] { label = textOf(menu->getSendFeedbackButton()); });
+    return label == framework::feedbackReplyText(0);
+  })) << label;
+  onGui([] { grelk::relabelWindows(); });
+  onGui([&] { label = textOf(menu->getSendFeedbackButton()); });
+  EXPECT_EQ(label, "Send feedback");
 }
 
 TEST_F(StartMenuTest, TheListShowsTheChosenLanguageAndChangesIt) {
