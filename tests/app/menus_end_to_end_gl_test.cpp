@@ -26,7 +26,9 @@
 #include "framework/Gamestate.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameMenus.h"
+#include "game/app/GameData.h"
 #include "game/gui/GUI.h"
+#include "game/gui/LoadGameMenu.h"
 #include "game/gui/NewGameInfoMenu.h"
 #include "game/gui/NewGameMenu.h"
 #include "game/gui/StartMenu.h"
@@ -153,6 +155,16 @@ class MenusEndToEnd : public islandview::IslandView {
     waitTicks(1);
     input.button(1, false);
   }
+  // Two clicks in quick succession: the toolkit takes them for a
+  // double-click only within a third of a second.
+  void doubleClickAt(int x, int y) {
+    ASSERT_TRUE(input.pointAt(window, x, y));
+    waitTicks(2);
+    for (int i = 0; i < 2; ++i) {
+      input.button(1, true);
+      input.button(1, false);
+    }
+  }
   void typeKeys(const std::vector<KeySym>& keys) {
     for (const KeySym key : keys) input.tap(key);
   }
@@ -171,10 +183,11 @@ class MenusEndToEnd : public islandview::IslandView {
 
   // The widget is drawn: its pixels differ from those of a patch of the same
   // size beside it, at (x, y), where only the backdrop or the scene is.
+  // A text on a plain ground stands out with fewer pixels than a widget.
   void expectDrawn(const Picture& picture, const std::string& what, const PixelRect& widget, int besideX,
-                   int besideY) {
+                   int besideY, double least = 0.3) {
     const double share = differingShare(picture, widget, widget.shiftedTo(besideX, besideY));
-    EXPECT_GT(share, 0.3) << what << " is not drawn: only " << share << " of its pixels stand out";
+    EXPECT_GT(share, least) << what << " is not drawn: only " << share << " of its pixels stand out";
   }
 
   const std::string kKeptFolder = std::string(TARVOK_RUN_FOLDER) + "/../menus-screenshots/";
@@ -251,6 +264,67 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
     // Where the Continue button was, the game shows now.
     EXPECT_GT(changedShare(*storyPicture, *picture, storyContinue), 0.3) << "the story is still drawn";
   }
+}
+
+TEST_F(MenusEndToEnd, ADoubleClickInTheLoadListLoadsThatWorld) {
+  // Two saved worlds, "Old" played before "Recent".
+  const std::string saves = folder / "saves";
+  {
+    grelk::GameData record(folder / "gamedata.dat", saves);
+    record.setLastPlayed("Old", 1000000000);
+    record.setLastPlayed("Recent", 1500000000);
+    ASSERT_TRUE(record.save());
+  }
+  fs::create_directories(saves + "/Old");
+  fs::create_directories(saves + "/Recent");
+  startAtTheMenu();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kStartMenu); })) << "no start menu at the start";
+  const auto startMenu = menu<grelk::gui::StartMenu>(grelk::gui::kStartMenu);
+  ASSERT_NE(startMenu, nullptr);
+
+  // "Load" opens the list, most recently played first.
+  clickAt(rectOf([&] { return startMenu->getLoadButton(); }));
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kLoadGameMenu); })) << "Load opened nothing";
+  const auto loadMenu = menu<grelk::gui::LoadGameMenu>(grelk::gui::kLoadGameMenu);
+  ASSERT_NE(loadMenu, nullptr);
+  std::vector<std::string> labels;
+  int oldX = -1, oldY = -1;
+  onWorld([&] {
+    CEGUI::Listbox* list = loadMenu->getWorldList();
+    for (size_t i = 0; i < list->getItemCount(); ++i) labels.push_back(list->getListboxItemFromIndex(i)->getText().c_str());
+    // The pixel in the middle of the list's column whose item is "Old".
+    const CEGUI::Rectf area = list->getUnclippedOuterRect().get();
+    const float x = area.left() + area.getWidth() / 2;
+    for (float y = area.top(); y < area.bottom() && oldY < 0; y += 1.0f) {
+      const CEGUI::ListboxItem* item = list->getItemAtPoint(CEGUI::Vector2f(x, y));
+      if (item && std::string(item->getText().c_str()).rfind("Old - ", 0) == 0) {
+        oldX = static_cast<int>(x);
+        oldY = static_cast<int>(y) + 3;
+      }
+    }
+  });
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0].rfind("Recent - (Last played: ", 0), 0u) << labels[0];
+  EXPECT_EQ(labels[1].rfind("Old - (Last played: ", 0), 0u) << labels[1];
+  ASSERT_GE(oldY, 0) << "no row of the list shows \"Old\"";
+  const PixelRect list = rectOf([&] { return static_cast<CEGUI::Window*>(loadMenu->getWorldList()); });
+  {
+    const auto picture = snapshot("load_1_list");
+    ASSERT_NE(picture, nullptr);
+    // The two rows' labels, against the empty part of the list below them.
+    const PixelRect rows{list.left, list.top, list.left + list.width() / 2, oldY + 12};
+    expectDrawn(*picture, "the labels of the worlds", rows, list.left, list.top + list.height() / 2, 0.05);
+  }
+
+  // A double-click on "Old" loads it and hides the menus.
+  doubleClickAt(oldX, oldY);
+  ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; })) << "no world was loaded";
+  EXPECT_EQ(grelk::Gamestate::get().getGameData()->getWorldName(), "Old");
+  ASSERT_TRUE(waitFor([&] { return !shows(grelk::gui::kLoadGameMenu); }));
+  for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type) EXPECT_FALSE(shows(type)) << type;
+  const auto picture = snapshot("load_2_in_game");
+  ASSERT_NE(picture, nullptr);
 }
 
 }  // namespace menus_end_to_end_gl_test
