@@ -6,7 +6,8 @@
 // Continue enters the game. Each step's screenshot must show the expected
 // window's widgets (a widget's pixels differ from the same-sized patch
 // beside it, where only the backdrop or the scene is), and is kept under
-// build/menus-screenshots/.
+// build/menus-screenshots/. A double-click in the load list loads that
+// world; choosing Russian in the language list relabels the menu.
 //
 // The walk is one list of steps, each driving the window and checking what
 // it should show, so later menus (inventory bar, crafting, experience, the
@@ -325,6 +326,56 @@ TEST_F(MenusEndToEnd, ADoubleClickInTheLoadListLoadsThatWorld) {
   for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type) EXPECT_FALSE(shows(type)) << type;
   const auto picture = snapshot("load_2_in_game");
   ASSERT_NE(picture, nullptr);
+}
+
+TEST_F(MenusEndToEnd, ChoosingRussianInTheLanguageListRelabelsTheMenu) {
+  startAtTheMenu();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kStartMenu); })) << "no start menu at the start";
+  const auto startMenu = menu<grelk::gui::StartMenu>(grelk::gui::kStartMenu);
+  ASSERT_NE(startMenu, nullptr);
+  const PixelRect newGame = rectOf([&] { return startMenu->getNewGameButton(); });
+  const std::unique_ptr<Picture> english = snapshot("language_1_english");
+  ASSERT_NE(english, nullptr);
+
+  // The list's arrow opens the two languages.
+  clickAt(rectOf([&] { return startMenu->getLanguageList()->getPushButton(); }));
+  ASSERT_TRUE(waitFor([&] {
+    bool open = false;
+    onWorld([&] { open = startMenu->getLanguageList()->isDropDownListVisible(); });
+    return open;
+  })) << "the language list did not open";
+  int russianX = -1, russianY = -1;
+  onWorld([&] {
+    CEGUI::ComboDropList* list = startMenu->getLanguageList()->getDropList();
+    const CEGUI::Rectf area = list->getUnclippedOuterRect().get();
+    const float x = area.left() + area.getWidth() / 3;
+    for (float y = area.top(); y < area.bottom() && russianY < 0; y += 1.0f) {
+      const CEGUI::ListboxItem* item = list->getItemAtPoint(CEGUI::Vector2f(x, y));
+      if (item && item->getID() == 1) {
+        russianX = static_cast<int>(x);
+        russianY = static_cast<int>(y) + 3;
+      }
+    }
+  });
+  ASSERT_GE(russianY, 0) << "no row of the open list is Russian";
+  clickAt(PixelRect{russianX, russianY, russianX + 1, russianY + 1});
+  ASSERT_TRUE(waitFor([&] {
+    std::string label;
+    onWorld([&] { label = startMenu->getNewGameButton()->getText().c_str(); });
+    return label == std::string(grelk::getText(grelk::TEXT_NEW_GAME).c_str()) &&
+           grelk::getLanguage() == grelk::kLanguageRussianText;
+  })) << "the menu was not relabelled in Russian";
+  // Kept for the next run (written with the settings).
+  std::int32_t chosen = 0;
+  onWorld([&] { chosen = options->getLanguageChosen(); });
+  EXPECT_EQ(chosen, grelk::kLanguageRussianText);
+  const auto russian = snapshot("language_2_russian");
+  ASSERT_NE(russian, nullptr);
+  // The button's label is drawn anew.
+  EXPECT_GT(changedShare(*english, *russian, newGame), 0.01) << "the New game button shows the same picture";
+  // Back to English for the tests that follow in this process.
+  onWorld([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
 }
 
 }  // namespace menus_end_to_end_gl_test
