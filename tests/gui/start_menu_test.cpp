@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "app/TestHttpServer.h"
 #include "framework/SendLog.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "game/gui/StartMenu.h"
@@ -124,6 +125,38 @@ TEST_F(StartMenuTest, SendFeedbackShowsTheReplyUntilTheTextsAreRelabelled) {
   onGui([&] { label = textOf(menu->getSendFeedbackButton()); });
   EXPECT_EQ(label, "Send feedback");
 }
+
+class StartMenuUploads : public StartMenuTest, public ::testing::WithParamInterface<bool> {};
+
+// Exit, then Send feedback: the uploads leave one after the other, so the
+// server sees the statistics before the feedback, or only the feedback.
+TEST_P(StartMenuUploads, ExitUploadsTheStatisticsOnlyWhenAllowed) {
+  const bool allowed = GetParam();
+  apptest::TestHttpServer server(200);
+  options->setUploadEndpoint(server.url());
+  options->setDeveloperFeedback(allowed);
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  click(menu->getExitButton());
+  EXPECT_EQ(sent(), std::vector<std::string>{"220"});
+  click(menu->getSendFeedbackButton());
+  const std::size_t expected = allowed ? 2 : 1;
+  ASSERT_TRUE(server.waitForRequests(expected, testsupport::kPatience));
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), expected);
+  if (allowed) {
+    EXPECT_NE(requests[0].body.find("crashed=No"), std::string::npos) << requests[0].body;
+  }
+  EXPECT_NE(requests.back().target.find("feedback"), std::string::npos) << requests.back().target;
+  // The server's answer shows on the button.
+  std::string label;
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    onGui([&] { label = textOf(menu->getSendFeedbackButton()); });
+    return label == framework::feedbackReplyText(200);
+  })) << label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Feedback, StartMenuUploads, ::testing::Bool());
 
 TEST_F(StartMenuTest, TheListShowsTheChosenLanguageAndChangesIt) {
   options->setLanguageChosen(grelk::kLanguageRussianText);
