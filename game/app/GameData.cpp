@@ -158,14 +158,20 @@ void GameData::storeIntoMapLocked() {
 }
 
 std::string GameData::findFreeWorldName() const {
-  for (int i = 1; i <= kMaxFreeWorldNumber; ++i) {
-    const std::string name = "World " + std::to_string(i);
+  // A path whose status cannot be told counts as free, like a missing one.
+  const auto isFree = [this](const std::string& name) {
     std::error_code error;
     const auto status = std::filesystem::status(m_SavesFolder + "/" + name, error);
-    // A path whose status cannot be told counts as free, like a missing one.
-    if (error || status.type() == std::filesystem::file_type::not_found) return name;
+    return error || status.type() == std::filesystem::file_type::not_found;
+  };
+  for (int i = 1; i <= kMaxFreeWorldNumber; ++i) {
+    const std::string name = "World " + std::to_string(i);
+    if (isFree(name)) return name;
   }
-  return kLastResortWorldName;
+  // The last resort is checked like the others: a proposed name that is an
+  // existing world's folder would start the new game inside that world.
+  if (isFree(kLastResortWorldName)) return kLastResortWorldName;
+  return {};
 }
 
 std::list<WorldListEntry> GameData::listWorlds() const {

@@ -76,7 +76,8 @@ class GameData {
   void storeIntoMap();
 
   // "World <i>" for the first i in 1..9999 with nothing at saves/World <i>;
-  // "Vault 101" when all are taken.
+  // "Vault 101" when all are taken and it is free too; else an empty text
+  // (no free name: an existing world's name is never proposed).
   std::string findFreeWorldName() const;
   // The world folders found in the save folder, most recently played first,
   // never played last.

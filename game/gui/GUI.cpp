@@ -17,8 +17,13 @@
 #include "game/gui/GameOverMenu.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HelpTextLog.h"
+#include "game/gui/LoadGameMenu.h"
+#include "game/gui/MenuGame.h"
 #include "game/gui/MultiplayerOptions.h"
+#include "game/gui/NewGameInfoMenu.h"
+#include "game/gui/NewGameMenu.h"
 #include "game/gui/OptionsMenu.h"
+#include "game/gui/StartMenu.h"
 #include "game/gui/ToolkitLog.h"
 
 namespace grelk {
@@ -41,6 +46,7 @@ void GUI::addWindowMaker(WindowMaker maker) {
   if (maker) m_WindowMakers.push_back(std::move(maker));
 }
 void GUI::setCraftingBook(std::shared_ptr<gui::CraftingBook> book) { m_CraftingBook = std::move(book); }
+void GUI::setGame(std::shared_ptr<gui::MenuGame> game) { m_Game = std::move(game); }
 
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
@@ -57,7 +63,11 @@ void GUI::createWindows() {
   publishContext();
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
+  addWindow(std::make_shared<gui::StartMenu>(m_Game));
   addWindow(std::make_shared<gui::GameMenu>());
+  addWindow(std::make_shared<gui::NewGameMenu>(m_Game));
+  addWindow(std::make_shared<gui::NewGameInfoMenu>());
+  addWindow(std::make_shared<gui::LoadGameMenu>(m_Game));
   addWindow(std::make_shared<gui::MultiplayerOptions>());
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
   addWindow(std::make_shared<gui::HelpTextLog>());

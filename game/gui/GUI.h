@@ -66,6 +66,7 @@ class ExperienceMenu;
 class GuiMessage;
 class GuiMouseCursorMessage;
 class GuiWindow;
+class MenuGame;
 class MenuSettings;
 class ToolkitLog;
 }  // namespace gui
@@ -89,6 +90,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void addWindowMaker(WindowMaker maker);
   // The recipes of the crafting window (without one it lists nothing).
   void setCraftingBook(std::shared_ptr<gui::CraftingBook> book);
+  // The saved worlds, the language and the uploads, for the start menus.
+  void setGame(std::shared_ptr<gui::MenuGame> game);
 
   // GUI worker: stores the device, then createWindows.
   void init(irr::IrrlichtDevice* device);
@@ -156,6 +159,7 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   std::shared_ptr<gui::MenuSettings> m_Settings;
   std::vector<WindowMaker> m_WindowMakers;
   std::shared_ptr<gui::CraftingBook> m_CraftingBook;
+  std::shared_ptr<gui::MenuGame> m_Game;
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;

@@ -85,6 +85,17 @@ TEST_F(GameDataFile, FreeWorldNameIsTheFirstNumberWithNothingThere) {
   EXPECT_EQ(data.findFreeWorldName(), "World 3");
 }
 
+TEST_F(GameDataFile, WithEveryNumberTakenTheLastResortIsProposedOnlyWhileItIsFree) {
+  for (int i = 1; i <= 9999; ++i) fs::create_directories(saves() + "/World " + std::to_string(i));
+  grelk::GameData data(file(), saves());
+  EXPECT_EQ(data.findFreeWorldName(), "Vault 101");
+  makeWorldFolder("Vault 101");
+  // An existing world's folder is never offered for a new game.
+  EXPECT_EQ(data.findFreeWorldName(), "");
+  fs::remove_all(saves() + "/World 5000");
+  EXPECT_EQ(data.findFreeWorldName(), "World 5000");
+}
+
 TEST_F(GameDataFile, ListIsMostRecentFirstAndNeverPlayedLast) {
   makeWorldFolder("Old");
   makeWorldFolder("Never");

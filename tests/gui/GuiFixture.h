@@ -27,6 +27,7 @@
 #include "game/gui/CraftingBook.h"
 #include "game/gui/GUI.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/MenuGame.h"
 #include "game/gui/TextTable.h"
 #include "gui/NullToolkit.h"
 #include "support/ProcessingFixture.h"
@@ -115,6 +116,7 @@ class GuiFixture : public ::testing::Test {
     gui->setSettings(std::move(settings));
     if (beforeInit) beforeInit(*gui);
     gui->setCraftingBook(craftingBook);
+    gui->setGame(menuGame);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -212,6 +214,8 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<framework::Worker> guiWorker;
   std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
   std::shared_ptr<grelk::GUI> gui;
+  // What the start menus read of the game; set before makeGui.
+  std::shared_ptr<grelk::gui::MenuGame> menuGame;
   std::vector<std::shared_ptr<ProbeWindow>> probes;
   // Runs on the GUI before its init (window makers of other modules).
   std::function<void(grelk::GUI&)> beforeInit;

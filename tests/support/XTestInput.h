@@ -72,6 +72,18 @@ class XTestInput {
     return true;
   }
 
+  // Puts the pointer on a pixel of the window (from its top-left corner).
+  bool pointAt(Window window, int x, int y) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_Display, window, &attributes)) return false;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_Display, window, DefaultRootWindow(m_Display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(m_Display, DefaultScreen(m_Display), rootX, rootY, CurrentTime);
+    XSync(m_Display, False);
+    return true;
+  }
+
   void key(KeySym symbol, bool down) {
     XTestFakeKeyEvent(m_Display, XKeysymToKeycode(m_Display, symbol), down ? True : False, CurrentTime);
     XSync(m_Display, False);

@@ -235,7 +235,7 @@ std::string allLooks() {
                                   propDef("InactiveSelectionColour", "FF4A7C84", "Colour");
   const std::string editSections = section("main", frame(full(), "Frame", colours("F0E9F4F4")) + frame(full(), "Rim", rimDark)) +
                                    section("readOnly", frame(full(), "Frame", colourProp("ReadOnlyBGColour")) + frame(full(), "Rim", rimDark)) +
-                                   section("Caret", image(full(), "Caret", colours("FF0B3540"))) +
+                                   section("Caret", image(area(abs(0), abs(0), abs(2), uni(1, 0, "Height")), "Caret", colours("FF0B3540"))) +
                                    section("selection", image(full(), "GenericBrush", colourProp("ActiveSelectionColour"))) +
                                    section("inactiveSelection", image(full(), "GenericBrush", colourProp("InactiveSelectionColour")));
   out << look("Editbox", theme() + editColours + prop("NormalTextColour", "FF0B1E22") + namedArea("TextArea", inset(6, 3, 6, 3)) +
