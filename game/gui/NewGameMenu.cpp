@@ -48,7 +48,8 @@ void NewGameMenu::build() {
 void NewGameMenu::onShow() {
   GuiWindow::onShow();
   if (!m_NameBox) return;
-  m_NameBox->setText(reinterpret_cast<const CEGUI::utf8*>(m_Game ? m_Game->findFreeWorldName().c_str() : ""));
+  const std::string proposed = m_Game ? m_Game->findFreeWorldName() : std::string();
+  m_NameBox->setText(reinterpret_cast<const CEGUI::utf8*>(proposed.c_str()));
   m_NameBox->activate();
   if (auto* box = dynamic_cast<CEGUI::Editbox*>(m_NameBox)) box->setCaretIndex(box->getText().length());
   // The button follows the proposed name, not what the box held last time.
