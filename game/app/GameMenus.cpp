@@ -1,6 +1,7 @@
 #include "game/app/GameMenus.h"
 
 #include "framework/Gamestate.h"
+#include "game/app/GameHudReader.h"
 #include "game/app/Settings.h"
 #include "game/gui/GUI.h"
 
@@ -25,6 +26,8 @@ void installGameMenus(WorldParts& parts) {
     Gamestate& state = Gamestate::get();
     gui->setProcessing(state.getProcessing());
     gui->setSettings(std::make_shared<OptionsMenuSettings>(state.getOptions()));
+    gui->setHudReader(std::make_shared<GameHudReader>());
+    if (const auto options = state.getOptions()) gui->setVideoCapture(options->isVideoCapture());
     return gui;
   };
 }

@@ -10,7 +10,9 @@
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
+#include "game/gui/GuiContext.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/InventoryWindow.h"
 #include "game/gui/OptionsMenu.h"
 #include "game/gui/ToolkitLog.h"
 
@@ -30,6 +32,8 @@ void GUI::setProcessing(std::shared_ptr<framework::Processing> processing) { m_P
 
 void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings = std::move(settings); }
 
+void GUI::setHudReader(std::shared_ptr<gui::HudReader> reader) { m_HudReader = std::move(reader); }
+
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
 }
@@ -42,9 +46,12 @@ void GUI::init(irr::IrrlichtDevice* device) {
 void GUI::createWindows() {
   if (!initCegui()) return;
   subscribe();
-  publishContext();
+  m_HudRoot = m_WindowManager->createWindow("DefaultWindow", "");
+  m_HudRoot->setMousePassThroughEnabled(true);
+  publishContext(m_HudRoot);
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
+  addWindow(std::make_shared<gui::InventoryWindow>(m_Utils, m_HudReader, m_VideoCapture));
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
 }
 
@@ -91,6 +98,8 @@ void GUI::addWindow(WindowPtr window, AddedCallback callback) {
           std::lock_guard<std::mutex> lock(gui->m_RegistryLock);
           gui->m_Windows[static_cast<std::size_t>(type)] = added;
         }
+        // The hints draw on the head-up display from now on.
+        if (type == gui::kInventoryWindow && added->getRootWindow()) gui->publishContext(added->getRootWindow());
         if (!callback.empty()) callback(entity);
       }),
       true);

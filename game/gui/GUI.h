@@ -63,6 +63,7 @@ namespace gui {
 class GuiMessage;
 class GuiMouseCursorMessage;
 class GuiWindow;
+class HudReader;
 class MenuSettings;
 class ToolkitLog;
 }  // namespace gui
@@ -79,6 +80,10 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   // processing the game state's is used.
   void setProcessing(std::shared_ptr<framework::Processing> processing);
   void setSettings(std::shared_ptr<gui::MenuSettings> settings);
+  // What the head-up display reads of the game, and whether it is hidden
+  // for recording ("videocapture").
+  void setHudReader(std::shared_ptr<gui::HudReader> reader);
+  void setVideoCapture(bool videoCapture) { m_VideoCapture = videoCapture; }
 
   // GUI worker: stores the device, then createWindows.
   void init(irr::IrrlichtDevice* device);
@@ -127,7 +132,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void switchWindow(std::int32_t command, std::int32_t type);
   void hideVisibleOnGui();
   void showInventoryWindow();
-  void publishContext();
+  // The hints' context over the given HUD root (GUI worker).
+  void publishContext(CEGUI::Window* hudRoot);
 
   std::shared_ptr<framework::irrlicht::IrrUtils> m_Utils;
   std::shared_ptr<framework::Worker> m_Worker;
@@ -140,6 +146,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   CEGUI::Window* m_HudRoot = nullptr;  // GUI worker
   std::shared_ptr<framework::Processing> m_Processing;
   std::shared_ptr<gui::MenuSettings> m_Settings;
+  std::shared_ptr<gui::HudReader> m_HudReader;
+  bool m_VideoCapture = false;
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;

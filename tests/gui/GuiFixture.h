@@ -25,6 +25,7 @@
 #include "game/graphics/GraphicsEnvironment.h"
 #include "game/gui/GUI.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/HudReader.h"
 #include "game/gui/TextTable.h"
 #include "gui/NullToolkit.h"
 #include "support/ProcessingFixture.h"
@@ -111,6 +112,7 @@ class GuiFixture : public ::testing::Test {
     gui = std::make_shared<grelk::GUI>(nullptr, guiWorker);
     gui->setProcessing(processing);
     gui->setSettings(std::move(settings));
+    gui->setHudReader(hudReader);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -199,6 +201,8 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<framework::Worker> guiWorker;
   std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
   std::shared_ptr<grelk::GUI> gui;
+  // What the head-up display reads of the game (none: an empty item bar).
+  std::shared_ptr<grelk::gui::HudReader> hudReader;
   std::vector<std::shared_ptr<ProbeWindow>> probes;
 
  private:
