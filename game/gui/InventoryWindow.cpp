@@ -91,6 +91,10 @@ void InventoryWindow::build() {
     m_Receiver->setGridSize(m_NumColumns, 1);
     m_Receiver->setUserString("BlockImage", "TaharezLook/GenericBrush");
   }
+  // The bar and its items are drawn into a texture of their own and redrawn
+  // only when something in them changes: each frame then draws one quad
+  // for the bar instead of one batch per item, count and cell.
+  m_Receiver->setUsingAutoRenderingSurface(true);
 
   m_ExperienceLabel = createStaticText(true);
   m_ExperienceLabel->setText(getText(TEXT_XP) + ": 0");

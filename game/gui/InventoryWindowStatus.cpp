@@ -56,6 +56,9 @@ void InventoryWindow::buildStatusPanel() {
   m_EnergyWidget = std::make_shared<EnergyWidget>(container);
   container->addChild(createSimplePanel());
   placeRelative(container, 0.0f, 0.88f, 0.2f, 0.12f);
+  // Cached in a texture of its own like the item bar: its lines change a
+  // few times a second at most.
+  container->setUsingAutoRenderingSurface(true);
   getRootWindow()->addChild(container);
 
   CEGUI::Window* buddiesLabel = makeStatusLabel(TEXT_BUDDIES);
