@@ -10,6 +10,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ class FullBarReader : public grelk::gui::HudReader {
   std::vector<grelk::gui::InventorySlotState> readSlots(const grelk::InventoryData&) const override {
     std::vector<grelk::gui::InventorySlotState> slots;
     for (std::uint32_t i = 0; i < 10; ++i) slots.push_back({true, static_cast<std::int64_t>(i + 1), i + 1});
+    ++reads;
     return slots;
   }
+  mutable std::atomic<long> reads{0};
   std::string imageFile(std::int64_t) const override { return std::string(); }
   double maxSpeedOf(const framework::Entity&) const override { return 0.0; }
 };
@@ -61,7 +64,7 @@ class GuiScene {
       if (!m_Device) return;
       m_Gui = std::make_shared<grelk::GUI>(nullptr, m_Worker);
       m_Gui->setProcessing(m_Processing);
-      m_Gui->setHudReader(std::make_shared<FullBarReader>());
+      m_Gui->setHudReader(reader);
       m_Gui->init(m_Device);
     });
   }
@@ -91,6 +94,11 @@ class GuiScene {
     m_Processing->send(framework::messages::ShowHintMessage(3, "Press F to fly over to the next island"));
     m_Worker->invokeAndWait([] {});
   }
+  // A "Take all" of 100 items: one inventory notice per item, then the frame.
+  void takeAll(const std::shared_ptr<grelk::InventoryData>& inventory) {
+    for (int item = 0; item < 100; ++item) m_Processing->send(grelk::UpdateInventoryWindowCountMessage(inventory));
+    frame();
+  }
   void hideEverything() {
     m_Worker->invokeAndWait([] { CEGUI::System::getSingleton().getDefaultGUIContext().setRootWindow(nullptr); });
   }
@@ -115,6 +123,9 @@ class GuiScene {
   std::shared_ptr<framework::Processing> m_Processing;
   irr::IrrlichtDevice* m_Device = nullptr;
   std::shared_ptr<grelk::GUI> m_Gui;
+
+ public:
+  const std::shared_ptr<FullBarReader> reader = std::make_shared<FullBarReader>();
 };
 
 GuiScene* scene = nullptr;
@@ -131,11 +142,29 @@ void frames(benchmark::State& state, bool hud) {
   for (auto _ : state) scene->frame();
 }
 
+// The frame that follows a burst of 100 notices, and how many refreshes of
+// the bar the bursts cost (one each: the refresh queued first serves them
+// all).
+void BM_FrameAfterTakeAll(benchmark::State& state) {
+  if (!scene || !scene->ready()) {
+    state.SkipWithError("no OpenGL window or widget toolkit: run under xvfb-run");
+    return;
+  }
+  scene->showHud();
+  const auto inventory = std::make_shared<grelk::InventoryData>(10);
+  for (int i = 0; i < 30; ++i) scene->frame();
+  const long before = scene->reader->reads.load();
+  for (auto _ : state) scene->takeAll(inventory);
+  state.counters["refreshes_per_burst"] =
+      static_cast<double>(scene->reader->reads.load() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_FrameWithoutHud(benchmark::State& state) { frames(state, false); }
 void BM_FrameWithHud(benchmark::State& state) { frames(state, true); }
 
 BENCHMARK(BM_FrameWithoutHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameAfterTakeAll)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithoutHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
