@@ -113,6 +113,7 @@ class GuiFixture : public ::testing::Test {
     gui->setProcessing(processing);
     gui->setSettings(std::move(settings));
     gui->setHudReader(hudReader);
+    gui->setVideoCapture(videoCapture);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -203,6 +204,7 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<grelk::GUI> gui;
   // What the head-up display reads of the game (none: an empty item bar).
   std::shared_ptr<grelk::gui::HudReader> hudReader;
+  bool videoCapture = false;  // the "videocapture" option
   std::vector<std::shared_ptr<ProbeWindow>> probes;
 
  private:
