@@ -22,6 +22,7 @@
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/catalogue/InventoryWindowMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
+#include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/IrrlichtInclude.h"
 #include "game/gui/GUI.h"
 #include "game/gui/HudReader.h"
@@ -44,7 +45,8 @@ class FullBarReader : public grelk::gui::HudReader {
     return slots;
   }
   mutable std::atomic<long> reads{0};
-  std::string imageFile(std::int64_t) const override { return std::string(); }
+  // Every cell shows an icon, as in the game.
+  std::string imageFile(std::int64_t type) const override { return type % 2 ? "banana.jpg" : "group_wood.png"; }
   double maxSpeedOf(const framework::Entity&) const override { return 0.0; }
 };
 
@@ -92,7 +94,7 @@ class GuiScene {
     m_Processing->send(framework::messages::PlayerStrengthMessage(80.0, 100.0));
     m_Processing->send(framework::messages::ExperienceTotalMessage(42));
     m_Processing->send(framework::messages::ShowHintMessage(3, "Press F to fly over to the next island"));
-    m_Worker->invokeAndWait([] {});
+    m_Worker->invokeAndWait([this] { m_Frames = 0; });
   }
   // A "Take all" of 100 items: one inventory notice per item, then the frame.
   void takeAll(const std::shared_ptr<grelk::InventoryData>& inventory) {
@@ -100,7 +102,10 @@ class GuiScene {
     frame();
   }
   void hideEverything() {
-    m_Worker->invokeAndWait([] { CEGUI::System::getSingleton().getDefaultGUIContext().setRootWindow(nullptr); });
+    m_Worker->invokeAndWait([this] {
+      CEGUI::System::getSingleton().getDefaultGUIContext().setRootWindow(nullptr);
+      m_Frames = -1000000;
+    });
   }
 
   // One frame: the entity frame's part of the display (the blink step),
@@ -113,6 +118,11 @@ class GuiScene {
       driver->beginScene(true, true, irr::video::SColor(255, 60, 80, 120));
       m_Device->getSceneManager()->drawAll();
       m_Gui->render();
+      // HUD_PICTURE=file.png: the display's 20th frame, to look at.
+      if (std::getenv("HUD_PICTURE") && ++m_Frames == 20) {
+        irr::video::IImage* image = framework::irrlicht::captureBackBuffer(driver);
+        if (image) { driver->writeImageToFile(image, std::getenv("HUD_PICTURE")); image->drop(); }
+      }
       driver->endScene();
     });
   }
@@ -122,6 +132,7 @@ class GuiScene {
   std::shared_ptr<framework::Worker> m_Worker;
   std::shared_ptr<framework::Processing> m_Processing;
   irr::IrrlichtDevice* m_Device = nullptr;
+  int m_Frames = -1;  // render thread; counted from the display's show
   std::shared_ptr<grelk::GUI> m_Gui;
 
  public:
