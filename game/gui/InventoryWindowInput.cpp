@@ -33,29 +33,27 @@ InventoryWindowInput::InventoryWindowInput(std::shared_ptr<framework::Processing
                                            std::shared_ptr<HudReader> reader)
     : InputMapper(processing, std::move(worker)), m_Reader(std::move(reader)) {
   if (!processing) return;
-  // The mapper outlives no delivery of its own: detach() in the destructor
-  // ends this subscription before the members go.
-  keepConnection(processing->getDispatcher().connect<PlayerCreatedMessage>([this](const PlayerCreatedMessage& m) {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Player = m.getPlayer();
-  }));
+  keepConnection(processing->getDispatcher().connect<PlayerCreatedMessage>(
+      [slot = m_PlayerSlot](const PlayerCreatedMessage& m) {
+        std::lock_guard<std::mutex> lock(slot->lock);
+        slot->player = m.getPlayer();
+      }));
 }
 
 InventoryWindowInput::~InventoryWindowInput() { detach(); }
 
 std::shared_ptr<framework::Entity> InventoryWindowInput::getPlayer() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Player;
+  std::lock_guard<std::mutex> lock(m_PlayerSlot->lock);
+  return m_PlayerSlot->player;
 }
 
 void InventoryWindowInput::poll() {
   double x, y, turnX, turnY, factor;
   bool wasMoving;
-  std::shared_ptr<framework::Entity> player;
+  const std::shared_ptr<framework::Entity> player = getPlayer();
+  if (!player) return;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    player = m_Player;
-    if (!player) return;
     x = m_MoveX;
     y = m_MoveY;
     turnX = m_TurnX;

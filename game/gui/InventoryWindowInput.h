@@ -44,15 +44,22 @@ class InventoryWindowInput : public framework::input::InputMapper {
   std::shared_ptr<framework::Entity> getPlayer() const;
 
  private:
+  // The player as the last PlayerCreatedMessage named it; shared with the
+  // subscription, which holds no pointer to the mapper.
+  struct PlayerSlot {
+    std::mutex lock;
+    std::shared_ptr<framework::Entity> player;
+  };
+
   std::shared_ptr<HudReader> m_Reader;
-  mutable std::mutex m_Lock;  // never held while a message is sent
+  const std::shared_ptr<PlayerSlot> m_PlayerSlot = std::make_shared<PlayerSlot>();
+  mutable std::mutex m_Lock;  // the sums; never held while a message is sent
   double m_MoveX = 0.0;
   double m_MoveY = 0.0;
   double m_TurnX = 0.0;
   double m_TurnY = 0.0;
   double m_SpeedFactor = 1.0;
   bool m_Moving = false;
-  std::shared_ptr<framework::Entity> m_Player;
 };
 
 }  // namespace grelk::gui
