@@ -1,9 +1,9 @@
 #pragma once
 // Subscribes a component's member handler on its owner's dispatcher (kept in
-// the component's connection list) holding the component only weakly: a
-// message that arrives while the component is going, or after it has gone,
-// finds nobody to call instead of freed memory, and the subscription never
-// keeps the component alive by itself.
+// the component's connection list), or an entity's on its own dispatcher,
+// holding the subscriber only weakly: a message that arrives while it is
+// going, or after it has gone, finds nobody to call instead of freed memory,
+// and the subscription never keeps it alive by itself.
 #include <memory>
 
 #include "framework/Component.h"

@@ -13,6 +13,11 @@ class KeyBindings {
   virtual ~KeyBindings() = default;
   virtual bool handleKeyDown(const irr::SEvent::SKeyInput& key) = 0;
   virtual bool handleKeyUp(const irr::SEvent::SKeyInput& key) = 0;
+  // The key was let go without the user releasing it (the window lost the
+  // focus): end what holding it does, but fire no action bound to its
+  // release, so alt-tab with Escape or F12 held opens no menu and takes no
+  // screenshot. By default nothing is held.
+  virtual void cancelKey(const irr::SEvent::SKeyInput& key) { (void)key; }
 };
 
 }  // namespace framework::input

@@ -40,6 +40,23 @@ void addStorehouseKind(EntityKinds& kinds) {
             }));
 }
 
+// Things that last moments or belong to something else: a station's
+// protection, an explosion and its smoke, a blast's ghost sphere, a bomb or
+// corn in flight. No kind makes them again, so a saved record would only be
+// kept and written back, one more at every save while one stands.
+bool isPassingKind(unsigned sceneType) {
+  switch (sceneType) {
+    case PROTECTION:
+    case EXPLOSION:
+    case WEAPON_GHOST:
+    case WEAPON_BOMB:
+    case CORN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace game_content
 
 std::shared_ptr<EntityKinds> makeGameEntityKinds() {
@@ -50,6 +67,7 @@ std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   addCatapultKind(*kinds);
   addBombKinds(*kinds);
   kinds->leaveOut([](const framework::Entity& entity) {
+    if (game_content::isPassingKind(entity.getSceneType())) return true;
     const auto* item = dynamic_cast<const InventoryEntity*>(&entity);
     return item && item->isInHand();
   });

@@ -4,6 +4,7 @@
 #include "game/app/GameHudReader.h"
 #include "game/app/Settings.h"
 #include "game/gui/GUI.h"
+#include "game/gui/inventory/InventoryWindows.h"
 
 namespace grelk {
 
@@ -28,6 +29,7 @@ void installGameMenus(WorldParts& parts) {
     gui->setSettings(std::make_shared<OptionsMenuSettings>(state.getOptions()));
     gui->setHudReader(std::make_shared<GameHudReader>());
     if (const auto options = state.getOptions()) gui->setVideoCapture(options->isVideoCapture());
+    gui::addInventoryWindows(*gui);
     return gui;
   };
 }

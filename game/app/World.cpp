@@ -414,10 +414,11 @@ void World::respawnPlayer() {
 }
 
 void World::hideGuiWindows() {
-  // Widget work belongs to the render thread.
-  postToWorld([](World& world) {
-    if (const std::shared_ptr<GraphicsGui> gui = world.getGui()) gui->hideVisibleWindows();
-  });
+  // The menus hand their widget work to the render thread themselves, in the
+  // order the requests come. A post from here would let a window command
+  // sent right after this request run first: the game-over window's Respawn
+  // hides the menus, then opens the game, whose window must stay shown.
+  if (const std::shared_ptr<GraphicsGui> gui = getGui()) gui->hideVisibleWindows();
 }
 
 }  // namespace grelk

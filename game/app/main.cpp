@@ -7,6 +7,7 @@
 #include "game/app/GameContent.h"
 #include "game/app/GameMenus.h"
 #include "game/app/GameStart.h"
+#include "game/app/LanStandIn.h"
 #include "game/app/StartUp.h"
 #include "game/gui/TextTable.h"
 #include "game/items/InventoryFactory.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
   grelk::installGameMenus(parts.world);
+  grelk::installLanStandIn(parts.world);
   // The texts in the language of "settings.cfg", before any window exists.
   parts.loadTexts = &grelk::loadTexts;
   parts.registerItems = [] {

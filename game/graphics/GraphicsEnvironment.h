@@ -70,7 +70,8 @@ class GraphicsGui {
   virtual void createWindows() = 0;
   // Hides every window, then opens the start menu.
   virtual void hideAllWindows() = 0;
-  // Hides every window and opens none.
+  // Hides every window and opens none. Any thread: the menus run it on the
+  // render thread behind the window commands that came before it.
   virtual void hideVisibleWindows() {}
   // Draws the menus over the frame (render thread).
   virtual void render() = 0;

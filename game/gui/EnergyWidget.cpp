@@ -2,7 +2,7 @@
 
 #include <CEGUI/Window.h>
 
-#include "game/gui/RelativePlacement.h"
+#include "game/gui/WidgetPlacement.h"
 
 namespace grelk::gui {
 
@@ -21,10 +21,8 @@ void EnergyWidget::layoutLines() {
   for (std::size_t i = 0; i < m_Lines.size(); ++i) {
     const float top = static_cast<float>(0.1 + static_cast<double>(i) * step);
     const LineWidget& line = *m_Lines[i];
-    line.label->setSize(relativeSize(0.28f, step));
-    line.label->setPosition(relativePosition(0.02f, top));
-    line.value->setSize(relativeSize(0.68f, step));
-    line.value->setPosition(relativePosition(0.31f, top));
+    place(line.label, {0.02f, top}, {0.28f, step});
+    place(line.value, {0.31f, top}, {0.68f, step});
   }
 }
 

@@ -10,9 +10,13 @@
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
+#include "game/gui/GameMenu.h"
+#include "game/gui/GameOverMenu.h"
 #include "game/gui/GuiContext.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/HelpTextLog.h"
 #include "game/gui/InventoryWindow.h"
+#include "game/gui/MultiplayerOptions.h"
 #include "game/gui/OptionsMenu.h"
 #include "game/gui/ToolkitLog.h"
 
@@ -34,6 +38,10 @@ void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings 
 
 void GUI::setHudReader(std::shared_ptr<gui::HudReader> reader) { m_HudReader = std::move(reader); }
 
+void GUI::addWindowMaker(WindowMaker maker) {
+  if (maker) m_WindowMakers.push_back(std::move(maker));
+}
+
 std::shared_ptr<framework::Processing> GUI::processing() const {
   return m_Processing ? m_Processing : Gamestate::get().getProcessing();
 }
@@ -51,8 +59,14 @@ void GUI::createWindows() {
   publishContext(m_HudRoot);
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
+  addWindow(std::make_shared<gui::GameMenu>());
   addWindow(std::make_shared<gui::InventoryWindow>(m_Utils, m_HudReader, m_VideoCapture));
+  addWindow(std::make_shared<gui::MultiplayerOptions>());
   addWindow(std::make_shared<gui::OptionsMenu>(m_Settings));
+  addWindow(std::make_shared<gui::HelpTextLog>());
+  addWindow(std::make_shared<gui::GameOverMenu>());
+  for (const WindowMaker& make : m_WindowMakers)
+    if (WindowPtr window = make()) addWindow(std::move(window));
 }
 
 void GUI::subscribe() {

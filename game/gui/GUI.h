@@ -30,6 +30,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,6 +73,9 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
  public:
   using WindowPtr = std::shared_ptr<gui::GuiWindow>;
   using AddedCallback = framework::Callback<void (*)(const std::shared_ptr<framework::Entity>&)>;
+  // Makes a window of a module that game_gui cannot name (one that needs the
+  // items, say); runs on the GUI worker when the windows are made.
+  using WindowMaker = std::function<WindowPtr()>;
 
   GUI(std::shared_ptr<framework::irrlicht::IrrUtils> utils, std::shared_ptr<framework::Worker> worker);
   ~GUI() override;
@@ -84,6 +88,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   // for recording ("videocapture").
   void setHudReader(std::shared_ptr<gui::HudReader> reader);
   void setVideoCapture(bool videoCapture) { m_VideoCapture = videoCapture; }
+  // Before init: its window is added after the GUI's own, in the order given.
+  void addWindowMaker(WindowMaker maker);
 
   // GUI worker: stores the device, then createWindows.
   void init(irr::IrrlichtDevice* device);
@@ -148,6 +154,7 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   std::shared_ptr<gui::MenuSettings> m_Settings;
   std::shared_ptr<gui::HudReader> m_HudReader;
   bool m_VideoCapture = false;
+  std::vector<WindowMaker> m_WindowMakers;
   std::weak_ptr<GraphicsInput> m_Input;
   std::vector<boost::signals2::connection> m_Connections;
   bool m_OwnsToolkit = false;

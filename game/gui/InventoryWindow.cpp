@@ -18,7 +18,7 @@
 #include "game/gui/EnergyWidget.h"
 #include "game/gui/HudReader.h"
 #include "game/gui/InventoryWindowInput.h"
-#include "game/gui/RelativePlacement.h"
+#include "game/gui/WidgetPlacement.h"
 #include "game/gui/TextTable.h"
 #include "game/gui/WindowTypes.h"
 #include "game/gui/dragdrop/InventoryItem.h"
@@ -69,7 +69,7 @@ CEGUI::Window* InventoryWindow::createWindow(const std::string& typeName) {
 
 void InventoryWindow::build() {
   CEGUI::Window* root = getRootWindow();
-  placeRelative(root, 0.0f, 0.0f, 1.0f, 1.0f);
+  place(root, {0.0f, 0.0f}, {1.0f, 1.0f});
   // The HUD never takes the mouse from the scene beneath it.
   root->setMousePassThroughEnabled(true);
   if (m_VideoCapture) root->setAlpha(0.0f);
@@ -87,7 +87,7 @@ void InventoryWindow::build() {
       CEGUI::WindowManager::getSingleton().createWindow(InventoryReceiver::WidgetTypeName, ""));
   root->addChild(m_Receiver);
   if (!m_VideoCapture) {
-    placeRelative(m_Receiver, 0.3f, 0.95f, 0.4f, 0.05f);
+    place(m_Receiver, {0.3f, 0.95f}, {0.4f, 0.05f});
     m_Receiver->setGridSize(m_NumColumns, 1);
     m_Receiver->setUserString("BlockImage", "TaharezLook/GenericBrush");
   }
@@ -98,7 +98,7 @@ void InventoryWindow::build() {
 
   m_ExperienceLabel = createStaticText(true);
   m_ExperienceLabel->setText(getText(TEXT_XP) + ": 0");
-  placeRelative(m_ExperienceLabel, 0.01f, 0.02f, 0.13f, 0.05f);
+  place(m_ExperienceLabel, {0.01f, 0.02f}, {0.13f, 0.05f});
   m_ExperienceLabel->setAlpha(0.3f);
   setHorzCentred(m_ExperienceLabel);
   setVertCentred(m_ExperienceLabel);
@@ -106,14 +106,14 @@ void InventoryWindow::build() {
 
   // Attached only while there is a text to show.
   m_HelpTextLabel = createStaticText(true);
-  placeRelative(m_HelpTextLabel, 0.35f, 0.8f, 0.3f, 0.04f);
+  place(m_HelpTextLabel, {0.35f, 0.8f}, {0.3f, 0.04f});
   m_HelpTextLabel->setAlpha(0.65f);
   setWordWrapCentred(m_HelpTextLabel);
   setVertCentred(m_HelpTextLabel);
 
   m_SpeedLabel = createStaticText(true);
   m_SpeedLabel->setText("0.0");
-  placeRelative(m_SpeedLabel, 0.9f, 0.9f, 0.08f, 0.08f);
+  place(m_SpeedLabel, {0.9f, 0.9f}, {0.08f, 0.08f});
   m_SpeedLabel->setAlpha(0.3f);
   setHorzCentred(m_SpeedLabel);
   setVertCentred(m_SpeedLabel);
@@ -262,7 +262,9 @@ void InventoryWindow::refreshHelpTextLabel() {
       lines += text.length() / kHelpCharactersPerLine + 1;
     }
     label->setText(all);
-    label->setSize(relativeSize(0.3f, static_cast<float>(lines) * kHelpLineHeight + kHelpLabelMargin));
+    // A new height; the place stays.
+    label->setSize(CEGUI::USize(CEGUI::UDim(0.3f, 0.0f),
+                                CEGUI::UDim(static_cast<float>(lines) * kHelpLineHeight + kHelpLabelMargin, 0.0f)));
     window.getRootWindow()->addChild(label);
   });
 }

@@ -10,7 +10,7 @@
 #include "framework/platform/Logging.h"
 #include "game/gui/HudReader.h"
 #include "game/gui/InventoryWindow.h"
-#include "game/gui/RelativePlacement.h"
+#include "game/gui/WidgetPlacement.h"
 #include "game/gui/dragdrop/InventoryItem.h"
 #include "game/gui/dragdrop/InventoryReceiver.h"
 
@@ -75,7 +75,7 @@ void InventoryWindow::clearView(SlotView& view) {
 
 void InventoryWindow::showView(SlotView& view, std::int32_t column, const InventorySlotState& slot) {
   CEGUI::Window* count = createStaticText(false);
-  placeRelative(count, 0.0f, 0.6f, 0.4f, 0.4f);
+  place(count, {0.0f, 0.6f}, {0.4f, 0.4f});
   setNoFrame(count);
 
   auto* item = static_cast<InventoryItem*>(CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/InventoryItem", ""));

@@ -7,7 +7,7 @@
 #include "framework/platform/Logging.h"
 #include "game/gui/EnergyWidget.h"
 #include "game/gui/InventoryWindow.h"
-#include "game/gui/RelativePlacement.h"
+#include "game/gui/WidgetPlacement.h"
 #include "game/gui/TextTable.h"
 
 namespace grelk::gui {
@@ -55,7 +55,7 @@ void InventoryWindow::buildStatusPanel() {
   CEGUI::Window* container = createDefaultWindow();
   m_EnergyWidget = std::make_shared<EnergyWidget>(container);
   container->addChild(createSimplePanel());
-  placeRelative(container, 0.0f, 0.88f, 0.2f, 0.12f);
+  place(container, {0.0f, 0.88f}, {0.2f, 0.12f});
   // Cached in a texture of its own like the item bar: its lines change a
   // few times a second at most.
   container->setUsingAutoRenderingSurface(true);

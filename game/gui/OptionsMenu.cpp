@@ -2,12 +2,12 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "game/assets/AssetNames.h"
+#include "game/gui/LayoutChild.h"
 #include "game/gui/MenuSettings.h"
 #include "game/gui/TextTable.h"
 #include "game/gui/WindowTypes.h"
@@ -18,14 +18,6 @@ namespace {
 
 // The list's two columns, each a little under half of its width.
 constexpr float kColumnWidth = 0.49f;
-
-// The layout's child of that name, of the widget class the menu needs.
-template <class Widget>
-Widget* childOf(CEGUI::Window* layout, const char* name) {
-  auto* widget = dynamic_cast<Widget*>(layout->getChild(name));
-  if (!widget) throw std::runtime_error(std::string("\"") + name + "\" in the options layout is of the wrong kind");
-  return widget;
-}
 
 }  // namespace
 
@@ -38,7 +30,7 @@ void OptionsMenu::build() {
   CEGUI::Window* layout = loadLayout(assets::layoutOptionsMenu);
   if (m_Settings) m_Settings->reload();
 
-  auto* toggle = childOf<CEGUI::ToggleButton>(layout, "SendStatsToggle");
+  auto* toggle = layoutChild<CEGUI::ToggleButton>(layout, "SendStatsToggle");
   setWindowText(TEXT_SEND_STATISTICS, toggle);
   // Set before the handler is subscribed: building never changes the setting.
   toggle->setSelected(m_Settings ? m_Settings->isFeedbackAllowed() : true);
@@ -51,7 +43,7 @@ void OptionsMenu::build() {
   back->subscribeEvent(CEGUI::Window::EventMouseClick, CEGUI::Event::Subscriber(&OptionsMenu::onBack, this));
   m_BackButton = back;
 
-  auto* list = childOf<CEGUI::MultiColumnList>(layout, "KeyBindings");
+  auto* list = layoutChild<CEGUI::MultiColumnList>(layout, "KeyBindings");
   list->addColumn("Action", 0, CEGUI::UDim(kColumnWidth, 0.0f));
   list->addColumn("Binding", 1, CEGUI::UDim(kColumnWidth, 0.0f));
   // Two rows, each holding one item (the list owns and deletes them).

@@ -212,7 +212,7 @@ void EventReceiverClass::releaseHeldKeys() {
     key.Shift = isShiftDown();
     key.Control = isControlDown();
     sendToGame(msg::KeyMessage(false, code, key.Shift, key.Control, false));
-    if (m_Bindings) m_Bindings->handleKeyUp(key);
+    if (m_Bindings) m_Bindings->cancelKey(key);
   }
 }
 

@@ -114,7 +114,7 @@ class EventReceiverClass : public GraphicsInput {
   void sendToGame(const framework::messages::Message_base& message) const;
   // A window without the focus hears no releases, so every key still held
   // is released as if the user had let go: its KeyMessage (up, repeat
-  // false) and its release binding, in key order; the mouse buttons are
+  // false) and the binding's cancelKey, in key order; the mouse buttons are
   // let go as well. Nothing happens while the World stops.
   void releaseHeldKeys();
 

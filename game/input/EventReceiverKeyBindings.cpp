@@ -250,6 +250,12 @@ bool EventReceiverKeyBindings::handleKeyUp(const irr::SEvent::SKeyInput& key) {
   return true;
 }
 
+void EventReceiverKeyBindings::cancelKey(const irr::SEvent::SKeyInput& key) {
+  const MoveKey* move = findMoveKey(static_cast<int>(key.Key));
+  if (!move) return;
+  if (const PlayerPtr player = Gamestate::get().getPlayer()) releaseMoveKey(*move, *player);
+}
+
 void EventReceiverKeyBindings::escape(EventReceiverClass& receiver) {
   const bool mouseLook = !receiver.isMouseLook();
   receiver.setMouseLook(mouseLook);

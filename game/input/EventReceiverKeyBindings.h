@@ -43,6 +43,8 @@ class EventReceiverKeyBindings : public framework::input::KeyBindings {
   // True for every key that has a release binding, whether or not it sent
   // anything; false for any other key.
   bool handleKeyUp(const irr::SEvent::SKeyInput& key) override;
+  // Only the movement keys act while held; they stop as on a release.
+  void cancelKey(const irr::SEvent::SKeyInput& key) override;
 
  private:
   void escape(EventReceiverClass& receiver);

@@ -79,6 +79,10 @@ bool InventoryData::isSlotFilled(std::int64_t index) const {
 
 bool InventoryData::hasRoomFor(std::int64_t type) const {
   std::lock_guard<std::mutex> lock(m_Lock);
+  return hasRoomForLocked(type);
+}
+
+bool InventoryData::hasRoomForLocked(std::int64_t type) const {
   for (const SlotPtr& slot : m_Slots)
     if (!slot || slot->hasRoomFor(type)) return true;
   return false;
@@ -110,37 +114,37 @@ std::size_t InventoryData::getSlotCount() const {
 }
 
 std::uint32_t InventoryData::add(std::uint32_t count, std::int64_t type) {
+  return countedChange([&] { return addLocked(count, type); });
+}
+
+std::uint32_t InventoryData::addLocked(std::uint32_t count, std::int64_t type) {
   // Only a type with a record of its own can fill a slot: a slot of an
   // unknown type could never be used or taken again.
   if (!isRegistryIndex(type) || type == NO_ITEM || InventoryFactory::getRecord(type).id != type) return 0;
   std::uint32_t added = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    for (; added < count; ++added) {
-      bool stored = false;
-      // Slots of the type fill up before a new slot opens in the lowest
-      // free entry.
-      for (const SlotPtr& slot : m_Slots) {
-        if (slot && slot->hasRoomFor(type)) {
-          stored = slot->addOne(type);
-          break;
-        }
+  for (; added < count; ++added) {
+    bool stored = false;
+    // Slots of the type fill up before a new slot opens in the lowest
+    // free entry.
+    for (const SlotPtr& slot : m_Slots) {
+      if (slot && slot->hasRoomFor(type)) {
+        stored = slot->addOne(type);
+        break;
       }
-      if (!stored) {
-        for (SlotPtr& entry : m_Slots) {
-          if (entry) continue;
-          auto slot = std::make_shared<InventoryDataSlot>();
-          if (slot->addOne(type)) {
-            entry = std::move(slot);
-            stored = true;
-          }
-          break;
-        }
-      }
-      if (!stored) break;
     }
+    if (!stored) {
+      for (SlotPtr& entry : m_Slots) {
+        if (entry) continue;
+        auto slot = std::make_shared<InventoryDataSlot>();
+        if (slot->addOne(type)) {
+          entry = std::move(slot);
+          stored = true;
+        }
+        break;
+      }
+    }
+    if (!stored) break;
   }
-  notifyIf(added != 0);
   return added;
 }
 
@@ -182,24 +186,12 @@ std::uint32_t InventoryData::removeOfGroupLocked(std::uint32_t count, std::int64
 }
 
 std::uint32_t InventoryData::removeOfType(std::uint32_t count, std::int64_t type) {
-  std::uint32_t taken = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    taken = removeOfTypeLocked(count, type);
-  }
-  notifyIf(taken != 0);
-  return taken;
+  return countedChange([&] { return removeOfTypeLocked(count, type); });
 }
 
 std::uint32_t InventoryData::removeOfGroup(std::uint32_t count, std::int64_t group) {
   if (count == 0) return 0;
-  std::uint32_t taken = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    taken = removeOfGroupLocked(count, group);
-  }
-  notifyIf(taken != 0);
-  return taken;
+  return countedChange([&] { return removeOfGroupLocked(count, group); });
 }
 
 std::uint32_t InventoryData::removeFromSlot(std::uint32_t count, std::int64_t index) {

@@ -68,6 +68,15 @@ class InventoryData : public std::enable_shared_from_this<InventoryData> {
   bool removeSlot(const SlotPtr& slot);
   // Pays a recipe, all of it or nothing.
   bool removeIngredients(const std::vector<CostEntry>& entries);
+  // Moves the slot's items into the target as far as they fit. The slot is
+  // looked up again under both inventories' locks, so a window whose list is
+  // older than the inventory moves only what the slot still holds, and a
+  // slot that left the inventory moves nothing. A slot emptied goes. Returns
+  // the number moved; each inventory that changed announces once.
+  std::uint32_t moveSlotTo(const SlotPtr& slot, InventoryData& target);
+  // Every filled slot in order, each as far as the target takes it; a full
+  // target ends a slot's move, not the whole move. Announces as above.
+  std::uint32_t moveAllTo(InventoryData& target);
   // Takes one dirt bomb and gives a new entity of it, or nothing.
   std::shared_ptr<framework::Entity> takeBomb();
   void notifyChanged();
@@ -86,8 +95,24 @@ class InventoryData : public std::enable_shared_from_this<InventoryData> {
   std::uint32_t removeOfTypeLocked(std::uint32_t count, std::int64_t type);
   std::uint32_t removeOfGroupLocked(std::uint32_t count, std::int64_t group);
   std::uint32_t removeFromEntryLocked(std::uint32_t count, std::size_t index);
+  std::uint32_t addLocked(std::uint32_t count, std::int64_t type);
+  bool hasRoomForLocked(std::int64_t type) const;
+  // Both locks held (InventoryDataMove.cpp); sets sourceChanged when the
+  // entry changed or went.
+  std::uint32_t moveEntryLocked(std::size_t index, InventoryData& target, bool& sourceChanged);
   // Announces when changed is true; call with the lock released.
   void notifyIf(bool changed);
+  // Runs the step under the lock, then announces when it counted anything.
+  template <class Step>
+  std::uint32_t countedChange(Step step) {
+    std::uint32_t counted = 0;
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      counted = step();
+    }
+    notifyIf(counted != 0);
+    return counted;
+  }
 
   const std::size_t m_Capacity;
   mutable std::mutex m_Lock;

@@ -26,6 +26,12 @@ std::shared_ptr<InventoryComponent> OwnedInventory::get() const {
   return m_Inventory;
 }
 
+std::shared_ptr<InventoryComponent> OwnedInventory::find(framework::Entity& owner) {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  if (!m_Inventory) m_Inventory = owner.getComponent<InventoryComponent>();
+  return m_Inventory;
+}
+
 bool OwnedInventory::saveOwner(framework::Entity& owner, const std::string& prefix,
                                std::shared_ptr<framework::data::DataMap>& map) {
   if (!get()) return false;

@@ -26,6 +26,9 @@ class OwnedInventory {
   std::shared_ptr<InventoryComponent> getOrMake(framework::Entity& owner);
   // Empty until getOrMake has run.
   std::shared_ptr<InventoryComponent> get() const;
+  // The inventory already there (made, or added by a load), never a new one:
+  // for callers that only take out of it.
+  std::shared_ptr<InventoryComponent> find(framework::Entity& owner);
 
   // The owner's save and load: every component's keys (the inventory's
   // among them) under the prefix, true when there is an inventory to save;

@@ -10,6 +10,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -114,6 +115,7 @@ class GuiFixture : public ::testing::Test {
     gui->setSettings(std::move(settings));
     gui->setHudReader(hudReader);
     gui->setVideoCapture(videoCapture);
+    if (beforeInit) beforeInit(*gui);
     onGui([&] {
       gui->init(nullptr);
       gui->attachInput(input);
@@ -206,6 +208,8 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<grelk::gui::HudReader> hudReader;
   bool videoCapture = false;  // the "videocapture" option
   std::vector<std::shared_ptr<ProbeWindow>> probes;
+  // Runs on the GUI before its init (window makers of other modules).
+  std::function<void(grelk::GUI&)> beforeInit;
 
  private:
   mutable std::mutex m_Lock;

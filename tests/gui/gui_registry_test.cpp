@@ -66,7 +66,7 @@ TEST_F(GuiRegistry, CommandsSwitchWindowsByTheRules) {
       {"reopening the current window keeps it", {{kOpen, 11}, {kOpen, 11}}, {11}, 11, 11},
       {"closing another window forgets the current one", {{kOpen, 8}, {kClose, 9}}, {2, 8}, 2, -1},
       {"an unknown command does nothing", {{5, 8}, {-1, 9}}, {0}, 0, 0},
-      {"a window not built yet does nothing", {{kOpen, 5}, {kToggle, 13}, {kClose, 12}}, {0}, 0, 0},
+      {"a window not built yet does nothing", {{kOpen, 5}, {kToggle, 13}}, {0}, 0, 0},
       {"a window number out of range does nothing", {{kOpen, 14}, {kOpen, -1}, {kToggle, 99}}, {0}, 0, 0},
   };
   startUp();

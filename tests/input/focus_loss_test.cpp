@@ -87,6 +87,24 @@ TEST_F(FocusLossTest, EveryHeldKeyIsReleasedThroughItsBindingInKeyOrder) {
   EXPECT_TRUE(takeKeys().empty());
 }
 
+TEST_F(FocusLossTest, KeysThatActOnTheirReleaseDoNothingWhenTheFocusIsLost) {
+  // Alt-tab with Escape, E or F12 held: the user never released them, so no
+  // menu opens, nothing is used and no screenshot is taken; a held movement
+  // key still stops.
+  lookAround();
+  for (EKEY_CODE code : {KEY_ESCAPE, KEY_KEY_E, KEY_F12, KEY_KEY_W}) key(code, true);
+  log.clear();
+  takeKeys();
+  receiver->windowInactive();
+  drainKeys();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"forward 0 @here", "friction 5 (0 1 0 0) @here"}));
+  EXPECT_EQ(takeKeys(), (std::vector<KeyReport>{{false, KEY_ESCAPE, false, false, false},
+                                                {false, KEY_KEY_E, false, false, false},
+                                                {false, KEY_KEY_W, false, false, false},
+                                                {false, KEY_F12, false, false, false}}));
+  EXPECT_TRUE(receiver->isMouseLook());
+}
+
 TEST_F(FocusLossTest, TheMouseButtonsAreLetGoSoTheNextPressUsesTheToolAgain) {
   lookAround();
   mouse(400, 300, EMBSM_LEFT);

@@ -11,6 +11,7 @@
 #include "framework/components/Pickable.h"
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
+#include "game/entities/SceneType.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/items/Chest.h"

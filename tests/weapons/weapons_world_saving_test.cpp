@@ -190,6 +190,34 @@ TEST_F(WeaponsWorldSaving, ToolsAndBombsComeBackWhereTheyLayAndTheToolInHandInto
   EXPECT_EQ(nullptr, heldAgain->getBody()) << "held, not set down";
 }
 
+// What lasts moments (a station's protection, an explosion, its ghost
+// sphere, a bomb or corn in flight) is not written at all: its record could
+// only be kept and written back, one more at every save.
+TEST_F(WeaponsWorldSaving, PassingThingsAreNotSavedSoTheirRecordsDoNotPileUp) {
+  const std::string path = folder / "passing.chunk.dm";
+  grelk::EntityRecordList world;
+  for (unsigned type : {PROTECTION, EXPLOSION, WEAPON_GHOST, WEAPON_BOMB, CORN}) {
+    auto passing = std::make_shared<framework::Entity>(Vector4d(1.0, 2.0, 3.0, 0.0), processing);
+    passing->setSceneType(type);
+    world.push_back(passing);
+  }
+  // Something that is saved, as a control: in the world, so it has its kind.
+  const auto fireBomb = createFireBomb(Vector4d(4.0, 2.0, 3.0, 0.0));
+  addEntity(fireBomb);
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    frame();
+    return fireBomb->getSceneType() == FIRE_BOMB;
+  }));
+  world.push_back(fireBomb);
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(saveEntityRecordFile(path, world, saver));
+    const LoadedEntityRecords loaded = loadEntityRecordFile(path, processing, saver);
+    EXPECT_TRUE(loaded.kept.empty()) << "no record of a passing thing, save " << save;
+    ASSERT_EQ(1u, loaded.entities.size()) << "the fire bomb alone, save " << save;
+    EXPECT_NE(nullptr, std::dynamic_pointer_cast<FireBomb>(loaded.entities.front()));
+  }
+}
+
 // The mark of the tool in hand lasts as long as it is in the hand: a drill
 // thrown lies in the world, out of its slot, and is saved there.
 TEST_F(WeaponsWorldSaving, AToolLetGoOfIsSavedAsLyingAndNoLongerCountedInTheSlot) {

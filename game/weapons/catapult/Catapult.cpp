@@ -1,5 +1,6 @@
 #include "game/weapons/catapult/Catapult.h"
 
+#include "framework/components/ConnectWeakly.h"
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/MovementMessages.h"
@@ -41,10 +42,7 @@ void Catapult::onInit() {
   addSelectable(*this, kSelectionSize);
   addComponent(std::make_shared<RestResourcesComponent>(self, ITEM_CATAPULT));
   getInventory();
-  const std::weak_ptr<framework::Entity> weak = self;
-  connect<framework::messages::DetectedMessage>([weak](const framework::messages::DetectedMessage& message) {
-    if (const auto me = std::static_pointer_cast<Catapult>(weak.lock())) me->handleDetectedMessage(message);
-  });
+  framework::component::connectWeakly<framework::messages::DetectedMessage>(*this, &Catapult::handleDetectedMessage);
   setSceneType(CATAPULT);
 }
 
@@ -56,8 +54,7 @@ std::shared_ptr<InventoryComponent> Catapult::getInventory() { return m_Inventor
 
 std::shared_ptr<framework::Entity> Catapult::takeStone() {
   // Without an inventory there is nothing to take; none is made for it.
-  std::shared_ptr<InventoryComponent> inventory = m_Inventory.get();
-  if (!inventory) inventory = getComponent<InventoryComponent>();
+  const std::shared_ptr<InventoryComponent> inventory = m_Inventory.find(*this);
   return inventory ? inventory->takeItemOfType(ITEM_STONE) : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "framework/components/ConnectWeakly.h"
 #include "framework/Component.h"
 #include "framework/NodeComponent.h"
 #include "framework/PhysicsComponent.h"
@@ -51,16 +52,10 @@ void BombGather::onInit() {
   addSelectable(*this, kSelectionSize);
   // Held weakly: the bus outlives the station, and a request may be on its
   // way on another thread while the station is being removed.
-  std::weak_ptr<framework::Entity> weakSelf = weak_from_this();
-  auto withSelf = [weakSelf](auto handler) {
-    return [weakSelf, handler](const auto& message) {
-      if (const std::shared_ptr<framework::Entity> self = weakSelf.lock())
-        (static_cast<BombGather&>(*self).*handler)(message);
-    };
-  };
-  connect<framework::messages::RaiseProtectionMessage>(withSelf(&BombGather::createProtection));
-  connect<framework::messages::DropProtectionMessage>(withSelf(&BombGather::removeProtection));
-  connectToProcessing<framework::messages::FindBombGatherMessage>(withSelf(&BombGather::handleGatherRequest));
+  namespace c = framework::component;
+  c::connectWeakly<framework::messages::RaiseProtectionMessage>(*this, &BombGather::createProtection);
+  c::connectWeakly<framework::messages::DropProtectionMessage>(*this, &BombGather::removeProtection);
+  c::connectWeaklyToProcessing<framework::messages::FindBombGatherMessage>(*this, &BombGather::handleGatherRequest);
   setSceneType(PLAIN_ITEM);
 }
 
