@@ -96,9 +96,12 @@ class GuiScene {
     m_Processing->send(framework::messages::ShowHintMessage(3, "Press F to fly over to the next island"));
     m_Worker->invokeAndWait([this] { m_Frames = 0; });
   }
-  // A "Take all" of 100 items: one inventory notice per item, then the frame.
+  // A "Take all" of 100 items: one inventory notice per item, sent where the
+  // explore window's button runs (the render thread), then the frame.
   void takeAll(const std::shared_ptr<grelk::InventoryData>& inventory) {
-    for (int item = 0; item < 100; ++item) m_Processing->send(grelk::UpdateInventoryWindowCountMessage(inventory));
+    m_Worker->invokeAndWait([&] {
+      for (int item = 0; item < 100; ++item) m_Processing->send(grelk::UpdateInventoryWindowCountMessage(inventory));
+    });
     frame();
   }
   void hideEverything() {

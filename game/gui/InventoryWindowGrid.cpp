@@ -55,7 +55,11 @@ void InventoryWindow::refreshItemGrid(const std::vector<InventorySlotState>& slo
       clearView(view);
       continue;
     }
-    if (!view.itemWidget) showView(view, static_cast<std::int32_t>(i), slot);
+    const bool made = !view.itemWidget;
+    if (made) showView(view, static_cast<std::int32_t>(i), slot);
+    // An unchanged count leaves the label alone: a new text, even the same
+    // one, has the bar drawn again.
+    if (!made && view.shownCount == slot.count) continue;
     view.shownCount = slot.count;
     char count[16];
     std::snprintf(count, sizeof count, "%2u", static_cast<unsigned>(slot.count));

@@ -115,6 +115,36 @@ TEST_F(InventoryBar, EmptiedAndReplacedSlotsFreeTheirCellsInTheSameRefresh) {
   EXPECT_EQ(bar().occupancy, "0010000000");
 }
 
+TEST_F(InventoryBar, OnlyAChangedCountRewritesItsLabel) {
+  reader->setSlots({filled(1, 4), filled(2, 2)});
+  announce();
+  settle();
+  // Counted on the toolkit's side; shared with the subscriptions, which
+  // outlive this test's body.
+  const auto rewrites = std::make_shared<std::vector<int>>(2, 0);
+  CEGUI::Window* widgets[2] = {};
+  onGui([&] {
+    for (int i = 0; i < 2; ++i) {
+      widgets[i] = window->getSlotViews()[static_cast<std::size_t>(i)].itemWidget;
+      window->getSlotViews()[static_cast<std::size_t>(i)].countLabel->subscribeEvent(
+          CEGUI::Window::EventTextChanged, CEGUI::Event::Subscriber([rewrites, i](const CEGUI::EventArgs&) {
+            ++(*rewrites)[static_cast<std::size_t>(i)];
+            return true;
+          }));
+    }
+  });
+  announce();  // nothing changed
+  reader->setSlots({filled(1, 3), filled(2, 2)});
+  announce();
+  settle();
+  onGui([&] {
+    EXPECT_EQ(*rewrites, (std::vector<int>{1, 0}));
+    EXPECT_EQ(window->getSlotViews()[0].itemWidget, widgets[0]);
+    EXPECT_EQ(window->getSlotViews()[1].itemWidget, widgets[1]);
+  });
+  EXPECT_EQ(bar().cells[0], "1: 3");
+}
+
 TEST_F(InventoryBar, TheSelectedSlotIsOpaqueAndTheOthersHalfTransparent) {
   reader->setSlots({filled(1, 1), empty(), filled(2, 1), filled(3, 1)});
   announce();
