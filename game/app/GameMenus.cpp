@@ -3,6 +3,7 @@
 #include "framework/Gamestate.h"
 #include "framework/SendLog.h"
 #include "game/app/GameData.h"
+#include "game/app/GameHudReader.h"
 #include "game/app/Settings.h"
 #include "game/app/WorldFolders.h"
 #include "game/gui/GUI.h"
@@ -80,6 +81,8 @@ void installGameMenus(WorldParts& parts) {
     Gamestate& state = Gamestate::get();
     gui->setProcessing(state.getProcessing());
     gui->setSettings(std::make_shared<OptionsMenuSettings>(state.getOptions()));
+    gui->setHudReader(std::make_shared<GameHudReader>());
+    if (const auto options = state.getOptions()) gui->setVideoCapture(options->isVideoCapture());
     gui::addInventoryWindows(*gui);
     gui->setCraftingBook(std::make_shared<ItemCraftingBook>());
     gui->setGame(std::make_shared<GameMenuAccess>(state.getOptions()));

@@ -15,10 +15,12 @@
 #include "game/gui/ExperienceMenu.h"
 #include "game/gui/GameMenu.h"
 #include "game/gui/GameOverMenu.h"
+#include "game/gui/GuiContext.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/HelpTextLog.h"
 #include "game/gui/LoadGameMenu.h"
 #include "game/gui/MenuGame.h"
+#include "game/gui/InventoryWindow.h"
 #include "game/gui/MultiplayerOptions.h"
 #include "game/gui/NewGameInfoMenu.h"
 #include "game/gui/NewGameMenu.h"
@@ -42,6 +44,8 @@ void GUI::setProcessing(std::shared_ptr<framework::Processing> processing) { m_P
 
 void GUI::setSettings(std::shared_ptr<gui::MenuSettings> settings) { m_Settings = std::move(settings); }
 
+void GUI::setHudReader(std::shared_ptr<gui::HudReader> reader) { m_HudReader = std::move(reader); }
+
 void GUI::addWindowMaker(WindowMaker maker) {
   if (maker) m_WindowMakers.push_back(std::move(maker));
 }
@@ -60,11 +64,14 @@ void GUI::init(irr::IrrlichtDevice* device) {
 void GUI::createWindows() {
   if (!initCegui()) return;
   subscribe();
-  publishContext();
+  m_HudRoot = m_WindowManager->createWindow("DefaultWindow", "");
+  m_HudRoot->setMousePassThroughEnabled(true);
+  publishContext(m_HudRoot);
   // In the order of the game's start-up. The other windows keep empty
   // entries until they exist.
   addWindow(std::make_shared<gui::StartMenu>(m_Game));
   addWindow(std::make_shared<gui::GameMenu>());
+  addWindow(std::make_shared<gui::InventoryWindow>(m_Utils, m_HudReader, m_VideoCapture));
   addWindow(std::make_shared<gui::NewGameMenu>(m_Game));
   addWindow(std::make_shared<gui::NewGameInfoMenu>());
   addWindow(std::make_shared<gui::LoadGameMenu>(m_Game));
@@ -121,6 +128,8 @@ void GUI::addWindow(WindowPtr window, AddedCallback callback) {
           std::lock_guard<std::mutex> lock(gui->m_RegistryLock);
           gui->m_Windows[static_cast<std::size_t>(type)] = added;
         }
+        // The hints draw on the head-up display from now on.
+        if (type == gui::kInventoryWindow && added->getRootWindow()) gui->publishContext(added->getRootWindow());
         if (!callback.empty()) callback(entity);
       }),
       true);

@@ -67,6 +67,7 @@ class GuiMessage;
 class GuiMouseCursorMessage;
 class GuiWindow;
 class MenuGame;
+class HudReader;
 class MenuSettings;
 class ToolkitLog;
 }  // namespace gui
@@ -86,6 +87,10 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   // processing the game state's is used.
   void setProcessing(std::shared_ptr<framework::Processing> processing);
   void setSettings(std::shared_ptr<gui::MenuSettings> settings);
+  // What the head-up display reads of the game, and whether it is hidden
+  // for recording ("videocapture").
+  void setHudReader(std::shared_ptr<gui::HudReader> reader);
+  void setVideoCapture(bool videoCapture) { m_VideoCapture = videoCapture; }
   // Before init: its window is added after the GUI's own, in the order given.
   void addWindowMaker(WindowMaker maker);
   // The recipes of the crafting window (without one it lists nothing).
@@ -144,7 +149,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void switchWindow(std::int32_t command, std::int32_t type);
   void hideVisibleOnGui();
   void showInventoryWindow();
-  void publishContext();
+  // The hints' context over the given HUD root (GUI worker).
+  void publishContext(CEGUI::Window* hudRoot);
 
   std::shared_ptr<framework::irrlicht::IrrUtils> m_Utils;
   std::shared_ptr<framework::Worker> m_Worker;
@@ -157,6 +163,8 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   CEGUI::Window* m_HudRoot = nullptr;  // GUI worker
   std::shared_ptr<framework::Processing> m_Processing;
   std::shared_ptr<gui::MenuSettings> m_Settings;
+  std::shared_ptr<gui::HudReader> m_HudReader;
+  bool m_VideoCapture = false;
   std::vector<WindowMaker> m_WindowMakers;
   std::shared_ptr<gui::CraftingBook> m_CraftingBook;
   std::shared_ptr<gui::MenuGame> m_Game;

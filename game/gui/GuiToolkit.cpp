@@ -89,12 +89,10 @@ bool GUI::initCegui() {
   return true;
 }
 
-void GUI::publishContext() {
-  // The HUD the hints draw on while the game runs (the inventory window's
-  // place until it exists).
-  m_HudRoot = m_WindowManager->createWindow("DefaultWindow", "");
-  m_HudRoot->setMousePassThroughEnabled(true);
-  gui::setGuiContext(std::make_shared<gui::GuiContext>(m_Worker, m_HudRoot));
+void GUI::publishContext(CEGUI::Window* hudRoot) {
+  // The HUD the hints draw on while the game runs: the stand-in until the
+  // inventory window exists, then that window's root.
+  gui::setGuiContext(std::make_shared<gui::GuiContext>(m_Worker, hudRoot));
 }
 
 void GUI::render() {

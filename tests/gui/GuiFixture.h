@@ -28,6 +28,7 @@
 #include "game/gui/GUI.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MenuGame.h"
+#include "game/gui/HudReader.h"
 #include "game/gui/TextTable.h"
 #include "gui/NullToolkit.h"
 #include "support/ProcessingFixture.h"
@@ -114,6 +115,8 @@ class GuiFixture : public ::testing::Test {
     gui = std::make_shared<grelk::GUI>(nullptr, guiWorker);
     gui->setProcessing(processing);
     gui->setSettings(std::move(settings));
+    gui->setHudReader(hudReader);
+    gui->setVideoCapture(videoCapture);
     if (beforeInit) beforeInit(*gui);
     gui->setCraftingBook(craftingBook);
     gui->setGame(menuGame);
@@ -216,6 +219,9 @@ class GuiFixture : public ::testing::Test {
   std::shared_ptr<grelk::GUI> gui;
   // What the start menus read of the game; set before makeGui.
   std::shared_ptr<grelk::gui::MenuGame> menuGame;
+  // What the head-up display reads of the game (none: an empty item bar).
+  std::shared_ptr<grelk::gui::HudReader> hudReader;
+  bool videoCapture = false;  // the "videocapture" option
   std::vector<std::shared_ptr<ProbeWindow>> probes;
   // Runs on the GUI before its init (window makers of other modules).
   std::function<void(grelk::GUI&)> beforeInit;

@@ -83,24 +83,18 @@ TEST_F(GuiRegistry, CommandsSwitchWindowsByTheRules) {
   }
 }
 
-TEST_F(GuiRegistry, WithoutAnInventoryWindowTheHudStandsInForIt) {
+TEST_F(GuiRegistry, TheGameReturnsToTheInventoryWindowAsItsHud) {
   makeGui({0, 8});
   gui->hideAllWindows();
   settle();
-  const auto hudDrawn = [this] {
-    bool drawn = false;
-    onGui([&] { drawn = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow() == gui->getHudRoot(); });
-    return drawn;
-  };
   const std::vector<std::pair<std::int32_t, std::int32_t>> toTheGame = {{kOpen, 2}, {kToggle, 2}, {kClose, 8}};
   for (const auto& [cmd, window] : toTheGame) {
     SCOPED_TRACE(cmd);
     command(kOpen, 8);
-    ASSERT_FALSE(hudDrawn());
+    ASSERT_NE(displayedWindow(), 2);
     command(cmd, window);
-    EXPECT_TRUE(visibleWindows().empty());
-    EXPECT_TRUE(hudDrawn());
-    EXPECT_EQ(currentWindow(), -1);
+    EXPECT_EQ(visibleWindows(), (std::set<std::int32_t>{2}));
+    EXPECT_EQ(displayedWindow(), 2);
     EXPECT_EQ(mouseMode(), std::make_pair(false, true));
   }
 }
@@ -172,8 +166,9 @@ TEST_F(GuiRegistry, TheHintsGetTheGuiThreadAndTheHudUntilTheGuiIsReleased) {
   const auto context = grelk::gui::getGuiContext();
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->getWorker(), guiWorker);
+  // The hints draw on the inventory window, the game's head-up display.
   CEGUI::Window* hud = nullptr;
-  onGui([&] { hud = gui->getHudRoot(); });
+  onGui([&] { hud = gui->getWindow(2)->getRootWindow(); });
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(context->getHudRoot(), hud);
 

@@ -86,9 +86,11 @@ TEST_F(GuiWindowBase, HidingHandsTheMouseBackToLookingAround) {
   ASSERT_FALSE(cursorModes().empty());
   EXPECT_EQ(cursorModes().back(), std::make_pair(false, true));
   EXPECT_EQ(mouseMode(), std::make_pair(false, true));
-  // Without an inventory window yet, the HUD stand-in is what is drawn.
+  // The game's head-up display, the inventory window, is what is drawn.
   bool hudDrawn = false;
-  onGui([&] { hudDrawn = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow() == gui->getHudRoot(); });
+  onGui([&] {
+    hudDrawn = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow() == gui->getWindow(2)->getRootWindow();
+  });
   EXPECT_TRUE(hudDrawn);
 }
 

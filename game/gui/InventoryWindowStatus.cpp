@@ -1,0 +1,102 @@
+// The status panel of the inventory window: the buddies line and the three
+// bars (energy, health, strength) at the bottom left, and their handlers.
+#include <CEGUI/CEGUI.h>
+
+#include <string>
+
+#include "framework/platform/Logging.h"
+#include "game/gui/EnergyWidget.h"
+#include "game/gui/InventoryWindow.h"
+#include "game/gui/WidgetPlacement.h"
+#include "game/gui/TextTable.h"
+
+namespace grelk::gui {
+
+namespace {
+
+const char* const kLabelFont = "DejaVuSerif-10";
+const char* const kLabelFontFile = "DejaVuSans.ttf";
+
+// The labels' font, made once for the toolkit; null (the default font
+// stays) when the font file cannot be read.
+CEGUI::Font* labelFont() {
+  CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+  if (fonts.isDefined(kLabelFont)) return &fonts.get(kLabelFont);
+  try {
+    return &fonts.createFreeTypeFont(kLabelFont, 12.0f, true, kLabelFontFile, "", CEGUI::ASM_Disabled,
+                                     CEGUI::Sizef(640.0f, 480.0f));
+  } catch (const CEGUI::Exception& e) {
+    GRELK_WARN("The status panel's font " << kLabelFont << " could not be made: " << e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+CEGUI::Window* InventoryWindow::makeStatusLabel(std::int32_t textId) {
+  CEGUI::Window* label = createStaticText(false);
+  setWindowText(static_cast<Texts>(textId), label);
+  if (CEGUI::Font* font = labelFont()) label->setFont(font);
+  setNoFrame(label);
+  setNoBackground(label);
+  return label;
+}
+
+void InventoryWindow::addBarLine(std::int32_t textId, BlinkingBar (*makeBar)(CEGUI::Window*), BlinkingBar& bar) {
+  CEGUI::Window* label = makeStatusLabel(textId);
+  CEGUI::Window* widget = createProgressBar();
+  // The colour sets are not applied yet: until a bar first leaves an alert
+  // phase it shows the skin's own colours.
+  bar = makeBar(widget);
+  m_EnergyWidget->addLine(label, widget);
+}
+
+void InventoryWindow::buildStatusPanel() {
+  CEGUI::Window* container = createDefaultWindow();
+  m_EnergyWidget = std::make_shared<EnergyWidget>(container);
+  container->addChild(createSimplePanel());
+  place(container, {0.0f, 0.88f}, {0.2f, 0.12f});
+  // Cached in a texture of its own like the item bar: its lines change a
+  // few times a second at most.
+  container->setUsingAutoRenderingSurface(true);
+  getRootWindow()->addChild(container);
+
+  CEGUI::Window* buddiesLabel = makeStatusLabel(TEXT_BUDDIES);
+  CEGUI::Window* buddies = createStaticText(false);
+  setNoFrame(buddies);
+  setNoBackground(buddies);
+  setHorzCentred(buddies);
+  buddies->setText("0");
+  m_EnergyWidget->addLine(buddiesLabel, buddies);
+  m_BuddiesLabel = buddies;
+
+  addBarLine(TEXT_ENERGY, &makeEnergyBar, m_EnergyBar);
+  addBarLine(TEXT_HEALTH, &makeHealthBar, m_HealthBar);
+  addBarLine(TEXT_STRENGTH, &makeStrengthBar, m_StrengthBar);
+}
+
+void InventoryWindow::onBuddyNumber(std::int32_t count) {
+  const std::string text = std::to_string(count);
+  onGui([text](InventoryWindow& window) {
+    if (window.m_BuddiesLabel) window.m_BuddiesLabel->setText(text);
+  });
+}
+
+void InventoryWindow::setProgressOf(BlinkingBar InventoryWindow::*bar, double current, double maximum) {
+  const float progress = barProgress(current, maximum);
+  onGui([bar, progress](InventoryWindow& window) {
+    if (auto* widget = dynamic_cast<CEGUI::ProgressBar*>((window.*bar).bar)) widget->setProgress(progress);
+  });
+}
+
+void InventoryWindow::onEnergy(double current, double maximum) {
+  setProgressOf(&InventoryWindow::m_EnergyBar, current, maximum);
+}
+void InventoryWindow::onHealth(double current, double maximum) {
+  setProgressOf(&InventoryWindow::m_HealthBar, current, maximum);
+}
+void InventoryWindow::onStrength(double current, double maximum) {
+  setProgressOf(&InventoryWindow::m_StrengthBar, current, maximum);
+}
+
+}  // namespace grelk::gui
