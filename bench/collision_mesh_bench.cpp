@@ -133,6 +133,7 @@ void BM_WeldTriangles(benchmark::State& state) {
     benchmark::DoNotOptimize(builder.getMesh().getVertexCount());
   }
   countTriangles(state, triangles.size());
+  state.counters["vertices"] = builder.getMesh().getVertexCount();
 }
 BENCHMARK(BM_WeldTriangles)
     ->RangeMultiplier(2)

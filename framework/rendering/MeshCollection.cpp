@@ -108,18 +108,8 @@ inline const GrelkMesh::Cell* GrelkMesh::findCell(const std::int64_t (&key)[3], 
   const std::size_t mask = m_CellCount - 1;  // the size is a power of two
   const auto tag = static_cast<std::uint32_t>(hash);
   for (std::size_t i = firstSlot(key, hash, mask);; i = (i + 1) & mask) {
-    const Cell& cell = m_Cells[i];
-    if (cell.generation != m_Generation) return nullptr;
-    if (cell.tag == tag) return &cell;
-  }
-}
-
-inline GrelkMesh::Cell& GrelkMesh::cellSlot(const std::int64_t (&key)[3], std::uint64_t hash) {
-  const std::size_t mask = m_CellCount - 1;
-  const auto tag = static_cast<std::uint32_t>(hash);
-  for (std::size_t i = firstSlot(key, hash, mask);; i = (i + 1) & mask) {
-    Cell& cell = m_Cells[i];
-    if (cell.generation != m_Generation || cell.tag == tag) return cell;
+    if (!inUse(i)) return nullptr;
+    if (m_Cells[i].tag == tag) return &m_Cells[i];
   }
 }
 
@@ -127,14 +117,11 @@ void GrelkMesh::restartIndex(std::size_t vertices) {
   std::size_t count = 64;
   while (count < 4 * vertices) count *= 2;
   if (count > m_Cells.size()) m_Cells.resize(count);
+  m_InUse.assign(count / 64, 0);
   m_CellCount = count;
   m_UsedCells = 0;
   m_NextInCell.clear();
   m_IndexedCount = 0;
-  if (++m_Generation != 0) return;
-  // After 2^32 generations the oldest marks would read as current again.
-  std::fill(m_Cells.begin(), m_Cells.end(), Cell{});
-  m_Generation = 1;
 }
 
 void GrelkMesh::indexVertex(int index) {
@@ -143,16 +130,21 @@ void GrelkMesh::indexVertex(int index) {
   if (weldsToNothing(p)) return;
   const std::int64_t key[3] = {cellOf(p.x), cellOf(p.y), cellOf(p.z)};
   const std::uint64_t hash = hashOf(key);
-  Cell& cell = cellSlot(key, hash);
-  if (cell.generation != m_Generation) {
-    cell.tag = static_cast<std::uint32_t>(hash);
-    cell.first = cell.last = index;
-    cell.generation = m_Generation;
-    ++m_UsedCells;
+  const auto tag = static_cast<std::uint32_t>(hash);
+  const std::size_t mask = m_CellCount - 1;
+  std::size_t slot = firstSlot(key, hash, mask);
+  for (; inUse(slot); slot = (slot + 1) & mask) {
+    Cell& cell = m_Cells[slot];
+    if (cell.tag != tag) continue;
+    m_NextInCell[static_cast<std::size_t>(cell.last)] = index;
+    cell.last = index;
     return;
   }
-  m_NextInCell[static_cast<std::size_t>(cell.last)] = index;
-  cell.last = index;
+  // A free slot: only written, never read first, so a line the previous
+  // mesh left behind costs no wait.
+  m_Cells[slot] = Cell{tag, index, index};
+  m_InUse[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+  ++m_UsedCells;
 }
 
 void GrelkMesh::indexNewVertices() {
@@ -188,7 +180,7 @@ int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
   const auto tag = static_cast<std::uint32_t>(hash);
   std::size_t slot = firstSlot(low, hash, mask);
   for (;; slot = (slot + 1) & mask) {
-    if (cells[slot].generation != m_Generation) return -1;
+    if (!inUse(slot)) return -1;
     if (cells[slot].tag == tag) break;
   }
   const MeshVertex* vertices = m_Vertices.data();
@@ -281,12 +273,15 @@ void GrelkMesh::weldTriangle(const MeshVertex& a, const MeshVertex& b, const Mes
 }
 
 void GrelkMesh::clear() {
-  // The next mesh starts with a table for as many vertices as this one.
+  // The next mesh starts with a table for twice as many vertices as this
+  // one: meshes of a builder vary, and a table outgrown in the middle of a
+  // fill is indexed again from every vertex stored so far, which for a
+  // large mesh means reading its vertices back from memory.
   const std::size_t vertices = m_Vertices.size();
   m_Vertices.clear();
   m_Indices.clear();
   m_Triangles.clear();
-  restartIndex(vertices / 2);
+  restartIndex(vertices);
 }
 
 void GrelkMesh::buildTriangleList() {

@@ -92,13 +92,16 @@ class GrelkMesh {
   // ever meet under one tag they share a chain, which only adds candidates
   // (each is still compared by position). The table is never rehashed,
   // only indexed afresh from the vertices, so shared chains stay whole.
+  //
+  // Which slots are in use is kept apart, one bit per slot: a corner at a
+  // new position (most corners of a large mesh) learns that from a bitmap
+  // small enough to stay in the first-level cache, instead of reading a
+  // table line that was last touched by the previous mesh and has long
+  // left the cache. Emptying the table is clearing that bitmap.
   struct Cell {
-    std::uint32_t tag = 0;
-    int first = -1;
-    int last = -1;
-    // In use when equal to the mesh's generation: emptying the table is a
-    // step of the generation, not a pass over every slot.
-    std::uint32_t generation = 0;
+    std::uint32_t tag;
+    int first;
+    int last;
   };
   // Empties the lookup, with slots for four times this many vertices.
   void restartIndex(std::size_t vertices);
@@ -115,10 +118,10 @@ class GrelkMesh {
   int findWeldNearBorder(const std::int64_t (&low)[3], const std::int64_t (&high)[3],
                          const GrelkVector<4, double, 0>& position, const GrelkVector<4, double, 0>& n) const;
   const Cell* findCell(const std::int64_t (&key)[3], std::uint64_t hash) const;
-  Cell& cellSlot(const std::int64_t (&key)[3], std::uint64_t hash);
+  bool inUse(std::size_t slot) const { return (m_InUse[slot >> 6] >> (slot & 63)) & 1u; }
   std::vector<Cell> m_Cells;   // its first m_CellCount slots are the table
+  std::vector<std::uint64_t> m_InUse;  // per slot of the table: in use
   std::size_t m_CellCount = 0;  // a power of two
-  std::uint32_t m_Generation = 1;
   std::size_t m_UsedCells = 0;
   std::vector<int> m_NextInCell;  // per vertex: the next in its cell, or -1
   std::size_t m_IndexedCount = 0;

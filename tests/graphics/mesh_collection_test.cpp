@@ -273,6 +273,59 @@ TEST(GrelkMesh, OddCoordinatesWeldAsTheWalkSaysAndNaNNeverWelds) {
   EXPECT_GT(welded, 10) << "the other corners must weld among themselves";
 }
 
+// One mesh refilled after clear() with meshes much smaller and much larger
+// than the one before: the lookup is sized by the last fill, grows in the
+// middle of a fill and must forget every cell of the earlier fills. Corners
+// come from a small pool of positions, and some differ from a pool corner in
+// one component only (x by a step of the weld distance, or w, or only the
+// texture coordinates, which do not decide a weld), so that the cells hold
+// several vertices; some vertices are appended from outside between the
+// triangles. Every fill must weld exactly as the plain rule does.
+TEST(GrelkMesh, RefilledMeshesOfChangingSizeWeldAsTheWalkSays) {
+  std::mt19937 random(7);
+  GrelkMesh mesh;
+  for (const int triangles : {40, 900, 15, 2500, 300, 2500}) {
+    mesh.clear();
+    ReferenceMesh reference;
+    std::vector<MeshVertex> pool;
+    const int positions = triangles / 2 + 3;
+    for (int p = 0; p < positions; ++p) {
+      pool.push_back(at(0.37 * (p % 29), 0.5 * std::sin(0.7 * p), 0.41 * (p / 29)));
+    }
+    std::uniform_int_distribution<int> pick(0, positions - 1);
+    const auto corner = [&] {
+      MeshVertex v = pool[std::size_t(pick(random))];
+      switch (random() % 8) {
+        case 0: v.m_Position.x += 2e-9; break;  // just beyond the weld distance
+        case 1: v.m_Position.w = 0.25; break;
+        case 2: v.m_TexCoords = V(1, 1, 0, 0); break;
+        default: break;
+      }
+      return v;
+    };
+    for (int t = 0; t < triangles; ++t) {
+      const MeshVertex a = corner(), b = corner(), c = corner();
+      mesh.addTriangle(a, b, c);
+      reference.addTriangle(a, b, c);
+      if (t % 97 == 0) {
+        const MeshVertex loose = corner();
+        mesh.addVertex(loose);
+        reference.vertices.push_back(loose);
+      }
+    }
+    ASSERT_EQ(mesh.getIndices(), reference.indices) << triangles << " triangles";
+    ASSERT_EQ(mesh.getVertexCount(), static_cast<int>(reference.vertices.size())) << triangles << " triangles";
+    EXPECT_LT(mesh.getVertexCount(), 3 * triangles) << "some corners must weld in " << triangles << " triangles";
+    for (std::size_t i = 0; i < reference.vertices.size(); ++i) {
+      const MeshVertex& got = mesh.getVertices()[i];
+      const MeshVertex& want = reference.vertices[i];
+      ASSERT_EQ(got.m_Position, want.m_Position) << triangles << " triangles, vertex " << i;
+      ASSERT_EQ(got.m_Normal, want.m_Normal) << triangles << " triangles, vertex " << i;
+      ASSERT_EQ(got.m_TexCoords, want.m_TexCoords) << triangles << " triangles, vertex " << i;
+    }
+  }
+}
+
 TEST(GrelkMeshCollection, MergeOffsetsLaterIndicesAndRefusesEmptyResults) {
   auto first = std::make_shared<GrelkMesh>();
   first->addTriangle(at(0, 0, 0), at(0, 0, 1), at(1, 0, 0));
