@@ -49,7 +49,7 @@ TEST_F(StoryScreen, ContinueStartsTheHintsThenShowsTheGame) {
   settle();
   EXPECT_EQ(sent(), (std::vector<std::string>{"83", "221:0:2"}));
   EXPECT_TRUE(testsupport::waitFor([&] { return !menu->isVisible(); }));
-  EXPECT_EQ(visibleWindows(), std::set<std::int32_t>{});
+  EXPECT_EQ(visibleWindows(), std::set<std::int32_t>{grelk::gui::kInventoryWindow}) << "the game's own window";
 }
 
 }  // namespace
