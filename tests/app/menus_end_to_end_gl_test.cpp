@@ -257,7 +257,9 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
   ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; }));
   clickAt(storyContinue);
   ASSERT_TRUE(waitFor([&] { return !shows(grelk::gui::kNewGameInfoMenu); })) << "Continue left the story up";
-  for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type) EXPECT_FALSE(shows(type)) << type;
+  // Only the game's own window, the head-up display, stays.
+  for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type)
+    EXPECT_EQ(shows(type), type == grelk::gui::kInventoryWindow) << type;
   EXPECT_NE(grelk::Gamestate::get().getPlayer(), nullptr);
   {
     const auto picture = snapshot("5_in_game");
@@ -323,7 +325,9 @@ TEST_F(MenusEndToEnd, ADoubleClickInTheLoadListLoadsThatWorld) {
   ASSERT_TRUE(waitFor([&] { return start->getCompletedStarts() >= 1; })) << "no world was loaded";
   EXPECT_EQ(grelk::Gamestate::get().getGameData()->getWorldName(), "Old");
   ASSERT_TRUE(waitFor([&] { return !shows(grelk::gui::kLoadGameMenu); }));
-  for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type) EXPECT_FALSE(shows(type)) << type;
+  // Only the game's own window, the head-up display, stays.
+  for (std::int32_t type = 0; type < grelk::gui::kWindowTypeCount; ++type)
+    EXPECT_EQ(shows(type), type == grelk::gui::kInventoryWindow) << type;
   const auto picture = snapshot("load_2_in_game");
   ASSERT_NE(picture, nullptr);
 }

@@ -75,6 +75,18 @@ class GlMenuFixture : public ::testing::Test {
     ASSERT_TRUE(framework::irrlicht::invokeOnRenderThreadAndWait(world, work));
   }
 
+  // The start menu, which opens when Graphics starts, closed again, so that
+  // only the scene's clear colour is left to draw a window over.
+  void closeStartMenu() {
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      const auto start = environment->made->getWindow(grelk::gui::kStartMenu);
+      return start && start->isVisible();
+    }));
+    processing->send(grelk::gui::GuiMessage(grelk::gui::GuiData::kHide, grelk::gui::kStartMenu));
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return !environment->made->getWindow(grelk::gui::kStartMenu)->isVisible(); }));
+  }
+
   // The share of pixels in the middle of a frame's screenshot that are not
   // the clear colour of the top-left corner.
   double drawnShare() {

@@ -37,6 +37,7 @@ TEST_F(ExploreWindowInTheWindow, TheStorehouseAndThePlayersItemsAreDrawn) {
   storehouse->add(25, grelk::ITEM_STICK);
   storehouse->add(4, grelk::ITEM_SUGAR);
   player->add(3, grelk::ITEM_BANANA);
+  closeStartMenu();
   const double before = drawnShare();
   EXPECT_LT(before, 0.01);
 

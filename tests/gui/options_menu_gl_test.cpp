@@ -15,14 +15,7 @@ TEST_F(MenusInTheWindow, TheOptionsWindowIsDrawnOverTheFrame) {
   ASSERT_NE(environment->made, nullptr);
   ASSERT_NE(environment->made->getRenderer(), nullptr) << "the toolkit runs on the engine's own renderer";
   ASSERT_TRUE(testsupport::waitFor([&] { return environment->made->getWindow(grelk::gui::kOptionsMenu) != nullptr; }));
-  // The start menu, which opens when Graphics starts, closed: only the
-  // scene's clear colour is left.
-  ASSERT_TRUE(testsupport::waitFor([&] {
-    const auto start = environment->made->getWindow(grelk::gui::kStartMenu);
-    return start && start->isVisible();
-  }));
-  processing->send(grelk::gui::GuiMessage(grelk::gui::GuiData::kHide, grelk::gui::kStartMenu));
-  ASSERT_TRUE(testsupport::waitFor([&] { return !environment->made->getWindow(grelk::gui::kStartMenu)->isVisible(); }));
+  closeStartMenu();
   const double before = drawnShare();
   EXPECT_LT(before, 0.01);
 
