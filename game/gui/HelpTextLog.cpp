@@ -38,7 +38,7 @@ void HelpTextLog::build() {
   m_BackButton->subscribeEvent(CEGUI::Window::EventMouseClick, CEGUI::Event::Subscriber(&HelpTextLog::onBack, this));
 }
 
-void HelpTextLog::onHelpText(const framework::messages::HelpTextMessage_base<214>& message) {
+void HelpTextLog::onHelpText(const framework::messages::ShowHintMessage& message) {
   // The time the hint came, not the time the GUI worker got to it.
   std::string entry = framework::timeToString(std::time(nullptr));
   entry += ' ';

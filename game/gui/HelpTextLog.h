@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/messages/catalogue/HintMessages.h"
 #include "game/gui/GuiWindow.h"
 
 namespace CEGUI {
@@ -20,10 +21,6 @@ class MultiLineEditbox;
 class PushButton;
 }  // namespace CEGUI
 
-namespace framework::messages {
-template <std::uint16_t N>
-class HelpTextMessage_base;
-}
 
 namespace grelk::gui {
 
@@ -36,7 +33,7 @@ class HelpTextLog : public GuiWindow {
   ~HelpTextLog() override;
 
   // Any thread: one entry, "<time> <text>", for the hint.
-  void onHelpText(const framework::messages::HelpTextMessage_base<214>& message);
+  void onHelpText(const framework::messages::ShowHintMessage& message);
   // GUI worker (the toolkit's click handler); true: the click is handled.
   bool onBack(const CEGUI::EventArgs& args);
 

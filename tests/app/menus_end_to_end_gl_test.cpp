@@ -28,13 +28,20 @@
 #include "game/app/GameContent.h"
 #include "game/app/GameMenus.h"
 #include "game/app/GameData.h"
+#include "game/gui/CraftingMenu.h"
+#include "game/gui/ExperienceMenu.h"
 #include "game/gui/GUI.h"
+#include "game/gui/InventoryWindow.h"
 #include "game/gui/LoadGameMenu.h"
 #include "game/gui/NewGameInfoMenu.h"
 #include "game/gui/NewGameMenu.h"
 #include "game/gui/StartMenu.h"
 #include "game/gui/TextTable.h"
+#include "game/gui/dragdrop/InventoryItem.h"
 #include "game/gui/WindowTypes.h"
+#include "game/items/InventoryComponent.h"
+#include "game/items/InventoryData.h"
+#include "game/items/ItemTypes.h"
 #include "world/IslandViewTestSupport.h"
 // Last: Xlib's macros (None, Bool, KeyPress, ...) would clash with the
 // engine's and the game's names.
@@ -145,6 +152,17 @@ class MenusEndToEnd : public islandview::IslandView {
     std::string text;
     onWorld([&] { text = widget()->getText().c_str(); });
     return text;
+  }
+
+  // The player's inventory, or null before there is a player.
+  std::shared_ptr<grelk::InventoryData> playerInventory() {
+    const auto player = grelk::Gamestate::get().getPlayer();
+    const auto inventory = player ? player->getComponent<grelk::InventoryComponent>() : nullptr;
+    return inventory ? inventory->getInventoryData() : nullptr;
+  }
+  std::uint32_t carried(std::int64_t itemType) {
+    const auto data = playerInventory();
+    return data ? data->countOfType(itemType) : 0;
   }
 
   // A left click in the middle of the rectangle.
@@ -266,6 +284,110 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
     ASSERT_NE(picture, nullptr);
     // Where the Continue button was, the game shows now.
     EXPECT_GT(changedShare(*storyPicture, *picture, storyContinue), 0.3) << "the story is still drawn";
+  }
+
+  // 5. The head-up display: the starting items in the bar, fuel, health and
+  //    strength in the status panel.
+  const auto hud = menu<grelk::gui::InventoryWindow>(grelk::gui::kInventoryWindow);
+  ASSERT_NE(hud, nullptr);
+  std::vector<std::int64_t> shownTypes;
+  PixelRect firstCell;
+  ASSERT_TRUE(waitFor([&] {
+    shownTypes.clear();
+    onWorld([&] {
+      for (const auto& view : hud->getSlotViews())
+        if (view.shownCount > 0) shownTypes.push_back(view.itemType);
+    });
+    return std::count(shownTypes.begin(), shownTypes.end(), grelk::ITEM_BOMB_GUN) == 1 &&
+           std::count(shownTypes.begin(), shownTypes.end(), grelk::ITEM_PORTAL) >= 1;
+  })) << "the bar does not show the starting bomb gun and portals";
+  onWorld([&] {
+    for (const auto& view : hud->getSlotViews())
+      if (view.itemType == grelk::ITEM_BOMB_GUN && view.itemWidget) {
+        const CEGUI::Rectf r = view.itemWidget->getUnclippedOuterRect().get();
+        firstCell = PixelRect{static_cast<int>(r.left()), static_cast<int>(r.top()), static_cast<int>(r.right()),
+                              static_cast<int>(r.bottom())};
+      }
+  });
+  ASSERT_GT(firstCell.width(), 0) << "the bomb gun's cell has no widget";
+  const auto progressOf = [&](const grelk::gui::BlinkingBar& bar) {
+    float progress = -1.0f;
+    onWorld([&] {
+      if (auto* widget = dynamic_cast<CEGUI::ProgressBar*>(bar.bar)) progress = widget->getProgress();
+    });
+    return progress;
+  };
+  ASSERT_TRUE(waitFor([&] {
+    return progressOf(hud->getEnergyBar()) > 0.0f && progressOf(hud->getHealthBar()) > 0.0f &&
+           progressOf(hud->getStrengthBar()) > 0.0f;
+  })) << "the status panel shows no fuel, health or strength: " << progressOf(hud->getEnergyBar()) << " "
+      << progressOf(hud->getHealthBar()) << " " << progressOf(hud->getStrengthBar());
+  const PixelRect energyBar = rectOf([&] { return hud->getEnergyBar().bar; });
+  const std::unique_ptr<Picture> hudPicture = snapshot("6_hud");
+  ASSERT_NE(hudPicture, nullptr);
+  // The bomb gun's icon and the energy bar against the scene above them.
+  expectDrawn(*hudPicture, "the bomb gun's cell", firstCell, firstCell.left, firstCell.top - 2 * firstCell.height(),
+              0.1);
+  expectDrawn(*hudPicture, "the energy bar", energyBar, energyBar.left, energyBar.top - 3 * energyBar.height(), 0.1);
+
+  // 6. C opens crafting; a click on an affordable recipe crafts it. Four
+  //    rotten bananas make a fuel barrel: the player is given five, as a
+  //    storehouse's "Take all" would.
+  const auto inventory = playerInventory();
+  ASSERT_NE(inventory, nullptr);
+  ASSERT_EQ(inventory->add(5, grelk::ITEM_ROTTEN_BANANA), 5u);
+  const std::uint32_t fuelBefore = carried(grelk::ITEM_FUEL);
+  input.tap(XK_c);
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kCraftingMenu); })) << "C opened no crafting";
+  const auto crafting = menu<grelk::gui::CraftingMenu>(grelk::gui::kCraftingMenu);
+  ASSERT_NE(crafting, nullptr);
+  CEGUI::Window* fuelButton = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    onWorld([&] {
+      const auto& types = crafting->getCraftableTypes();
+      const auto at = std::find(types.begin(), types.end(), grelk::ITEM_FUEL);
+      const auto& buttons = crafting->getItemButtons();
+      const auto index = static_cast<std::size_t>(at - types.begin());
+      fuelButton = at != types.end() && index < buttons.size() ? buttons[index] : nullptr;
+    });
+    return fuelButton != nullptr;
+  })) << "the crafting window offers no fuel barrel";
+  const PixelRect fuelRect = rectOf([&] { return fuelButton; });
+  {
+    const auto picture = snapshot("7_crafting");
+    ASSERT_NE(picture, nullptr);
+    // The recipe's button is drawn where the game showed before.
+    EXPECT_GT(changedShare(*hudPicture, *picture, fuelRect), 0.1) << "the fuel barrel's button is not drawn";
+  }
+  clickAt(fuelRect);
+  ASSERT_TRUE(waitFor([&] { return carried(grelk::ITEM_FUEL) == fuelBefore + 1; })) << "the click crafted nothing";
+  EXPECT_EQ(carried(grelk::ITEM_ROTTEN_BANANA), 1u) << "the recipe took four rotten bananas";
+
+  // 7. Tab opens the experience window in the crafting window's place.
+  input.tap(XK_Tab);
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kExperienceMenu); })) << "Tab opened no experience window";
+  EXPECT_FALSE(shows(grelk::gui::kCraftingMenu));
+  const auto experience = menu<grelk::gui::ExperienceMenu>(grelk::gui::kExperienceMenu);
+  ASSERT_NE(experience, nullptr);
+  const PixelRect experienceLabel = rectOf([&] { return experience->getExperienceLabel(); });
+  {
+    const auto picture = snapshot("8_experience");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(changedShare(*hudPicture, *picture, experienceLabel), 0.05) << "the experience window is not drawn";
+  }
+
+  // 8. Tab again returns to the game, and Escape from there to the start menu.
+  input.tap(XK_Tab);
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kInventoryWindow) && !shows(grelk::gui::kExperienceMenu); }))
+      << "Tab did not close the experience window";
+  input.tap(XK_Escape);
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kStartMenu); })) << "Escape did not return to the start menu";
+  EXPECT_FALSE(shows(grelk::gui::kInventoryWindow));
+  {
+    const auto picture = snapshot("9_back_to_start");
+    ASSERT_NE(picture, nullptr);
+    const PixelRect newGameAgain = rectOf([&] { return startMenu->getNewGameButton(); });
+    expectDrawn(*picture, "the New game button", newGameAgain, newGameAgain.width() / 4, newGameAgain.top);
   }
 }
 

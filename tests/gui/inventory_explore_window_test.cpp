@@ -227,8 +227,8 @@ TEST_F(ExploreWindowTest, CloseOpensTheInventoryWindow) {
 }
 
 TEST_F(ExploreWindowTest, HintsShowInRedInThePlayersListUntilTheLastGoes) {
-  using ShowHint = framework::messages::HelpTextMessage_base<214>;
-  using RemoveHint = framework::messages::HelpTextMessage_base<215>;
+  using ShowHint = framework::messages::ShowHintMessage;
+  using RemoveHint = framework::messages::WithdrawHintMessage;
   // 61 characters wrap to three lines: 0.1 + 3 x 0.03 high.
   processing->send(ShowHint(30, CEGUI::String(std::string(61, 'a'))));
   settle();

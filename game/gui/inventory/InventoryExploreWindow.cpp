@@ -17,8 +17,8 @@ namespace grelk::gui {
 
 namespace {
 
-using ShowHint = framework::messages::HelpTextMessage_base<214>;
-using RemoveHint = framework::messages::HelpTextMessage_base<215>;
+using ShowHint = framework::messages::ShowHintMessage;
+using RemoveHint = framework::messages::WithdrawHintMessage;
 
 // A list line that knows the slot it shows; the list deletes it, and the
 // slot with it.

@@ -23,6 +23,7 @@
 #include <CEGUI/String.h>
 
 #include "framework/Entity.h"
+#include "framework/messages/catalogue/HintMessages.h"
 #include "game/gui/GuiWindow.h"
 #include "game/items/InventoryData.h"
 
@@ -35,10 +36,6 @@ namespace grelk {
 class ExploreInventoryMessage;
 }
 
-namespace framework::messages {
-template <std::uint16_t N>
-class HelpTextMessage_base;
-}
 
 namespace grelk::gui {
 
@@ -52,8 +49,8 @@ class InventoryExploreWindow : public GuiWindow {
   // Any thread: keeps the two inventories and refills the lists on the GUI
   // worker. Does not show the window (the sender does).
   void onExploreInventory(const ExploreInventoryMessage& message);
-  void onHelpTextShown(const framework::messages::HelpTextMessage_base<214>& message);
-  void onHelpTextRemoved(const framework::messages::HelpTextMessage_base<215>& message);
+  void onHelpTextShown(const framework::messages::ShowHintMessage& message);
+  void onHelpTextRemoved(const framework::messages::WithdrawHintMessage& message);
 
   // GUI worker.
   void refillLists();
