@@ -14,6 +14,8 @@
 #include "game/assets/AssetNames.h"
 #include "game/gui/CraftingBook.h"
 #include "game/gui/GUI.h"
+#include "game/gui/InventoryWindow.h"
+#include "game/gui/dragdrop/InventoryReceiver.h"
 #include "game/gui/TextTable.h"
 #include "game/gui/WidgetPlacement.h"
 #include "game/gui/WindowTypes.h"
@@ -29,9 +31,9 @@ constexpr float kButtonSize = 0.08f, kFirstColumn = 0.2f, kFirstRow = 0.15f;
 
 CEGUI::String utf8(const std::string& text) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())); }
 
-bool inventoryWindowExists() {
+std::shared_ptr<InventoryWindow> inventoryWindow() {
   const std::shared_ptr<GUI> gui = Gamestate::get().getGui();
-  return gui && gui->getWindow(kInventoryWindow);
+  return gui ? std::dynamic_pointer_cast<InventoryWindow>(gui->getWindow(kInventoryWindow)) : nullptr;
 }
 
 }  // namespace
@@ -68,8 +70,21 @@ void CraftingMenu::onShow() {
   // The menu keeps the mouse mode the inventory window left when it was
   // hidden. Without an inventory window (the HUD stands in) nobody left the
   // cursor free, and the menu could not be clicked: it frees it itself.
-  if (!inventoryWindowExists()) GuiWindow::onShow();
+  const std::shared_ptr<InventoryWindow> hud = inventoryWindow();
+  if (!hud) GuiWindow::onShow();
+  // The player's item bar is lent to the menu while it is shown, so the
+  // inventory stays in view next to the recipes.
+  InventoryReceiver* grid = hud ? hud->getReceiver() : nullptr;
+  if (grid && m_Container) m_Container->addChild(grid);
   refreshItems();
+}
+
+void CraftingMenu::onHide() {
+  GuiWindow::onHide();
+  // Given back at once, not only when the inventory window shows again: a
+  // bar left in this menu would be destroyed with it at shutdown while the
+  // inventory window still points at it.
+  if (const std::shared_ptr<InventoryWindow> hud = inventoryWindow()) hud->takeBackGrid();
 }
 
 // ---------------------------------------------------------------- buttons

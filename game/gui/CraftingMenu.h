@@ -49,6 +49,7 @@ class CraftingMenu : public GuiWindow {
  protected:
   void build() override;
   void onShow() override;
+  void onHide() override;
 
  private:
   void clearItemButtons();

@@ -171,8 +171,12 @@ void InventoryWindow::subscribe() {
 
 // ---------------------------------------------------------------- show, frame
 
+void InventoryWindow::takeBackGrid() {
+  if (m_Receiver && getRootWindow() && m_Receiver->getParent() != getRootWindow()) getRootWindow()->addChild(m_Receiver);
+}
+
 void InventoryWindow::onShow() {
-  if (m_Receiver && m_Receiver->getParent() != getRootWindow()) getRootWindow()->addChild(m_Receiver);
+  takeBackGrid();
   // While the HUD is up the mouse steers the view and no cursor is drawn.
   sendToGame(GuiMouseCursorMessage(false, true));
 }

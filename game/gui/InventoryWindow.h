@@ -94,6 +94,9 @@ class InventoryWindow : public GuiWindow {
 
   // GUI worker, after build.
   InventoryReceiver* getReceiver() const { return m_Receiver; }
+  // GUI worker: the item bar back under this window's root, after another
+  // window (crafting) had it on show.
+  void takeBackGrid();
   const std::vector<SlotView>& getSlotViews() const { return m_SlotViews; }
   CEGUI::Window* getExperienceLabel() const { return m_ExperienceLabel; }
   CEGUI::Window* getSpeedLabel() const { return m_SpeedLabel; }

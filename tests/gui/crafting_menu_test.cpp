@@ -15,6 +15,8 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/gui/CraftingMenu.h"
+#include "game/gui/InventoryWindow.h"
+#include "game/gui/dragdrop/InventoryReceiver.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryData.h"
 #include "game/items/InventoryFactory.h"
@@ -38,6 +40,7 @@ class CraftingMenuTest : public guitest::GuiFixture {
     grelk::Gamestate::get().setProcessing(processing);
   }
   void TearDown() override {
+    grelk::Gamestate::get().setGui(nullptr);
     grelk::Gamestate::get().setPlayer(nullptr);
     grelk::Gamestate::get().setProcessing(nullptr);
     GuiFixture::TearDown();
@@ -100,6 +103,36 @@ TEST_F(CraftingMenuTest, AClickOnACoveredRecipeTakesTheIngredientsAndStoresTheIt
   EXPECT_EQ(1u, count(grelk::ITEM_ROTTEN_BANANA));
   // One rotten banana pays for nothing: the button goes after the craft.
   EXPECT_TRUE(testsupport::waitFor([&] { return !isOffered(grelk::ITEM_FUEL); }));
+}
+
+// The player's item bar is shown in the menu while it is open, and is back
+// in the inventory window once the menu is hidden, whichever window comes.
+TEST_F(CraftingMenuTest, TheItemBarIsLentToTheMenuWhileItIsShown) {
+  makeMenu(std::make_shared<grelk::ItemCraftingBook>());
+  // Published as the game publishes it: the menu asks the game state.
+  grelk::Gamestate::get().setGui(gui);
+  const auto hud = std::dynamic_pointer_cast<grelk::gui::InventoryWindow>(gui->getWindow(grelk::gui::kInventoryWindow));
+  ASSERT_NE(hud, nullptr);
+  const auto barUnder = [&](const std::shared_ptr<grelk::gui::GuiWindow>& window) {
+    bool under = false;
+    onGui([&] {
+      CEGUI::Window* bar = hud->getReceiver();
+      under = bar && bar->isAncestor(window->getRootWindow());
+    });
+    return under;
+  };
+  ASSERT_TRUE(barUnder(hud));
+  for (const std::int32_t next : {grelk::gui::kInventoryWindow, grelk::gui::kExperienceMenu}) {
+    SCOPED_TRACE(next);
+    open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->isVisible(); }));
+    EXPECT_TRUE(barUnder(menu)) << "the bar is not in the crafting window";
+    EXPECT_FALSE(barUnder(hud));
+    command(GuiData::kShow, next);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu->isVisible(); }));
+    EXPECT_TRUE(barUnder(hud)) << "the bar did not come back";
+    EXPECT_FALSE(barUnder(menu));
+  }
 }
 
 TEST_F(CraftingMenuTest, OneBridgeCraftGivesTwoBridges) {
