@@ -29,9 +29,13 @@ CEGUI::Window* GuiContext::createWindow(const CEGUI::String& type) const {
 }
 
 void GuiContext::destroyWindow(CEGUI::Window* window) const {
-  if (!window) return;
+  // The window may be gone already: the GUI's release destroys the HUD root
+  // with every overlay still attached to it, and the toolkit itself may
+  // have ended. isAlive only compares the address with the live windows.
+  CEGUI::WindowManager* windows = CEGUI::WindowManager::getSingletonPtr();
+  if (!window || !windows || !windows->isAlive(window)) return;
   if (CEGUI::Window* parent = window->getParent()) parent->removeChild(window);
-  CEGUI::WindowManager::getSingleton().destroyWindow(window);
+  windows->destroyWindow(window);
 }
 
 namespace gui_context {

@@ -50,7 +50,9 @@ class HintHost : public hinttest::HintFixture {
   }
   void TearDown() override {
     HintFixture::TearDown();
-    onGui([this] { CEGUI::WindowManager::getSingleton().destroyWindow(hudRoot); });
+    onGui([this] {
+      if (hudRoot) CEGUI::WindowManager::getSingleton().destroyWindow(hudRoot);
+    });
     guiWorker->stopAndJoin();
     grelk::gui::setGuiContext(nullptr);
   }
@@ -242,6 +244,27 @@ TEST_F(HintHost, AStoppedHostDestroysItsWindowOnTheGuiThread) {
   gain(3);
   frameAndGuiAt(2.0);
   onGui([&] { EXPECT_EQ(hudRoot->getChildCount(), 0u); });
+}
+
+// At shutdown the GUI destroys the HUD root with the text still attached;
+// the host, stopped afterwards, must not touch the freed window again.
+TEST_F(HintHost, AHostStoppedAfterTheHudWasDestroyedLeavesTheFreedWindowAlone) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(12);
+  frameAndGuiAt(1.0);
+  ASSERT_TRUE(seen().attached);
+  onGui([this] {
+    CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
+    windows.destroyWindow(hudRoot);
+    // Really freed, as the toolkit does at its next frame.
+    windows.cleanDeadPool();
+    hudRoot = nullptr;
+  });
+  player->removeComponent(host);
+  frame();
+  onGui([] {});
+  EXPECT_EQ(host->getExperienceText(), nullptr);
 }
 
 TEST_F(HintHost, AReplacedPlayerLeavesNoWindowOverTheHud) {
