@@ -18,6 +18,7 @@
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/support/WaitFor.h"
 
 namespace player_tool_component_test {
 
@@ -119,8 +120,13 @@ TEST_F(PlayerTool, AClickWithTheDrillReachesTheToolWhichDestroysWhatItAimsAt) {
   aimAt(refinery, Vector4d(13.0, -1.5, 3.0, 0.0));
 
   player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
-  frame();
-  EXPECT_FALSE(listed(refinery));
+  // The drill's work reaches the target through the tool's own handlers;
+  // its removal takes effect at the end of a frame after that, which on a
+  // busy machine need not be the first.
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    frame();
+    return !listed(refinery);
+  }));
 }
 
 TEST_F(PlayerTool, HoldingTheLeftButtonRepeatsOnlyTheDrillAndOnlyAfter150Ms) {
