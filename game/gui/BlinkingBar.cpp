@@ -69,7 +69,10 @@ BlinkingBar makeStrengthBar(CEGUI::Window* bar) {
 
 void applyColours(const BlinkingBar& bar, const BarColours& colours) {
   if (!bar.bar) return;
-  for (const auto& [name, value] : colours) bar.bar->setProperty(name, value);
+  // A look without one of the colours keeps its own instead of throwing on
+  // the GUI worker (the toolkit's plain skins have none of them).
+  for (const auto& [name, value] : colours)
+    if (bar.bar->isPropertyPresent(name)) bar.bar->setProperty(name, value);
 }
 
 void blinkBar(BlinkingBar& bar, double now) {
