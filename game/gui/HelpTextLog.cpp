@@ -43,11 +43,7 @@ void HelpTextLog::onHelpText(const framework::messages::ShowHintMessage& message
   std::string entry = framework::timeToString(std::time(nullptr));
   entry += ' ';
   entry += message.getText().c_str();
-  const std::shared_ptr<framework::Worker> worker = getWorker();
-  if (!worker) return;
-  worker->invokeWhileAlive(shared_from_this(), [entry = std::move(entry)](framework::Entity& window) {
-    static_cast<HelpTextLog&>(window).appendEntry(entry);
-  });
+  invokeOnGuiWorker([this, entry = std::move(entry)] { appendEntry(entry); });
 }
 
 void HelpTextLog::appendEntry(const std::string& entry) {

@@ -176,12 +176,9 @@ bool StartMenu::isTypingFeedback() {
 }
 
 void StartMenu::onContinueButtonSetState(const ContinueButtonSetStateMessage& message) {
-  const std::shared_ptr<framework::Worker> worker = getWorker();
-  if (!worker) return;
   const bool enabled = message.isEnabled();
-  worker->invokeWhileAlive(shared_from_this(), [enabled](framework::Entity& entity) {
-    auto& menu = static_cast<StartMenu&>(entity);
-    if (menu.getRootWindow() && menu.m_ContinueButton) menu.m_ContinueButton->setEnabled(enabled);
+  invokeOnGuiWorker([this, enabled] {
+    if (getRootWindow() && m_ContinueButton) m_ContinueButton->setEnabled(enabled);
   });
 }
 
