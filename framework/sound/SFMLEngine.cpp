@@ -140,9 +140,12 @@ struct SFMLEngine::impl {
     if (isFinite(source)) record->sound.setPosition(toSfml(source));
     record->sound.setVolume(50.f);
     record->sound.setAttenuation(1.f);
+    // Finished sounds are freed before the new one joins the list: a short
+    // sound may already have ended by now on a busy machine, and it is still
+    // held until the next play like any other.
+    prune();
     record->sound.play();
     playing.push_back(record);
-    prune();
     std::lock_guard<std::mutex> lock(reportMutex);
     ++report.played;
     report.held = playing.size();

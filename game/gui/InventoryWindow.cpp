@@ -36,6 +36,12 @@ constexpr std::size_t kHelpCharactersPerLine = 30;
 constexpr float kHelpLineHeight = 0.025f;
 constexpr float kHelpLabelMargin = 0.01f;
 
+// The toolkit lays a window out again on every setText, even with the text
+// it already shows; the speed arrives every frame.
+void setTextIfChanged(CEGUI::Window* label, const CEGUI::String& text) {
+  if (label && label->getText() != text) label->setText(text);
+}
+
 }  // namespace
 
 InventoryWindow::InventoryWindow(std::shared_ptr<framework::irrlicht::IrrUtils> utils,
@@ -219,7 +225,7 @@ void InventoryWindow::onSetExperience(std::int32_t total) {
   std::snprintf(number, sizeof number, ": %2i", total);
   const CEGUI::String text = getText(TEXT_XP) + number;
   onGui([text](InventoryWindow& window) {
-    if (window.m_ExperienceLabel) window.m_ExperienceLabel->setText(text);
+    setTextIfChanged(window.m_ExperienceLabel, text);
   });
 }
 
@@ -227,7 +233,7 @@ void InventoryWindow::onSpeed(double speed) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", speed);
   onGui([label = std::string(text)](InventoryWindow& window) {
-    if (window.m_SpeedLabel) window.m_SpeedLabel->setText(label);
+    setTextIfChanged(window.m_SpeedLabel, label);
   });
 }
 
