@@ -37,7 +37,7 @@ constexpr float kHelpLineHeight = 0.025f;
 constexpr float kHelpLabelMargin = 0.01f;
 
 // The toolkit lays a window out again on every setText, even with the text
-// it already shows; the speed arrives every frame.
+// it already shows; the speed arrives ten times a second, mostly unchanged.
 void setTextIfChanged(CEGUI::Window* label, const CEGUI::String& text) {
   if (label && label->getText() != text) label->setText(text);
 }
