@@ -1,8 +1,9 @@
 // What the head-up display costs a frame: the game's OpenGL window with an
-// empty scene, drawn with the widget toolkit showing nothing, and drawn
-// with the inventory window shown (ten filled cells, the status panel with
-// its three bars blinking, the labels and a tutorial text). The target: the
-// shown display adds at most 1 ms per frame.
+// empty scene, drawn with the widget toolkit showing nothing, with the item
+// bar and the status panel shown (ten filled cells, the three bars
+// blinking), and with the whole inventory window shown (the same, the
+// experience and speed labels and a tutorial text). The target: the shown
+// display adds at most 1 ms per frame.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 build/bench/gui_frame_bench
 // Without a display it stops at once with a message and no figures.
@@ -29,6 +30,7 @@
 #include "game/gui/InventoryWindow.h"
 #include "game/gui/TextTable.h"
 #include "game/gui/WindowTypes.h"
+#include "game/gui/dragdrop/InventoryReceiver.h"
 #include "game/items/InventoryData.h"
 #include "game/messages/HelpTextMessage.h"
 #include "tests/support/RunFolder.h"
@@ -95,6 +97,20 @@ class GuiScene {
     m_Processing->send(framework::messages::ExperienceTotalMessage(42));
     m_Processing->send(framework::messages::ShowHintMessage(3, "Press F to fly over to the next island"));
     m_Worker->invokeAndWait([this] { m_Frames = 0; });
+    showLabels(true);
+  }
+  // The experience, speed and tutorial labels shown or hidden, leaving the
+  // item bar and the status panel (the display's other two parts).
+  void showLabels(bool shown) {
+    m_Worker->invokeAndWait([this, shown] {
+      CEGUI::Window* root = m_Gui->getWindow(grelk::gui::kInventoryWindow)->getRootWindow();
+      for (std::size_t i = 0; i < root->getChildCount(); ++i) {
+        CEGUI::Window* child = root->getChildAtIdx(i);
+        const bool barOrPanel =
+            child->getType() == grelk::gui::InventoryReceiver::WidgetTypeName || child->getType() == "DefaultWindow";
+        if (!barOrPanel) child->setVisible(shown);
+      }
+    });
   }
   // A "Take all" of 100 items: one inventory notice per item, sent where the
   // explore window's button runs (the render thread), then the frame.
@@ -144,14 +160,24 @@ class GuiScene {
 
 GuiScene* scene = nullptr;
 
-void frames(benchmark::State& state, bool hud) {
+enum class Shown { kNothing, kBarAndPanel, kWholeDisplay };
+
+void frames(benchmark::State& state, Shown shown) {
   if (!scene || !scene->ready()) {
     state.SkipWithError("no OpenGL window or widget toolkit: run under xvfb-run");
     return;
   }
-  if (hud) scene->showHud();
-  else scene->hideEverything();
+  if (shown == Shown::kNothing) {
+    scene->hideEverything();
+  } else {
+    scene->showHud();
+  }
   for (int i = 0; i < 30; ++i) scene->frame();  // settled: textures made, geometry cached
+  if (shown == Shown::kBarAndPanel) {
+    // Hidden once the tutorial text has come through the message queue.
+    scene->showLabels(false);
+    for (int i = 0; i < 10; ++i) scene->frame();
+  }
   // One iteration is one frame: the real time per iteration is the frame time.
   for (auto _ : state) scene->frame();
 }
@@ -173,10 +199,12 @@ void BM_FrameAfterTakeAll(benchmark::State& state) {
       static_cast<double>(scene->reader->reads.load() - before) / static_cast<double>(state.iterations());
 }
 
-void BM_FrameWithoutHud(benchmark::State& state) { frames(state, false); }
-void BM_FrameWithHud(benchmark::State& state) { frames(state, true); }
+void BM_FrameWithoutHud(benchmark::State& state) { frames(state, Shown::kNothing); }
+void BM_FrameWithBarAndPanel(benchmark::State& state) { frames(state, Shown::kBarAndPanel); }
+void BM_FrameWithHud(benchmark::State& state) { frames(state, Shown::kWholeDisplay); }
 
 BENCHMARK(BM_FrameWithoutHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameWithBarAndPanel)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameAfterTakeAll)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameWithoutHud)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
