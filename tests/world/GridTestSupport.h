@@ -238,6 +238,19 @@ class GridFixture : public ::testing::Test {
     for (const auto& index : indices) helper->loadChunkFirst(index);
     finishLoading();
   }
+  // The same, then until the entities of each have come back from the
+  // processing (its answer may still be queued behind a frame): a chunk
+  // dropped before that keeps its entity file as it was, so a test of what
+  // a drop saves or takes out starts here.
+  void loadChunksWithTheirEntities(const std::vector<ChunkIndex>& indices) {
+    loadChunks(indices);
+    for (const auto& index : indices) {
+      const auto chunk = chunkAt(index);
+      ASSERT_TRUE(chunk);
+      ASSERT_TRUE(testsupport::waitFor([&] { return !chunk->isEntityReturnPending(); }))
+          << "a chunk's entities never came back";
+    }
+  }
 
   std::shared_ptr<TestChunk> chunkAt(const ChunkIndex& index) {
     return std::dynamic_pointer_cast<TestChunk>(helper->getChunk(index));

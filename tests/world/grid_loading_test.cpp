@@ -326,7 +326,7 @@ TEST_F(LoadingTest, IslandAtPositionListsTheIslandsOfLoadedChunksOnly) {
 
 TEST_F(LoadingTest, UnloadSavesAndTakesOutTheEntitiesStandingInTheChunk) {
   initGrid();
-  loadChunks({kHome});
+  loadChunksWithTheirEntities({kHome});
   const Vector4d inside = centreOf(kHome);
   auto plain = std::make_shared<framework::Entity>(inside, processing);
   plain->setSceneType(7);
@@ -361,11 +361,8 @@ TEST_F(LoadingTest, UnloadSavesAndTakesOutTheEntitiesStandingInTheChunk) {
 TEST_F(LoadingTest, TheDefaultRecordsWriteTheChunksEntityFile) {
   grid->setEntityRecords(grelk::chunkEntityRecordFiles());
   initGrid();
-  loadChunks({kHome});
-  // A chunk dropped before its entities came back keeps its file as it was
-  // (here: none), so the drop waits for that answer.
+  loadChunksWithTheirEntities({kHome});
   const auto home = chunkAt(kHome);
-  ASSERT_TRUE(testsupport::waitFor([&] { return home && !home->isEntityReturnPending(); }));
   auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
   stone->setSceneType(300);
   processing->addEntityWithCallback(stone, framework::Processing::AddedCallback(), true);
@@ -403,7 +400,7 @@ TEST_F(LoadingTest, RecordsNoMakerHandlesStayInTheChunksEntityFile) {
     const framework::data::DataMap original(path);
 
     worldtest::LogCapture log;
-    loadChunks({kHome});
+    loadChunksWithTheirEntities({kHome});
     ASSERT_EQ(path, chunkAt(kHome)->getEntityFilePath());
     EXPECT_EQ(2u, log.count("[warn ] Skipping entity")) << "each record said";
     std::size_t standing = 0;
@@ -436,7 +433,7 @@ TEST_F(LoadingTest, RecordsNoMakerHandlesStayInTheChunksEntityFile) {
 
 TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile) {
   initGrid();
-  loadChunks({kHome});
+  loadChunksWithTheirEntities({kHome});
   helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
   const auto chunk = chunkAt(kHome);
   // Dig so that the terrain has something to save.
