@@ -103,13 +103,10 @@ class GuiScene {
   // item bar and the status panel (the display's other two parts).
   void showLabels(bool shown) {
     m_Worker->invokeAndWait([this, shown] {
-      CEGUI::Window* root = m_Gui->getWindow(grelk::gui::kInventoryWindow)->getRootWindow();
-      for (std::size_t i = 0; i < root->getChildCount(); ++i) {
-        CEGUI::Window* child = root->getChildAtIdx(i);
-        const bool barOrPanel =
-            child->getType() == grelk::gui::InventoryReceiver::WidgetTypeName || child->getType() == "DefaultWindow";
-        if (!barOrPanel) child->setVisible(shown);
-      }
+      const auto window = std::dynamic_pointer_cast<grelk::gui::InventoryWindow>(
+          m_Gui->getWindow(grelk::gui::kInventoryWindow));
+      for (CEGUI::Window* label : {window->getExperienceLabel(), window->getSpeedLabel(), window->getHelpTextLabel()})
+        if (label) label->setVisible(shown);
     });
   }
   // A "Take all" of 100 items: one inventory notice per item, sent where the

@@ -18,7 +18,6 @@
 #include "game/world/ChunkJobs.h"
 #include "game/saving/EntityRecord.h"
 #include "game/world/GridEntityRecords.h"
-#include "tests/support/WaitFor.h"
 #include "tests/world/GridTestSupport.h"
 #include "tests/world/LogCapture.h"
 #include "tests/world/RecordTestSupport.h"
@@ -410,11 +409,7 @@ TEST_F(LoadingTest, RecordsNoMakerHandlesStayInTheChunksEntityFile) {
       processing->addEntityWithCallback(stone, framework::Processing::AddedCallback(), true);
       // An add that meets a running frame is queued to its end: the stone
       // must stand in the world before the chunks are written.
-      ASSERT_TRUE(testsupport::waitFor([&] {
-        for (const auto& entity : processing->getEntityList())
-          if (entity == stone) return true;
-        return false;
-      })) << "the stone never stood in the world";
+      ASSERT_TRUE(testsupport::waitFor([&] { return inProcessing(stone); })) << "the stone never stood in the world";
       standing = 1;
     }
     ASSERT_TRUE(grid->dropAllChunks());
