@@ -24,6 +24,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ProcessingFixture.h"
+#include "tests/support/WaitFor.h"
 
 namespace components_test {
 
@@ -166,10 +167,21 @@ class ComponentFixture : public ::testing::Test {
   std::shared_ptr<framework::Entity> makeEntity(const Vector4d& position = Vector4d()) {
     return std::make_shared<framework::Entity>(position, processing);
   }
-  // Adds the entity and brings it up (init, start) in one frame.
+  // Adds the entity and runs one frame, which brings it up (init, start)
+  // unless it waits for something of its own, such as a model node the
+  // render thread builds.
   void addEntity(const std::shared_ptr<framework::Entity>& entity) {
     processing->addEntity(entity);
     frame();
+  }
+  // Adds the entity and runs frames until it has started: its handlers are
+  // connected then, so a message sent to it from here on is not lost.
+  void addEntityAndWaitUntilStarted(const std::shared_ptr<framework::Entity>& entity) {
+    processing->addEntity(entity);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      frame();
+      return entity->getStage() == framework::LifecycleHooks::Started;
+    })) << "the entity never started";
   }
   bool listed(const std::shared_ptr<framework::Entity>& entity) {
     for (const auto& e : processing->getEntityList())

@@ -112,11 +112,18 @@ TEST_F(PlayerTool, TheMouseButtonsBecomeActionsOfTheHeldToolOrOnTheAimedEntity) 
 
 TEST_F(PlayerTool, AClickWithTheDrillReachesTheToolWhichDestroysWhatItAimsAt) {
   held = grelk::createDrillTool(Vector4d(13.0, 0.0, 1.0, 0.0));
-  addEntity(held);
+  // The drill starts once the render thread has built its model, which on
+  // a busy machine may be after the first frame; a click before that finds
+  // no handler on the drill and is lost.
+  addEntityAndWaitUntilStarted(held);
   player->sendMessage(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
   ASSERT_EQ(held, tools->getTool());
   const auto refinery = target(grelk::OIL_REFINERY);
-  addEntity(refinery);
+  addEntityAndWaitUntilStarted(refinery);
+  ASSERT_TRUE(listed(refinery));
+  // Each frame casts the player's view ray; the physics' answer (a miss
+  // here) would replace the aim set below if it came after it.
+  drainWorld();
   aimAt(refinery, Vector4d(13.0, -1.5, 3.0, 0.0));
 
   player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
