@@ -21,6 +21,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/data/DataMap.h"
+#include "tests/support/EntityStart.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ProcessingFixture.h"
@@ -177,11 +178,8 @@ class ComponentFixture : public ::testing::Test {
   // Adds the entity and runs frames until it has started: its handlers are
   // connected then, so a message sent to it from here on is not lost.
   void addEntityAndWaitUntilStarted(const std::shared_ptr<framework::Entity>& entity) {
-    processing->addEntity(entity);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-      frame();
-      return entity->getStage() == framework::LifecycleHooks::Started;
-    })) << "the entity never started";
+    ASSERT_TRUE(testsupport::addEntityAndWaitUntilStarted(*processing, entity, [this] { frame(); }))
+        << "the entity never started";
   }
   bool listed(const std::shared_ptr<framework::Entity>& entity) {
     for (const auto& e : processing->getEntityList())

@@ -9,7 +9,7 @@
 
 #include "components/BodyTestSupport.h"
 #include "graphics/NullDriverGraphics.h"
-#include "tests/support/WaitFor.h"
+#include "tests/support/EntityStart.h"
 
 namespace tarvok_test {
 
@@ -29,12 +29,10 @@ class NullDriverBodyFixture : public components_test::BodyFixture {
   // Adds the entity and runs frames until it has started (a model node is
   // built on the render worker first).
   void bringUp(const std::shared_ptr<framework::Entity>& entity) {
-    processing->addEntity(entity);
     entities.push_back(entity);
-    EXPECT_TRUE(testsupport::waitFor([&] {
+    EXPECT_TRUE(testsupport::addEntityAndWaitUntilStarted(*processing, entity, [this] {
       frame();
       drainWorld();
-      return entity->getStage() == 2;
     })) << "the entity never started";
   }
 

@@ -16,6 +16,7 @@
 #include "game/player/PlayerAimSources.h"
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
+#include "tests/support/EntityStart.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/NullDriverScene.h"
 #include "tests/world/GridTestSupport.h"
@@ -67,11 +68,8 @@ class DrillOnGrid : public worldtest::GridFixture, protected testsupport::NullDr
   }
 
   void bringUp(const std::shared_ptr<framework::Entity>& entity) {
-    processing->addEntity(entity);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-      processing->requestFrame();
-      return entity->getStage() == framework::LifecycleHooks::Started;
-    }));
+    ASSERT_TRUE(testsupport::addEntityAndWaitUntilStarted(*processing, entity, [this] { processing->requestFrame(); }))
+        << "the entity never started";
   }
   // The loaded chunks around the hit point, a player aiming at it, and a
   // drill that has rested for its 100 ms.
