@@ -31,6 +31,7 @@
 #include "game/gui/HudReader.h"
 #include "game/gui/TextTable.h"
 #include "gui/NullToolkit.h"
+#include "support/EntityStart.h"
 #include "support/ProcessingFixture.h"
 #include "support/RunFolder.h"
 #include "support/WaitFor.h"
@@ -152,11 +153,8 @@ class GuiFixture : public ::testing::Test {
   // The entity enters the Processing and is brought up (started) by its
   // entity frames.
   void addStarted(const std::shared_ptr<framework::Entity>& entity) {
-    processing->addEntity(entity);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-      processing->requestFrame();
-      return entity->getStage() == 2;
-    }));
+    ASSERT_TRUE(testsupport::addEntityAndWaitUntilStarted(*processing, entity, [this] { processing->requestFrame(); }))
+        << "the entity never started";
   }
   void command(std::int32_t command, std::int32_t window) {
     processing->send(grelk::gui::GuiMessage(command, window));

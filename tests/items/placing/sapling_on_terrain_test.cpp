@@ -15,6 +15,7 @@
 #include "game/items/plants/FoodSource.h"
 #include "game/items/plants/PlantCreators.h"
 #include "game/items/plants/PlantingAim.h"
+#include "tests/support/EntityStart.h"
 #include "tests/world/GridTestSupport.h"
 
 namespace sapling_on_terrain_test {
@@ -60,11 +61,8 @@ TEST_F(SaplingOnTerrain, IsPlantedOnTheGroundBelowItOnTheProcessingWorker) {
   auto sapling = std::dynamic_pointer_cast<grelk::FoodSource>(
       grelk::InventoryFactory::createRegisteredItemEntity(grelk::ITEM_PALM_SAPLING, 0.5, above));
   ASSERT_NE(sapling, nullptr);
-  processing->addEntity(sapling);
-  ASSERT_TRUE(testsupport::waitFor([&] {
-    processing->requestFrame();
-    return sapling->getStage() == framework::LifecycleHooks::Started;
-  }));
+  ASSERT_TRUE(testsupport::addEntityAndWaitUntilStarted(*processing, sapling, [&] { processing->requestFrame(); }))
+      << "the sapling never started";
 
   std::atomic<int> placedOnWorker{0}, placedElsewhere{0};
   std::atomic<double> placedHeight{-1.0};
