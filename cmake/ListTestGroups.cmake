@@ -1,5 +1,6 @@
-# cmake -D PROGRAM=... -D OUTPUT=... -D GROUP_SIZE=... -D RUNNER=... -D LABEL=...
-#       -D WORKING_DIRECTORY=... -D ENVIRONMENT=... [-D RESOURCE_LOCK=...] -P ListTestGroups.cmake
+# cmake -D PROGRAM=... -D OUTPUT=... -D GROUP_SIZE=... -D CASE_TIMEOUT=... -D RUNNER=...
+#       -D LABEL=... -D WORKING_DIRECTORY=... -D ENVIRONMENT=... [-D RESOURCE_LOCK=...]
+#       -P ListTestGroups.cmake
 #
 # Lists a GoogleTest program's cases and writes the CTest file that runs them
 # in groups (see TestGroups.cmake). Its first line, "# cases: N", is what
@@ -38,7 +39,10 @@ macro(write_group)
       set(filter "${group}")
     endif()
     string(APPEND body "add_test([==[${name}]==] \"${RUNNER}\" ${in_group} \"${PROGRAM}\" [==[${filter}]==])\n")
+    # A group may take as long as its cases could each take alone.
+    math(EXPR timeout "${CASE_TIMEOUT} * ${in_group}")
     string(APPEND body "set_tests_properties([==[${name}]==] PROPERTIES"
+      " TIMEOUT ${timeout}"
       " WORKING_DIRECTORY \"${WORKING_DIRECTORY}\""
       " LABELS \"${LABEL}\" ENVIRONMENT \"${ENVIRONMENT}\"")
     if(RESOURCE_LOCK)

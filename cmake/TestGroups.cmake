@@ -14,6 +14,9 @@
 # tests/support/run-test-group, which fails a group that exits cleanly without
 # having run every one of its cases.
 set(TARVOK_TEST_GROUP_SIZE 8 CACHE STRING "Most test cases CTest runs in one process")
+# A group's time limit is this many seconds for each of its cases: the bound
+# one case had when each ran alone.
+set(TARVOK_TEST_CASE_TIMEOUT 300 CACHE STRING "Seconds a group of test cases may take, per case")
 set(TARVOK_LIST_TEST_GROUPS ${CMAKE_CURRENT_LIST_DIR}/ListTestGroups.cmake)
 set(TARVOK_RUN_TEST_GROUP ${PROJECT_SOURCE_DIR}/tests/support/run-test-group)
 
@@ -28,6 +31,7 @@ function(tarvok_add_test_groups target)
       -D PROGRAM=$<TARGET_FILE:${target}>
       -D OUTPUT=${groups_file}
       -D GROUP_SIZE=${G_GROUP_SIZE}
+      -D CASE_TIMEOUT=${TARVOK_TEST_CASE_TIMEOUT}
       -D RUNNER=${TARVOK_RUN_TEST_GROUP}
       -D LABEL=${G_LABEL}
       -D WORKING_DIRECTORY=${G_WORKING_DIRECTORY}
