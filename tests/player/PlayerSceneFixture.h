@@ -12,7 +12,7 @@
 #include "framework/Gamestate.h"
 #include "framework/Worker.h"
 #include "tests/graphics/SceneFixture.h"
-#include "tests/support/WaitFor.h"
+#include "tests/support/EntityStart.h"
 
 namespace tarvok_test {
 
@@ -58,12 +58,9 @@ class PlayerSceneFixture : public GameSceneFixture {
   // Adds the entity to the world and waits until it has started with every
   // component it made while coming up.
   void addAndStart(const std::shared_ptr<framework::Entity>& entity, std::size_t components) {
-    processing->addEntity(entity);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-      processing->requestFrame();
-      return entity->getStage() == framework::LifecycleHooks::Started &&
-             entity->getComponents().size() == components;
-    }));
+    ASSERT_TRUE(testsupport::addEntityAndWaitUntilStarted(
+        *processing, entity, [&] { processing->requestFrame(); },
+        [&] { return entity->getComponents().size() == components; }));
     // No frame of the wait is left queued behind it.
     ASSERT_TRUE(processing->getWorker()->invokeAndWait([] {}));
   }

@@ -13,16 +13,19 @@
 
 namespace testsupport {
 
-// Adds the entity and runs frames until it has started. runFrame is one
-// frame as the fixture runs it, with whatever must follow it (a drain of
-// the workers the entity waits for). False when it never started.
+// Adds the entity and runs frames until it has started and, when given,
+// `alsoReady` holds (a part that joins the entity in a frame after its
+// start, say). runFrame is one frame as the fixture runs it, with whatever
+// must follow it (a drain of the workers the entity waits for). False when
+// it never got there.
 inline bool addEntityAndWaitUntilStarted(framework::Processing& processing,
                                          const std::shared_ptr<framework::Entity>& entity,
-                                         const std::function<void()>& runFrame) {
+                                         const std::function<void()>& runFrame,
+                                         const std::function<bool()>& alsoReady = {}) {
   processing.addEntity(entity);
   return waitFor([&] {
     runFrame();
-    return entity->getStage() == framework::LifecycleHooks::Started;
+    return entity->getStage() == framework::LifecycleHooks::Started && (!alsoReady || alsoReady());
   });
 }
 

@@ -14,9 +14,9 @@
 #include "game/graphics/NodeFactory.h"
 #include "game/items/objects/StaticObject.h"
 #include "tests/graphics/SceneFixture.h"
+#include "tests/support/EntityStart.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunFolder.h"
-#include "tests/support/WaitFor.h"
 
 namespace static_object_test {
 
@@ -32,11 +32,8 @@ class StaticObjects : public tarvok_test::GameSceneFixture {
     auto object = std::make_shared<StaticObject>(kAt, Vector4d(1.0, 1.0, 1.0, 0.0),
                                                  std::make_shared<framework::Model>(mesh), processing);
     object->setSceneType(sceneType);
-    processing->addEntity(object);
-    EXPECT_TRUE(testsupport::waitFor([&] {
-      processing->requestFrame();
-      return object->getStage() == framework::LifecycleHooks::Started && bodyOf(*object) != nullptr;
-    }));
+    EXPECT_TRUE(testsupport::addEntityAndWaitUntilStarted(
+        *processing, object, [&] { processing->requestFrame(); }, [&] { return bodyOf(*object) != nullptr; }));
     return object;
   }
   static btRigidBody* bodyOf(const framework::Entity& entity) {

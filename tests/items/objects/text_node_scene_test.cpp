@@ -8,6 +8,7 @@
 #include "game/graphics/NodeFactory.h"
 #include "game/items/objects/TextNode.h"
 #include "tests/graphics/SceneFixture.h"
+#include "tests/support/EntityStart.h"
 #include "tests/support/WaitFor.h"
 
 namespace text_node_scene_test {
@@ -26,14 +27,14 @@ class TextNodeInScene : public tarvok_test::GameSceneFixture {
 TEST_F(TextNodeInScene, ANewValueReplacesTheNodeShowingTheOldOne) {
   auto text = std::make_shared<grelk::TextNode>(Vector4d(1, 2, 3, 0), processing);
   text->setValue(7);
-  processing->addEntity(text);
   // Started, and its node has joined it (a component added once the entity
   // is up joins its list at a later frame).
-  ASSERT_TRUE(testsupport::waitFor([&] {
-    processing->requestFrame();
-    const grelk::NodePtr node = text->getTextNode();
-    return text->getStage() == framework::LifecycleHooks::Started && node && holds(*text, node);
-  }));
+  ASSERT_TRUE(testsupport::addEntityAndWaitUntilStarted(
+      *processing, text, [&] { processing->requestFrame(); },
+      [&] {
+        const grelk::NodePtr node = text->getTextNode();
+        return node && holds(*text, node);
+      }));
   const grelk::NodePtr seven = text->getTextNode();
   ASSERT_NE(seven, nullptr);
   EXPECT_EQ(text->getValue(), 7);
