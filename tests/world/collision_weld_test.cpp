@@ -212,4 +212,38 @@ TEST(CollisionMeshWelder, AChunksCollisionMeshIsBulletsOwn) {
   EXPECT_TRUE(imageOf(welded) == expected) << describe(imageOf(welded));
 }
 
+// The render mesh welds corners up to 1e-9 apart, but the collision mesh
+// keeps every position whose floats differ (Bullet compares floats). A
+// corner welded to a render vertex from a slightly different position must
+// still get its own collision vertex; one at the render vertex's very
+// position (+0 and -0 alike) shares it.
+TEST(CollisionMeshWelder, CornersWeldedFromNearbyPositionsKeepTheirOwnFloats) {
+  // Halfway between the floats 1 and 1 + 2^-23: just below rounds to 1,
+  // just above to the next float, and both are within the weld distance.
+  const double half = 1.0 + std::ldexp(1.0, -24);
+  const double below = half - 2e-10, above = half + 3e-10;
+  ASSERT_NE(static_cast<float>(below), static_cast<float>(above));
+  // One plane, one winding: the render mesh welds by position alone.
+  const Vector4d o(0, 0, 0, 0), x(1, 0, 0, 0), far(2, 1, 0, 0);
+  const Vector4d lowCorner(below, 1, 0, 0), highCorner(above, 1, 0, 0);
+  const Vector4d minusZero(-0.0, 0, 0, 0);
+  const std::vector<std::vector<Vector4d>> triangles = {
+      {o, x, lowCorner},   {x, highCorner, o}, {lowCorner, o, x},  {highCorner, x, far},
+      {minusZero, x, far}, {o, x, far},        {highCorner, o, x}, {lowCorner, highCorner, far}};
+  grelk::Meshbuilder builder;
+  for (const auto& t : triangles) builder.addTriangle(0, t[0], t[1], t[2]);
+  ASSERT_EQ(builder.getBuilders().at(0).getMesh().getVertexCount(), 4) << "the render mesh should weld";
+
+  btTriangleMesh welded(true, true), bullet(true, true);
+  builder.addToTriangleMesh(&welded);
+  for (const auto& t : triangles) {
+    btVector3 v[3];
+    for (int k = 0; k < 3; ++k) v[k] = btVector3(btScalar(t[k].x), btScalar(t[k].y), btScalar(t[k].z));
+    bullet.addTriangle(v[0], v[1], v[2], true);
+  }
+  const MeshImage expected = imageOf(bullet);
+  ASSERT_EQ(expected.vertexBits.size() / 3, 5u) << describe(expected);
+  EXPECT_TRUE(imageOf(welded) == expected) << describe(imageOf(welded));
+}
+
 }  // namespace
