@@ -1,15 +1,14 @@
 #include "framework/rendering/BackBufferCapture.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <vector>
+
+#include "framework/rendering/GlEntryPoint.h"
 
 namespace framework::irrlicht {
 namespace {
 
-// The few GL entry points needed, looked up in the GL library the engine has
-// already loaded, so that the program needs no link to it of its own.
+// The few GL entry points needed.
 using ReadBufferFn = void (*)(unsigned mode);
 using PixelStoreiFn = void (*)(unsigned name, int value);
 using ReadPixelsFn = void (*)(int x, int y, int width, int height, unsigned format, unsigned type, void* data);
@@ -19,18 +18,13 @@ constexpr unsigned kGlPackAlignment = 0x0D05;
 constexpr unsigned kGlBgra = 0x80E1;
 constexpr unsigned kGlUnsignedByte = 0x1401;
 
-template <class Fn>
-Fn lookUp(const char* name) {
-  return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
-}
-
 }  // namespace
 
 irr::video::IImage* captureBackBuffer(irr::video::IVideoDriver* driver) {
   if (!driver || driver->getDriverType() != irr::video::EDT_OPENGL) return nullptr;
-  static const auto readBuffer = lookUp<ReadBufferFn>("glReadBuffer");
-  static const auto pixelStore = lookUp<PixelStoreiFn>("glPixelStorei");
-  static const auto readPixels = lookUp<ReadPixelsFn>("glReadPixels");
+  static const auto readBuffer = lookUpGlEntryPoint<ReadBufferFn>("glReadBuffer");
+  static const auto pixelStore = lookUpGlEntryPoint<PixelStoreiFn>("glPixelStorei");
+  static const auto readPixels = lookUpGlEntryPoint<ReadPixelsFn>("glReadPixels");
   if (!readBuffer || !pixelStore || !readPixels) return nullptr;
 
   const irr::core::dimension2du size = driver->getScreenSize();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/rendering/EffectShaders.h"
+#include "framework/rendering/TargetClear.h"
 
 namespace framework::irrlicht {
 
@@ -323,8 +324,8 @@ void EffectHandler::update(video::ITexture*) {
   // whoever reads it.
   const bool lightBufferWhite = m_ShadowNodes.empty() || m_ShadowLights.empty();
   if (lightBufferWhite && !(m_GlowEnabled && !m_GlowNodes.empty() && m_GlowRTT)) {
-    m_Driver->setRenderTarget(m_ScreenQuad.rt[0], true, true, video::SColor(0xffffffff));
-    m_Driver->setRenderTarget(nullptr, true, true, m_ClearColour);
+    setClearedRenderTarget(m_Driver, m_ScreenQuad.rt[0], video::SColor(0xffffffff));
+    setClearedRenderTarget(m_Driver, nullptr, m_ClearColour);
     m_Smgr->drawAll();
     // What is drawn after the effects (debug lines, say) met an empty depth
     // buffer on the screen before; it still does.
@@ -334,7 +335,7 @@ void EffectHandler::update(video::ITexture*) {
   }
 
   if (!m_ShadowNodes.empty() && !m_ShadowLights.empty()) {
-    m_Driver->setRenderTarget(m_ScreenQuad.rt[0], true, true, m_AmbientColour);
+    setClearedRenderTarget(m_Driver, m_ScreenQuad.rt[0], m_AmbientColour);
     camera->OnAnimate(time);
     camera->render();
     const core::matrix4 cameraView = m_Driver->getTransform(video::ETS_VIEW);
@@ -347,7 +348,7 @@ void EffectHandler::update(video::ITexture*) {
       m_Driver->setTransform(video::ETS_PROJECTION, light.projectionMatrix);
 
       video::ITexture* shadowMap = getShadowMapTexture(light.mapRes);
-      m_Driver->setRenderTarget(shadowMap, true, true, video::SColor(0xffffffff));
+      setClearedRenderTarget(m_Driver, shadowMap, video::SColor(0xffffffff));
       for (u32 i = 0; i < m_ShadowNodes.size(); ++i) {
         const SShadowNode& entry = m_ShadowNodes[i];
         if (entry.shadowMode == ReceiveOnly || entry.shadowMode == Exclude) continue;
@@ -356,7 +357,7 @@ void EffectHandler::update(video::ITexture*) {
         });
       }
 
-      m_Driver->setRenderTarget(m_ScreenQuad.rt[1], true, true, video::SColor(0xffffffff));
+      setClearedRenderTarget(m_Driver, m_ScreenQuad.rt[1], video::SColor(0xffffffff));
       m_Driver->setTransform(video::ETS_VIEW, cameraView);
       m_Driver->setTransform(video::ETS_PROJECTION, cameraProjection);
 
@@ -399,36 +400,36 @@ void EffectHandler::update(video::ITexture*) {
       });
     }
   } else {
-    m_Driver->setRenderTarget(m_ScreenQuad.rt[0], true, true, video::SColor(0xffffffff));
+    setClearedRenderTarget(m_Driver, m_ScreenQuad.rt[0], video::SColor(0xffffffff));
   }
 
   const bool glow = m_GlowEnabled && !m_GlowNodes.empty() && m_GlowRTT;
   if (glow) {
-    m_Driver->setRenderTarget(m_GlowRTT, true, true, video::SColor(0xff000000));
+    setClearedRenderTarget(m_Driver, m_GlowRTT, video::SColor(0xff000000));
     for (u32 i = 0; i < m_GlowNodes.size(); ++i) m_GlowNodes[i]->render();
     m_Driver->setRenderTarget(nullptr, false, false);
   }
 
-  m_Driver->setRenderTarget(m_ScreenQuad.rt[1], true, true, m_ClearColour);
+  setClearedRenderTarget(m_Driver, m_ScreenQuad.rt[1], m_ClearColour);
   m_Smgr->drawAll();
 
   video::ITexture* source = m_ScreenQuad.rt[1];
   if (glow) {
-    m_Driver->setRenderTarget(m_GlowBlurRTT, true, true, video::SColor(0xff000000));
+    setClearedRenderTarget(m_Driver, m_GlowBlurRTT, video::SColor(0xff000000));
     m_GlowQuad.getMaterial().setTexture(0, m_GlowRTT);
     m_GlowQuad.getMaterial().MaterialType = static_cast<video::E_MATERIAL_TYPE>(m_Glow);
     m_GlowQuad.render(m_Driver);
 
-    m_Driver->setRenderTarget(m_ScreenRTT, true, true, video::SColor(0xffffffff));
+    setClearedRenderTarget(m_Driver, m_ScreenRTT, video::SColor(0xffffffff));
     m_ScreenQuad.getMaterial().setTexture(0, m_ScreenQuad.rt[1]);
     m_ScreenQuad.getMaterial().setTexture(1, m_GlowBlurRTT);
     m_ScreenQuad.getMaterial().MaterialType = static_cast<video::E_MATERIAL_TYPE>(m_GlowCombine);
     m_ScreenQuad.render(m_Driver);
 
-    m_Driver->setRenderTarget(nullptr, true, true, video::SColor(0));
+    setClearedRenderTarget(m_Driver, nullptr, video::SColor(0));
     source = m_ScreenRTT;
   } else {
-    m_Driver->setRenderTarget(nullptr, true, true, video::SColor(0));
+    setClearedRenderTarget(m_Driver, nullptr, video::SColor(0));
   }
 
   m_ScreenQuad.getMaterial().setTexture(0, source);

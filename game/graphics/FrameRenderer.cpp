@@ -8,6 +8,7 @@
 #include "framework/NodeComponent.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
+#include "framework/rendering/TargetClear.h"
 #include "game/graphics/NodeFactory.h"
 
 namespace grelk {
@@ -131,7 +132,7 @@ void FrameRenderer::rebuildAlternateView(const std::shared_ptr<framework::Entity
 
 void FrameRenderer::renderAlternateView(video::SColor clear, const std::shared_ptr<framework::Entity>& player) {
   if (!m_AlternateTexture || !player) return;
-  m_Driver->setRenderTarget(m_AlternateTexture, true, true, clear);
+  framework::irrlicht::setClearedRenderTarget(m_Driver, m_AlternateTexture, clear);
   const Vector p = player->getPosition();
   const Vector d = player->getDirection();
   m_AlternateCamera->setPosition(toEngine(p - d * 200.0 + Vector(0, 120, 0, 0)));
@@ -142,7 +143,7 @@ void FrameRenderer::renderAlternateView(video::SColor clear, const std::shared_p
   m_SceneManager->setActiveCamera(m_AlternateCamera);
   m_SceneManager->drawAll();
   if (showMarker) marker->getSceneNode()->setVisible(false);
-  m_Driver->setRenderTarget(nullptr, true, true, clear);
+  framework::irrlicht::setClearedRenderTarget(m_Driver, nullptr, clear);
   if (m_MainCamera) m_SceneManager->setActiveCamera(m_MainCamera);
 }
 

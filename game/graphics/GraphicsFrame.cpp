@@ -12,6 +12,7 @@
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/rendering/TargetClear.h"
 #include "game/graphics/DebugOverlay.h"
 #include "game/graphics/FrameRenderer.h"
 #include "game/graphics/Graphics.h"
@@ -83,6 +84,7 @@ void Graphics::render() {
   // colour as the back buffer.
   const video::SColor clear(getClearColour());
   driver->beginScene(true, true, clear);
+  framework::irrlicht::clearStencil(driver);
 
   const std::shared_ptr<framework::Entity> player = m_Environment ? m_Environment->getPlayer() : nullptr;
   m_Renderer->drawScene(clear, player);
