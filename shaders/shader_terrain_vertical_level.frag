@@ -1,6 +1,8 @@
 #version 120
 // As shader_terrain, with a soft band of texture 3 in the upper half of
 // levelBottom .. levelTop (world height): an oil or water line in the rock.
+// TOP_IS_SIDE, BASE_IS_TOP as there; LEVEL_IS_SIDE when texture 3 is
+// texture 2.
 uniform sampler2D myTexture0;
 uniform sampler2D myTexture1;
 uniform sampler2D myTexture2;
@@ -39,13 +41,29 @@ void main()
     vec3 weights = abs(normalize(worldNormal));
     weights /= (weights.x + weights.y + weights.z);
     vec3 position = worldPosition * 0.25;
-    vec4 side = triplanar(myTexture2, position, weights);
+    vec4 sideFromAbove = texture2D(myTexture2, position.xz);
+    vec4 side = texture2D(myTexture2, position.zy) * weights.x + sideFromAbove * weights.y +
+                texture2D(myTexture2, position.xy) * weights.z;
+#ifdef TOP_IS_SIDE
+    vec4 top = sideFromAbove;
+#else
     vec4 top = texture2D(myTexture1, position.xz);
+#endif
+#ifdef LEVEL_IS_SIDE
+    vec4 level = side;
+#else
+    vec4 level = triplanar(myTexture3, position, weights);
+#endif
+#ifdef BASE_IS_TOP
+    vec4 base = top;
+#else
+    vec4 base = texture2D(myTexture0, position.xz);
+#endif
     float inRange = step(bottomRange, worldPosition.y) * step(worldPosition.y, topRange);
     float upness = smoothstep(0.55, 0.8, normalize(worldNormal).y) * inRange;
     vec4 colour = mix(side, top, upness);
-    colour = mix(colour, triplanar(myTexture3, position, weights), levelLine(worldPosition.y) * 0.8);
-    colour = mix(colour, texture2D(myTexture0, position.xz), 0.1);
+    colour = mix(colour, level, levelLine(worldPosition.y) * 0.8);
+    colour = mix(colour, base, 0.1);
     float shade = 0.5 + 0.5 * diffuse;
     if (ambientLightEnabled < 0.5)
         shade = 1.0;

@@ -11,6 +11,8 @@
 // factory fills it on the render thread.
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/MovementMessages.h"
@@ -80,7 +82,10 @@ class IrrNode : public framework::component::NodeComponent {
 
   // Steps of setMaterial, render thread only.
   void fillMaterialLayers(const std::shared_ptr<framework::Material>& material, irr::video::SMaterial& engine);
-  void applyShaderMaterial(const std::shared_ptr<framework::Material>& material);
+  // `sharedLayers`: the engine material's shared texture layers
+  // (sharedTextureLayers), for the terrain programs.
+  void applyShaderMaterial(const std::shared_ptr<framework::Material>& material,
+                           const std::vector<std::string>& sharedLayers = {});
   // The whole of setMaterial, render thread only.
   void applyMaterialNow(const std::shared_ptr<framework::Material>& material, int materialIndex);
 

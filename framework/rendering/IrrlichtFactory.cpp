@@ -142,10 +142,11 @@ std::int32_t IrrlichtFactory::getScaledTerrainShaderMaterial(const std::uint32_t
 
 std::int32_t IrrlichtFactory::getTerrainShaderMaterial(const std::uint32_t& kind, const std::string& shaderName,
                                                        float topRange, float bottomRange, float levelTop,
-                                                       float levelBottom) {
+                                                       float levelBottom, const std::vector<std::string>& defines) {
   auto factory = m_ShaderMaterialFactory;
   return cachedShader(kind, false, [=] {
-    return factory->createTerrainShaderMaterial(shaderName, &topRange, &bottomRange, &levelTop, &levelBottom);
+    return factory->createTerrainShaderMaterial(shaderName, &topRange, &bottomRange, &levelTop, &levelBottom,
+                                                defines);
   });
 }
 

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/math/GrelkVector.h"
 #include "framework/rendering/IrrlichtInclude.h"
@@ -92,8 +93,11 @@ class IrrlichtFactory : public std::enable_shared_from_this<IrrlichtFactory> {
                                             bool recreate);
   std::int32_t getScaledTerrainShaderMaterial(const std::uint32_t& kind, const std::string& shaderName,
                                               float scale0, float scale1, float scale2, float scale3);
+  // `defines` as ShaderMaterialFactory takes them; a kind's material keeps
+  // those of its first build (a kind's textures do not change).
   std::int32_t getTerrainShaderMaterial(const std::uint32_t& kind, const std::string& shaderName, float topRange,
-                                        float bottomRange, float levelTop, float levelBottom);
+                                        float bottomRange, float levelTop, float levelBottom,
+                                        const std::vector<std::string>& defines = {});
   std::int32_t getVerticalTextureMaterial(const std::uint32_t& kind);
   // The cached material type of a kind, 0 when none is cached. No creation.
   std::int32_t findShaderMaterial(const std::uint32_t& kind) const;

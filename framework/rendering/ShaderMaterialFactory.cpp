@@ -11,6 +11,22 @@
 #include "framework/rendering/ShaderOptimiser.h"
 
 namespace framework::irrlicht {
+namespace {
+
+// GLSL wants "#version" first: the defines go right after that line.
+std::string withDefines(const std::string& source, const std::vector<std::string>& defines) {
+  std::string lines;
+  for (const std::string& define : defines) lines += "#define " + define + "\n";
+  std::size_t at = 0;
+  if (source.compare(0, 8, "#version") == 0) {
+    const std::size_t end = source.find('\n');
+    if (end == std::string::npos) return source + "\n" + lines;
+    at = end + 1;
+  }
+  return source.substr(0, at) + lines + source.substr(at);
+}
+
+}  // namespace
 
 ShaderMaterialFactory_Impl::ShaderMaterialFactory_Impl(irr::IrrlichtDevice* device,
                                                        const std::shared_ptr<framework::Processing>& processing)
@@ -21,13 +37,15 @@ irr::video::E_MATERIAL_TYPE ShaderMaterialFactory_Impl::transparentBaseFor(const
 }
 
 std::string ShaderMaterialFactory_Impl::loadShaderSource(const std::string& sourcePath,
-                                                         const std::string& optimisedPath, bool isVertex) {
+                                                         const std::string& optimisedPath, bool isVertex,
+                                                         const std::vector<std::string>& defines) {
   std::ifstream in(sourcePath, std::ios::binary);
   if (!in) {
     GRELK_WARN("Could not find shader file: " << sourcePath);
     return sourcePath;
   }
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!defines.empty()) source = withDefines(source, defines);
   const OptimisedShader optimised = optimiseShader(source, isVertex);
   if (!optimised.ok) {
     GRELK_WARN("Shader optimize error: " << optimised.log);
@@ -43,12 +61,17 @@ std::string ShaderMaterialFactory_Impl::loadShaderSource(const std::string& sour
 
 irr::s32 ShaderMaterialFactory_Impl::build(const std::string& name, const char* vertexEntry, const char* pixelEntry,
                                            irr::video::IShaderConstantSetCallBack* callback,
-                                           irr::video::E_MATERIAL_TYPE base) {
+                                           irr::video::E_MATERIAL_TYPE base,
+                                           const std::vector<std::string>& fragmentDefines) {
   irr::video::IGPUProgrammingServices* gpu = m_Driver ? m_Driver->getGPUProgrammingServices() : nullptr;
   const std::string vertexFile =
       loadShaderSource("shaders/" + name + ".vert", "shaders/" + name + "_opt.vert", true);
+  // Each set of defines has its own copy, so that no build overwrites
+  // another's.
+  std::string variant;
+  for (const std::string& define : fragmentDefines) variant += "_" + define;
   const std::string pixelFile =
-      loadShaderSource("shaders/" + name + ".frag", "shaders/" + name + "_opt.frag", false);
+      loadShaderSource("shaders/" + name + ".frag", "shaders/" + name + variant + "_opt.frag", false, fragmentDefines);
   // The engine quietly draws a missing program with the fixed pipeline; a
   // material without its program is no shader material, so none is made.
   const bool sourcesPresent = std::filesystem::exists(vertexFile) && std::filesystem::exists(pixelFile);
@@ -84,10 +107,11 @@ irr::s32 ShaderMaterialFactory_Impl::createTransparentShaderMaterial(const std::
 
 irr::s32 ShaderMaterialFactory_Impl::createTerrainShaderMaterial(const std::string& name, const float* topRange,
                                                                  const float* bottomRange, const float* levelTop,
-                                                                 const float* levelBottom) {
+                                                                 const float* levelBottom,
+                                                                 const std::vector<std::string>& defines) {
   auto* callback = new ShaderTerrainCallback(m_Device);
   callback->setRanges(*topRange, *bottomRange, *levelTop, *levelBottom);
-  return build(name, "main", "main", callback, irr::video::EMT_SOLID);
+  return build(name, "main", "main", callback, irr::video::EMT_SOLID, defines);
 }
 
 irr::s32 ShaderMaterialFactory_Impl::createScaledTerrainShaderMaterial(const std::string& name, float scale0,

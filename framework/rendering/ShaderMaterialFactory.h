@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/rendering/IrrlichtInclude.h"
 
@@ -28,21 +29,27 @@ class ShaderMaterialFactory_Impl {
 
   irr::s32 createShaderMaterial(const std::string& name);
   irr::s32 createTransparentShaderMaterial(const std::string& name);
+  // `defines`: names the fragment program is built with (as
+  // sharedTextureLayers gives them).
   irr::s32 createTerrainShaderMaterial(const std::string& name, const float* topRange, const float* bottomRange,
-                                       const float* levelTop, const float* levelBottom);
+                                       const float* levelTop, const float* levelBottom,
+                                       const std::vector<std::string>& defines = {});
   irr::s32 createScaledTerrainShaderMaterial(const std::string& name, float scale0, float scale1, float scale2,
                                              float scale3);
   irr::s32 createVerticalTextureMaterial();
 
-  // The optimiser step: answers the path the engine is to load.
-  std::string loadShaderSource(const std::string& sourcePath, const std::string& optimisedPath, bool isVertex);
+  // The optimiser step: answers the path the engine is to load. `defines`
+  // are put in as "#define NAME" lines after the "#version" line.
+  std::string loadShaderSource(const std::string& sourcePath, const std::string& optimisedPath, bool isVertex,
+                               const std::vector<std::string>& defines = {});
 
   // The base material a transparent shader of this name draws over.
   static irr::video::E_MATERIAL_TYPE transparentBaseFor(const std::string& name);
 
  private:
   irr::s32 build(const std::string& name, const char* vertexEntry, const char* pixelEntry,
-                 irr::video::IShaderConstantSetCallBack* callback, irr::video::E_MATERIAL_TYPE base);
+                 irr::video::IShaderConstantSetCallBack* callback, irr::video::E_MATERIAL_TYPE base,
+                 const std::vector<std::string>& fragmentDefines = {});
   // A failed build is asked for again on every use of its material (maybe
   // every frame): the error line is written for the first failure of a name.
   void reportBuildFailure(const std::string& name);
@@ -64,8 +71,9 @@ class ShaderMaterialFactory {
     return m_Impl->createTransparentShaderMaterial(name);
   }
   irr::s32 createTerrainShaderMaterial(const std::string& name, const float* topRange, const float* bottomRange,
-                                       const float* levelTop, const float* levelBottom) {
-    return m_Impl->createTerrainShaderMaterial(name, topRange, bottomRange, levelTop, levelBottom);
+                                       const float* levelTop, const float* levelBottom,
+                                       const std::vector<std::string>& defines = {}) {
+    return m_Impl->createTerrainShaderMaterial(name, topRange, bottomRange, levelTop, levelBottom, defines);
   }
   irr::s32 createScaledTerrainShaderMaterial(const std::string& name, float s0, float s1, float s2, float s3) {
     return m_Impl->createScaledTerrainShaderMaterial(name, s0, s1, s2, s3);
