@@ -7,8 +7,15 @@
 //   world/*_no_prepass
 //                the same without the terrain's depth pre-pass, the frame
 //                as it was drawn before that pass;
+//   world/plain/full_terrain_programs
+//                effects off, the terrain drawn by programs that read every
+//                texture layer, also those that are the same layer (the
+//                frame as drawn before the programs read a shared layer
+//                once);
 //   SamePicture  not a speed: the world's frame with the pre-pass and
-//                without, compared pixel by pixel;
+//                without, and with the terrain programs that read shared
+//                layers once and those that read every layer, compared
+//                pixel by pixel;
 //   floor        the same visible triangles (every mesh the world's frame
 //                leaves unculled, in world space) as one mesh buffer with one
 //                plain textured material, drawn in the same window; its
@@ -41,6 +48,9 @@
 #include "game/app/World.h"
 #include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
+#include "framework/rendering/Material.h"
+#include "framework/rendering/ShaderMaterialFactory.h"
+#include "game/graphics/GameAssetHandles.h"
 #include "game/graphics/DepthPrepass.h"
 #include "game/graphics/Graphics.h"
 #include "game/player/Player.h"
@@ -279,17 +289,47 @@ class FrameSession {
     measure(kWarmUpFrames);
   }
 
+  // The terrain drawn by the programs that read every texture layer (full)
+  // or by those that read a shared layer once, as the game builds them.
+  void setFullTerrainPrograms(bool full) {
+    onRenderThread([&] { switchTerrainPrograms(full); });
+    measure(kWarmUpFrames);
+  }
+
   // The world's frame drawn with the pre-pass and without, compared pixel
   // by pixel: how many differ by more than one step in a channel, and the
   // largest difference.
   std::pair<int, int> comparePrepassPictures(bool effects) {
+    return comparePictures(effects, [&](bool second) {
+      scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
+      scene::ISceneNode* prepass = smgr->getSceneNodeFromId(grelk::kDepthPrepassNodeId);
+      if (!prepass) return false;
+      prepass->setVisible(second);
+      return true;
+    });
+  }
+
+  // The same with the terrain programs that read shared layers once and
+  // those that read every layer; {-1, -1} when no terrain in view has a
+  // program of shared layers.
+  std::pair<int, int> compareTerrainProgramPictures(bool effects) {
+    return comparePictures(effects, [&](bool second) {
+      const int switched = switchTerrainPrograms(second);
+      return !second || switched > 0;
+    });
+  }
+
+  // The world's frame drawn the first way and the second, compared pixel
+  // by pixel: how many differ by more than one step in a channel, and the
+  // largest difference. `setWay(second)` runs on the render thread and says
+  // whether it could; the first way is left set.
+  template <class SetWay>
+  std::pair<int, int> comparePictures(bool effects, SetWay&& setWay) {
     std::vector<u32> pictures[2];
     onRenderThread([&] {
       const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
-      scene::ISceneNode* prepass = engine.sceneManager->getSceneNodeFromId(grelk::kDepthPrepassNodeId);
-      if (!prepass) return;
-      for (int on = 0; on < 2; ++on) {
-        prepass->setVisible(on == 1);
+      for (int second = 0; second < 2; ++second) {
+        if (!setWay(second == 1)) break;
         engine.driver->beginScene(true, true, video::SColor(graphics()->getClearColour()));
         if (effects) engine.effectHandler->update();
         else engine.sceneManager->drawAll();
@@ -298,10 +338,10 @@ class FrameSession {
         if (!image) continue;
         const core::dimension2du size = image->getDimension();
         for (u32 y = 0; y < size.Height; ++y)
-          for (u32 x = 0; x < size.Width; ++x) pictures[on].push_back(image->getPixel(x, y).color);
+          for (u32 x = 0; x < size.Width; ++x) pictures[second].push_back(image->getPixel(x, y).color);
         image->drop();
       }
-      prepass->setVisible(true);
+      setWay(false);
     });
     if (pictures[0].empty() || pictures[0].size() != pictures[1].size()) return {-1, -1};
     int differing = 0, most = 0;
@@ -321,6 +361,49 @@ class FrameSession {
   std::map<std::string, double>& framesPerSecond() { return m_FramesPerSecond; }
 
  private:
+  // Render thread. Builds, once, the programs that read every layer for
+  // each terrain material of the game whose program reads shared layers
+  // once, with the same ranges; then sets the terrain nodes' materials to
+  // the one kind or the other. Answers how many materials it switched.
+  int switchTerrainPrograms(bool full) {
+    if (!m_FullProgramsBuilt) {
+      m_FullProgramsBuilt = true;
+      const std::shared_ptr<const grelk::GameAssetHandles> assets = graphics()->getAssetHandles();
+      const grelk::GameMaterials* handles = &assets->materials;
+      framework::irrlicht::ShaderMaterialFactory factory(graphics()->engineForTests().device, nullptr);
+      for (const auto& material :
+           {handles->materialSandPebbles, handles->materialRockGrass, handles->materialRock,
+            handles->materialSoilDroven, handles->materialSoilDirt, handles->materialDrovenWoodRock,
+            handles->materialDrovenWoodOil, handles->materialLevelRockGrass}) {
+        if (!material) continue;
+        framework::MaterialProperties p = material->getProperties();
+        const char* program = p.shaderKind == 2    ? "shader_terrain"
+                              : p.shaderKind == 14 ? "shader_terrain_vertical_level"
+                                                   : nullptr;
+        if (!program || p.shaderMaterialType <= 0) continue;
+        const s32 all = factory.createTerrainShaderMaterial(program, &p.topRange, &p.bottomRange, &p.levelTop,
+                                                            &p.levelBottom);
+        if (all > 0) m_FullPrograms[p.shaderMaterialType] = all;
+      }
+    }
+    int switched = 0;
+    scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
+    for (scene::ISceneNode* node : smgr->getRootSceneNode()->getChildren()) {
+      if (node->getID() != grelk::kTerrainNodeId) continue;
+      for (u32 m = 0; m < node->getMaterialCount(); ++m) {
+        video::SMaterial& material = node->getMaterial(m);
+        for (const auto& [shared, all] : m_FullPrograms) {
+          const s32 from = full ? shared : all, to = full ? all : shared;
+          if (material.MaterialType != from) continue;
+          material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(to);
+          ++switched;
+          break;
+        }
+      }
+    }
+    return switched;
+  }
+
   const std::shared_ptr<grelk::World>& world() const { return m_Game.world(); }
   std::shared_ptr<grelk::Graphics> graphics() const { return world()->getGraphics(); }
   template <class Call>
@@ -333,6 +416,10 @@ class FrameSession {
   bool m_WorldStarted = false;
   MergedScene m_Merged;
   std::map<std::string, double> m_FramesPerSecond;
+  // Material type of a terrain program that reads shared layers once ->
+  // the one that reads every layer.
+  std::map<s32, s32> m_FullPrograms;
+  bool m_FullProgramsBuilt = false;
 };
 
 std::string g_Folder;
@@ -415,6 +502,30 @@ void BM_World(benchmark::State& state, bool effects, bool prepass) {
   report(state, total);
 }
 
+// Effects off, the terrain drawn by the programs that read every layer;
+// each iteration also times the same frames with the game's programs
+// (shared layers read once), so that full_over_shared compares the two
+// on the same scene, interleaved.
+void BM_WorldFullTerrainPrograms(benchmark::State& state) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  game->setEffects(false);
+  FrameSample shared;
+  const FrameSample total = timeFrames(state, [&] {
+    game->setFullTerrainPrograms(true);
+    const FrameSample full = game->measure(kFramesPerIteration);
+    game->setFullTerrainPrograms(false);
+    shared += game->measure(kFramesPerIteration);
+    return full;
+  });
+  game->framesPerSecond()["plain_full_terrain_programs"] = total.framesPerSecond();
+  report(state, total);
+  if (shared.framesPerSecond() > 0.0) {
+    state.counters["shared_fps"] = shared.framesPerSecond();
+    state.counters["full_over_shared"] = shared.framesPerSecond() / total.framesPerSecond();
+  }
+}
+
 void BM_Floor(benchmark::State& state) {
   FrameSession* game = worldSession(state);
   if (!game) return;
@@ -460,7 +571,27 @@ BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations);
+// Not a speed: the world's frame with the terrain programs that read
+// shared layers once and with those that read every layer, the same picture
+// (differing pixels 0) with the effects on and off.
+void BM_SamePictureTerrainPrograms(benchmark::State& state) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  const bool effects = state.range(0) == 1;
+  std::pair<int, int> result{-1, -1};
+  for (auto _ : state) result = game->compareTerrainProgramPictures(effects);
+  if (result.first < 0) state.SkipWithError("no terrain in view reads shared layers, or no picture was taken");
+  state.counters["differing_pixels"] = result.first;
+  state.counters["largest_difference"] = result.second;
+}
+
+BENCHMARK(BM_WorldFullTerrainPrograms)
+    ->Name("BM_World/plain/full_terrain_programs")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations);
 BENCHMARK(BM_SamePicture)->ArgName("effects")->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK(BM_SamePictureTerrainPrograms)->ArgName("effects")->Arg(0)->Arg(1)->Iterations(1);
 BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 }  // namespace

@@ -9,36 +9,22 @@
 #include <set>
 #include <vector>
 
-#include "GraphicsFixture.h"
+#include "GlFrameFixture.h"
 #include "framework/NodeComponent.h"
-#include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/Material.h"
 #include "game/graphics/DepthPrepass.h"
 #include "game/graphics/NodeFactory.h"
-#include "tests/support/RunFolder.h"
 
 namespace {
 
-using tarvok_test::GraphicsFixture;
+using tarvok_test::GlFrameFixture;
 using V = framework::GrelkVector<4, double, 0>;
 using NodePtr = std::shared_ptr<framework::component::NodeComponent>;
 
-class DepthPrepassFrame : public GraphicsFixture {
+class DepthPrepassFrame : public GlFrameFixture {
  protected:
-  DepthPrepassFrame() : GraphicsFixture(irr::video::EDT_OPENGL) {}
-  // The terrain's programs are read by the names the game uses.
-  const testsupport::InRunFolder inRunFolder;
-
-  void SetUp() override {
-    GraphicsFixture::SetUp();
-    environment->windowSize = irr::core::dimension2du(kWidth, kHeight);
-    ASSERT_TRUE(graphics->runInit());
-    ASSERT_NE(graphics->engineForTests().device, nullptr) << "run the gl tests under xvfb-run";
-    ASSERT_TRUE(graphics->runStart());
-  }
-
   std::shared_ptr<framework::Material> terrainMaterial(std::uint32_t kind, int shaderKind) {
     auto material = std::make_shared<framework::Material>(kind);
     material->getProperties().shaderOn = true;
@@ -74,21 +60,15 @@ class DepthPrepassFrame : public GraphicsFixture {
       engine.driver->beginScene(true, true, irr::video::SColor(0xff203040));
       if (effects) engine.effectHandler->update();
       else engine.sceneManager->drawAll();
-      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(engine.driver);
+      pixels = framePixels(engine.driver);
       engine.driver->endScene();
       if (withPrepass) {
         EXPECT_GE(node->getLastNodeCount(), 3u) << "the pre-pass drew the terrain in view";
       }
       node->setVisible(true);
-      ASSERT_NE(image, nullptr);
-      for (irr::u32 y = 0; y < kHeight; ++y)
-        for (irr::u32 x = 0; x < kWidth; ++x) pixels.push_back(image->getPixel(x, y).color);
-      image->drop();
     });
     return pixels;
   }
-
-  static constexpr irr::u32 kWidth = 480, kHeight = 360;
 };
 
 int largestChannelDifference(irr::u32 a, irr::u32 b) {

@@ -10,38 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsFixture.h"
+#include "GlFrameFixture.h"
 #include "framework/NodeComponent.h"
-#include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/ShaderMaterialFactory.h"
 #include "framework/rendering/SharedTextureLayers.h"
 #include "game/assets/AssetNames.h"
 #include "game/graphics/NodeFactory.h"
-#include "tests/support/RunFolder.h"
 
 namespace {
 
-using tarvok_test::GraphicsFixture;
+using tarvok_test::GlFrameFixture;
 using V = framework::GrelkVector<4, double, 0>;
 using NodePtr = std::shared_ptr<framework::component::NodeComponent>;
 namespace a = grelk::assets;
 
-class SharedLayersFrame : public GraphicsFixture {
+class SharedLayersFrame : public GlFrameFixture {
  protected:
-  SharedLayersFrame() : GraphicsFixture(irr::video::EDT_OPENGL) {}
-  // The terrain's programs and textures are read by the names the game uses.
-  const testsupport::InRunFolder inRunFolder;
-
-  void SetUp() override {
-    GraphicsFixture::SetUp();
-    environment->windowSize = irr::core::dimension2du(kWidth, kHeight);
-    ASSERT_TRUE(graphics->runInit());
-    ASSERT_NE(graphics->engineForTests().device, nullptr) << "run the gl tests under xvfb-run";
-    ASSERT_TRUE(graphics->runStart());
-  }
-
   irr::scene::ISceneNode* sceneNode(const NodePtr& node) {
     return std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node)->getSceneNode();
   }
@@ -53,17 +39,11 @@ class SharedLayersFrame : public GraphicsFixture {
       const grelk::GraphicsEngineForTests engine = graphics->engineForTests();
       engine.driver->beginScene(true, true, irr::video::SColor(0xff203040));
       engine.sceneManager->drawAll();
-      irr::video::IImage* image = framework::irrlicht::captureBackBuffer(engine.driver);
+      pixels = framePixels(engine.driver);
       engine.driver->endScene();
-      ASSERT_NE(image, nullptr);
-      for (irr::u32 y = 0; y < kHeight; ++y)
-        for (irr::u32 x = 0; x < kWidth; ++x) pixels.push_back(image->getPixel(x, y).color);
-      image->drop();
     });
     return pixels;
   }
-
-  static constexpr irr::u32 kWidth = 480, kHeight = 360;
 };
 
 struct SharingCase {
