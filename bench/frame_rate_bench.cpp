@@ -543,17 +543,33 @@ void BM_Floor(benchmark::State& state) {
   }
 }
 
-// Not a speed: the world's frame with and without the pre-pass, the same
-// picture (differing pixels 0) with the effects on and off.
-void BM_SamePicture(benchmark::State& state) {
+// Not a speed: the world's frame drawn two ways, compared pixel by pixel
+// (compare(game, effects)) with the effects on (range 1) or off.
+template <class Compare>
+void reportSamePicture(benchmark::State& state, Compare&& compare, const char* noPicture) {
   FrameSession* game = worldSession(state);
   if (!game) return;
   const bool effects = state.range(0) == 1;
   std::pair<int, int> result{-1, -1};
-  for (auto _ : state) result = game->comparePrepassPictures(effects);
-  if (result.first < 0) state.SkipWithError("no picture was taken");
+  for (auto _ : state) result = compare(*game, effects);
+  if (result.first < 0) state.SkipWithError(noPicture);
   state.counters["differing_pixels"] = result.first;
   state.counters["largest_difference"] = result.second;
+}
+
+// With and without the pre-pass: the same picture (differing pixels 0).
+void BM_SamePicture(benchmark::State& state) {
+  reportSamePicture(
+      state, [](FrameSession& game, bool effects) { return game.comparePrepassPictures(effects); },
+      "no picture was taken");
+}
+
+// With the terrain programs that read shared layers once and with those
+// that read every layer: the same picture (differing pixels 0).
+void BM_SamePictureTerrainPrograms(benchmark::State& state) {
+  reportSamePicture(
+      state, [](FrameSession& game, bool effects) { return game.compareTerrainProgramPictures(effects); },
+      "no terrain in view reads shared layers, or no picture was taken");
 }
 
 BENCHMARK(BM_EmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
@@ -571,20 +587,6 @@ BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations);
-// Not a speed: the world's frame with the terrain programs that read
-// shared layers once and with those that read every layer, the same picture
-// (differing pixels 0) with the effects on and off.
-void BM_SamePictureTerrainPrograms(benchmark::State& state) {
-  FrameSession* game = worldSession(state);
-  if (!game) return;
-  const bool effects = state.range(0) == 1;
-  std::pair<int, int> result{-1, -1};
-  for (auto _ : state) result = game->compareTerrainProgramPictures(effects);
-  if (result.first < 0) state.SkipWithError("no terrain in view reads shared layers, or no picture was taken");
-  state.counters["differing_pixels"] = result.first;
-  state.counters["largest_difference"] = result.second;
-}
-
 BENCHMARK(BM_WorldFullTerrainPrograms)
     ->Name("BM_World/plain/full_terrain_programs")
     ->UseManualTime()
