@@ -28,8 +28,10 @@ namespace a = grelk::assets;
 
 class SharedLayersFrame : public GlFrameFixture {
  protected:
-  irr::scene::ISceneNode* sceneNode(const NodePtr& node) {
-    return std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node)->getSceneNode();
+  // The engine node of a node the factory made; null if it has none.
+  static irr::scene::ISceneNode* sceneNode(const NodePtr& node) {
+    const auto irrNode = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(node);
+    return irrNode ? irrNode->getSceneNode() : nullptr;
   }
 
   // The frame's pixels, the scene drawn straight to the screen.
@@ -101,7 +103,9 @@ TEST_F(SharedLayersFrame, ProgramsReadingSharedLayersOnceDrawTheSamePixels) {
     std::vector<std::string> sharedSeen;
     irr::s32 fullProgram = 0, sharedProgram = 0;
     onWorld([&] {
-      const irr::video::SMaterial& built = sceneNode(nodes[0])->getMaterial(0);
+      irr::scene::ISceneNode* first = sceneNode(nodes[0]);
+      ASSERT_NE(first, nullptr);
+      const irr::video::SMaterial& built = first->getMaterial(0);
       sharedSeen = framework::irrlicht::sharedTextureLayers(built);
       sharedProgram = built.MaterialType;
       framework::irrlicht::ShaderMaterialFactory factory(graphics->engineForTests().device, nullptr);
@@ -119,7 +123,9 @@ TEST_F(SharedLayersFrame, ProgramsReadingSharedLayersOnceDrawTheSamePixels) {
     const std::vector<irr::u32> shared = frame();
     onWorld([&] {
       for (const NodePtr& node : nodes) {
-        sceneNode(node)->getMaterial(0).MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(fullProgram);
+        irr::scene::ISceneNode* engineNode = sceneNode(node);
+        ASSERT_NE(engineNode, nullptr);
+        engineNode->getMaterial(0).MaterialType = static_cast<irr::video::E_MATERIAL_TYPE>(fullProgram);
       }
     });
     const std::vector<irr::u32> full = frame();
@@ -132,7 +138,9 @@ TEST_F(SharedLayersFrame, ProgramsReadingSharedLayersOnceDrawTheSamePixels) {
     EXPECT_EQ(differing, 0u) << "pixels changed by reading the shared layers once";
 
     onWorld([&] {
-      for (const NodePtr& node : nodes) sceneNode(node)->setVisible(false);
+      for (const NodePtr& node : nodes) {
+        if (irr::scene::ISceneNode* engineNode = sceneNode(node)) engineNode->setVisible(false);
+      }
     });
   }
 }
