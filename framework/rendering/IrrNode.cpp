@@ -227,11 +227,11 @@ void IrrNode::fillMaterialLayers(const std::shared_ptr<framework::Material>& mat
     engine.setTexture(2, factory->getTexture("media/mouth2.png"));
     engine.setTexture(3, factory->getTexture("media/mouth3.png"));
   }
-  applyShaderMaterial(material, sharedTextureLayers(engine));
+  applyShaderMaterial(material, engine);
 }
 
 void IrrNode::applyShaderMaterial(const std::shared_ptr<framework::Material>& material,
-                                  const std::vector<std::string>& sharedLayers) {
+                                  const irr::video::SMaterial& engine) {
   MaterialProperties& p = material->getProperties();
   if (!p.shaderOn || !m_Utils) return;
   const std::shared_ptr<IrrlichtFactory> factory = m_Utils->getFactory();
@@ -240,7 +240,7 @@ void IrrNode::applyShaderMaterial(const std::shared_ptr<framework::Material>& ma
   switch (p.shaderKind) {
     case 2:
       type = factory->getTerrainShaderMaterial(kind, "shader_terrain", p.topRange, p.bottomRange, 0.0f, 0.0f,
-                                               sharedLayers);
+                                               sharedTextureLayers(engine));
       break;
     case 3: type = factory->getTransparentShaderMaterial(kind, "vertical_texture", false); break;
     case 4: type = factory->getShaderMaterial(kind, "rotating_texture"); break;
@@ -257,7 +257,7 @@ void IrrNode::applyShaderMaterial(const std::shared_ptr<framework::Material>& ma
     case 13: type = factory->getShaderMaterial(kind, "multi_texture"); break;
     case 14:
       type = factory->getTerrainShaderMaterial(kind, "shader_terrain_vertical_level", p.topRange, p.bottomRange,
-                                               p.levelTop, p.levelBottom, sharedLayers);
+                                               p.levelTop, p.levelBottom, sharedTextureLayers(engine));
       break;
     case 15: type = factory->getShaderMaterial(kind, "vertical_texture_small_objects"); break;
     case 16: type = factory->getTransparentShaderMaterial(kind, "multi_texture", false); break;

@@ -11,8 +11,6 @@
 // factory fills it on the render thread.
 #include <atomic>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/MovementMessages.h"
@@ -82,10 +80,10 @@ class IrrNode : public framework::component::NodeComponent {
 
   // Steps of setMaterial, render thread only.
   void fillMaterialLayers(const std::shared_ptr<framework::Material>& material, irr::video::SMaterial& engine);
-  // `sharedLayers`: the engine material's shared texture layers
-  // (sharedTextureLayers), for the terrain programs.
+  // `engine`: the engine material with its textures set; the terrain
+  // programs are built for the layers it shares (sharedTextureLayers).
   void applyShaderMaterial(const std::shared_ptr<framework::Material>& material,
-                           const std::vector<std::string>& sharedLayers = {});
+                           const irr::video::SMaterial& engine);
   // The whole of setMaterial, render thread only.
   void applyMaterialNow(const std::shared_ptr<framework::Material>& material, int materialIndex);
 

@@ -26,6 +26,13 @@ struct Triangle {
   btVector3 a, b, c;
 };
 
+// A builder's corners as the collision mesh takes them, handed to Bullet's
+// own duplicate removal: what the welded collision mesh must equal.
+void addAsBulletWould(btTriangleMesh& mesh, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
+  const auto floats = [](const Vector4d& p) { return btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z)); };
+  mesh.addTriangle(floats(a), floats(b), floats(c), true);
+}
+
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
@@ -196,14 +203,7 @@ TEST(CollisionMeshWelder, AChunksCollisionMeshIsBulletsOwn) {
   for (const auto& entry : builders[0].getBuilders()) {
     const auto& triangles = entry.second.getTriangles();
     materialsWithTriangles += !triangles.empty();
-    for (const auto& t : triangles) {
-      btVector3 v[3];
-      for (int k = 0; k < 3; ++k) {
-        const Vector4d& p = t.corner[k];
-        v[k] = btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z));
-      }
-      bullet.addTriangle(v[0], v[1], v[2], true);
-    }
+    for (const auto& t : triangles) addAsBulletWould(bullet, t.corner[0], t.corner[1], t.corner[2]);
   }
   ASSERT_GE(materialsWithTriangles, 3) << "the chunk should weld across materials";
   const MeshImage expected = imageOf(bullet);
@@ -236,11 +236,7 @@ TEST(CollisionMeshWelder, CornersWeldedFromNearbyPositionsKeepTheirOwnFloats) {
 
   btTriangleMesh welded(true, true), bullet(true, true);
   builder.addToTriangleMesh(&welded);
-  for (const auto& t : triangles) {
-    btVector3 v[3];
-    for (int k = 0; k < 3; ++k) v[k] = btVector3(btScalar(t[k].x), btScalar(t[k].y), btScalar(t[k].z));
-    bullet.addTriangle(v[0], v[1], v[2], true);
-  }
+  for (const auto& t : triangles) addAsBulletWould(bullet, t[0], t[1], t[2]);
   const MeshImage expected = imageOf(bullet);
   ASSERT_EQ(expected.vertexBits.size() / 3, 5u) << describe(expected);
   EXPECT_TRUE(imageOf(welded) == expected) << describe(imageOf(welded));
