@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/world/ChunkMeshing.h"
@@ -82,8 +83,8 @@ void addWithBulletSearch(const grelk::Meshbuilder& builder, btTriangleMesh& mesh
     for (const grelk::GivenTriangle& t : entry.second.getTriangles()) {
       btVector3 corners[3];
       for (int k = 0; k < 3; ++k) {
-        const Vector4d& p = t.corner[k];
-        corners[k] = btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z));
+        const grelk::GivenCorner& p = t.corner[k];
+        corners[k] = btVector3(p.x, p.y, p.z);
       }
       mesh.addTriangle(corners[0], corners[1], corners[2], true);
     }
@@ -235,6 +236,9 @@ void fitExponent(benchmark::State& state, const std::vector<std::size_t>& sizes,
   state.counters["largest_triangles"] = static_cast<double>(sizes.back());
   state.counters["ns_per_triangle_smallest"] = 1e9 * best.front() / static_cast<double>(sizes.front());
   state.counters["ns_per_triangle_largest"] = 1e9 * best.back() / static_cast<double>(sizes.back());
+  // Each size's own figure (ns0 the smallest): where the curve bends.
+  for (std::size_t s = 0; s < sizes.size(); ++s)
+    state.counters["ns" + std::to_string(s)] = 1e9 * best[s] / static_cast<double>(sizes[s]);
 }
 
 const std::vector<int> kStripCells = {8, 16, 32, 64, 128, 256, 512};

@@ -328,10 +328,10 @@ std::shared_ptr<framework::GrelkMesh> IrrNode::getMeshCollection() {
                                               : static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[v];
               vertex.m_Position = V(s.Pos.X * scale.X, s.Pos.Y * scale.Y, s.Pos.Z * scale.Z, 0);
               vertex.m_Normal = V(s.Normal.X, s.Normal.Y, s.Normal.Z, 0);
-              vertex.m_TexCoords = V(s.TCoords.X, s.TCoords.Y, 0, 0);
+              vertex.m_TexCoords = framework::TextureCoordinates(s.TCoords.X, s.TCoords.Y);
               if (type == video::EVT_2TCOORDS) {
                 const auto& t2 = static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[v];
-                vertex.m_TexCoords2 = V(t2.TCoords2.X, t2.TCoords2.Y, 0, 0);
+                vertex.m_TexCoords2 = framework::TextureCoordinates(t2.TCoords2.X, t2.TCoords2.Y);
               }
               vertex.m_Blend = s.Color.getAlpha() / 255.0;
             }

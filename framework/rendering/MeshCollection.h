@@ -13,6 +13,21 @@
 
 namespace framework {
 
+// One set of texture coordinates: u in x, v in y. Two numbers, not a
+// four-component vector: a large mesh's welding streams its vertices
+// through memory, and every byte of the record counts there.
+struct TextureCoordinates {
+  double x = 0.0, y = 0.0;
+
+  constexpr TextureCoordinates() = default;
+  constexpr TextureCoordinates(double u, double v) : x(u), y(v) {}
+  // The first two components of a vector (u, v, 0, 0).
+  constexpr explicit TextureCoordinates(const GrelkVector<4, double, 0>& uv) : x(uv.x), y(uv.y) {}
+
+  constexpr bool operator==(const TextureCoordinates& o) const { return x == o.x && y == o.y; }
+  constexpr bool operator!=(const TextureCoordinates& o) const { return !(*this == o); }
+};
+
 struct MeshVertex {
   using Vector = GrelkVector<4, double, 0>;
 
@@ -27,8 +42,8 @@ struct MeshVertex {
 
   Vector m_Position;
   Vector m_Normal;
-  Vector m_TexCoords;   // u, v, 0, 0
-  Vector m_TexCoords2;  // second set, from engine vertices that carry one
+  TextureCoordinates m_TexCoords;
+  TextureCoordinates m_TexCoords2;  // second set, from engine vertices that carry one
   double m_Blend = 1.0;  // vertex alpha = blend x 255
 };
 

@@ -19,9 +19,9 @@ irr::core::vector3df toFloat(const Vector4d& v) {
   return irr::core::vector3df(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
 }
 
-btVector3 toBullet(const Vector4d& v) {
-  return btVector3(static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z));
-}
+// The kept corners are already what Bullet stores: its scalar is a float.
+static_assert(sizeof(btScalar) == sizeof(float), "given corners are kept in Bullet's precision");
+btVector3 toBullet(const GivenCorner& c) { return btVector3(c.x, c.y, c.z); }
 
 irr::u32 alphaOf(double blend) {
   // Blend values lie in 0..1; anything else is held to the colour range.
@@ -180,7 +180,7 @@ void BuilderImpl::clearTriangles() {
 void BuilderImpl::addTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
   m_Mesh.weldTriangle(framework::MeshVertex(a, kTexA), framework::MeshVertex(b, kTexB),
                       framework::MeshVertex(c, kTexC));
-  m_Triangles.push_back({{a, b, c}});
+  m_Triangles.push_back({{GivenCorner::of(a), GivenCorner::of(b), GivenCorner::of(c)}});
 }
 
 void BuilderImpl::addBlendedTriangle(const Vector4d& a, const Vector4d& b, const Vector4d& c) {
@@ -188,7 +188,7 @@ void BuilderImpl::addBlendedTriangle(const Vector4d& a, const Vector4d& b, const
                                             framework::MeshVertex::fromBlendedPosition(b, kTexB),
                                             framework::MeshVertex::fromBlendedPosition(c, kTexC)};
   m_Mesh.weldTriangle(corners[0], corners[1], corners[2]);
-  m_Triangles.push_back({{corners[0].m_Position, corners[1].m_Position, corners[2].m_Position}});
+  m_Triangles.push_back({{GivenCorner::of(a), GivenCorner::of(b), GivenCorner::of(c)}});
 }
 
 void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {

@@ -76,12 +76,21 @@ class CollisionMeshWelder {
   std::vector<int> m_Next;  // per stored vertex: the next one with its key, or -1
 };
 
-// A triangle's corner positions as a builder was given them (w as its
-// mesh's vertices hold it): what the collision mesh is built from. A third
-// of a mesh's 408-byte triangle record, which held the same positions
-// beside fields nothing read.
+// A triangle's corner positions as a builder was given them, in the single
+// precision of the physics engine: what the collision mesh is built from,
+// and all of it (the conversion happens once, when the triangle comes in).
+// 36 bytes a triangle, against 96 for the positions in doubles: at tens of
+// thousands of triangles the kept triangles are a large part of the memory
+// a fill streams through.
+struct GivenCorner {
+  float x, y, z;
+  // x, y and z of a position, each rounded to the nearest float.
+  static GivenCorner of(const Vector4d& position) {
+    return {static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z)};
+  }
+};
 struct GivenTriangle {
-  Vector4d corner[3];
+  GivenCorner corner[3];
 };
 
 class BuilderImpl {

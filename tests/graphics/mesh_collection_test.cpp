@@ -298,7 +298,7 @@ TEST(GrelkMesh, RefilledMeshesOfChangingSizeWeldAsTheWalkSays) {
       switch (random() % 8) {
         case 0: v.m_Position.x += 2e-9; break;  // just beyond the weld distance
         case 1: v.m_Position.w = 0.25; break;
-        case 2: v.m_TexCoords = V(1, 1, 0, 0); break;
+        case 2: v.m_TexCoords = framework::TextureCoordinates(1, 1); break;
         default: break;
       }
       return v;

@@ -175,7 +175,10 @@ TEST(ChunkMeshing, TrianglesAreReversedAndRelativeToTheCorner) {
   ASSERT_EQ(given.size(), expected.size());
   for (std::size_t t = 0; t < expected.size(); ++t) {
     for (int v = 0; v < 3; ++v) {
-      EXPECT_EQ(given[t].corner[v], expected[t].m_Vertex[2 - v].m_Position - corner);
+      const grelk::GivenCorner want = grelk::GivenCorner::of(expected[t].m_Vertex[2 - v].m_Position - corner);
+      EXPECT_EQ(given[t].corner[v].x, want.x);
+      EXPECT_EQ(given[t].corner[v].y, want.y);
+      EXPECT_EQ(given[t].corner[v].z, want.z);
     }
   }
   // A flat sheet of 8 x 8 cells welds into 9 x 9 vertices with upward normals

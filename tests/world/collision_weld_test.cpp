@@ -28,8 +28,10 @@ struct Triangle {
 
 // A builder's corners as the collision mesh takes them, handed to Bullet's
 // own duplicate removal: what the welded collision mesh must equal.
-void addAsBulletWould(btTriangleMesh& mesh, const Vector4d& a, const Vector4d& b, const Vector4d& c) {
-  const auto floats = [](const Vector4d& p) { return btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z)); };
+// Positions in doubles or a builder's kept corners (already floats).
+template <class Position>
+void addAsBulletWould(btTriangleMesh& mesh, const Position& a, const Position& b, const Position& c) {
+  const auto floats = [](const Position& p) { return btVector3(btScalar(p.x), btScalar(p.y), btScalar(p.z)); };
   mesh.addTriangle(floats(a), floats(b), floats(c), true);
 }
 

@@ -145,8 +145,8 @@ TEST(MarchingCubesClassic, ChunkLevelsGiveTheClassicTriangles) {
           const framework::MeshVertex& vertex = records[t].m_Vertex[v];
           EXPECT_EQ(std::memcmp(&vertex.m_Position, &game[t].corner[v], sizeof(Vector4d)), 0) << c.name;
           EXPECT_EQ(std::memcmp(&vertex.m_Normal, &game[t].normal, sizeof(Vector4d)), 0) << c.name;
-          EXPECT_EQ(vertex.m_TexCoords, Vector4d());
-          EXPECT_EQ(vertex.m_TexCoords2, Vector4d());
+          EXPECT_EQ(vertex.m_TexCoords, framework::TextureCoordinates());
+          EXPECT_EQ(vertex.m_TexCoords2, framework::TextureCoordinates());
           EXPECT_EQ(vertex.m_Blend, 1.0);
         }
       }

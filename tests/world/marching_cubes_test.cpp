@@ -173,7 +173,7 @@ TEST(MarchingCubes, OnlyCornerZeroInsideGivesOneTriangleOnEdges3_8_0) {
     EXPECT_NEAR(out[0].m_Vertex[v].m_Normal.length(), 1.0, 1e-12);
     EXPECT_EQ(out[0].m_Vertex[v].m_Normal.w, 0.0);
     EXPECT_EQ(out[0].m_Vertex[v].m_Normal, out[0].m_Vertex[0].m_Normal);
-    EXPECT_EQ(out[0].m_Vertex[v].m_TexCoords, Vector4d());
+    EXPECT_EQ(out[0].m_Vertex[v].m_TexCoords, framework::TextureCoordinates());
     EXPECT_EQ(out[0].m_Vertex[v].m_Blend, 1.0);
   }
   // The reversed order turns the normal into the solid, toward corner 0.

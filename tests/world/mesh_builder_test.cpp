@@ -112,7 +112,8 @@ TEST(MaterialBuilder, WeldsAsTheMeshDoesAndKeepsTheGivenPositions) {
       ASSERT_EQ(given.size(), reference.getTriangles().size());
       for (std::size_t t = 0; t < given.size(); ++t) {
         for (int k = 0; k < 3; ++k) {
-          const Vector4d& want = reference.getTriangles()[t].m_Vertex[k].m_Position;
+          // Kept in the physics engine's precision, as its mesh will take them.
+          const grelk::GivenCorner want = grelk::GivenCorner::of(reference.getTriangles()[t].m_Vertex[k].m_Position);
           EXPECT_EQ(std::memcmp(&given[t].corner[k], &want, sizeof want), 0) << "triangle " << t << " corner " << k;
         }
       }
