@@ -180,7 +180,14 @@ int GrelkMesh::findWeld(const Vector& position, const Vector& n) const {
   const auto tag = static_cast<std::uint32_t>(hash);
   std::size_t slot = firstSlot(low, hash, mask);
   for (;; slot = (slot + 1) & mask) {
-    if (!inUse(slot)) return -1;
+    if (!inUse(slot)) {
+      // A new position: its vertex will be indexed into this very slot when
+      // the next triangle comes. In a large mesh the slot's table line was
+      // last touched by the previous fill and has left the cache, so ask
+      // for it now, while this triangle's arithmetic runs.
+      __builtin_prefetch(&cells[slot], 1);
+      return -1;
+    }
     if (cells[slot].tag == tag) break;
   }
   const MeshVertex* vertices = m_Vertices.data();
