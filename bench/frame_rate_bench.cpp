@@ -46,7 +46,6 @@
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "game/app/GameStart.h"
 #include "game/app/World.h"
-#include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/ShaderMaterialFactory.h"
@@ -55,6 +54,7 @@
 #include "game/graphics/Graphics.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerFlyComponent.h"
+#include "tests/support/FramePixels.h"
 #include "tests/support/RunFolder.h"
 
 namespace {
@@ -333,13 +333,8 @@ class FrameSession {
         engine.driver->beginScene(true, true, video::SColor(graphics()->getClearColour()));
         if (effects) engine.effectHandler->update();
         else engine.sceneManager->drawAll();
-        video::IImage* image = framework::irrlicht::captureBackBuffer(engine.driver);
+        pictures[second] = testsupport::framePixels(engine.driver);
         engine.driver->endScene();
-        if (!image) continue;
-        const core::dimension2du size = image->getDimension();
-        for (u32 y = 0; y < size.Height; ++y)
-          for (u32 x = 0; x < size.Width; ++x) pictures[second].push_back(image->getPixel(x, y).color);
-        image->drop();
       }
       setWay(false);
     });

@@ -60,7 +60,7 @@ class DepthPrepassFrame : public GlFrameFixture {
       engine.driver->beginScene(true, true, irr::video::SColor(0xff203040));
       if (effects) engine.effectHandler->update();
       else engine.sceneManager->drawAll();
-      pixels = framePixels(engine.driver);
+      pixels = testsupport::framePixels(engine.driver);
       engine.driver->endScene();
       if (withPrepass) {
         EXPECT_GE(node->getLastNodeCount(), 3u) << "the pre-pass drew the terrain in view";

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GlTestDevice.h"
-#include "framework/rendering/BackBufferCapture.h"
 #include "framework/rendering/EffectHandler.h"
+#include "tests/support/FramePixels.h"
 
 namespace {
 
@@ -64,17 +64,12 @@ class EffectDirectFrame : public ::testing::Test {
     away->setVisible(false);
     if (withEntryOutOfSight) effects.addShadowEntry(away, 0, EffectHandler::ReceiveOnly);
     irr::video::IVideoDriver* driver = gl.driver();
-    std::vector<irr::u32> pixels;
     driver->beginScene(true, true, irr::video::SColor(0xff000000));
     effects.update();
     late->render();
-    irr::video::IImage* image = framework::irrlicht::captureBackBuffer(driver);
+    std::vector<irr::u32> pixels = testsupport::framePixels(driver);
     driver->endScene();
     away->remove();
-    if (!image) return pixels;
-    for (irr::u32 y = 0; y < kHeight; ++y)
-      for (irr::u32 x = 0; x < kWidth; ++x) pixels.push_back(image->getPixel(x, y).color);
-    image->drop();
     return pixels;
   }
 

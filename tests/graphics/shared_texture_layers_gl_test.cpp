@@ -41,7 +41,7 @@ class SharedLayersFrame : public GlFrameFixture {
       const grelk::GraphicsEngineForTests engine = graphics->engineForTests();
       engine.driver->beginScene(true, true, irr::video::SColor(0xff203040));
       engine.sceneManager->drawAll();
-      pixels = framePixels(engine.driver);
+      pixels = testsupport::framePixels(engine.driver);
       engine.driver->endScene();
     });
     return pixels;
