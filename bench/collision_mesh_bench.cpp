@@ -4,8 +4,8 @@
 // (it should be linear; the per_triangle counter must stay flat). Each
 // size series is fitted twice: to N, and to the best of the library's
 // curves, so that a cost that is not linear shows in the second fit; the
-// BM_*Exponent benchmarks fit the exponent itself (time ~ N^e over 284 to
-// 16,600 triangles, goal: e at most 1.05). Bullet's own duplicate search
+// BM_*Exponent benchmarks fit the exponent itself (time ~ N^e over 260 to
+// 16,600 triangles, a new mesh each pass; goal: e at most 1.05). Bullet's own duplicate search
 // (every new vertex against every stored one) runs beside the collision
 // mesh as the floor it replaced, at the smaller sizes only: it grows with
 // the square of the size.
@@ -242,8 +242,56 @@ void fitExponent(benchmark::State& state, const std::vector<std::size_t>& sizes,
 }
 
 const std::vector<int> kStripCells = {8, 16, 32, 64, 128, 256, 512};
+// Every size welds the same long surface, cut into strips of its length:
+// each pass takes the next strip, so no size sees one mesh over and over.
+constexpr int kSurfaceCells = 1024;
 
+// A size's strips, side by side along x: together the surface of
+// kSurfaceCells cells from the corner.
+std::vector<std::vector<grelk::SurfaceTriangle>> surfacePieces(int cellsX) {
+  std::vector<std::vector<grelk::SurfaceTriangle>> pieces;
+  for (int start = 0; start < kSurfaceCells; start += cellsX) {
+    const std::vector<Vector4d> samples = noisySurface(cellsX, kCorner + Vector4d(start, 0, 0, 0));
+    pieces.emplace_back();
+    grelk::marchingCubes(cellsX, 8, 8, samples.data(), pieces.back());
+  }
+  return pieces;
+}
+
+// The mean triangles of a size's meshes: the N of its pass.
+template <class Mesh, class Count>
+std::size_t meanTriangles(const std::vector<Mesh>& meshes, const Count& count) {
+  std::size_t total = 0;
+  for (const Mesh& mesh : meshes) total += count(mesh);
+  return total / meshes.size();
+}
+
+// Welding exponent as the game meets it: each pass a mesh it has not just
+// welded. Repeating one mesh lets the processor learn the pass: its branch
+// predictor remembers which corners find a stored vertex over some
+// thousands of triangles, so the small sizes of BM_WeldExponentRepeated run
+// a quarter faster than any new mesh and the curve seems to bend where that
+// memory runs out (near 4,000 triangles), not where the welding changes.
 void BM_WeldExponent(benchmark::State& state) {
+  std::vector<std::vector<std::vector<grelk::SurfaceTriangle>>> pieces;
+  std::vector<std::size_t> sizes;
+  for (int cells : kStripCells) {
+    pieces.push_back(surfacePieces(cells));
+    sizes.push_back(meanTriangles(pieces.back(), [](const auto& strip) { return strip.size(); }));
+  }
+  grelk::BuilderImpl builder;
+  std::vector<std::size_t> next(sizes.size(), 0);
+  fitExponent(state, sizes, [&](std::size_t s) {
+    weldInto(builder, pieces[s][next[s]]);
+    next[s] = (next[s] + 1) % pieces[s].size();
+    benchmark::DoNotOptimize(builder.getMesh().getVertexCount());
+  });
+}
+BENCHMARK(BM_WeldExponent)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same strip of each size welded again and again (the figure before
+// the pieces above): what a learnt pass costs.
+void BM_WeldExponentRepeated(benchmark::State& state) {
   std::vector<std::vector<grelk::SurfaceTriangle>> strips;
   std::vector<std::size_t> sizes;
   for (int cells : kStripCells) {
@@ -256,9 +304,35 @@ void BM_WeldExponent(benchmark::State& state) {
     benchmark::DoNotOptimize(builder.getMesh().getVertexCount());
   });
 }
-BENCHMARK(BM_WeldExponent)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldExponentRepeated)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+std::vector<grelk::Meshbuilder> builderPieces(int cellsX) {
+  std::vector<grelk::Meshbuilder> builders;
+  for (const auto& strip : surfacePieces(cellsX)) {
+    builders.emplace_back();
+    for (const grelk::SurfaceTriangle& t : strip) builders.back().addTriangle(1, t.corner[0], t.corner[1], t.corner[2]);
+  }
+  return builders;
+}
 
 void BM_CollisionMeshExponent(benchmark::State& state) {
+  std::vector<std::vector<grelk::Meshbuilder>> pieces;
+  std::vector<std::size_t> sizes;
+  for (int cells : kStripCells) {
+    pieces.push_back(builderPieces(cells));
+    sizes.push_back(meanTriangles(pieces.back(), triangleCount));
+  }
+  std::vector<std::size_t> next(sizes.size(), 0);
+  fitExponent(state, sizes, [&](std::size_t s) {
+    auto mesh = std::make_unique<btTriangleMesh>(true, true);
+    pieces[s][next[s]].addToTriangleMesh(mesh.get());
+    next[s] = (next[s] + 1) % pieces[s].size();
+    benchmark::DoNotOptimize(mesh->getNumTriangles());
+  });
+}
+BENCHMARK(BM_CollisionMeshExponent)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CollisionMeshExponentRepeated(benchmark::State& state) {
   std::vector<grelk::Meshbuilder> builders;
   std::vector<std::size_t> sizes;
   for (int cells : kStripCells) {
@@ -271,7 +345,7 @@ void BM_CollisionMeshExponent(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh->getNumTriangles());
   });
 }
-BENCHMARK(BM_CollisionMeshExponent)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollisionMeshExponentRepeated)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
