@@ -165,6 +165,41 @@ void CollisionMeshWelder::addTriangle(const btVector3& a, const btVector3& b, co
   m_Mesh.addTriangleIndices(first, second, third);
 }
 
+void CollisionMeshWelder::startRenderMesh(std::size_t renderVertices) {
+  m_RenderMatches.assign(renderVertices, RenderMatch{{0.0f, 0.0f, 0.0f}, -1});
+}
+
+void CollisionMeshWelder::addRenderTriangle(const btVector3 (&corners)[3], const int (&renderCorner)[3]) {
+  if (m_BulletSearches) {
+    m_Mesh.addTriangle(corners[0], corners[1], corners[2], true);
+    return;
+  }
+  int stored[3];
+  for (int k = 0; k < 3; ++k) {
+    const btVector3& corner = corners[k];
+    const auto r = static_cast<std::size_t>(renderCorner[k]);
+    if (r >= m_RenderMatches.size()) {
+      stored[k] = findOrAddVertex(corner);
+      continue;
+    }
+    RenderMatch& match = m_RenderMatches[r];
+    // Bit for bit: exact, and -0 against +0 only costs a lookup.
+    const float xyz[3] = {static_cast<float>(corner.x()), static_cast<float>(corner.y()),
+                          static_cast<float>(corner.z())};
+    if (match.stored != -1 && std::memcmp(match.xyz, xyz, sizeof xyz) == 0) {
+      stored[k] = match.stored;
+      continue;
+    }
+    stored[k] = findOrAddVertex(corner);
+    // A corner that matches nothing gets a vertex of its own every time.
+    if (!neverMatches(corner)) {
+      std::memcpy(match.xyz, xyz, sizeof xyz);
+      match.stored = stored[k];
+    }
+  }
+  m_Mesh.addTriangleIndices(stored[0], stored[1], stored[2]);
+}
+
 // ---------------------------------------------------------------- builders
 
 void BuilderImpl::clear() {
@@ -199,8 +234,22 @@ void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {
 }
 
 void BuilderImpl::addToTriangleMesh(CollisionMeshWelder& welder) const {
+  // The welded mesh names each kept triangle's render vertices, three
+  // indices per triangle in the same order.
+  const std::vector<int>& renderIndices = m_Mesh.getIndices();
+  if (renderIndices.size() != 3 * m_Triangles.size()) {
+    for (const GivenTriangle& t : m_Triangles) {
+      welder.addTriangle(toBullet(t.corner[0]), toBullet(t.corner[1]), toBullet(t.corner[2]));
+    }
+    return;
+  }
+  welder.startRenderMesh(static_cast<std::size_t>(m_Mesh.getVertexCount()));
+  const int* render = renderIndices.data();
   for (const GivenTriangle& t : m_Triangles) {
-    welder.addTriangle(toBullet(t.corner[0]), toBullet(t.corner[1]), toBullet(t.corner[2]));
+    const btVector3 corners[3] = {toBullet(t.corner[0]), toBullet(t.corner[1]), toBullet(t.corner[2])};
+    const int renderCorner[3] = {render[0], render[1], render[2]};
+    welder.addRenderTriangle(corners, renderCorner);
+    render += 3;
   }
 }
 

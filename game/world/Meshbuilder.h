@@ -49,6 +49,16 @@ class CollisionMeshWelder {
   void reserve(std::size_t vertices);
   void addTriangle(const btVector3& a, const btVector3& b, const btVector3& c);
 
+  // The same for triangles whose corners a render mesh has welded already:
+  // `renderCorner` names the render vertex each corner became. A corner at
+  // the very floats of the last corner seen at its render vertex has the
+  // same stored vertex as that one (the first match in storing order does
+  // not change as vertices are appended), so the lookup runs once per
+  // render vertex instead of once per corner. startRenderMesh forgets the
+  // render vertices of the mesh before.
+  void startRenderMesh(std::size_t renderVertices);
+  void addRenderTriangle(const btVector3 (&corners)[3], const int (&renderCorner)[3]);
+
  private:
   // One word per coordinate: the bits of the value, or 0 for every value so
   // near zero that Bullet's test may take it for another one.
@@ -69,6 +79,13 @@ class CollisionMeshWelder {
   btTriangleMesh& m_Mesh;
   // Bullet's search with a welding distance above 0 is left to Bullet.
   bool m_BulletSearches = false;
+  // Per render vertex of the current render mesh: the floats of the last
+  // corner looked up there and the stored vertex it found (-1: none yet).
+  struct RenderMatch {
+    float xyz[3];
+    int stored;
+  };
+  std::vector<RenderMatch> m_RenderMatches;
   // Open addressing with linear probing, never more than half full, so that
   // a chunk's lookup allocates once.
   std::vector<Chain> m_Chains;

@@ -244,4 +244,42 @@ TEST(CollisionMeshWelder, CornersWeldedFromNearbyPositionsKeepTheirOwnFloats) {
   EXPECT_TRUE(imageOf(welded) == expected) << describe(imageOf(welded));
 }
 
+// Triangles handed over with the render vertex of each corner: a corner
+// at the very floats of the last one at its render vertex reuses that
+// one's stored vertex, any other is looked up, and a corner that matches
+// nothing in Bullet's test (an infinite or NaN coordinate) gets a vertex of
+// its own every time, whichever render vertex it names.
+TEST(CollisionMeshWelder, RenderVerticesOnlyShortenTheSearch) {
+  const btVector3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0);
+  const btVector3 farAway(kInf, 0, 0), noNumber(0, kNaN, 0), minusZero(-0.0f, 0, 0);
+  const btVector3 nextToX(std::nextafter(1.0f, 2.0f), 0, 0);
+  struct RenderTriangle {
+    btVector3 corner[3];
+    int render[3];
+  };
+  struct Case {
+    const char* name;
+    std::vector<RenderTriangle> triangles;
+  };
+  const Case cases[] = {
+      {"shared render vertices", {{{o, x, y}, {0, 1, 2}}, {{y, x, btVector3(1, 1, 0)}, {2, 1, 3}}}},
+      {"an infinite corner named twice", {{{farAway, x, y}, {0, 1, 2}}, {{farAway, x, y}, {0, 1, 2}}}},
+      {"a NaN corner named twice", {{{noNumber, x, y}, {0, 1, 2}}, {{o, noNumber, x}, {3, 0, 1}}}},
+      {"other floats at one render vertex", {{{x, o, y}, {0, 1, 2}}, {{nextToX, o, y}, {0, 1, 2}}, {{x, y, o}, {0, 2, 1}}}},
+      {"-0 and +0 at one render vertex", {{{o, x, y}, {0, 1, 2}}, {{minusZero, y, x}, {0, 2, 1}}}},
+      {"a render vertex outside the mesh", {{{o, x, y}, {0, 1, 7}}, {{y, x, o}, {-1, 1, 0}}}},
+  };
+  for (const Case& c : cases) {
+    btTriangleMesh welded(true, true), bullet(true, true);
+    grelk::CollisionMeshWelder welder(welded);
+    welder.startRenderMesh(4);
+    for (const RenderTriangle& t : c.triangles) {
+      welder.addRenderTriangle(t.corner, t.render);
+      bullet.addTriangle(t.corner[0], t.corner[1], t.corner[2], true);
+    }
+    EXPECT_TRUE(imageOf(welded) == imageOf(bullet))
+        << c.name << ": welded " << describe(imageOf(welded)) << "; Bullet " << describe(imageOf(bullet));
+  }
+}
+
 }  // namespace
