@@ -61,10 +61,10 @@ grelk::LevelBuilders meshedChunk() {
   return builders;
 }
 
-// Triangles of a surface strip cellsX cells long (about 2 per column of
-// cells crossed by the surface).
-std::vector<grelk::SurfaceTriangle> surfaceTriangles(int cellsX) {
-  const std::vector<Vector4d> samples = noisySurface(cellsX, kCorner);
+// Triangles of a surface strip cellsX cells long from the corner (about 2
+// per column of cells crossed by the surface).
+std::vector<grelk::SurfaceTriangle> surfaceTriangles(int cellsX, const Vector4d& corner = kCorner) {
+  const std::vector<Vector4d> samples = noisySurface(cellsX, corner);
   std::vector<grelk::SurfaceTriangle> triangles;
   grelk::marchingCubes(cellsX, 8, 8, samples.data(), triangles);
   return triangles;
@@ -150,11 +150,12 @@ BENCHMARK(BM_WeldTrianglesBestFit)
 
 // The collision mesh of a builder of each size (duplicates removed as the
 // chunk's body asks).
-grelk::Meshbuilder stripBuilder(int cellsX) {
+grelk::Meshbuilder builderOf(const std::vector<grelk::SurfaceTriangle>& triangles) {
   grelk::Meshbuilder builder;
-  for (const grelk::SurfaceTriangle& t : surfaceTriangles(cellsX)) builder.addTriangle(1, t.corner[0], t.corner[1], t.corner[2]);
+  for (const grelk::SurfaceTriangle& t : triangles) builder.addTriangle(1, t.corner[0], t.corner[1], t.corner[2]);
   return builder;
 }
+grelk::Meshbuilder stripBuilder(int cellsX) { return builderOf(surfaceTriangles(cellsX)); }
 
 void BM_CollisionMeshTriangles(benchmark::State& state) {
   const grelk::Meshbuilder builder = stripBuilder(static_cast<int>(state.range(0)));
@@ -250,11 +251,8 @@ constexpr int kSurfaceCells = 1024;
 // kSurfaceCells cells from the corner.
 std::vector<std::vector<grelk::SurfaceTriangle>> surfacePieces(int cellsX) {
   std::vector<std::vector<grelk::SurfaceTriangle>> pieces;
-  for (int start = 0; start < kSurfaceCells; start += cellsX) {
-    const std::vector<Vector4d> samples = noisySurface(cellsX, kCorner + Vector4d(start, 0, 0, 0));
-    pieces.emplace_back();
-    grelk::marchingCubes(cellsX, 8, 8, samples.data(), pieces.back());
-  }
+  for (int start = 0; start < kSurfaceCells; start += cellsX)
+    pieces.push_back(surfaceTriangles(cellsX, kCorner + Vector4d(start, 0, 0, 0)));
   return pieces;
 }
 
@@ -308,10 +306,7 @@ BENCHMARK(BM_WeldExponentRepeated)->Iterations(5)->Unit(benchmark::kMillisecond)
 
 std::vector<grelk::Meshbuilder> builderPieces(int cellsX) {
   std::vector<grelk::Meshbuilder> builders;
-  for (const auto& strip : surfacePieces(cellsX)) {
-    builders.emplace_back();
-    for (const grelk::SurfaceTriangle& t : strip) builders.back().addTriangle(1, t.corner[0], t.corner[1], t.corner[2]);
-  }
+  for (const auto& strip : surfacePieces(cellsX)) builders.push_back(builderOf(strip));
   return builders;
 }
 

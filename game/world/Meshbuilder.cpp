@@ -155,14 +155,8 @@ int CollisionMeshWelder::findOrAddVertex(const btVector3& vertex) {
 }
 
 void CollisionMeshWelder::addTriangle(const btVector3& a, const btVector3& b, const btVector3& c) {
-  if (m_BulletSearches) {
-    m_Mesh.addTriangle(a, b, c, true);
-    return;
-  }
-  const int first = findOrAddVertex(a);
-  const int second = findOrAddVertex(b);
-  const int third = findOrAddVertex(c);
-  m_Mesh.addTriangleIndices(first, second, third);
+  // No render vertex named: every corner is looked up.
+  addRenderTriangle({a, b, c}, {-1, -1, -1});
 }
 
 void CollisionMeshWelder::startRenderMesh(std::size_t renderVertices) {
@@ -177,7 +171,7 @@ void CollisionMeshWelder::addRenderTriangle(const btVector3 (&corners)[3], const
   int stored[3];
   for (int k = 0; k < 3; ++k) {
     const btVector3& corner = corners[k];
-    const auto r = static_cast<std::size_t>(renderCorner[k]);
+    const auto r = static_cast<std::size_t>(renderCorner[k]);  // -1 becomes the largest
     if (r >= m_RenderMatches.size()) {
       stored[k] = findOrAddVertex(corner);
       continue;
@@ -235,21 +229,17 @@ void BuilderImpl::addToTriangleMesh(btTriangleMesh* mesh) const {
 
 void BuilderImpl::addToTriangleMesh(CollisionMeshWelder& welder) const {
   // The welded mesh names each kept triangle's render vertices, three
-  // indices per triangle in the same order.
+  // indices per triangle in the same order; should the two ever disagree,
+  // no render vertex is named and every corner is looked up.
   const std::vector<int>& renderIndices = m_Mesh.getIndices();
-  if (renderIndices.size() != 3 * m_Triangles.size()) {
-    for (const GivenTriangle& t : m_Triangles) {
-      welder.addTriangle(toBullet(t.corner[0]), toBullet(t.corner[1]), toBullet(t.corner[2]));
-    }
-    return;
-  }
-  welder.startRenderMesh(static_cast<std::size_t>(m_Mesh.getVertexCount()));
-  const int* render = renderIndices.data();
-  for (const GivenTriangle& t : m_Triangles) {
-    const btVector3 corners[3] = {toBullet(t.corner[0]), toBullet(t.corner[1]), toBullet(t.corner[2])};
-    const int renderCorner[3] = {render[0], render[1], render[2]};
+  const bool named = renderIndices.size() == 3 * m_Triangles.size();
+  welder.startRenderMesh(named ? static_cast<std::size_t>(m_Mesh.getVertexCount()) : 0);
+  for (std::size_t t = 0; t < m_Triangles.size(); ++t) {
+    const GivenCorner* given = m_Triangles[t].corner;
+    const btVector3 corners[3] = {toBullet(given[0]), toBullet(given[1]), toBullet(given[2])};
+    const int* render = named ? &renderIndices[3 * t] : nullptr;
+    const int renderCorner[3] = {render ? render[0] : -1, render ? render[1] : -1, render ? render[2] : -1};
     welder.addRenderTriangle(corners, renderCorner);
-    render += 3;
   }
 }
 

@@ -54,8 +54,10 @@ class CollisionMeshWelder {
   // the very floats of the last corner seen at its render vertex has the
   // same stored vertex as that one (the first match in storing order does
   // not change as vertices are appended), so the lookup runs once per
-  // render vertex instead of once per corner. startRenderMesh forgets the
-  // render vertices of the mesh before.
+  // render vertex instead of once per corner; a render vertex of -1 or
+  // outside the mesh names none, and that corner is looked up (addTriangle
+  // names none at all). startRenderMesh forgets the render vertices of the
+  // mesh before.
   void startRenderMesh(std::size_t renderVertices);
   void addRenderTriangle(const btVector3 (&corners)[3], const int (&renderCorner)[3]);
 
