@@ -12,10 +12,16 @@
 //                texture layer, also those that are the same layer (the
 //                frame as drawn before the programs read a shared layer
 //                once);
+//   world/plain/every_plane_terrain_programs
+//                effects off, the terrain drawn by programs that read every
+//                plane of the side texture in every pixel (the frame as
+//                drawn before the programs skipped the side reads of
+//                pixels that show only the top texture);
 //   SamePicture  not a speed: the world's frame with the pre-pass and
-//                without, and with the terrain programs that read shared
-//                layers once and those that read every layer, compared
-//                pixel by pixel;
+//                without, with the terrain programs that read shared
+//                layers once and those that read every layer, and with
+//                those that skip side reads and those that read every
+//                plane, compared pixel by pixel;
 //   floor        the same visible triangles (every mesh the world's frame
 //                leaves unculled, in world space) as one mesh buffer with one
 //                plain textured material, drawn in the same window; its
@@ -35,6 +41,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +56,7 @@
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/ShaderMaterialFactory.h"
+#include "framework/rendering/SharedTextureLayers.h"
 #include "game/graphics/GameAssetHandles.h"
 #include "game/graphics/DepthPrepass.h"
 #include "game/graphics/Graphics.h"
@@ -172,6 +180,11 @@ void collectVisible(scene::ISceneManager* smgr, scene::ISceneNode* node, MergedS
   for (scene::ISceneNode* child : node->getChildren()) collectVisible(smgr, child, merged);
 }
 
+// How the terrain is drawn: by the game's own programs, by programs that
+// read every texture layer (also layers that are one), or by programs that
+// read every plane of the side texture in every pixel.
+enum class TerrainPrograms { kGame, kEveryLayer, kEveryPlane };
+
 // One game window for the whole run: its empty start screen first, then a
 // new world in it.
 class FrameSession {
@@ -289,10 +302,10 @@ class FrameSession {
     measure(kWarmUpFrames);
   }
 
-  // The terrain drawn by the programs that read every texture layer (full)
-  // or by those that read a shared layer once, as the game builds them.
-  void setFullTerrainPrograms(bool full) {
-    onRenderThread([&] { switchTerrainPrograms(full); });
+  // The terrain drawn by the game's own programs or by the programs of a
+  // way it was drawn before.
+  void setTerrainPrograms(TerrainPrograms programs) {
+    onRenderThread([&] { switchTerrainPrograms(programs); });
     measure(kWarmUpFrames);
   }
 
@@ -309,12 +322,12 @@ class FrameSession {
     });
   }
 
-  // The same with the terrain programs that read shared layers once and
-  // those that read every layer; {-1, -1} when no terrain in view has a
-  // program of shared layers.
-  std::pair<int, int> compareTerrainProgramPictures(bool effects) {
+  // The same with the game's terrain programs and those of `before`;
+  // {-1, -1} when no terrain in view has a program of the game's that
+  // differs from that way's.
+  std::pair<int, int> compareTerrainProgramPictures(bool effects, TerrainPrograms before) {
     return comparePictures(effects, [&](bool second) {
-      const int switched = switchTerrainPrograms(second);
+      const int switched = switchTerrainPrograms(second ? before : TerrainPrograms::kGame);
       return !second || switched > 0;
     });
   }
@@ -356,47 +369,89 @@ class FrameSession {
   std::map<std::string, double>& framesPerSecond() { return m_FramesPerSecond; }
 
  private:
-  // Render thread. Builds, once, the programs that read every layer for
-  // each terrain material of the game whose program reads shared layers
-  // once, with the same ranges; then sets the terrain nodes' materials to
-  // the one kind or the other. Answers how many materials it switched.
-  int switchTerrainPrograms(bool full) {
-    if (!m_FullProgramsBuilt) {
-      m_FullProgramsBuilt = true;
-      const std::shared_ptr<const grelk::GameAssetHandles> assets = graphics()->getAssetHandles();
-      const grelk::GameMaterials* handles = &assets->materials;
-      framework::irrlicht::ShaderMaterialFactory factory(graphics()->engineForTests().device, nullptr);
-      for (const auto& material :
-           {handles->materialSandPebbles, handles->materialRockGrass, handles->materialRock,
-            handles->materialSoilDroven, handles->materialSoilDirt, handles->materialDrovenWoodRock,
-            handles->materialDrovenWoodOil, handles->materialLevelRockGrass}) {
-        if (!material) continue;
-        framework::MaterialProperties p = material->getProperties();
-        const char* program = p.shaderKind == 2    ? "shader_terrain"
-                              : p.shaderKind == 14 ? "shader_terrain_vertical_level"
-                                                   : nullptr;
-        if (!program || p.shaderMaterialType <= 0) continue;
-        const s32 all = factory.createTerrainShaderMaterial(program, &p.topRange, &p.bottomRange, &p.levelTop,
-                                                            &p.levelBottom);
-        if (all > 0) m_FullPrograms[p.shaderMaterialType] = all;
-      }
-    }
+  // Render thread. Builds, once, the programs of `to` for each terrain
+  // material of the game whose program differs from them (with the same
+  // ranges); then sets the terrain nodes' materials to the programs of
+  // `to`. Answers how many materials it switched.
+  int switchTerrainPrograms(TerrainPrograms to) {
+    if (to != TerrainPrograms::kGame && !m_Before.count(to)) buildTerrainPrograms(to);
     int switched = 0;
     scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
     for (scene::ISceneNode* node : smgr->getRootSceneNode()->getChildren()) {
       if (node->getID() != grelk::kTerrainNodeId) continue;
       for (u32 m = 0; m < node->getMaterialCount(); ++m) {
         video::SMaterial& material = node->getMaterial(m);
-        for (const auto& [shared, all] : m_FullPrograms) {
-          const s32 from = full ? shared : all, to = full ? all : shared;
-          if (material.MaterialType != from) continue;
-          material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(to);
-          ++switched;
-          break;
-        }
+        const s32 game = gameProgramOf(material.MaterialType);
+        const s32 wanted = to == TerrainPrograms::kGame ? game : programOf(to, game);
+        if (game == 0 || wanted == 0 || wanted == material.MaterialType) continue;
+        material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(wanted);
+        ++switched;
       }
     }
     return switched;
+  }
+
+  // The game's program of a terrain node's material type, whichever way it
+  // is drawn now; 0 when it is no terrain program of the game's.
+  s32 gameProgramOf(s32 type) const {
+    for (const auto& [way, programs] : m_Before) {
+      for (const auto& [game, before] : programs) {
+        if (type == game || type == before) return game;
+      }
+    }
+    return m_GamePrograms.count(type) ? type : 0;
+  }
+  s32 programOf(TerrainPrograms way, s32 game) const {
+    const auto programs = m_Before.find(way);
+    if (programs == m_Before.end()) return 0;
+    const auto found = programs->second.find(game);
+    return found == programs->second.end() ? 0 : found->second;
+  }
+
+  // Every layer: the program without the names of the layers that are one.
+  // Every plane: the game's program with those names and READ_EVERY_PLANE,
+  // for the programs that skip side reads.
+  void buildTerrainPrograms(TerrainPrograms way) {
+    std::map<s32, s32>& programs = m_Before[way];
+    const std::shared_ptr<const grelk::GameAssetHandles> assets = graphics()->getAssetHandles();
+    const grelk::GameMaterials* handles = &assets->materials;
+    const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
+    framework::irrlicht::ShaderMaterialFactory factory(engine.device, nullptr);
+    for (const auto& material :
+         {handles->materialSandPebbles, handles->materialRockGrass, handles->materialRock,
+          handles->materialSoilDroven, handles->materialSoilDirt, handles->materialDrovenWoodRock,
+          handles->materialDrovenWoodOil, handles->materialLevelRockGrass}) {
+      if (!material) continue;
+      framework::MaterialProperties p = material->getProperties();
+      const char* program = p.shaderKind == 2    ? "shader_terrain"
+                            : p.shaderKind == 14 ? "shader_terrain_vertical_level"
+                                                 : nullptr;
+      if (!program || p.shaderMaterialType <= 0) continue;
+      m_GamePrograms.insert(p.shaderMaterialType);
+      std::vector<std::string> defines;
+      if (way == TerrainPrograms::kEveryPlane) {
+        if (p.shaderKind != 2) continue;
+        const video::SMaterial* shown = terrainMaterialOfType(engine.sceneManager, p.shaderMaterialType);
+        if (!shown) continue;
+        defines = framework::irrlicht::sharedTextureLayers(*shown);
+        defines.push_back("READ_EVERY_PLANE");
+      }
+      const s32 before = factory.createTerrainShaderMaterial(program, &p.topRange, &p.bottomRange, &p.levelTop,
+                                                             &p.levelBottom, defines);
+      if (before > 0) programs[p.shaderMaterialType] = before;
+    }
+  }
+
+  // A terrain node's material drawn by the game's program `type`; null when
+  // no terrain node has one.
+  static const video::SMaterial* terrainMaterialOfType(scene::ISceneManager* smgr, s32 type) {
+    for (scene::ISceneNode* node : smgr->getRootSceneNode()->getChildren()) {
+      if (node->getID() != grelk::kTerrainNodeId) continue;
+      for (u32 m = 0; m < node->getMaterialCount(); ++m) {
+        if (node->getMaterial(m).MaterialType == type) return &node->getMaterial(m);
+      }
+    }
+    return nullptr;
   }
 
   const std::shared_ptr<grelk::World>& world() const { return m_Game.world(); }
@@ -411,10 +466,9 @@ class FrameSession {
   bool m_WorldStarted = false;
   MergedScene m_Merged;
   std::map<std::string, double> m_FramesPerSecond;
-  // Material type of a terrain program that reads shared layers once ->
-  // the one that reads every layer.
-  std::map<s32, s32> m_FullPrograms;
-  bool m_FullProgramsBuilt = false;
+  // Per way of drawing before: the game's terrain program -> that way's.
+  std::map<TerrainPrograms, std::map<s32, s32>> m_Before;
+  std::set<s32> m_GamePrograms;
 };
 
 std::string g_Folder;
@@ -497,27 +551,28 @@ void BM_World(benchmark::State& state, bool effects, bool prepass) {
   report(state, total);
 }
 
-// Effects off, the terrain drawn by the programs that read every layer;
-// each iteration also times the same frames with the game's programs
-// (shared layers read once), so that full_over_shared compares the two
-// on the same scene, interleaved.
-void BM_WorldFullTerrainPrograms(benchmark::State& state) {
+// Effects off, the terrain drawn by the programs of a way it was drawn
+// before; each iteration also times the same frames with the game's
+// programs, so that the counter `over` (that way's frame time over the
+// game's) compares the two on the same scene, interleaved.
+void BM_WorldTerrainPrograms(benchmark::State& state, TerrainPrograms before, const char* name,
+                             const char* over) {
   FrameSession* game = worldSession(state);
   if (!game) return;
   game->setEffects(false);
-  FrameSample shared;
+  FrameSample own;
   const FrameSample total = timeFrames(state, [&] {
-    game->setFullTerrainPrograms(true);
-    const FrameSample full = game->measure(kFramesPerIteration);
-    game->setFullTerrainPrograms(false);
-    shared += game->measure(kFramesPerIteration);
-    return full;
+    game->setTerrainPrograms(before);
+    const FrameSample then = game->measure(kFramesPerIteration);
+    game->setTerrainPrograms(TerrainPrograms::kGame);
+    own += game->measure(kFramesPerIteration);
+    return then;
   });
-  game->framesPerSecond()["plain_full_terrain_programs"] = total.framesPerSecond();
+  game->framesPerSecond()[name] = total.framesPerSecond();
   report(state, total);
-  if (shared.framesPerSecond() > 0.0) {
-    state.counters["shared_fps"] = shared.framesPerSecond();
-    state.counters["full_over_shared"] = shared.framesPerSecond() / total.framesPerSecond();
+  if (own.framesPerSecond() > 0.0) {
+    state.counters["game_fps"] = own.framesPerSecond();
+    state.counters[over] = own.framesPerSecond() / total.framesPerSecond();
   }
 }
 
@@ -559,12 +614,14 @@ void BM_SamePicture(benchmark::State& state) {
       "no picture was taken");
 }
 
-// With the terrain programs that read shared layers once and with those
-// that read every layer: the same picture (differing pixels 0).
+// With the game's terrain programs and with those that read every layer
+// (range 1 == 0) or every plane: the same picture (differing pixels 0).
 void BM_SamePictureTerrainPrograms(benchmark::State& state) {
+  const TerrainPrograms before = state.range(1) == 0 ? TerrainPrograms::kEveryLayer : TerrainPrograms::kEveryPlane;
   reportSamePicture(
-      state, [](FrameSession& game, bool effects) { return game.compareTerrainProgramPictures(effects); },
-      "no terrain in view reads shared layers, or no picture was taken");
+      state,
+      [before](FrameSession& game, bool effects) { return game.compareTerrainProgramPictures(effects, before); },
+      "no terrain in view has a program of that way, or no picture was taken");
 }
 
 BENCHMARK(BM_EmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
@@ -582,13 +639,26 @@ BENCHMARK_CAPTURE(BM_World, effects_no_prepass, true, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations);
-BENCHMARK(BM_WorldFullTerrainPrograms)
+BENCHMARK_CAPTURE(BM_WorldTerrainPrograms, every_layer, TerrainPrograms::kEveryLayer, "plain_full_terrain_programs",
+                  "full_over_shared")
     ->Name("BM_World/plain/full_terrain_programs")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kIterations);
+BENCHMARK_CAPTURE(BM_WorldTerrainPrograms, every_plane, TerrainPrograms::kEveryPlane,
+                  "plain_every_plane_terrain_programs", "every_plane_over_skipping")
+    ->Name("BM_World/plain/every_plane_terrain_programs")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kIterations);
 BENCHMARK(BM_SamePicture)->ArgName("effects")->Arg(0)->Arg(1)->Iterations(1);
-BENCHMARK(BM_SamePictureTerrainPrograms)->ArgName("effects")->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK(BM_SamePictureTerrainPrograms)
+    ->ArgNames({"effects", "every_plane"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1);
 BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 }  // namespace
