@@ -41,7 +41,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -354,12 +353,7 @@ class FrameSession {
     if (pictures[0].empty() || pictures[0].size() != pictures[1].size()) return {-1, -1};
     int differing = 0, most = 0;
     for (std::size_t i = 0; i < pictures[0].size(); ++i) {
-      int largest = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>((pictures[0][i] >> shift) & 0xff);
-        const int b = static_cast<int>((pictures[1][i] >> shift) & 0xff);
-        largest = std::max(largest, std::abs(a - b));
-      }
+      const int largest = testsupport::largestChannelDifference(pictures[0][i], pictures[1][i]);
       most = std::max(most, largest);
       if (largest > 1) ++differing;
     }
@@ -392,14 +386,15 @@ class FrameSession {
   }
 
   // The game's program of a terrain node's material type, whichever way it
-  // is drawn now; 0 when it is no terrain program of the game's.
+  // is drawn now; 0 when no way built so far has a program for it (there is
+  // nothing to switch then).
   s32 gameProgramOf(s32 type) const {
     for (const auto& [way, programs] : m_Before) {
       for (const auto& [game, before] : programs) {
         if (type == game || type == before) return game;
       }
     }
-    return m_GamePrograms.count(type) ? type : 0;
+    return 0;
   }
   s32 programOf(TerrainPrograms way, s32 game) const {
     const auto programs = m_Before.find(way);
@@ -427,7 +422,6 @@ class FrameSession {
                             : p.shaderKind == 14 ? "shader_terrain_vertical_level"
                                                  : nullptr;
       if (!program || p.shaderMaterialType <= 0) continue;
-      m_GamePrograms.insert(p.shaderMaterialType);
       std::vector<std::string> defines;
       if (way == TerrainPrograms::kEveryPlane) {
         if (p.shaderKind != 2) continue;
@@ -468,7 +462,6 @@ class FrameSession {
   std::map<std::string, double> m_FramesPerSecond;
   // Per way of drawing before: the game's terrain program -> that way's.
   std::map<TerrainPrograms, std::map<s32, s32>> m_Before;
-  std::set<s32> m_GamePrograms;
 };
 
 std::string g_Folder;

@@ -71,14 +71,6 @@ class DepthPrepassFrame : public GlFrameFixture {
   }
 };
 
-int largestChannelDifference(irr::u32 a, irr::u32 b) {
-  int most = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
-  }
-  return most;
-}
-
 TEST_F(DepthPrepassFrame, OverlappingTerrainLooksTheSameWithAndWithoutThePrepass) {
   auto camera = std::dynamic_pointer_cast<framework::irrlicht::IrrCameraNode>(grelk::createCameraNode());
   ASSERT_TRUE(camera);
@@ -108,7 +100,7 @@ TEST_F(DepthPrepassFrame, OverlappingTerrainLooksTheSameWithAndWithoutThePrepass
     ASSERT_GT(colours.size(), 50u) << "a textured scene has many colours (effects " << effects << ")";
     int differing = 0, most = 0;
     for (std::size_t i = 0; i < with.size(); ++i) {
-      const int difference = largestChannelDifference(with[i], without[i]);
+      const int difference = testsupport::largestChannelDifference(with[i], without[i]);
       most = std::max(most, difference);
       if (difference > 1) ++differing;
     }

@@ -73,14 +73,6 @@ class EffectDirectFrame : public ::testing::Test {
     return pixels;
   }
 
-  static int largestChannelDifference(irr::u32 a, irr::u32 b) {
-    int most = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
-    }
-    return most;
-  }
-
   static constexpr irr::u32 kWidth = 320, kHeight = 240;
   GlTestDevice gl{kWidth, kHeight};
   irr::scene::IMeshSceneNode* late = nullptr;
@@ -93,7 +85,7 @@ TEST_F(EffectDirectFrame, TheSceneStraightToTheScreenLooksAsThroughTheBuffers) {
   ASSERT_EQ(buffered.size(), direct.size());
   int differing = 0, most = 0;
   for (std::size_t i = 0; i < direct.size(); ++i) {
-    const int difference = largestChannelDifference(direct[i], buffered[i]);
+    const int difference = testsupport::largestChannelDifference(direct[i], buffered[i]);
     most = std::max(most, difference);
     if (difference > 1) ++differing;
   }

@@ -113,7 +113,7 @@ class SharedLayersFrame : public GlFrameFixture {
   }
 
   // The case's program built with these names.
-  irr::s32 buildProgram(const SharingCase& c, framework::MaterialProperties& p,
+  irr::s32 buildProgram(const SharingCase& c, const framework::MaterialProperties& p,
                         const std::vector<std::string>& defines) {
     irr::s32 program = 0;
     onWorld([&] {
@@ -159,12 +159,7 @@ class SharedLayersFrame : public GlFrameFixture {
     EXPECT_GT(colours.size(), 200u) << "a textured scene has many colours";
     std::size_t differing = 0;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-      int largest = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        largest = std::max(largest, std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
-                                             static_cast<int>((b[i] >> shift) & 0xff)));
-      }
-      differing += largest > tolerance ? 1 : 0;
+      differing += testsupport::largestChannelDifference(a[i], b[i]) > tolerance ? 1 : 0;
     }
     return differing;
   }
