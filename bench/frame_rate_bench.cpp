@@ -22,10 +22,20 @@
 //                layers once and those that read every layer, and with
 //                those that skip side reads and those that read every
 //                plane, compared pixel by pixel;
+//   TerrainReadCensus
+//                not a speed: the texture reads the terrain programs make
+//                per terrain pixel of the world's frame against those its
+//                picture needs (TerrainReadCensus.h);
 //   floor        the same visible triangles (every mesh the world's frame
 //                leaves unculled, in world space) as one mesh buffer with one
 //                plain textured material, drawn in the same window; its
 //                counters hold each world case's frame time over its own.
+//   floor/interleaved
+//                the floor again, each iteration followed by the world's
+//                frames with the effects off and on: `plain_ratio` and
+//                `effects_ratio` set side by side frames that the machine's
+//                load met alike, where the floor's own ratios compare cases
+//                run a minute or more apart.
 // Draw calls, triangles and frames are counted at OpenGL itself
 // (GlCallCounter.h): every draw call, and one buffer swap per frame.
 //
@@ -63,6 +73,8 @@
 #include "game/player/PlayerFlyComponent.h"
 #include "tests/support/FramePixels.h"
 #include "tests/support/RunFolder.h"
+#include "tests/support/TerrainProgramFiles.h"
+#include "TerrainReadCensus.h"
 
 namespace {
 
@@ -180,9 +192,10 @@ void collectVisible(scene::ISceneManager* smgr, scene::ISceneNode* node, MergedS
 }
 
 // How the terrain is drawn: by the game's own programs, by programs that
-// read every texture layer (also layers that are one), or by programs that
-// read every plane of the side texture in every pixel.
-enum class TerrainPrograms { kGame, kEveryLayer, kEveryPlane };
+// read every texture layer (also layers that are one), by programs that
+// read every plane of the side texture in every pixel, or by the census of
+// texture reads (TerrainReadCensus.h).
+enum class TerrainPrograms { kGame, kEveryLayer, kEveryPlane, kReadCensus };
 
 // One game window for the whole run: its empty start screen first, then a
 // new world in it.
@@ -339,14 +352,9 @@ class FrameSession {
   std::pair<int, int> comparePictures(bool effects, SetWay&& setWay) {
     std::vector<u32> pictures[2];
     onRenderThread([&] {
-      const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
       for (int second = 0; second < 2; ++second) {
         if (!setWay(second == 1)) break;
-        engine.driver->beginScene(true, true, video::SColor(graphics()->getClearColour()));
-        if (effects) engine.effectHandler->update();
-        else engine.sceneManager->drawAll();
-        pictures[second] = testsupport::framePixels(engine.driver);
-        engine.driver->endScene();
+        pictures[second] = drawnPicture(effects);
       }
       setWay(false);
     });
@@ -360,9 +368,36 @@ class FrameSession {
     return {differing, most};
   }
 
+  // The world's frame with its terrain drawn by the census programs, the
+  // effects off; empty sums when no terrain in view has a program of the
+  // game's or no picture was taken.
+  bench::ReadCensus readCensus() {
+    std::vector<u32> picture;
+    onRenderThread([&] {
+      if (switchTerrainPrograms(TerrainPrograms::kReadCensus) == 0) return;
+      picture = drawnPicture(false);
+      switchTerrainPrograms(TerrainPrograms::kGame);
+    });
+    bench::ReadCensus census;
+    for (u32 pixel : picture) census.add(pixel);
+    return census;
+  }
+
   std::map<std::string, double>& framesPerSecond() { return m_FramesPerSecond; }
 
  private:
+  // Render thread: one frame of the world as it is set up now, read back
+  // before it is shown.
+  std::vector<u32> drawnPicture(bool effects) {
+    const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
+    engine.driver->beginScene(true, true, video::SColor(graphics()->getClearColour()));
+    if (effects) engine.effectHandler->update();
+    else engine.sceneManager->drawAll();
+    std::vector<u32> picture = testsupport::framePixels(engine.driver);
+    engine.driver->endScene();
+    return picture;
+  }
+
   // Render thread. Builds, once, the programs of `to` for each terrain
   // material of the game whose program differs from them (with the same
   // ranges); then sets the terrain nodes' materials to the programs of
@@ -408,6 +443,11 @@ class FrameSession {
   // for the programs that skip side reads.
   void buildTerrainPrograms(TerrainPrograms way) {
     std::map<s32, s32>& programs = m_Before[way];
+    if (way == TerrainPrograms::kReadCensus &&
+        !(testsupport::writeTerrainProgram(bench::kTerrainCensusName, bench::kTerrainCensusFragment) &&
+          testsupport::writeTerrainProgram(bench::kLevelTerrainCensusName, bench::kLevelTerrainCensusFragment))) {
+      return;
+    }
     const std::shared_ptr<const grelk::GameAssetHandles> assets = graphics()->getAssetHandles();
     const grelk::GameMaterials* handles = &assets->materials;
     const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
@@ -418,12 +458,18 @@ class FrameSession {
           handles->materialDrovenWoodOil, handles->materialLevelRockGrass}) {
       if (!material) continue;
       framework::MaterialProperties p = material->getProperties();
-      const char* program = p.shaderKind == 2    ? "shader_terrain"
-                            : p.shaderKind == 14 ? "shader_terrain_vertical_level"
+      const bool census = way == TerrainPrograms::kReadCensus;
+      const char* program = p.shaderKind == 2    ? (census ? bench::kTerrainCensusName : "shader_terrain")
+                            : p.shaderKind == 14 ? (census ? bench::kLevelTerrainCensusName
+                                                           : "shader_terrain_vertical_level")
                                                  : nullptr;
       if (!program || p.shaderMaterialType <= 0) continue;
       std::vector<std::string> defines;
-      if (way == TerrainPrograms::kEveryPlane) {
+      if (census) {
+        const video::SMaterial* shown = terrainMaterialOfType(engine.sceneManager, p.shaderMaterialType);
+        if (!shown) continue;
+        defines = framework::irrlicht::sharedTextureLayers(*shown);
+      } else if (way == TerrainPrograms::kEveryPlane) {
         if (p.shaderKind != 2) continue;
         const video::SMaterial* shown = terrainMaterialOfType(engine.sceneManager, p.shaderMaterialType);
         if (!shown) continue;
@@ -586,6 +632,50 @@ void BM_Floor(benchmark::State& state) {
   }
 }
 
+// The floor, each iteration followed by the same number of the world's
+// frames with the effects off and then on.
+void BM_FloorInterleaved(benchmark::State& state) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  if (game->mergeVisibleScene() == 0) {
+    state.SkipWithError("the world showed no triangles");
+    return;
+  }
+  FrameSample plain, effects;
+  const FrameSample total = timeFrames(state, [&] {
+    const FrameSample floor = game->drawMerged(kFramesPerIteration);
+    game->setEffects(false);
+    plain += game->measure(kFramesPerIteration);
+    game->setEffects(true);
+    effects += game->measure(kFramesPerIteration);
+    return floor;
+  });
+  game->setEffects(false);
+  report(state, total);
+  const double floor = total.framesPerSecond();
+  if (plain.framesPerSecond() > 0.0) state.counters["plain_ratio"] = floor / plain.framesPerSecond();
+  if (effects.framesPerSecond() > 0.0) state.counters["effects_ratio"] = floor / effects.framesPerSecond();
+}
+
+// Not a speed: how many texture reads the terrain programs make per terrain
+// pixel of the world's frame and how many its picture needs, and what share
+// of the frame is terrain and, of that, drawn by the level program.
+void BM_TerrainReadCensus(benchmark::State& state) {
+  FrameSession* game = worldSession(state);
+  if (!game) return;
+  game->setEffects(false);
+  bench::ReadCensus census;
+  for (auto _ : state) census = game->readCensus();
+  if (census.terrainPixels == 0.0) {
+    state.SkipWithError("no terrain in view has a program of the game's, or no picture was taken");
+    return;
+  }
+  state.counters["terrain_share"] = census.terrainPixels / census.pixels;
+  state.counters["level_program_share"] = census.levelPixels / census.terrainPixels;
+  state.counters["reads_per_pixel"] = census.made / census.terrainPixels;
+  state.counters["needed_reads_per_pixel"] = census.needed / census.terrainPixels;
+}
+
 // Not a speed: the world's frame drawn two ways, compared pixel by pixel
 // (compare(game, effects)) with the effects on (range 1) or off.
 template <class Compare>
@@ -652,7 +742,13 @@ BENCHMARK(BM_SamePictureTerrainPrograms)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Iterations(1);
+BENCHMARK(BM_TerrainReadCensus)->Iterations(1);
 BENCHMARK(BM_Floor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_FloorInterleaved)
+    ->Name("BM_Floor/interleaved")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3 * kIterations);
 
 }  // namespace
 

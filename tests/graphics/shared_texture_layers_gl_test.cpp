@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "framework/rendering/SharedTextureLayers.h"
 #include "game/assets/AssetNames.h"
 #include "game/graphics/NodeFactory.h"
+#include "tests/support/TerrainProgramFiles.h"
 
 namespace {
 
@@ -263,14 +263,8 @@ void main()
 // pixels. A wrong plane, weight or gradient changes whole faces.
 TEST_F(SharedLayersFrame, KeepsTheLookOfThePlainTriplanarProgram) {
   const char* plainName = "plain_terrain_look_test";
-  {
-    std::ofstream fragment(std::string("shaders/") + plainName + ".frag", std::ios::binary);
-    fragment << kPlainTerrainFragment;
-    std::ifstream gameVertex("shaders/shader_terrain.vert", std::ios::binary);
-    std::ofstream vertex(std::string("shaders/") + plainName + ".vert", std::ios::binary);
-    vertex << gameVertex.rdbuf();
-    ASSERT_TRUE(fragment && vertex) << "the plain program could not be written";
-  }
+  ASSERT_TRUE(testsupport::writeTerrainProgram(plainName, kPlainTerrainFragment))
+      << "the plain program could not be written";
   for (const SharingCase& c : terrainLayerCases(9121)) {
     SCOPED_TRACE(std::string(c.program) + " kind " + std::to_string(c.kind));
     framework::MaterialProperties p;
