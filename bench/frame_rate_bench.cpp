@@ -440,7 +440,8 @@ class FrameSession {
 
   // Every layer: the program without the names of the layers that are one.
   // Every plane: the game's program with those names and READ_EVERY_PLANE,
-  // for the programs that skip side reads.
+  // for the programs that skip side reads. Census: the census programs,
+  // written into the run folder first, with the game's names.
   void buildTerrainPrograms(TerrainPrograms way) {
     std::map<s32, s32>& programs = m_Before[way];
     if (way == TerrainPrograms::kReadCensus &&
