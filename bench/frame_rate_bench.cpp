@@ -359,13 +359,8 @@ class FrameSession {
       setWay(false);
     });
     if (pictures[0].empty() || pictures[0].size() != pictures[1].size()) return {-1, -1};
-    int differing = 0, most = 0;
-    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
-      const int largest = testsupport::largestChannelDifference(pictures[0][i], pictures[1][i]);
-      most = std::max(most, largest);
-      if (largest > 1) ++differing;
-    }
-    return {differing, most};
+    const testsupport::FrameDifference difference = testsupport::frameDifference(pictures[0], pictures[1], 1);
+    return {static_cast<int>(difference.differing), difference.largest};
   }
 
   // The world's frame with its terrain drawn by the census programs, the
@@ -453,30 +448,26 @@ class FrameSession {
     const grelk::GameMaterials* handles = &assets->materials;
     const grelk::GraphicsEngineForTests engine = graphics()->engineForTests();
     framework::irrlicht::ShaderMaterialFactory factory(engine.device, nullptr);
+    const bool census = way == TerrainPrograms::kReadCensus;
     for (const auto& material :
          {handles->materialSandPebbles, handles->materialRockGrass, handles->materialRock,
           handles->materialSoilDroven, handles->materialSoilDirt, handles->materialDrovenWoodRock,
           handles->materialDrovenWoodOil, handles->materialLevelRockGrass}) {
       if (!material) continue;
       framework::MaterialProperties p = material->getProperties();
-      const bool census = way == TerrainPrograms::kReadCensus;
       const char* program = p.shaderKind == 2    ? (census ? bench::kTerrainCensusName : "shader_terrain")
                             : p.shaderKind == 14 ? (census ? bench::kLevelTerrainCensusName
                                                            : "shader_terrain_vertical_level")
                                                  : nullptr;
       if (!program || p.shaderMaterialType <= 0) continue;
+      if (way == TerrainPrograms::kEveryPlane && p.shaderKind != 2) continue;
       std::vector<std::string> defines;
-      if (census) {
+      if (way != TerrainPrograms::kEveryLayer) {
         const video::SMaterial* shown = terrainMaterialOfType(engine.sceneManager, p.shaderMaterialType);
         if (!shown) continue;
         defines = framework::irrlicht::sharedTextureLayers(*shown);
-      } else if (way == TerrainPrograms::kEveryPlane) {
-        if (p.shaderKind != 2) continue;
-        const video::SMaterial* shown = terrainMaterialOfType(engine.sceneManager, p.shaderMaterialType);
-        if (!shown) continue;
-        defines = framework::irrlicht::sharedTextureLayers(*shown);
-        defines.push_back("READ_EVERY_PLANE");
       }
+      if (way == TerrainPrograms::kEveryPlane) defines.push_back("READ_EVERY_PLANE");
       const s32 before = factory.createTerrainShaderMaterial(program, &p.topRange, &p.bottomRange, &p.levelTop,
                                                              &p.levelBottom, defines);
       if (before > 0) programs[p.shaderMaterialType] = before;

@@ -98,13 +98,9 @@ TEST_F(DepthPrepassFrame, OverlappingTerrainLooksTheSameWithAndWithoutThePrepass
     ASSERT_EQ(with.size(), without.size());
     const std::set<irr::u32> colours(without.begin(), without.end());
     ASSERT_GT(colours.size(), 50u) << "a textured scene has many colours (effects " << effects << ")";
-    int differing = 0, most = 0;
-    for (std::size_t i = 0; i < with.size(); ++i) {
-      const int difference = testsupport::largestChannelDifference(with[i], without[i]);
-      most = std::max(most, difference);
-      if (difference > 1) ++differing;
-    }
-    EXPECT_EQ(differing, 0) << "pixels changed by the pre-pass (effects " << effects << "), most by " << most;
+    const testsupport::FrameDifference difference = testsupport::frameDifference(with, without, 1);
+    EXPECT_EQ(difference.differing, 0u) << "pixels changed by the pre-pass (effects " << effects << "), most by "
+                                        << difference.largest;
   }
 }
 

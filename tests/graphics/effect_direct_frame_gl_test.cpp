@@ -83,13 +83,8 @@ TEST_F(EffectDirectFrame, TheSceneStraightToTheScreenLooksAsThroughTheBuffers) {
   const std::vector<irr::u32> buffered = draw(true);
   ASSERT_EQ(direct.size(), kWidth * kHeight);
   ASSERT_EQ(buffered.size(), direct.size());
-  int differing = 0, most = 0;
-  for (std::size_t i = 0; i < direct.size(); ++i) {
-    const int difference = testsupport::largestChannelDifference(direct[i], buffered[i]);
-    most = std::max(most, difference);
-    if (difference > 1) ++differing;
-  }
-  EXPECT_EQ(differing, 0) << "most by " << most;
+  const testsupport::FrameDifference difference = testsupport::frameDifference(direct, buffered, 1);
+  EXPECT_EQ(difference.differing, 0u) << "most by " << difference.largest;
   // The picture holds both checker colours and the late white block in the
   // middle, over the wall it lies behind.
   const irr::u32 middle = direct[(kHeight / 2) * kWidth + kWidth / 2];

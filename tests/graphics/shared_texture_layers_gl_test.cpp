@@ -157,11 +157,7 @@ class SharedLayersFrame : public GlFrameFixture {
     EXPECT_EQ(b.size(), a.size());
     const std::set<irr::u32> colours(a.begin(), a.end());
     EXPECT_GT(colours.size(), 200u) << "a textured scene has many colours";
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-      differing += testsupport::largestChannelDifference(a[i], b[i]) > tolerance ? 1 : 0;
-    }
-    return differing;
+    return testsupport::frameDifference(a, b, tolerance).differing;
   }
 
   std::shared_ptr<framework::irrlicht::IrrCameraNode> m_Camera;

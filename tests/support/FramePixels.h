@@ -5,6 +5,7 @@
 // tests and the frame benchmark compare frames with it, and the benchmark
 // links no test library.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -31,6 +32,24 @@ inline int largestChannelDifference(irr::u32 a, irr::u32 b) {
     most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
   }
   return most;
+}
+
+// How two frames differ: the pixels whose largest channel difference
+// exceeds `tolerance`, and the largest difference of any pixel. Pixels past
+// the end of the shorter frame are not compared.
+struct FrameDifference {
+  std::size_t differing = 0;
+  int largest = 0;
+};
+inline FrameDifference frameDifference(const std::vector<irr::u32>& a, const std::vector<irr::u32>& b,
+                                       int tolerance) {
+  FrameDifference difference;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    const int channel = largestChannelDifference(a[i], b[i]);
+    difference.largest = std::max(difference.largest, channel);
+    if (channel > tolerance) ++difference.differing;
+  }
+  return difference;
 }
 
 }  // namespace testsupport
