@@ -194,8 +194,7 @@ void InventoryComponent::onInventoryEntity(const StoreItemMessage& message) {
   }
   // No room: the new item is set down in front of the owner instead.
   selectSlot(-1);
-  holdAndPlaceItem(item);
-  setCurrentTool(nullptr);
+  setDownOnGround(item);
 }
 
 }  // namespace grelk
