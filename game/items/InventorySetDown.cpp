@@ -3,13 +3,14 @@
 // where it would start inside the ground, fall through it and be gone at
 // the next start.
 #include <cmath>
+#include <thread>
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
-#include "framework/messages/catalogue/MovementMessages.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryEntity.h"
+#include "game/items/InventoryFactory.h"
 #include "game/items/placing/SpawnFactory.h"
 
 namespace grelk {
@@ -30,13 +31,15 @@ framework::Vector4d aheadOf(const framework::Entity& owner) {
 
 bool isGround(const framework::Vector3d& p) { return !(p.x == 0.0 && p.y == 0.0 && p.z == 0.0); }
 
-// Puts the item there and into the world, on the processing worker.
+// An item of the same type made there joins the world: an entity takes its
+// place only when it is made (its body is built where it stands), and a
+// stored item would have kept nothing but its type either.
 void placeAt(const std::shared_ptr<InventoryEntity>& item, const framework::Vector3d& ground,
              const std::shared_ptr<framework::Processing>& processing) {
   const double lift = item->getSize().y / 2.0 + kClearance;
   const framework::Vector4d at(ground.x, ground.y + lift, ground.z, 0.0);
-  item->sendMessage(framework::messages::PositionMessage(1.0, at));
-  processing->addEntity(item);
+  const std::shared_ptr<framework::Entity> placed = InventoryFactory::createEntity(item->getItemType(), 0.0, at);
+  processing->addEntity(placed ? placed : item);
 }
 }  // namespace inventory_set_down
 
@@ -52,26 +55,32 @@ void InventoryComponent::setDownOnGround(const std::shared_ptr<InventoryEntity>&
   const std::weak_ptr<InventoryComponent> weakSelf =
       std::static_pointer_cast<InventoryComponent>(shared_from_this());
   const framework::Vector4d below = owner->getPosition();
-  // The answers come on the chunk loader's worker; the item joins the world
-  // from there as any added entity does.
-  postToChunk(aheadOf(*owner), [item, below, processing, weakSelf](const framework::Vector3d& ahead) {
+  // The answers come on the chunk loader's worker (the item joins the world
+  // from there as any added entity does), or at once on this thread when no
+  // world is running.
+  const std::thread::id caller = std::this_thread::get_id();
+  postToChunk(aheadOf(*owner), [item, below, processing, weakSelf, caller](const framework::Vector3d& ahead) {
     if (isGround(ahead)) {
       placeAt(item, ahead, processing);
       return;
     }
-    postToChunk(below, [item, processing, weakSelf](const framework::Vector3d& under) {
+    postToChunk(below, [item, processing, weakSelf, caller](const framework::Vector3d& under) {
       if (isGround(under)) {
         placeAt(item, under, processing);
         return;
       }
-      // No terrain under the owner at all: the old way, in front of it.
+      // No terrain under the owner: held and set down in front of it.
       const auto self = weakSelf.lock();
-      const auto worker = processing->getWorker();
-      if (!self || !worker) return;
-      worker->post([self, item] {
+      if (!self) return;
+      const auto setDownInFront = [self, item] {
         self->holdAndPlaceItem(item);
         self->setCurrentTool(nullptr);
-      });
+      };
+      if (std::this_thread::get_id() == caller) {
+        setDownInFront();
+      } else if (const auto worker = processing->getWorker()) {
+        worker->post(setDownInFront);
+      }
     });
   });
 }
