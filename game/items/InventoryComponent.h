@@ -139,6 +139,9 @@ class InventoryComponent : public framework::component::AI {
   const std::shared_ptr<InventoryData> m_InventoryData;
   std::atomic<bool> m_IsPlayerInventory{false};
   std::atomic<std::int32_t> m_SelectedSlot{0};
+  // The slot whose tool the last deselection by the menus put away; 0 once
+  // another slot is chosen.
+  std::atomic<std::int32_t> m_PutAwaySlot{0};
   mutable std::mutex m_ToolLock;
   EntityPtr m_CurrentTool;  // guarded by m_ToolLock
   std::atomic<double> m_LastToolSwitchTime{0.0};
