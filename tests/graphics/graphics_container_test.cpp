@@ -25,6 +25,7 @@
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
+#include "framework/rendering/Model.h"
 #include "game/graphics/GameAssetHandles.h"
 #include "game/graphics/MeshBufferSource.h"
 #include "game/graphics/NodeFactory.h"
@@ -301,9 +302,9 @@ TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
   EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
 }
 
-// Init makes the game's material handles once and hands out the same
-// object to every asker; without a device there are none.
-TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
+// Init makes the game's material and model handles once and hands out the
+// same object to every asker; without a device there are none.
+TEST_F(NullGraphics, InitMakesTheMaterialAndModelHandlesItHandsToWhoeverDraws) {
   const std::shared_ptr<const grelk::GameAssetHandles> handles = graphics->getAssetHandles();
   ASSERT_TRUE(handles);
   EXPECT_EQ(handles, graphics->getAssetHandles());
@@ -312,7 +313,11 @@ TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
   ASSERT_TRUE(handles->materials.blackMaterial);
   ASSERT_TRUE(handles->materials.explosionMaterial);
   EXPECT_EQ(handles->materials.explosionTypeExplosion1(), handles->materials.explosionMaterial);
-  EXPECT_FALSE(handles->models.modelSkyDome) << "this game makes no model table";
+  // The models are dressed in these very materials.
+  ASSERT_TRUE(handles->models.modelSkyDome);
+  EXPECT_EQ(handles->models.modelSkyDome->getMaterial(0), handles->materials.materialClouds);
+  ASSERT_TRUE(handles->models.modelWoodenTower);
+  EXPECT_EQ(handles->models.modelWoodenTower->getMaterial(1), handles->materials.materialWoodLogs);
 }
 
 // The node factory over this Graphics' scene goes with its destroy stage,
