@@ -108,41 +108,47 @@ TEST_F(Program, CommandLinesThatEndBeforeTheGameSayWhyWithTheirStatus) {
     ASSERT_EQ(lines.size(), c.logged ? 5u : 4u);
     EXPECT_EQ(lines[0], kStarting);
     EXPECT_EQ(lines[2], kBuilt);
-    if (c.logged) EXPECT_NE(lines[3].find(c.logged), std::string::npos) << lines[3];
+    if (c.logged) {
+      EXPECT_NE(lines[3].find(c.logged), std::string::npos) << lines[3];
+    }
     EXPECT_EQ(lines.back(), kExited);
     EXPECT_FALSE(std::filesystem::exists(program.file("settings.cfg")));
     EXPECT_FALSE(std::filesystem::exists(program.file("gamedata.dat")));
   }
 }
 
+// The OpenGL window with no display to open it on: the game ends, says why
+// on standard error, and a script sees it failed.
 TEST_F(Program, AWindowThatCannotOpenEndsTheGameSayingWhy) {
-  // The OpenGL window, with no display to open it on.
-  run.unsetVariable("TARVOK_VIDEO_DRIVER");
-  run.unsetVariable("DISPLAY");
-  run.unsetVariable("WAYLAND_DISPLAY");
-  run.start({});
-  EXPECT_EQ(run.waitForExit(), 1) << run.errorOutput();
-  EXPECT_NE(run.errorOutput().find("tarvok: the game window could not be opened: there is no display to open it "
-                                   "on (DISPLAY is not set)"),
-            std::string::npos)
-      << run.errorOutput();
-  const std::vector<long> at = run.positionsOf(
-      {kBuilt, "[error] Could not create graphics devices.", "[info ] No game window, so the game ends", kExited});
-  EXPECT_GT(at[1], at[0]);
-  EXPECT_GT(at[2], at[1]);
-  EXPECT_EQ(at[3], static_cast<long>(run.logLines().size()) - 1);
-}
-
-TEST_F(Program, ADisplayThatCannotBeOpenedIsNamed) {
-  run.unsetVariable("TARVOK_VIDEO_DRIVER");
-  // A display number no X server listens on.
-  run.setVariable("DISPLAY", ":9999");
-  run.start({});
-  EXPECT_EQ(run.waitForExit(), 1) << run.errorOutput();
-  EXPECT_NE(run.errorOutput().find("tarvok: the game window could not be opened: the display :9999 could not be "
-                                   "opened"),
-            std::string::npos)
-      << run.errorOutput();
+  struct Case {
+    const char* display;  // nullptr: not set
+    const char* said;
+  };
+  const Case cases[] = {
+      {nullptr, "there is no display to open it on (DISPLAY is not set)"},
+      {":9999", "the display :9999 could not be opened"},  // no X server listens there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    ProgramRun program;
+    program.unsetVariable("TARVOK_VIDEO_DRIVER");
+    program.unsetVariable("WAYLAND_DISPLAY");
+    if (c.display) {
+      program.setVariable("DISPLAY", c.display);
+    } else {
+      program.unsetVariable("DISPLAY");
+    }
+    program.start({});
+    EXPECT_EQ(program.waitForExit(), 1) << program.errorOutput();
+    EXPECT_NE(program.errorOutput().find(std::string("tarvok: the game window could not be opened: ") + c.said),
+              std::string::npos)
+        << program.errorOutput();
+    const std::vector<long> at = program.positionsOf(
+        {kBuilt, "[error] Could not create graphics devices.", "[info ] No game window, so the game ends", kExited});
+    EXPECT_GT(at[1], at[0]);
+    EXPECT_GT(at[2], at[1]);
+    EXPECT_EQ(at[3], static_cast<long>(program.logLines().size()) - 1);
+  }
 }
 
 }  // namespace

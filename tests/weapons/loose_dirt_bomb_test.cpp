@@ -11,16 +11,12 @@
 #include "framework/PhysicsComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/HealthMessages.h"
-#include "game/app/GameContent.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryData.h"
-#include "game/items/ItemCreatorTable.h"
-#include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordKeys.h"
 #include "game/weapons/bombs/DirtBomb.h"
-#include "game/weapons/bombs/RegisterBombs.h"
-#include "weapons/WeaponsTestSupport.h"
+#include "weapons/DirtBombScene.h"
 
 namespace loose_dirt_bomb_test {
 
@@ -28,17 +24,8 @@ using namespace grelk;
 using framework::Vector4d;
 using MapPtr = std::shared_ptr<framework::data::DataMap>;
 
-class LooseDirtBomb : public weapons_test::WeaponsScene {
+class LooseDirtBomb : public weapons_test::DirtBombScene {
  protected:
-  void SetUp() override {
-    WeaponsScene::SetUp();
-    registerBombCreators();
-  }
-  void dropBodyHandles() override {
-    setItemCreator(ITEM_DIRT_BOMB, nullptr);
-    setItemCreator(ITEM_FIRE_BOMB, nullptr);
-    WeaponsScene::dropBodyHandles();
-  }
 
   // Frames until the bomb lies in the world with its sphere.
   void waitUntilLying(const std::shared_ptr<BombInventory>& bomb) {
@@ -69,8 +56,6 @@ class LooseDirtBomb : public weapons_test::WeaponsScene {
       EXPECT_EQ(DIRT_BOMB_TOOL, current->getSceneType());
     }
   }
-
-  WorldSave saver{false, makeGameEntityKinds()};
 };
 
 TEST_F(LooseDirtBomb, APlainItemRecordNamingADirtBombMakesOneWithItsBody) {
