@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -212,6 +213,37 @@ TEST_F(NullGraphics, SettingsFileGivesTheFieldOfViewAndIsWrittenBack) {
   });
   EXPECT_NEAR(fieldOfView(camera), 0.5f, 1e-6);
   std::filesystem::remove_all(folder);
+}
+
+// A field of view that is no number made the world invisible and was saved
+// back, so every continue showed the same: it is damage, said once, and the
+// default is used and saved in its place.
+TEST_F(NullGraphics, AFieldOfViewThatIsNoNumberGivesTheDefaultAndIsNotSavedBack) {
+  testsupport::TempFolder folder("tarvok-graphics-fov");
+  environment->setWorldFolder(folder.path() + "/");
+  irr::scene::ICameraSceneNode* camera = addCamera();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    {
+      framework::data::DataMap file(folder / "graphics.dm");
+      file.set("FOV", bad);
+      ASSERT_TRUE(file.save());
+    }
+    LogCapture log;
+    onWorld([&] {
+      graphics->setFieldOfView(0.5);
+      graphics->loadSettings();
+    });
+    EXPECT_NEAR(fieldOfView(camera), 0.785f, 1e-6);
+    EXPECT_EQ(log.count({"[warn ] ", "graphics.dm", "field of view that is no number"}), 1u);
+    onWorld([&] { graphics->saveSettings(); });
+    framework::data::DataMap reread(folder / "graphics.dm");
+    EXPECT_FLOAT_EQ(reread.getOr<float>("FOV", 0.0f), 0.785f);
+  }
+  // Nor does any other way in set one.
+  onWorld([&] { graphics->setFieldOfView(std::numeric_limits<double>::quiet_NaN()); });
+  EXPECT_NEAR(fieldOfView(camera), 0.785f, 1e-6);
 }
 
 TEST_F(NullGraphics, ShadowAndGlowNodesAreKeptOnceAndUnknownRemovalsChangeNothing) {
