@@ -23,8 +23,8 @@
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/NodeFactory.h"
 #include "game/graphics/ScreenshotFiles.h"
 #include "game/graphics/Screenshots.h"
 

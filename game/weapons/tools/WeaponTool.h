@@ -34,7 +34,7 @@
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/catalogue/ToolMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 
 namespace framework::component {

@@ -10,7 +10,7 @@
 
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/rendering/IrrlichtFactory.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "framework/messages/catalogue/ToolMessages.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAimSources.h"
