@@ -2,7 +2,6 @@
 
 #include "game/items/PlayerAimPoint.h"
 #include "game/player/Player.h"
-#include "game/weapons/tools/PlayerTerrainEdits.h"
 
 namespace grelk {
 
@@ -16,18 +15,11 @@ void connectPlayerAimSources() {
     const auto* player = dynamic_cast<const Player*>(&entity);
     return player ? player->getViewDirection() : entity.getDirection();
   });
-  setPlayerTerrainEdits({[](framework::Entity& entity) {
-                           if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtAimPoint();
-                         },
-                         [](framework::Entity& entity) {
-                           if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtHitPoint();
-                         }});
 }
 
 void disconnectPlayerAimSources() {
   setPlayerAimPointSource(nullptr);
   setPlayerViewDirectionSource(nullptr);
-  setPlayerTerrainEdits({});
 }
 
 }  // namespace grelk

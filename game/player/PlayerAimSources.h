@@ -1,9 +1,7 @@
 #pragma once
 // Hands the real player's aim point and view direction to the items layer
-// (game/items/PlayerAimPoint.h), where tools are placed and thrown, and its
-// two terrain edits to the drill (game/weapons/tools/PlayerTerrainEdits.h).
-// An entity that is not a grelk::Player gets the items layer's own
-// fallbacks and no edit.
+// (game/items/PlayerAimPoint.h), where tools are placed and thrown. An
+// entity that is not a grelk::Player gets the items layer's own fallbacks.
 namespace grelk {
 
 void connectPlayerAimSources();
