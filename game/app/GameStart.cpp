@@ -20,13 +20,14 @@
 #include "game/app/ContinueWorld.h"
 #include "game/app/GameData.h"
 #include "game/app/GamePlayerEntities.h"
+#include "game/app/GraphicsSun.h"
 #include "game/app/GameStartLinks.h"
 #include "game/app/GameStartStandIns.h"
 #include "game/app/Settings.h"
 #include "game/app/World.h"
 #include "game/app/WorldFolders.h"
 #include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/gui/GUI.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemTypes.h"
@@ -345,7 +346,7 @@ void GameStart::createWorldContents(World& world) {
     connectSpawnFactory(grid->getChunkHelper(), islands->getGameLinks());
   }
 
-  auto dome = std::make_shared<SkyDome>(processing, SkyDome::graphicsSun(graphics), nullptr, assets);
+  auto dome = std::make_shared<SkyDome>(processing, graphicsSun(graphics), nullptr, assets);
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_SkyDome = dome;

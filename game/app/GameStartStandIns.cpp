@@ -7,7 +7,7 @@
 #include "framework/NodeComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 
 namespace grelk {
 

@@ -4,7 +4,7 @@
 // file name cannot drift between the code that loads it and the program that
 // makes it. Paths are relative to the run folder (the program's folder).
 // Only names live here; the engine handles made from them are Graphics'
-// (game/graphics/GameAssetHandles.h).
+// (game/scene/GameAssetHandles.h).
 
 #include <string>
 #include <vector>

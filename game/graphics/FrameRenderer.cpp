@@ -4,12 +4,12 @@
 
 #include "framework/Entity.h"
 #include "game/graphics/AtomicToggle.h"
-#include "game/graphics/DepthPrepass.h"
+#include "game/scene/DepthPrepass.h"
 #include "framework/NodeComponent.h"
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/TargetClear.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 
 namespace grelk {
 

@@ -12,9 +12,9 @@
 #include "game/graphics/EngineCursor.h"
 #include "game/graphics/FrameRenderer.h"
 #include "game/graphics/GraphicsDevice.h"
-#include "game/graphics/GameMaterials.h"
-#include "game/graphics/GameModels.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/GameModels.h"
+#include "game/scene/GameMaterials.h"
+#include "game/scene/NodeFactory.h"
 #include "game/graphics/Screenshots.h"
 #include "game/graphics/WidgetHost.h"
 

@@ -26,7 +26,7 @@ namespace grelk {
 
 using namespace irr;
 
-namespace {
+namespace GraphicsFrame_cpp {
 
 core::vector3df toEngine(const Graphics::Vector& v) {
   return core::vector3df(static_cast<f32>(v.x), static_cast<f32>(v.y), static_cast<f32>(v.z));
@@ -38,7 +38,7 @@ __attribute__((noinline)) void storeFieldOfView(framework::data::DataMap& settin
   settings.set("FOV", framework::data::DataValue(fov));
 }
 
-}  // namespace
+}  // namespace GraphicsFrame_cpp
 
 // ---------------------------------------------------------------- frame
 
@@ -211,7 +211,7 @@ void Graphics::saveSettings() {
   if (!settings || !m_Device->sceneManager()) return;
   scene::ICameraSceneNode* camera = m_Device->sceneManager()->getActiveCamera();
   if (!camera) return;
-  storeFieldOfView(*settings, camera->getFOV());
+  GraphicsFrame_cpp::storeFieldOfView(*settings, camera->getFOV());
   settings->save();
 }
 
@@ -243,7 +243,7 @@ void Graphics::draw3DLine(const Vector& start, const Vector& end, float red, flo
   if (!driver || !onRenderThread()) return;
   auto channel = [](float c) { return static_cast<u32>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
   driver->setTransform(video::ETS_WORLD, core::IdentityMatrix);
-  driver->draw3DLine(toEngine(start), toEngine(end),
+  driver->draw3DLine(GraphicsFrame_cpp::toEngine(start), GraphicsFrame_cpp::toEngine(end),
                      video::SColor(channel(alpha), channel(red), channel(green), channel(blue)));
 }
 

@@ -12,7 +12,7 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/platform/Logging.h"
 #include "game/assets/AssetNames.h"
-#include "game/gui/CraftingBook.h"
+#include "game/items/CraftingBook.h"
 #include "game/gui/GUI.h"
 #include "game/gui/InventoryWindow.h"
 #include "game/gui/dragdrop/InventoryReceiver.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "game/gui/GuiWindow.h"
-#include "game/gui/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace grelk::gui {
 

@@ -10,7 +10,7 @@
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
-#include "game/gui/CraftingBook.h"
+#include "game/items/CraftingBook.h"
 #include "game/gui/CraftingMenu.h"
 #include "game/gui/ExperienceMenu.h"
 #include "game/gui/GameMenu.h"

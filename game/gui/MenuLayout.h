@@ -4,7 +4,7 @@
 // react to the toolkit's "MouseClick". GUI worker only.
 #include <CEGUI/CEGUI.h>
 
-#include "game/gui/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace grelk::gui {
 

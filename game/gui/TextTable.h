@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/gui/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace CEGUI {
 class Window;

@@ -3,7 +3,7 @@
 // language; TextTable.cpp turns them into the toolkit's strings once.
 #include <array>
 
-#include "game/gui/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace grelk::text_rows {
 

@@ -2,7 +2,7 @@
 
 #include "framework/NodeComponent.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemParts.h"
 #include "game/items/SelectionHook.h"

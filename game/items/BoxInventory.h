@@ -4,7 +4,7 @@
 // board is the red board's model in the green material.
 #include <memory>
 
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/ItemParts.h"
 

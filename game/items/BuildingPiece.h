@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/ItemParts.h"
 

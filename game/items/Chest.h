@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/Entity.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/ItemParts.h"
 
 namespace grelk {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/items/ItemTypes.h"
-#include "game/items/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace framework {
 class Entity;

@@ -19,7 +19,7 @@
 #include "game/items/Cost.h"
 #include "game/items/ItemRecord.h"
 #include "game/items/ItemTypes.h"
-#include "game/items/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace framework {
 class Entity;

@@ -3,7 +3,7 @@
 // inventory (the first InventoryComponent of the player): the recipes it
 // covers, their icons and texts, their payment (199 to the player) and the
 // new item. Stateless: any thread may use it.
-#include "game/gui/CraftingBook.h"
+#include "game/items/CraftingBook.h"
 
 namespace grelk {
 

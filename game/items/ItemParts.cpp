@@ -7,7 +7,7 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
 #include "framework/rendering/Model.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
 
 namespace grelk::itemparts {

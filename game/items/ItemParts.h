@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/math/GrelkVector.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/NodeFactory.h"
 
 namespace framework {
 class Entity;

@@ -7,7 +7,7 @@
 #include "framework/math/GrelkVector.h"
 #include "game/items/Cost.h"
 #include "game/items/ItemTypes.h"
-#include "game/items/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace framework {
 class Entity;

@@ -18,7 +18,7 @@
 
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/ToolMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/ItemParts.h"
 #include "game/items/OwnedInventory.h"
 

@@ -6,7 +6,7 @@
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/RenderThreadCall.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/player/CameraPose.h"
 #include "game/player/CurrentPlayer.h"
 

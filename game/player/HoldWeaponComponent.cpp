@@ -6,6 +6,7 @@
 #include "framework/components/ConnectWeakly.h"
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "game/assets/AssetNames.h"
+#include "game/weapons/tools/ToolHolder.h"
 #include "game/weapons/tools/WeaponTool.h"
 
 namespace grelk {
@@ -101,9 +102,14 @@ void HoldWeaponComponent::sendOrientationToWeapon() {
 }
 
 std::shared_ptr<framework::Entity> HoldWeaponComponent::takeWeapon() {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  std::shared_ptr<framework::Entity> weapon = m_Weapon.lock();
-  m_Weapon.reset();
+  std::shared_ptr<framework::Entity> weapon;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    weapon = m_Weapon.lock();
+    m_Weapon.reset();
+  }
+  // Out of the hand, the tool has no holder to dig for.
+  if (const auto tool = std::dynamic_pointer_cast<WeaponTool>(weapon)) tool->setHolder({});
   return weapon;
 }
 
@@ -163,7 +169,10 @@ void HoldWeaponComponent::handleDeactivateAllTools(const framework::messages::De
 void HoldWeaponComponent::handleObjectActionEntityVector33(const framework::messages::HoldWeaponMessage& message) {
   using namespace HoldWeaponComponent_cpp;
   const std::shared_ptr<framework::Entity> tool = message.getEntity();
-  if (!std::dynamic_pointer_cast<WeaponTool>(tool)) return;
+  const auto weaponTool = std::dynamic_pointer_cast<WeaponTool>(tool);
+  if (!weaponTool) return;
+  // The tool digs for the one who holds it (its owner, the player).
+  weaponTool->setHolder(std::dynamic_pointer_cast<ToolHolder>(getOwner()));
   sendMessage(fm::SoundMessage(assets::soundWeaponReload, kReloadSoundMs, Vector(), Vector(), Vector()));
   Vector hold;
   {

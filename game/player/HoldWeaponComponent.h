@@ -3,7 +3,8 @@
 // player's tool actions on to it.
 //
 //   in (player's dispatcher)   what happens
-//   33 hold this weapon        a WeaponTool only: reload sound (170) to the
+//   33 hold this weapon        a WeaponTool only: the owner handed to it as
+//                              its holder, reload sound (170) to the
 //                              player, the look rotation (140) to the tool,
 //                              61 (the tool) to the player
 //   141 look angles            kept; the tool turns with them (140)
@@ -13,6 +14,7 @@
 //   12 drop                    63 (3 units ahead of the player) to the tool
 //   76 throw                   63 to the tool, then to the player
 //   57 (second flag)           let go where it stands
+//   (every let-go takes the holder back from the tool)
 //   1 entity gone              let go when it is the tool
 //
 // Threads: every handler runs on its sender's thread (the physics thread,

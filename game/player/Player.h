@@ -25,6 +25,7 @@
 #include "framework/messages/catalogue/PortalMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/messages/catalogue/ToolMessages.h"
+#include "game/weapons/tools/ToolHolder.h"
 
 namespace framework {
 class Processing;
@@ -43,7 +44,7 @@ namespace grelk {
 class CameraComponent;
 class InventoryComponent;
 
-class Player : public framework::Entity {
+class Player : public framework::Entity, public ToolHolder {
  public:
   using Vector = framework::Vector4d;
   using ComponentPtr = std::shared_ptr<framework::component::Component>;
@@ -97,8 +98,9 @@ class Player : public framework::Entity {
   void teleport(const Vector& target);
   void respawn();
   void onTeleportToPortal(const TeleportToPortalMessage& message);
-  void editTerrainAtAimPoint();
-  void editTerrainAtHitPoint();
+  // The drill's edits, as the holder of the tools in its hand.
+  void editTerrainAtAimPoint() override;
+  void editTerrainAtHitPoint() override;
 
   // Handlers, public for the senders' tests; subscribed by addComponents.
   void onHealthReport(const framework::messages::HealthReportMessage& message);

@@ -7,8 +7,8 @@
 #include "framework/NodeComponent.h"
 #include "framework/rendering/Material.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/player/Player.h"
 

@@ -3,7 +3,6 @@
 #include "game/items/PlayerAimPoint.h"
 #include "game/items/plants/PlantingAim.h"
 #include "game/player/Player.h"
-#include "game/weapons/tools/PlayerTerrainEdits.h"
 
 namespace grelk {
 
@@ -22,19 +21,12 @@ void connectPlayerAimSources() {
     const auto* player = dynamic_cast<const Player*>(&entity);
     return player ? PlantingAim{player->getAimedEntity(), player->getAimPoint()} : PlantingAim{};
   });
-  setPlayerTerrainEdits({[](framework::Entity& entity) {
-                           if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtAimPoint();
-                         },
-                         [](framework::Entity& entity) {
-                           if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtHitPoint();
-                         }});
 }
 
 void disconnectPlayerAimSources() {
   setPlayerAimPointSource(nullptr);
   setPlayerViewDirectionSource(nullptr);
   setPlantingAimSource(nullptr);
-  setPlayerTerrainEdits({});
 }
 
 }  // namespace grelk

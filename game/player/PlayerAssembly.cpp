@@ -10,7 +10,7 @@
 #include "framework/components/SpeedComponent.h"
 #include "framework/components/StrengthComponent.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/objects/BridgeBuildComponent.h"
 #include "game/player/CameraComponent.h"

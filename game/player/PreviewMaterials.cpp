@@ -2,7 +2,7 @@
 
 #include "framework/NodeComponent.h"
 #include "framework/rendering/Material.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
 
 namespace grelk::previewlooks {

@@ -2,7 +2,7 @@
 
 #include "framework/NodeComponent.h"
 #include "framework/components/ConnectWeakly.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 
 namespace grelk {
 

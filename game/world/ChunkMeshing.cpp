@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/world/MarchingCubes.h"
 #include "game/world/TerrainMaterials.h"
 

@@ -13,7 +13,7 @@
 
 #include "framework/math/GrelkVector.h"
 #include "framework/rendering/MeshCollection.h"
-#include "game/graphics/MeshBufferSource.h"
+#include "game/scene/MeshBufferSource.h"
 
 namespace framework {
 class Material;

@@ -4,15 +4,13 @@
 
 #include "framework/Clock.h"
 #include "framework/Gamestate.h"
-#include "framework/Worker.h"
 #include "framework/NodeComponent.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/NodeFactory.h"
 
 namespace grelk {
 
@@ -27,7 +25,7 @@ constexpr double kSunRadiansPerSecond = 0.001 * kPi;
 SkyDome::SkyDome(const std::shared_ptr<framework::Processing>& processing, SunWriter sun, GameClock clock,
                  std::shared_ptr<const GameAssetHandles> assets)
     : Entity(framework::Vector4d(), processing),
-      m_Sun(sun ? std::move(sun) : graphicsSun()),
+      m_Sun(sun ? std::move(sun) : SunWriter([](const framework::Vector4d&) {})),
       m_Clock(clock ? std::move(clock) : GameClock(&framework::getElapsedSeconds)),
       m_Assets(std::move(assets)) {
   // A plain pointer: the hook list belongs to this entity and dies with it.
@@ -109,25 +107,6 @@ framework::Vector4d SkyDome::getLightPosition() const {
 SkyDome::NodePtr SkyDome::getDomeNode() const {
   std::lock_guard<std::mutex> lock(m_Lock);
   return m_DomeNode;
-}
-
-namespace sky_dome {
-
-void placeSun(const std::shared_ptr<Graphics>& graphics, const framework::Vector4d& position) {
-  if (!graphics) return;
-  const std::shared_ptr<framework::Worker> renderThread = graphics->getWorker();
-  if (!renderThread || renderThread->isStopped()) return;
-  renderThread->postWhileAlive(graphics, [position](Graphics& alive) { alive.placeSunLight(position); });
-}
-
-}  // namespace sky_dome
-
-SkyDome::SunWriter SkyDome::graphicsSun(std::weak_ptr<Graphics> graphics) {
-  return [graphics](const framework::Vector4d& position) { sky_dome::placeSun(graphics.lock(), position); };
-}
-
-SkyDome::SunWriter SkyDome::graphicsSun() {
-  return [](const framework::Vector4d& position) { sky_dome::placeSun(Gamestate::get().getGraphics(), position); };
 }
 
 }  // namespace grelk

@@ -32,7 +32,6 @@ class ILightSceneNode;
 
 namespace grelk {
 
-class Graphics;
 struct GameAssetHandles;
 
 class SkyDome : public framework::Entity {
@@ -49,8 +48,9 @@ class SkyDome : public framework::Entity {
   // Past this x the dome stops following the player.
   static constexpr double kDomeFollowLimitX = 1632.0;
 
-  // sun: null writes the light of the Graphics container in the game
-  // state; clock: null reads the program clock; assets: the dome's model and
+  // sun: where the light goes (the game start hands in the Graphics
+  // container's, game/app/GraphicsSun.h); null: the dome moves no light.
+  // clock: null reads the program clock; assets: the dome's model and
   // clouds material (null: a plain sphere without a material).
   explicit SkyDome(const std::shared_ptr<framework::Processing>& processing, SunWriter sun = nullptr,
                    GameClock clock = nullptr, std::shared_ptr<const GameAssetHandles> assets = nullptr);
@@ -65,12 +65,6 @@ class SkyDome : public framework::Entity {
 
   framework::Vector4d getLightPosition() const;
   NodePtr getDomeNode() const;
-
-  // The sun writer of a Graphics container: posts Graphics::placeSunLight
-  // to the render thread while that Graphics lives. The form without one
-  // writes to whichever Graphics the game state holds at each call.
-  static SunWriter graphicsSun(std::weak_ptr<Graphics> graphics);
-  static SunWriter graphicsSun();
 
  private:
   SunWriter m_Sun;

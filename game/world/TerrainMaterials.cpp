@@ -1,7 +1,7 @@
 #include "game/world/TerrainMaterials.h"
 
 #include "framework/rendering/Material.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 
 namespace grelk {
 

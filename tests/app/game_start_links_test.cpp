@@ -10,7 +10,7 @@
 
 #include "framework/Gamestate.h"
 #include "game/app/GameStartLinks.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/world/Meshbuilder.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
 #include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "graphics/FakeGraphicsEnvironment.h"
 
 namespace {

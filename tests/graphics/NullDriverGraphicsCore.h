@@ -8,7 +8,7 @@
 
 #include "framework/Worker.h"
 #include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "tests/graphics/FakeGraphicsEnvironment.h"
 
 namespace tarvok_test {

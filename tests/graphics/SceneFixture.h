@@ -14,7 +14,7 @@
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "tests/support/NullDriverScene.h"
 #include "tests/support/ProcessingFixture.h"
 

@@ -14,8 +14,8 @@
 #include "framework/rendering/EffectHandler.h"
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/Material.h"
-#include "game/graphics/DepthPrepass.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/DepthPrepass.h"
+#include "game/scene/NodeFactory.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/rendering/Material.h"
-#include "game/graphics/ExplosionMaterial.h"
-#include "game/graphics/GameMaterials.h"
+#include "game/scene/ExplosionMaterial.h"
+#include "game/scene/GameMaterials.h"
 
 namespace {
 

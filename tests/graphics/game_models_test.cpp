@@ -8,8 +8,8 @@
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameMaterials.h"
-#include "game/graphics/GameModels.h"
+#include "game/scene/GameMaterials.h"
+#include "game/scene/GameModels.h"
 
 namespace {
 

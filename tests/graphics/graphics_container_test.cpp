@@ -27,9 +27,9 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/MeshBufferSource.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/MeshBufferSource.h"
+#include "game/scene/NodeFactory.h"
 #include "game/graphics/ScreenshotFiles.h"
 #include "game/graphics/Screenshots.h"
 

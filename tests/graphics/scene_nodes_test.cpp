@@ -19,7 +19,7 @@
 #include "framework/rendering/Material.h"
 #include "framework/rendering/MeshCollection.h"
 #include "framework/rendering/Model.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 

@@ -21,7 +21,7 @@
 #include "framework/rendering/ShaderMaterialFactory.h"
 #include "framework/rendering/SharedTextureLayers.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "tests/support/TerrainProgramFiles.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "game/graphics/GraphicsEnvironment.h"
-#include "game/gui/CraftingBook.h"
+#include "game/items/CraftingBook.h"
 #include "game/gui/GUI.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/MenuGame.h"

@@ -13,7 +13,7 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/graphics/Graphics.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/Chest.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/SelectableObject.h"

@@ -23,7 +23,7 @@
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/RenderThreadCall.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/player/Player.h"
 #include "tests/support/NullDriverScene.h"
 #include "tests/support/TempFolder.h"

@@ -10,6 +10,7 @@
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "game/assets/AssetNames.h"
 #include "game/player/HoldWeaponComponent.h"
+#include "game/weapons/tools/ToolHolder.h"
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
 #include "tests/components/ComponentTestSupport.h"
@@ -21,11 +22,19 @@ using framework::Vector4d;
 using grelk::HoldWeaponComponent;
 namespace fm = framework::messages;
 
+// A player as a held tool sees it: the holder its drill digs for.
+class HoldingPlayer : public framework::Entity, public grelk::ToolHolder {
+ public:
+  using Entity::Entity;
+  void editTerrainAtAimPoint() override {}
+  void editTerrainAtHitPoint() override {}
+};
+
 class HoldWeapon : public components_test::ComponentFixture {
  protected:
   void SetUp() override {
     ComponentFixture::SetUp();
-    player = makeEntity(Vector4d(5.0, 2.0, 5.0, 0.0));
+    player = std::make_shared<HoldingPlayer>(Vector4d(5.0, 2.0, 5.0, 0.0), processing);
     holder = std::make_shared<HoldWeaponComponent>(player, kLook);
     player->addComponent(holder);
     addEntity(player);
@@ -162,6 +171,27 @@ TEST_F(HoldWeapon, LettingGoSendsThePointThreeUnitsAhead) {
     expectVector(Vector4d(8.0, 2.0, 5.0, 0.0), toTool[0].getVector(), 1e-9);
     EXPECT_EQ(c.playerTold ? 1u : 0u, log.count<fm::LetGoAtMessage>("player"));
     EXPECT_EQ(nullptr, holder->getWeapon());
+  }
+}
+
+// The tool in the hand digs for the one who holds it, and for nobody once
+// it has left the hand, however it left.
+TEST_F(HoldWeapon, TheToolInTheHandHasItsOwnerAsHolderUntilLetGo) {
+  const auto expected = std::dynamic_pointer_cast<grelk::ToolHolder>(player);
+  struct Case {
+    const char* name;
+    std::function<void()> letGo;
+  };
+  for (const Case& c : {Case{"drop", [&] { player->sendMessage(fm::DropHeldMessage()); }},
+                        Case{"throw", [&] { player->sendMessage(fm::ThrowHeldMessage(1.0, Vector4d(1, 0, 0, 0))); }},
+                        Case{"deactivate with the weapon flag",
+                             [&] { player->sendMessage(fm::DeactivateAllToolsMessage(false, true)); }}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(nullptr, tool->getHolder()) << "held by nobody before it is taken";
+    take();
+    EXPECT_EQ(expected, tool->getHolder());
+    c.letGo();
+    EXPECT_EQ(nullptr, tool->getHolder());
   }
 }
 

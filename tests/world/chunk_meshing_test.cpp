@@ -7,7 +7,7 @@
 
 #include "framework/rendering/IrrlichtInclude.h"
 #include "framework/rendering/Material.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/world/ChunkMeshing.h"
 #include "game/world/TerrainMaterials.h"
 #include "game/world/MarchingCubes.h"

@@ -9,7 +9,7 @@
 
 #include "framework/Gamestate.h"
 #include "framework/rendering/IrrNode.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/graphics/SunLight.h"
 #include "game/world/SkyDome.h"
 #include "tests/graphics/SceneFixture.h"

@@ -2,7 +2,7 @@
 
 #include "framework/rendering/Material.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
 
 namespace grelk::portallooks {

@@ -7,7 +7,7 @@
 
 #include "framework/Entity.h"
 #include "framework/math/GrelkVector.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/ItemParts.h"
 
 namespace framework {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/Entity.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 
 namespace grelk {
 

@@ -6,7 +6,7 @@
 #include "framework/PhysicsComponent.h"
 #include "framework/physics/BodyCreation.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/world/Meshbuilder.h"
 
 namespace grelk {

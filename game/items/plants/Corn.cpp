@@ -7,7 +7,7 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionTypes.h"
 

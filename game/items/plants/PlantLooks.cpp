@@ -1,7 +1,7 @@
 #include "game/items/plants/PlantLooks.h"
 
 #include "game/items/ItemAssetHandles.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 
 namespace grelk {
 

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "framework/AI.h"
-#include "game/gui/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace grelk {
 

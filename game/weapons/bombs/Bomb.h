@@ -10,7 +10,7 @@
 
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/HealthMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/weapons/explosions/DeathLatch.h"
 #include "game/weapons/explosions/ExplosionTypes.h"
 

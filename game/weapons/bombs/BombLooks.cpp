@@ -3,7 +3,7 @@
 #include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
 
 namespace grelk::bomblooks {

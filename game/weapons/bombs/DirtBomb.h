@@ -19,7 +19,7 @@
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/InventoryMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 #include "game/weapons/explosions/DeathLatch.h"
 #include "game/weapons/explosions/ExplosionTypes.h"

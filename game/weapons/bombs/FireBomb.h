@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "framework/messages/catalogue/HealthMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 #include "game/weapons/explosions/DeathLatch.h"
 

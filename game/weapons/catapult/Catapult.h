@@ -19,7 +19,7 @@
 #include <string>
 
 #include "framework/messages/catalogue/BehaviourMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/ItemParts.h"
 #include "game/items/OwnedInventory.h"

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "framework/Entity.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/weapons/explosions/ExplosionTypes.h"
 #include "game/weapons/explosions/SecondarySprites.h"
 

@@ -1,7 +1,7 @@
 #include "game/weapons/explosions/ExplosionTypes.h"
 
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/GameMaterials.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/GameMaterials.h"
 #include "game/items/ItemAssetHandles.h"
 
 namespace grelk {

@@ -6,7 +6,7 @@
 // has a look and crater checks compare records of one set.
 #include <memory>
 
-#include "game/graphics/ExplosionMaterial.h"
+#include "game/scene/ExplosionMaterial.h"
 
 namespace grelk {
 

@@ -2,7 +2,7 @@
 
 #include "framework/Clock.h"
 #include "framework/NodeComponent.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/weapons/explosions/ExplosionTiming.h"
 
 namespace grelk {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/math/GrelkVector.h"
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemTypes.h"
 
 namespace framework {

@@ -23,7 +23,7 @@
 #include "game/world/ChunkIsland.h"
 #include "game/world/GridChunkMarchingCubes.h"
 #include "game/weapons/tools/CornMaterial.h"
-#include "game/weapons/tools/PlayerTerrainEdits.h"
+#include "game/weapons/tools/ToolHolder.h"
 #include "game/weapons/tools/ToolKinds.h"
 
 namespace grelk {
@@ -81,6 +81,16 @@ NodePtr WeaponTool::getNode() const {
 std::shared_ptr<framework::component::PhysicsComponent> WeaponTool::getBody() const {
   std::lock_guard<std::mutex> lock(m_PartsLock);
   return m_Body;
+}
+
+void WeaponTool::setHolder(std::weak_ptr<ToolHolder> holder) {
+  std::lock_guard<std::mutex> lock(m_PartsLock);
+  m_Holder = std::move(holder);
+}
+
+std::shared_ptr<ToolHolder> WeaponTool::getHolder() const {
+  std::lock_guard<std::mutex> lock(m_PartsLock);
+  return m_Holder.lock();
 }
 
 void WeaponTool::onInit() {
@@ -155,9 +165,9 @@ void WeaponTool::onAction(const framework::messages::ToolActionMessage&) {
 
 void WeaponTool::onSecondaryAction(const framework::messages::ToolSecondActionMessage&) {
   if (m_Kind.sceneType != DRILL) return;
-  const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
-  if (!player) return;
-  if (claimUse(kDrillIntervalMs, true)) editTerrainAtAimPoint(*player);
+  const std::shared_ptr<ToolHolder> holder = getHolder();
+  if (!holder) return;
+  if (claimUse(kDrillIntervalMs, true)) holder->editTerrainAtAimPoint();
 }
 
 void WeaponTool::onEntityAction(const framework::messages::ToolActionOnEntityMessage& message) {
@@ -187,12 +197,13 @@ void WeaponTool::destroyTarget(const std::shared_ptr<framework::Entity>& target,
 }
 
 void WeaponTool::drillChunk(const std::shared_ptr<framework::Entity>& chunk) {
-  if (!claimUse(kDrillIntervalMs, true)) return;
+  const std::shared_ptr<ToolHolder> holder = getHolder();
+  if (!holder || !claimUse(kDrillIntervalMs, true)) return;
   const auto cubes = std::dynamic_pointer_cast<GridChunkMarchingCubes>(chunk);
   if (!cubes) return;
   const std::shared_ptr<ChunkIsland> island = cubes->getIsland();
   if (!island || island->getIslandNumber() == WeaponTool_cpp::kUndiggableIsland) return;
-  if (const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer()) editTerrainAtHitPoint(*player);
+  holder->editTerrainAtHitPoint();
 }
 
 void WeaponTool::shootCorn(double ahead, double size, unsigned sceneType, bool blue) {

@@ -8,10 +8,10 @@
 //   58 action                  blue eye: a blue corn along the view, sound,
 //                              recoil (137); cannon: 188 (a dirt bomb) to
 //                              the player; drill: animation and sound
-//   59 second action           drill: the player fills terrain at its aim
+//   59 second action           drill: its holder fills terrain at its aim
 //                              point, at least 100 ms after the last use
 //   60 action on an entity     axe: sound, 47 to the target, target removed;
-//                              drill on a chunk: the player carves at its
+//                              drill on a chunk: its holder carves at its
 //                              hit point (100 ms rule); drill on anything
 //                              else: sound, 47, target removed
 //   63 let go at a point       placed scale, a body (made once, 137 moves it
@@ -21,10 +21,13 @@
 //   161 mouse (bus)            bomb gun: a corn along the view with the left
 //                              button, more than 250 ms after the last shot
 //
+// The holder (ToolHolder.h) is handed in by whoever takes the tool into the
+// hand and taken back when it lets go; a drill nobody holds digs nothing.
+//
 // Threads: the handlers run on whoever sends (the "Keys" worker, the window
 // thread, "ProcessingWorker"). The last use time is an atomic that a timed
 // action claims with one compare-and-swap, so two threads never both pass
-// one interval; the node and the body sit behind a small lock that is never
+// one interval; the node, the body and the holder sit behind a small lock that is never
 // held while a message goes out.
 #include <atomic>
 #include <memory>
@@ -34,7 +37,7 @@
 #include "framework/messages/catalogue/InputMessages.h"
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/catalogue/ToolMessages.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
 
 namespace framework::component {
@@ -44,6 +47,7 @@ class PhysicsComponent;
 namespace grelk {
 
 struct ToolKind;
+class ToolHolder;
 
 class WeaponTool : public InventoryEntity {
  public:
@@ -61,6 +65,10 @@ class WeaponTool : public InventoryEntity {
   std::int32_t getFireInterval() const { return m_FireInterval.load(); }
   NodePtr getNode() const;
   std::shared_ptr<framework::component::PhysicsComponent> getBody() const;
+  // Who holds the tool now; empty: nobody. Kept weakly, so a holder that
+  // goes never keeps the tool's edits alive.
+  void setHolder(std::weak_ptr<ToolHolder> holder);
+  std::shared_ptr<ToolHolder> getHolder() const;
 
   void onAction(const framework::messages::ToolActionMessage& message);
   void onSecondaryAction(const framework::messages::ToolSecondActionMessage& message);
@@ -88,6 +96,7 @@ class WeaponTool : public InventoryEntity {
   mutable std::mutex m_PartsLock;
   NodePtr m_Node;
   std::shared_ptr<framework::component::PhysicsComponent> m_Body;
+  std::weak_ptr<ToolHolder> m_Holder;
 };
 
 }  // namespace grelk

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/Gamestate.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/objects/Portal.h"
 #include "tests/graphics/SceneFixture.h"
 #include "tests/support/RunFolder.h"

@@ -11,7 +11,7 @@
 #include "framework/rendering/Model.h"
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/objects/StaticObject.h"
 #include "tests/graphics/SceneFixture.h"
 #include "tests/support/EntityStart.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/NodeComponent.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 #include "game/items/objects/TextNode.h"
 #include "tests/graphics/SceneFixture.h"
 #include "tests/support/EntityStart.h"

@@ -2,8 +2,8 @@
 // The hand-tool tests: the plant tests' world (a started processing with the
 // program clock stood still, the real Physics container, the item registry,
 // a player entity in the game state) with the tools' creators registered,
-// the real selection highlight and the player's two terrain edits counted
-// instead of carried out.
+// the real selection highlight, and a holder handed to every tool that
+// counts the drill's two terrain edits instead of carrying them out.
 #include <atomic>
 #include <memory>
 
@@ -17,8 +17,8 @@
 #include "game/items/SelectionHook.h"
 #include "game/items/SimpleItemCreators.h"
 #include "game/player/SelectableWithRaycastComponent.h"
-#include "game/weapons/tools/PlayerTerrainEdits.h"
 #include "game/weapons/tools/RegisterTools.h"
+#include "game/weapons/tools/ToolHolder.h"
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
 #include "tests/items/plants/PlantsTestSupport.h"
@@ -39,12 +39,8 @@ class ToolFixture : public plantstest::PlantsFixture {
       return std::make_shared<grelk::SelectableWithRaycastComponent>(owner, size);
     });
     grelk::setPlayerViewDirectionSource([this](const framework::Entity&) { return view; });
-    auto counts = edits;
-    grelk::setPlayerTerrainEdits({[counts](framework::Entity&) { ++counts->atAim; },
-                                  [counts](framework::Entity&) { ++counts->atHit; }});
   }
   void dropHandles() override {
-    grelk::setPlayerTerrainEdits({});
     grelk::setPlayerViewDirectionSource(nullptr);
     grelk::setSelectableMaker(nullptr);
     grelk::unregisterToolCreators();
@@ -60,6 +56,7 @@ class ToolFixture : public plantstest::PlantsFixture {
   std::shared_ptr<grelk::WeaponTool> addTool(
       std::shared_ptr<grelk::WeaponTool> (*create)(const Vector4d&), const Vector4d& at = Vector4d(3.0, 5.0, 3.0, 0.0)) {
     std::shared_ptr<grelk::WeaponTool> tool = create(at);
+    tool->setHolder(edits);
     log.watch<fm::SoundMessage>(tool, "tool");
     log.watch<fm::PlaceBodyMessage>(tool, "tool");
     log.watch<fm::ReleasedMessage>(tool, "tool");
@@ -70,7 +67,10 @@ class ToolFixture : public plantstest::PlantsFixture {
   // Sets the program clock to so many whole milliseconds after the start.
   void atMilliseconds(int ms) { clock.set(kStart + ms / 1000.0); }
 
-  struct EditCounts {
+  // The holder of every tool the fixture adds.
+  struct EditCounts : grelk::ToolHolder {
+    void editTerrainAtAimPoint() override { ++atAim; }
+    void editTerrainAtHitPoint() override { ++atHit; }
     std::atomic<int> atAim{0};
     std::atomic<int> atHit{0};
   };

@@ -1,5 +1,5 @@
-// The drill on the real voxel grid: aimed at a terrain chunk, the held drill
-// has the real player carve at its view ray's hit point, and the hole shows
+// The drill on the real voxel grid: aimed at a terrain chunk, the drill held
+// in the real player's hand has that player carve at its view ray's hit point, and the hole shows
 // in the chunk's densities and in its rebuilt mesh and collision mesh; on
 // island 5 nothing is dug.
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/rendering/IrrlichtFactory.h"
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/ToolMessages.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAimSources.h"
+#include "game/weapons/tools/ToolHolder.h"
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
 #include "tests/support/EntityStart.h"
@@ -86,6 +88,9 @@ class DrillOnGrid : public worldtest::GridFixture, protected testsupport::NullDr
     player->sendMessage(fm::RaycastResultMessage(true, kHitPoint, player, grelk::Player::kViewRayKind));
     drill = grelk::createDrillTool(Vector4d(40.0, 8.0, 3.0, 0.0));
     bringUp(drill);
+    // In the player's hand: the drill digs for the one who holds it.
+    player->sendMessage(fm::HoldWeaponMessage(drill, Vector4d()));
+    ASSERT_EQ(std::shared_ptr<grelk::ToolHolder>(player), drill->getHolder());
     clock.advance(0.1);
     collisions->clear();
   }

@@ -129,6 +129,22 @@ TEST_F(ToolActions, TheDirtBombToolHasNoActionOfItsOwn) {
   EXPECT_EQ(0, countOfType(grelk::CORN));
 }
 
+// The drill edits through the one who holds it; held by nobody, it edits
+// nothing and its 100 ms start again only when it digs.
+TEST_F(ToolActions, TheDrillEditsThroughItsHolderAndNotWithoutOne) {
+  const auto drill = addTool(&grelk::createDrillTool);
+  drill->setHolder({});
+  atMilliseconds(100);
+  drill->sendMessage(fm::ToolSecondActionMessage());
+  frame();
+  EXPECT_EQ(0, edits->atAim.load());
+
+  drill->setHolder(edits);
+  drill->sendMessage(fm::ToolSecondActionMessage());
+  frame();
+  EXPECT_EQ(1, edits->atAim.load()) << "the 100 ms had run: the holder fills";
+}
+
 TEST_F(ToolActions, PlacingTwiceReusesTheBodyAndStoringTakesEveryHighlight) {
   const auto drill = addTool(&grelk::createDrillTool);
   drill->sendMessage(grelk::TakenIntoInventoryMessage());

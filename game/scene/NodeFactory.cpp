@@ -1,4 +1,4 @@
-#include "game/graphics/NodeFactory.h"
+#include "game/scene/NodeFactory.h"
 
 #include <mutex>
 
@@ -13,8 +13,8 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Model.h"
 #include "framework/rendering/RenderThreadCall.h"
-#include "game/graphics/DepthPrepass.h"
-#include "game/graphics/MeshBufferSource.h"
+#include "game/scene/DepthPrepass.h"
+#include "game/scene/MeshBufferSource.h"
 
 namespace grelk {
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the crafting window needs of the items layer, which the GUI cannot
-// name: the recipes the player's inventory covers, how a recipe looks, the
+// What the crafting window (game/gui, above the items) needs of the items
+// layer: the recipes the player's inventory covers, how a recipe looks, the
 // payment of a recipe by the player's inventory and the making of the
 // item. The game's start-up hands the GUI one over the item registry
 // (game/items/ItemCraftingBook.h); tests may hand in their own.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/math/GrelkVector.h"
-#include "game/gui/Texts.h"
+#include "game/texts/Texts.h"
 
 namespace framework {
 class Entity;

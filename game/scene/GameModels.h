@@ -2,7 +2,7 @@
 // The model table: every mesh the game shows with the materials of its
 // texture layers. Graphics builds it once on the render thread, right after
 // the materials, and entities copy the handle they need.
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 
 namespace grelk {
 

@@ -1,4 +1,4 @@
-#include "game/graphics/DepthPrepass.h"
+#include "game/scene/DepthPrepass.h"
 
 namespace grelk {
 

@@ -4,8 +4,8 @@
 
 #include "framework/rendering/Material.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/GameMaterials.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/GameMaterials.h"
 
 namespace grelk {
 namespace {

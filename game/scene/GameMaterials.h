@@ -3,7 +3,7 @@
 // order: the material table (terrain and object looks), the generated-colour
 // set, then the sprite sheets and explosion looks. Each call fills its part
 // of the handles anew.
-#include "game/graphics/GameAssetHandles.h"
+#include "game/scene/GameAssetHandles.h"
 
 namespace grelk {
 

@@ -1,4 +1,4 @@
-#include "game/graphics/GameModels.h"
+#include "game/scene/GameModels.h"
 
 #include <memory>
 #include <string>

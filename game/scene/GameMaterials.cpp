@@ -1,11 +1,11 @@
-#include "game/graphics/GameMaterials.h"
+#include "game/scene/GameMaterials.h"
 
 #include <memory>
 
 #include "framework/rendering/Material.h"
 #include "game/assets/AssetNames.h"
-#include "game/graphics/GameAssetHandles.h"
-#include "game/graphics/ExplosionMaterial.h"
+#include "game/scene/GameAssetHandles.h"
+#include "game/scene/ExplosionMaterial.h"
 
 namespace grelk {
 namespace {
