@@ -12,10 +12,11 @@
 #include "framework/physics/BulletShape.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
+#include "game/saving/EntityKinds.h"
 #include "game/weapons/bombs/Bomb.h"
+#include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/bombs/DirtBomb.h"
 #include "game/weapons/bombs/FireBomb.h"
-#include "game/weapons/bombs/RegisterBombs.h"
 #include "weapons/WeaponsTestSupport.h"
 
 namespace bombs_test {
@@ -57,13 +58,11 @@ TEST(DirtBombSizes, RobotAndRegistryBombsDifferInBlastNotInBody) {
 }
 
 TEST(BombCreators, TheRegistryMakesRealBombs) {
-  registerBombCreators();
+  const InstalledEntityKinds kinds(makeEntityKinds({&registerBombKinds}));
   EXPECT_TRUE(hasFullItemCreator(ITEM_DIRT_BOMB));
   EXPECT_TRUE(hasFullItemCreator(ITEM_FIRE_BOMB));
   EXPECT_TRUE(std::dynamic_pointer_cast<BombInventory>(getItemCreator(ITEM_DIRT_BOMB)(ITEM_DIRT_BOMB, 0.0, Vector4d())));
   EXPECT_TRUE(std::dynamic_pointer_cast<FireBomb>(getItemCreator(ITEM_FIRE_BOMB)(ITEM_FIRE_BOMB, 0.0, Vector4d())));
-  setItemCreator(ITEM_DIRT_BOMB, nullptr);
-  setItemCreator(ITEM_FIRE_BOMB, nullptr);
 }
 
 class BombsScene : public WeaponsScene {
