@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -47,7 +48,7 @@ struct LooseItems : physics_bench::PhysicsBenchScene {
   std::vector<std::vector<Component*>> components;
 
   LooseItems() {
-    grelk::registerGameContent();
+    content.emplace();
     // The item creators hand new items the game state's processing.
     grelk::Gamestate::get().setProcessing(processing);
     for (int i = 0; i < kItems; ++i) {
@@ -71,7 +72,7 @@ struct LooseItems : physics_bench::PhysicsBenchScene {
     components.clear();
     items.clear();
     grelk::Gamestate::get().setProcessing(nullptr);
-    grelk::unregisterGameContent();
+    content.reset();
   }
   LooseItems(const LooseItems&) = delete;
   LooseItems& operator=(const LooseItems&) = delete;
@@ -95,6 +96,8 @@ struct LooseItems : physics_bench::PhysicsBenchScene {
       items[i]->update();
     }
   }
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 void BM_LooseItemsFrameAgainstPlainLoop(benchmark::State& state) {

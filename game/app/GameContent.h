@@ -1,21 +1,45 @@
 #pragma once
-// The program entry's step for everything that can be in a world, run once
-// on the main thread before any World exists: every module's item creators,
-// the rest resources that buildings leave behind, the item registry, and the
-// registry of entity kinds that saving and loading use. Tests that need the
-// game's items as the program has them call it too.
+// The program entry's step for everything that can be in a world, made once
+// on the main thread before any World exists: the registry of entity kinds,
+// filled by every module's registration function and installed; the makers
+// of the components the item folders leave to others (rest resources,
+// selection by view ray, placement previews), the play conditions and the
+// item registry. Tests that need the game's items as the program has them
+// make one too.
+//
+// Registration is safe across tests because nothing is registered into
+// anything that outlives its owner: each GameContent fills a registry of its
+// own, and its end installs again whatever was there before (the registry
+// and the makers). Nobody takes kinds out by hand.
 #include <memory>
+
+#include "game/items/PreviewHook.h"
+#include "game/items/RestResourcesHook.h"
+#include "game/items/SelectionHook.h"
+#include "game/player/PlayConditions.h"
+#include "game/saving/EntityKinds.h"
 
 namespace grelk {
 
-class EntityKinds;
-
-void registerGameContent();
-// Takes back what registerGameContent put in: every item creator (the
-// stand-ins return), the rest-resources maker and the entity kinds. The
-// registry itself stays. For tests that run after one that registered.
-void unregisterGameContent();
-// Every kind of entity a saved world brings back, by scene type.
+// Every kind of entity the game has, by scene type: each module's
+// registration, called here and nowhere else.
 std::shared_ptr<EntityKinds> makeGameEntityKinds();
+
+class GameContent {
+ public:
+  GameContent();
+  ~GameContent();
+  GameContent(const GameContent&) = delete;
+  GameContent& operator=(const GameContent&) = delete;
+
+  const std::shared_ptr<const EntityKinds>& kinds() const { return m_Kinds.kinds(); }
+
+ private:
+  RestResourcesMaker m_RestResourcesBefore;
+  SelectableMaker m_SelectableBefore;
+  PreviewMaker m_PreviewBefore;
+  PlayConditions m_PlayConditionsBefore;
+  InstalledEntityKinds m_Kinds;
+};
 
 }  // namespace grelk

@@ -1,6 +1,7 @@
 // Tarvok's entry point. Start-up, the World and shutdown live in
 // game/app/StartUp.h; this is where the parts of later subsystems (LAN,
 // menus, key bindings, games) are handed to them as they are built.
+#include <optional>
 #include <utility>
 
 #include "framework/input/XInputController.h"
@@ -21,8 +22,10 @@ int main(int argc, char** argv) {
   grelk::installLanStandIn(parts.world);
   // The texts in the language of "settings.cfg", before any window exists.
   parts.loadTexts = &grelk::loadTexts;
-  parts.registerItems = [] {
-    grelk::registerGameContent();
+  // Lives until the program ends: the registry of entity kinds with it.
+  std::optional<grelk::GameContent> content;
+  parts.registerItems = [&content] {
+    content.emplace();
     // Item names and descriptions follow a change of language.
     grelk::addLanguageChangeListener(&grelk::InventoryFactory::initTextsAndGroups);
   };

@@ -10,6 +10,7 @@
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemModels.h"
+#include "game/saving/EntityKinds.h"
 
 namespace grelk {
 namespace ItemCreatorTable_cpp {
@@ -18,16 +19,16 @@ bool hasEntity(std::int64_t type) {
   return (type >= ITEM_BANANA && type <= kLastItemType) || type == ITEM_WOODEN_STOREHOUSE || type == ITEM_BUDDY;
 }
 
-struct CreatorSlot {
-  ItemCreator creator;
-  // A stand-in says it is one the first time only: every inventory slot
-  // makes an entity of its type, and one line per type says enough.
-  std::atomic<bool> told{false};
-};
+// A stand-in says it is one the first time only: every inventory slot makes
+// an entity of its type, and one line per type says enough.
+std::array<std::atomic<bool>, kItemRegistrySize>& told() {
+  static std::array<std::atomic<bool>, kItemRegistrySize> flags{};
+  return flags;
+}
 
-std::array<CreatorSlot, kItemRegistrySize>& table() {
-  static std::array<CreatorSlot, kItemRegistrySize> slots;
-  return slots;
+ItemCreator ownedCreator(std::int64_t type) {
+  if (!hasEntity(type)) return {};
+  return getEntityKinds()->itemCreator(static_cast<std::uint32_t>(type));
 }
 
 // The scene type the stand-in's entity gets: the record's, except where the
@@ -51,37 +52,25 @@ SceneType standInSceneType(std::int64_t type) {
 
 }  // namespace ItemCreatorTable_cpp
 
-void setItemCreator(InventoryItemType type, ItemCreator creator) {
-  using namespace ItemCreatorTable_cpp;
-  if (!hasEntity(type)) {
-    GRELK_WARN("Item type " << static_cast<std::int32_t>(type) << " has no entity; its creator is ignored");
-    return;
-  }
-  table()[type].creator = std::move(creator);
-}
-
 ItemCreator getItemCreator(std::int64_t type) {
   using namespace ItemCreatorTable_cpp;
   if (!hasEntity(type)) return {};
-  if (const ItemCreator& creator = table()[type].creator) return creator;
+  if (ItemCreator creator = ownedCreator(type)) return creator;
   return [](std::uint32_t itemType, double, const framework::Vector4d& position) {
     return createStandInItem(itemType, position);
   };
 }
 
-bool hasFullItemCreator(std::int64_t type) {
-  using namespace ItemCreatorTable_cpp;
-  return hasEntity(type) && static_cast<bool>(table()[type].creator);
-}
+bool hasFullItemCreator(std::int64_t type) { return static_cast<bool>(ItemCreatorTable_cpp::ownedCreator(type)); }
 
 void forgetStandInReports() {
-  for (auto& slot : ItemCreatorTable_cpp::table()) slot.told.store(false);
+  for (auto& flag : ItemCreatorTable_cpp::told()) flag.store(false);
 }
 
 EntityKind::EntityPtr createStandInItem(std::int64_t type, const framework::Vector4d& position) {
   using namespace ItemCreatorTable_cpp;
   if (!hasEntity(type)) return nullptr;
-  if (!table()[type].told.exchange(true))
+  if (!told()[type].exchange(true))
     GRELK_WARN("Item type " << type << " (" << InventoryFactory::getImageFile(type)
                             << "): the full creator is missing; made a plain item entity in its place");
   const framework::Vector4d unit(1.0, 1.0, 1.0, 0.0);

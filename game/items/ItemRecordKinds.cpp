@@ -4,6 +4,7 @@
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/LooseItem.h"
+#include "game/saving/StandardKinds.h"
 
 namespace grelk {
 
@@ -21,6 +22,30 @@ EntityKind::EntityPtr createItemOfType(std::uint32_t itemType, double value, con
 EntityKind::EntityPtr createRegisteredItemOfType(std::uint32_t itemType, double value,
                                                  const framework::Vector4d& position) {
   return InventoryFactory::createRegisteredItemEntity(itemType, value, position);
+}
+
+ItemCreator itemAt(EntityCreator create) {
+  return [create = std::move(create)](std::uint32_t, double, const framework::Vector4d& position) {
+    return create(position);
+  };
+}
+
+EntityKindEntry placedKindEntry(std::uint32_t sceneType, EntityCreator make, bool ownSave) {
+  EntityKindEntry entry(sceneType);
+  entry.savedAs(std::make_shared<PlacedKind>(make, ownSave, &itemTypeOfEntity));
+  entry.madeBy(std::move(make));
+  return entry;
+}
+
+EntityKindEntry spawnedKindEntry(std::uint32_t sceneType, EntityCreator make) {
+  EntityKindEntry entry(sceneType);
+  entry.savedAs(std::make_shared<SpawnedKind>(make, true, true));
+  entry.madeBy(std::move(make));
+  return entry;
+}
+
+std::shared_ptr<const EntityKind> itemRecordRule(bool ownSave) {
+  return std::make_shared<ItemKind>(&createItemOfType, &itemTypeOfEntity, ownSave);
 }
 
 }  // namespace grelk

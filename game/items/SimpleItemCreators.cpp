@@ -5,7 +5,6 @@
 #include "game/entities/SceneType.h"
 #include "game/items/BoxInventory.h"
 #include "game/items/BuildingPiece.h"
-#include "game/items/ItemCreatorTable.h"
 #include "game/items/ItemParts.h"
 
 namespace grelk {
@@ -70,22 +69,6 @@ std::shared_ptr<framework::Entity> createMetalPieceEntity(std::int64_t itemType,
       return nullptr;
   }
   return std::make_shared<BuildingPiece>(position, itemType, kPieceScale, kUnit, mass, gameProcessing(), model);
-}
-
-void registerSimpleItemCreators() {
-  auto positionOnly = [](std::shared_ptr<framework::Entity> (*create)(const framework::Vector4d&)) {
-    return [create](std::uint32_t, double, const framework::Vector4d& position) { return create(position); };
-  };
-  setItemCreator(ITEM_WOODEN_BOX, positionOnly(&createWoodenBoxEntity));
-  setItemCreator(ITEM_RED_CIRCUIT_BOARD, positionOnly(&createRedCircuitBoardEntity));
-  setItemCreator(ITEM_GREEN_CIRCUIT_BOARD, positionOnly(&createGreenCircuitBoardEntity));
-  setItemCreator(ITEM_STICK, [](std::uint32_t, double mass, const framework::Vector4d& position) {
-    return createStickEntity(position, mass);
-  });
-  for (InventoryItemType type : {ITEM_LONG_METAL_PIECE, ITEM_METAL_PIECE, ITEM_METAL_CYLINDER, ITEM_METAL_BUILDING_PIECE})
-    setItemCreator(type, [](std::uint32_t itemType, double mass, const framework::Vector4d& position) {
-      return createMetalPieceEntity(itemType, position, mass);
-    });
 }
 
 }  // namespace grelk

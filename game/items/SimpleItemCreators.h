@@ -21,7 +21,4 @@ std::shared_ptr<framework::Entity> createStickEntity(const framework::Vector4d& 
 std::shared_ptr<framework::Entity> createMetalPieceEntity(std::int64_t itemType, const framework::Vector4d& position,
                                                           double mass);
 
-// Puts the creators above into the item creator table.
-void registerSimpleItemCreators();
-
 }  // namespace grelk

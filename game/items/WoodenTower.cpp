@@ -11,7 +11,6 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryComponent.h"
-#include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/RestResourcesHook.h"
 #include "game/items/PreviewHook.h"
@@ -116,12 +115,6 @@ bool WoodenTower::load(const std::string& prefix, std::shared_ptr<framework::dat
 
 std::shared_ptr<framework::Entity> createWoodenStorehouse(const framework::Vector4d& position) {
   return std::make_shared<WoodenTower>(position, nullptr, true);
-}
-
-void registerWoodenStorehouseCreator() {
-  setItemCreator(ITEM_WOODEN_STOREHOUSE, [](std::uint32_t, double, const framework::Vector4d& position) {
-    return createWoodenStorehouse(position);
-  });
 }
 
 }  // namespace grelk

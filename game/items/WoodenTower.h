@@ -62,7 +62,5 @@ class WoodenTower : public framework::Entity {
 
 // The creator of item type 101: a placement preview at the position.
 std::shared_ptr<framework::Entity> createWoodenStorehouse(const framework::Vector4d& position);
-// Puts the storehouse's creator into the creator table.
-void registerWoodenStorehouseCreator();
 
 }  // namespace grelk

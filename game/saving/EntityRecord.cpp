@@ -44,8 +44,8 @@ WorldSave::EntityPtr WorldSave::loadEntity(const std::string& prefix, MapPtr& ma
   if (!map) return nullptr;
   const EntityRecordKeys keys = readEntityRecordKeys(*map, prefix);
   const std::uint32_t type = keys.type.value_or(NO_SCENE_TYPE);
-  const std::shared_ptr<const EntityKind> kind = kinds()->find(type);
-  if (!kind) {
+  const std::shared_ptr<const EntityKinds> registry = kinds();
+  if (!registry->find(type)) {
     // A record of a kind nothing makes: a newer or damaged file.
     GRELK_WARN("Skipping entity " << prefix << ": "
                                   << (keys.type ? "no maker for scene type " + std::to_string(type) : "it has no type"));
@@ -53,7 +53,7 @@ WorldSave::EntityPtr WorldSave::loadEntity(const std::string& prefix, MapPtr& ma
   }
 
   const EntityRecordToLoad record{prefix, keys, map, processing, framework::Vector4d(keys.position)};
-  const EntityPtr entity = kind->make(record);
+  const EntityPtr entity = registry->makeFromRecord(record);
   if (!entity) {
     // A known kind whose maker made nothing (not built yet, or the record's
     // own flags say no such entity).

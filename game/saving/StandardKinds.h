@@ -1,8 +1,11 @@
 #pragma once
-// The shapes the world's entity kinds come in, as the saving rules give them.
-// Whoever builds a kind's classes registers it in its shape with its own
-// creator and class tests, e.g.
-//   kinds.add(SAPLING, std::make_shared<RegisteredItemKind>(createRegisteredItem, itemTypeOf));
+// The shapes the world's entity kinds come in, as the saving rules give them:
+// the record rule of a kind's entry (EntityKindEntry.h). Whoever builds a
+// kind's classes gives its entry the rule in its shape, with its own creator
+// and class tests, e.g.
+//   kinds.add(EntityKindEntry(SAPLING)
+//                 .savedAs(std::make_shared<RegisteredItemKind>(createRegisteredItem, itemTypeOf))
+//                 .withItem(ITEM_PALM_SAPLING, createPalmSapling));
 //
 //   shape               scene types                          own keys
 //   ItemKind            PLAIN_ITEM, CIRCUIT_BOARD            none
@@ -21,7 +24,8 @@
 //                       ROTOR_GRELK                          saved, not read
 //   FlaggedKind         ROBOT_HEAD, ROBOT_MOVING             saved and read
 //
-// Items are made again from "InventoryType"; a placed kind is told its
+// Items are made again from "InventoryType", by the rule of the kind that
+// owns the item type (EntityKinds::makeFromRecord); a placed kind is told its
 // position (message 63) once it is in the world.
 #include <cstdint>
 #include <functional>
@@ -35,11 +39,8 @@ class Material;
 
 namespace grelk {
 
-using EntityCreator = std::function<EntityKind::EntityPtr(const framework::Vector4d& position)>;
 using ProcessingEntityCreator = std::function<EntityKind::EntityPtr(
     const framework::Vector4d& position, const std::shared_ptr<framework::Processing>& processing)>;
-using ItemCreator =
-    std::function<EntityKind::EntityPtr(std::uint32_t itemType, double value, const framework::Vector4d& position)>;
 // The item type when the entity is an item that can be picked up and stored.
 using ItemTypeOf = std::function<std::optional<std::uint32_t>(const framework::Entity&)>;
 using EntityTest = std::function<bool(const framework::Entity&)>;
@@ -51,6 +52,7 @@ class ItemKind : public EntityKind {
   ItemKind(ItemCreator create, ItemTypeOf itemTypeOf, bool ownSave = false);
   bool describe(const framework::Entity& entity, const std::string& prefix, EntityRecordKeys& keys) const override;
   EntityPtr make(const EntityRecordToLoad& record) const override;
+  bool makesByItemType() const override { return true; }
 
  private:
   ItemCreator m_Create;
@@ -78,6 +80,7 @@ class FoodKind : public EntityKind {
   // Item type 1 (a banana) and healthy when the record leaves them out; a
   // record whose item is no food keeps the item and drops the health.
   EntityPtr make(const EntityRecordToLoad& record) const override;
+  bool makesByItemType() const override { return true; }
 
  private:
   ItemCreator m_Create;
@@ -93,6 +96,7 @@ class RegisteredItemKind : public EntityKind {
   bool describe(const framework::Entity& entity, const std::string& prefix, EntityRecordKeys& keys) const override;
   // Nothing for a record without an item type.
   EntityPtr make(const EntityRecordToLoad& record) const override;
+  bool makesByItemType() const override { return true; }
 
  private:
   ItemCreator m_Create;

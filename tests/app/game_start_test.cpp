@@ -75,12 +75,12 @@ class NotingPlayers : public grelk::StandInPlayers {
 class GameStartTest : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
-    grelk::installEntityKinds(kinds);
+    installed.emplace(kinds);
     prepareStart();
   }
   void TearDown() override {
     GameRunFixture::TearDown();
-    grelk::installEntityKinds(nullptr);
+    installed.reset();
   }
 
   void prepareStart() {
@@ -107,6 +107,7 @@ class GameStartTest : public worldtest::GameRunFixture {
   }
 
   std::shared_ptr<recordtest::FakeKinds> kinds = std::make_shared<recordtest::FakeKinds>();
+  std::optional<grelk::InstalledEntityKinds> installed;
   std::shared_ptr<NotingPlayers> players;
 };
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -150,14 +151,14 @@ double horizontalDistance(const Vector4d& a, const Vector4d& b) { return std::hy
 class IslandScenario : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
-    registerGameContent();
+    content.emplace();
     players = std::make_shared<HolderPlayers>();
     prepareStart(players);
   }
   void TearDown() override {
     GameRunFixture::TearDown();
     setPlantingAimSource(previousAim);
-    unregisterGameContent();
+    content.reset();
   }
 
   std::shared_ptr<Holder> holder() const { return std::dynamic_pointer_cast<Holder>(Gamestate::get().getPlayer()); }
@@ -239,6 +240,8 @@ class IslandScenario : public worldtest::GameRunFixture {
 
   std::shared_ptr<HolderPlayers> players;
   PlantingAimSource previousAim;
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(IslandScenario, GatherEatCraftPlantStoreBridgeTravelThenContinue) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ class MenusEndToEnd : public islandview::IslandView {
   void SetUp() override {
     // The texts, as the program fills them before any window exists.
     grelk::loadTexts(grelk::kLanguageEnglishText);
-    grelk::registerGameContent();
+    content.emplace();
     IslandView::SetUp();
     // The menus as the program makes them.
     grelk::installGameMenus(parts);
@@ -106,7 +107,7 @@ class MenusEndToEnd : public islandview::IslandView {
   void TearDown() override {
     if (input.ready()) input.button(1, false);
     IslandView::TearDown();
-    grelk::unregisterGameContent();
+    content.reset();
   }
 
   // The World started with no command-line option, its window focused.
@@ -213,6 +214,8 @@ class MenusEndToEnd : public islandview::IslandView {
   testsupport::XTestInput input;
   Window window = 0;
   std::shared_ptr<grelk::GUI> gui;
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {

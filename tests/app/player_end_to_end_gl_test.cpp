@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ class PlayerEndToEnd : public islandview::IslandView {
  protected:
   void SetUp() override {
     // The item registry and the real tools, as the program registers them.
-    grelk::registerGameContent();
+    content.emplace();
     IslandView::SetUp();
     ASSERT_TRUE(input.ready()) << input.problem();
   }
@@ -76,7 +77,7 @@ class PlayerEndToEnd : public islandview::IslandView {
       input.button(1, false);
     }
     IslandView::TearDown();
-    grelk::unregisterGameContent();
+    content.reset();
   }
 
   // A new world, its player standing, and the game's window focused with
@@ -183,6 +184,8 @@ class PlayerEndToEnd : public islandview::IslandView {
   std::shared_ptr<grelk::PlayerFlyComponent> drive;
   std::vector<std::unique_ptr<Picture>> pictures;
   std::vector<std::string> steps;
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 // Share of pixels two pictures of the same size show clearly otherwise.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,12 +77,12 @@ constexpr double kSinkTolerance = 0.2;
 class SpawnLanding : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
-    registerGameContent();
+    content.emplace();
     prepareStart();
   }
   void TearDown() override {
     GameRunFixture::TearDown();
-    unregisterGameContent();
+    content.reset();
   }
 
   // The game's own models, so that scenery stands on the triangles of its
@@ -103,6 +104,8 @@ class SpawnLanding : public worldtest::GameRunFixture {
       return ready && grid->findSurface(Vector4d(x, 0.0, z, 0.0), surface) && surface.y != 0.0;
     });
   }
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 std::string describe(const Vector4d& v) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/GameRunTestSupport.h"
@@ -40,12 +41,12 @@ using namespace grelk;
 class WorldObjectsContinue : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
-    registerGameContent();
+    content.emplace();
     prepareStart();
   }
   void TearDown() override {
     GameRunFixture::TearDown();
-    unregisterGameContent();
+    content.reset();
   }
 
   // The one entity of the scene type whose item type (when it is an item)
@@ -78,6 +79,8 @@ class WorldObjectsContinue : public worldtest::GameRunFixture {
     }
     return true;
   }
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(WorldObjectsContinue, ItemsPortalsStaticObjectsAndWoodLogsComeBackAtTheirPlaces) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
-#include "game/items/SimpleItemCreators.h"
+#include "game/items/RegisterItems.h"
+#include "game/saving/EntityKinds.h"
 #include "tests/components/ComponentTestSupport.h"
+#include "tests/items/ItemsTestSupport.h"
 #include "tests/support/WaitFor.h"
 
 namespace itemstest {
@@ -41,19 +44,23 @@ class InventoryComponentFixture : public components_test::ComponentFixture {
  protected:
   void SetUp() override {
     ComponentFixture::SetUp();
-    registerSimpleItemCreators();
+    installKinds({});
     InventoryFactory::registerItemTypes();
     Gamestate::get().setProcessing(processing);
   }
   void dropHandles() override {
     Gamestate::get().setPlayer(nullptr);
     Gamestate::get().setProcessing(nullptr);
-    for (InventoryItemType type : {ITEM_WOODEN_BOX, ITEM_RED_CIRCUIT_BOARD, ITEM_GREEN_CIRCUIT_BOARD, ITEM_STICK,
-                                   ITEM_LONG_METAL_PIECE, ITEM_METAL_PIECE, ITEM_METAL_CYLINDER,
-                                   ITEM_METAL_BUILDING_PIECE, ITEM_BANANA})
-      setItemCreator(type, nullptr);
+    kinds.reset();
     inventory.reset();
     owner.reset();
+  }
+
+  // The plain items' kinds and the test's own, installed until the test ends.
+  void installKinds(std::vector<KindRegistration> own) {
+    kinds.reset();
+    own.insert(own.begin(), &registerItemKinds);
+    kinds.emplace(makeEntityKinds(own));
   }
 
   // An owner of the scene type with an inventory of the slots, brought up
@@ -103,6 +110,7 @@ class InventoryComponentFixture : public components_test::ComponentFixture {
 
   EntityPtr owner;
   std::shared_ptr<InventoryComponent> inventory;
+  std::optional<InstalledEntityKinds> kinds;
 };
 
 }  // namespace itemstest

@@ -1,6 +1,7 @@
 #pragma once
 // What the item tests share: the registry built as the program entry builds
-// it, and a processing installed in the game state that counts the
+// it, a test's own maker of an item type as a kind registration, and a
+// processing installed in the game state that counts the
 // inventory's change notices.
 #include <gtest/gtest.h>
 
@@ -11,8 +12,18 @@
 #include "framework/Processing.h"
 #include "framework/messages/catalogue/InventoryWindowMessages.h"
 #include "game/items/InventoryFactory.h"
+#include "game/saving/EntityKinds.h"
 
 namespace itemstest {
+
+// A test's own maker of an item type, in place of the game's: the kind of
+// the type's scene type in the item registry owns it.
+inline grelk::KindRegistration ownItem(grelk::InventoryItemType type, grelk::ItemCreator create) {
+  return [type, create](grelk::EntityKinds& kinds) {
+    const auto sceneType = static_cast<std::uint32_t>(grelk::InventoryFactory::getSceneType(type));
+    kinds.add(grelk::EntityKindEntry(sceneType).withItem(static_cast<std::uint32_t>(type), create));
+  };
+}
 
 class RegisteredItems : public ::testing::Test {
  protected:

@@ -340,10 +340,9 @@ TEST_F(InventoryComponentTest, TwoWheelTurnsWithinAPauseAreOneTurn) {
 }
 
 TEST_F(InventoryComponentTest, ASlotWhoseItemHasNoModelIsSelectedWithNoToolInHand) {
-  setItemCreator(ITEM_BANANA, [](std::uint32_t type, double, const Vector4d& position) -> EntityPtr {
-    return std::make_shared<InventoryEntity>(position, type, nullptr, Vector4d(1, 1, 1), Vector4d(1, 1, 1),
-                                             nullptr);
-  });
+  installKinds({itemstest::ownItem(ITEM_BANANA, [](std::uint32_t type, double, const Vector4d& position) -> EntityPtr {
+    return std::make_shared<InventoryEntity>(position, type, nullptr, Vector4d(1, 1, 1), Vector4d(1, 1, 1), nullptr);
+  })});
   makeOwner(PLAYER, 10);
   inventory->getInventoryData()->add(1, ITEM_BANANA);
   clock.advanceMilliseconds(1000);

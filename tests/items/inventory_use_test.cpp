@@ -45,15 +45,16 @@ class InventoryUseTest : public InventoryComponentFixture {
  protected:
   void SetUp() override {
     InventoryComponentFixture::SetUp();
+    std::vector<KindRegistration> own;
     for (InventoryItemType type : kTestItemTypes)
-      setItemCreator(type, [](std::uint32_t t, double, const Vector4d& at) { return makeTestItem(t, at); });
+      own.push_back(ownItem(type, [](std::uint32_t t, double, const Vector4d& at) { return makeTestItem(t, at); }));
+    installKinds(own);
     setBombLauncher([this](const EntityPtr& bomb, const Vector4d& origin, double speed) {
       launches.push_back({bomb, origin, speed});
     });
     setPlayerViewDirectionSource([](const framework::Entity&) { return Vector4d(0.0, 0.0, 2.0); });
   }
   void dropHandles() override {
-    for (InventoryItemType type : kTestItemTypes) setItemCreator(type, nullptr);
     setBombLauncher(nullptr);
     setPlayerViewDirectionSource(nullptr);
     launches.clear();

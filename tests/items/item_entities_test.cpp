@@ -20,17 +20,11 @@ namespace item_entities_test {
 
 using namespace grelk;
 
-// Sets a creator for a type while it lives; the stand-in comes back after.
-class CreatorFor {
- public:
-  CreatorFor(InventoryItemType type, ItemCreator creator) : m_Type(type) { setItemCreator(type, std::move(creator)); }
-  ~CreatorFor() { setItemCreator(m_Type, nullptr); }
-  CreatorFor(const CreatorFor&) = delete;
-  CreatorFor& operator=(const CreatorFor&) = delete;
-
- private:
-  InventoryItemType m_Type;
-};
+// Sets one creator for the stick and the wooden box while it lives; the
+// stand-ins come back after.
+std::shared_ptr<const EntityKinds> stickAndBoxMadeBy(const ItemCreator& creator) {
+  return makeEntityKinds({itemstest::ownItem(ITEM_STICK, creator), itemstest::ownItem(ITEM_WOODEN_BOX, creator)});
+}
 
 std::shared_ptr<InventoryEntity> asItem(const std::shared_ptr<framework::Entity>& entity) {
   return std::dynamic_pointer_cast<InventoryEntity>(entity);
@@ -98,8 +92,7 @@ TEST_F(ItemEntities, TheCreatorTableDecidesAndTheValueReachesOnlyTheSpecialCreat
     values.push_back(value);
     return createStandInItem(type, position);
   };
-  CreatorFor stick(ITEM_STICK, recording);
-  CreatorFor box(ITEM_WOODEN_BOX, recording);
+  const InstalledEntityKinds kinds(stickAndBoxMadeBy(recording));
   EXPECT_TRUE(hasFullItemCreator(ITEM_STICK));
 
   ASSERT_NE(InventoryFactory::createEntity(ITEM_STICK, 7.5, framework::Vector4d()), nullptr);
@@ -116,8 +109,7 @@ TEST_F(ItemEntities, ARandomItemOfAGroupIsOneOfItsMembersWithValueTen) {
     made.emplace_back(type, value);
     return createStandInItem(type, position);
   };
-  CreatorFor stick(ITEM_STICK, recording);
-  CreatorFor box(ITEM_WOODEN_BOX, recording);
+  const InstalledEntityKinds kinds(stickAndBoxMadeBy(recording));
   framework::platform::seedRandom(7);
   for (int i = 0; i < 64; ++i) ASSERT_NE(InventoryFactory::createRandomItemOfGroup(GROUP_WOOD, {}), nullptr);
   std::set<std::uint32_t> types;

@@ -18,6 +18,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ReminderComponent.h"
+#include "game/items/RegisterItems.h"
 #include "game/items/SimpleItemCreators.h"
 #include "tests/items/ItemsTestSupport.h"
 
@@ -27,18 +28,8 @@ using namespace grelk;
 
 class SimpleItems : public itemstest::RegisteredItems {
  protected:
-  void SetUp() override {
-    registerSimpleItemCreators();
-    itemstest::RegisteredItems::SetUp();
-  }
-  void TearDown() override {
-    for (InventoryItemType type : {ITEM_WOODEN_BOX, ITEM_RED_CIRCUIT_BOARD, ITEM_GREEN_CIRCUIT_BOARD, ITEM_STICK,
-                                   ITEM_LONG_METAL_PIECE, ITEM_METAL_PIECE, ITEM_METAL_CYLINDER,
-                                   ITEM_METAL_BUILDING_PIECE})
-      setItemCreator(type, nullptr);
-  }
-
  private:
+  const InstalledEntityKinds m_Kinds{makeEntityKinds({&registerItemKinds})};
   // The world's processing, which items made now join.
   itemstest::NoticeCounter m_Processing;
 };

@@ -21,6 +21,7 @@
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
+#include "game/items/RegisterItems.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/RestResourcesHook.h"
 #include "game/items/production/RestResourcesComponent.h"
@@ -38,13 +39,13 @@ class StorehouseTest : public components_test::BodyFixture {
  protected:
   void SetUp() override {
     BodyFixture::SetUp();
-    registerWoodenStorehouseCreator();
     InventoryFactory::registerItemTypes();
   }
   void dropBodyHandles() override {
-    setItemCreator(ITEM_WOODEN_STOREHOUSE, nullptr);
     setRestResourcesMaker(nullptr);
   }
+
+  const InstalledEntityKinds kinds{makeEntityKinds({&registerItemKinds})};
 
   std::shared_ptr<WoodenTower> build(const Vector4d& at) {
     auto tower = std::make_shared<WoodenTower>(at, processing, false);

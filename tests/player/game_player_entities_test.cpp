@@ -11,8 +11,9 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/PlayerAimPoint.h"
-#include "game/items/SimpleItemCreators.h"
+#include "game/items/RegisterItems.h"
 #include "game/player/PlayerAimSources.h"
+#include "game/saving/EntityKinds.h"
 #include "player/PlayerFixture.h"
 
 namespace {
@@ -23,7 +24,6 @@ class GamePlayerEntitiesTest : public PlayerFixture {
  protected:
   void dropBodyHandles() override {
     grelk::disconnectPlayerAimSources();
-    grelk::setItemCreator(grelk::ITEM_STICK, nullptr);
     made.reset();
     PlayerFixture::dropBodyHandles();
   }
@@ -71,7 +71,7 @@ TEST_F(GamePlayerEntitiesTest, RefusesAnEntityThatIsNotAPlayer) {
 }
 
 TEST_F(GamePlayerEntitiesTest, StartingItemsComeFromTheItemRegistry) {
-  grelk::registerSimpleItemCreators();
+  const grelk::InstalledEntityKinds kinds(grelk::makeEntityKinds({&grelk::registerItemKinds}));
   grelk::InventoryFactory::registerItemTypes();
   const auto item = players->createStartingItem(grelk::ITEM_STICK);
   ASSERT_NE(item, nullptr);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "components/ComponentTestSupport.h"
@@ -29,10 +30,10 @@ using grelk::SelectableWithRaycastComponent;
 
 class ObjectSelection : public components_test::ComponentFixture {
  protected:
-  void beforeStart() override { grelk::registerGameContent(); }
+  void beforeStart() override { content.emplace(); }
   void dropHandles() override {
     entities.clear();
-    grelk::unregisterGameContent();
+    content.reset();
   }
 
   std::shared_ptr<SelectableWithRaycastComponent> broughtUp(const std::shared_ptr<framework::Entity>& entity) {
@@ -48,6 +49,8 @@ class ObjectSelection : public components_test::ComponentFixture {
   }
 
   std::vector<std::shared_ptr<framework::Entity>> entities;
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(ObjectSelection, EachKindOfObjectCarriesItsHighlightWithItsSize) {
@@ -97,7 +100,7 @@ TEST_F(ObjectSelection, AStorehouseHandedOverToPlaceIsCarriedAsAGhostUntilPlaced
 }
 
 TEST_F(ObjectSelection, WithoutTheGamesContentObjectsCarryNoHighlight) {
-  grelk::unregisterGameContent();
+  content.reset();
   const auto stone = grelk::createStoneEntity(Vector4d(), 0.0);
   entities.push_back(stone);
   addEntity(stone);

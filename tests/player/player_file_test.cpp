@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ItemTypes.h"
-#include "game/items/SimpleItemCreators.h"
+#include "game/items/RegisterItems.h"
+#include "game/saving/EntityKinds.h"
 #include "player/PlayerFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -31,11 +33,11 @@ class PlayerFileTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    grelk::registerSimpleItemCreators();
+    kinds.emplace(grelk::makeEntityKinds({&grelk::registerItemKinds}));
     grelk::InventoryFactory::registerItemTypes();
   }
   void dropBodyHandles() override {
-    grelk::setItemCreator(grelk::ITEM_STICK, nullptr);
+    kinds.reset();
     PlayerFixture::dropBodyHandles();
   }
 
@@ -44,6 +46,8 @@ class PlayerFileTest : public PlayerFixture {
     return file.getEntries();
   }
   bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+
+  std::optional<grelk::InstalledEntityKinds> kinds;
 };
 
 TEST_F(PlayerFileTest, ASaveWritesThePlayersKeysAndTheComponentsKeysOnly) {

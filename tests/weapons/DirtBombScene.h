@@ -1,11 +1,11 @@
 #pragma once
-// The weapons scene with the item registry's bombs made by their real
-// creators, and a world saver with every kind of entity of the game, for
-// tests of dirt bombs that are saved and come back.
+// The weapons scene with every kind of entity of the game installed (the
+// bombs made by their real makers), and a world saver over them, for tests
+// of dirt bombs that are saved and come back.
+#include <optional>
+
 #include "game/app/GameContent.h"
-#include "game/items/ItemCreatorTable.h"
 #include "game/saving/EntityRecord.h"
-#include "game/weapons/bombs/RegisterBombs.h"
 #include "weapons/WeaponsTestSupport.h"
 
 namespace weapons_test {
@@ -14,15 +14,16 @@ class DirtBombScene : public WeaponsScene {
  protected:
   void SetUp() override {
     WeaponsScene::SetUp();
-    grelk::registerBombCreators();
+    content.emplace();
   }
   void dropBodyHandles() override {
-    grelk::setItemCreator(grelk::ITEM_DIRT_BOMB, nullptr);
-    grelk::setItemCreator(grelk::ITEM_FIRE_BOMB, nullptr);
+    content.reset();
     WeaponsScene::dropBodyHandles();
   }
 
-  grelk::WorldSave saver{false, grelk::makeGameEntityKinds()};
+  // The game's kinds, saved and loaded as the game does.
+  std::optional<grelk::GameContent> content;
+  grelk::WorldSave saver{false};
 };
 
 }  // namespace weapons_test

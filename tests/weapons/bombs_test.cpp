@@ -14,11 +14,12 @@
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/plants/Corn.h"
-#include "game/items/plants/PlantCreators.h"
+#include "game/items/plants/PlantKinds.h"
+#include "game/saving/EntityKinds.h"
 #include "game/weapons/bombs/Bomb.h"
+#include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/bombs/DirtBomb.h"
 #include "game/weapons/bombs/FireBomb.h"
-#include "game/weapons/bombs/RegisterBombs.h"
 #include "weapons/WeaponsTestSupport.h"
 
 namespace bombs_test {
@@ -60,13 +61,11 @@ TEST(DirtBombSizes, RobotAndRegistryBombsDifferInBlastNotInBody) {
 }
 
 TEST(BombCreators, TheRegistryMakesRealBombs) {
-  registerBombCreators();
+  const InstalledEntityKinds kinds(makeEntityKinds({&registerBombKinds}));
   EXPECT_TRUE(hasFullItemCreator(ITEM_DIRT_BOMB));
   EXPECT_TRUE(hasFullItemCreator(ITEM_FIRE_BOMB));
   EXPECT_TRUE(std::dynamic_pointer_cast<BombInventory>(getItemCreator(ITEM_DIRT_BOMB)(ITEM_DIRT_BOMB, 0.0, Vector4d())));
   EXPECT_TRUE(std::dynamic_pointer_cast<FireBomb>(getItemCreator(ITEM_FIRE_BOMB)(ITEM_FIRE_BOMB, 0.0, Vector4d())));
-  setItemCreator(ITEM_DIRT_BOMB, nullptr);
-  setItemCreator(ITEM_FIRE_BOMB, nullptr);
 }
 
 class BombsScene : public WeaponsScene {
@@ -113,16 +112,8 @@ TEST_F(BombsScene, AFireBombExplodesInRedOnceAtItsFirstDamage) {
 // damage, however many reports come before they are gone. A plain corn and
 // a banana leave no blast.
 TEST_F(BombsScene, AFuelBarrelAndABlueCornExplodeOnceAtTheirFirstDamage) {
-  // The food creators, for this test only.
-  struct FoodCreators {
-    FoodCreators() { registerPlantCreators(); }
-    ~FoodCreators() {
-      for (InventoryItemType type : {ITEM_BANANA, ITEM_FRUIT, ITEM_SUGAR, ITEM_BANANA_SPLIT, ITEM_FUEL,
-                                     ITEM_ROTTEN_BANANA, ITEM_PALM_SAPLING, ITEM_SUGARCANE_SAPLING, ITEM_STONE,
-                                     ITEM_STONE_MINE, ITEM_OIL_REFINERY})
-        setItemCreator(type, nullptr);
-    }
-  } foodCreators;
+  // The food kinds, for this test only.
+  const InstalledEntityKinds foodKinds(makeEntityKinds({&registerPlantKinds}));
   struct Case {
     const char* what;
     std::function<std::shared_ptr<framework::Entity>(const Vector4d&)> make;

@@ -9,7 +9,11 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/PhysicsComponent.h"
 #include "framework/data/DataMap.h"
@@ -44,11 +48,11 @@ class LoadedDirtBombRest : public weapons_test::DirtBombScene {
   }
 
   // The entity of a record of a dirt bomb lying at the position, as a chunk
-  // file holds it.
-  std::shared_ptr<framework::Entity> loadLyingBomb(const Vector4d& at) {
+  // file holds it (or as a damaged or hand-made one names it).
+  std::shared_ptr<framework::Entity> loadLyingBomb(const Vector4d& at, std::uint32_t sceneType = DIRT_BOMB_TOOL) {
     auto map = std::make_shared<framework::data::DataMap>();
     EntityRecordKeys keys;
-    keys.type = DIRT_BOMB_TOOL;
+    keys.type = sceneType;
     keys.position = framework::Vector3d(at);
     keys.inventoryType = ITEM_DIRT_BOMB;
     writeEntityRecordKeys(*map, "Entity_0", keys);
@@ -89,6 +93,31 @@ TEST_F(LoadedDirtBombRest, ComesBackDroppedAndRestsOnTheChunkMeshInsideAChunkAnd
     EXPECT_NEAR(cases[i].at.x, centre.x(), 0.05);
     EXPECT_NEAR(cases[i].at.z, centre.z(), 0.05);
     EXPECT_NEAR(0.0, velocityOf(body).length(), 0.05) << "at rest";
+  }
+}
+
+// A record of another item kind that names the dirt bomb's item type is
+// made by the dirt bomb's own kind: the bomb comes back dropped, with its
+// sphere, never as a bare item without a body.
+TEST_F(LoadedDirtBombRest, AnyItemRecordNamingADirtBombBringsItBackDropped) {
+  addFlatChunk(0.0, -kChunkSide / 2);
+  const std::uint32_t itemKinds[] = {PLAIN_ITEM, CIRCUIT_BOARD, FOOD, ROTTEN_FOOD, FUEL, SAPLING, STONE, FIRE_BOMB};
+  std::vector<std::shared_ptr<BombInventory>> bombs;
+  double x = 0.5;
+  for (const std::uint32_t sceneType : itemKinds) {
+    auto bomb = std::dynamic_pointer_cast<BombInventory>(loadLyingBomb(Vector4d(x, 1.0, 0.0, 0.0), sceneType));
+    x += 0.9;
+    ASSERT_NE(nullptr, bomb) << "scene type " << sceneType;
+    bringUp(bomb);
+    bombs.push_back(bomb);
+  }
+  simulateSeconds(1.0);
+  for (std::size_t i = 0; i < bombs.size(); ++i) {
+    SCOPED_TRACE("scene type " + std::to_string(itemKinds[i]));
+    const auto body = bombs[i]->getPhysics();
+    ASSERT_NE(nullptr, body) << "dropped again with its sphere";
+    EXPECT_TRUE(inWorld(body));
+    EXPECT_EQ(DIRT_BOMB_TOOL, bombs[i]->getSceneType());
   }
 }
 

@@ -21,7 +21,6 @@
 #include "game/saving/EntityRecordFile.h"
 #include "game/weapons/bombs/DirtBomb.h"
 #include "game/weapons/bombs/FireBomb.h"
-#include "game/weapons/bombs/RegisterBombs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/weapons/tools/ToolTestSupport.h"
@@ -34,7 +33,6 @@ using namespace grelk;
 class WeaponsWorldSaving : public ToolFixture {
  protected:
   void beforeStart() override {
-    registerBombCreators();
     ToolFixture::beforeStart();
     player->setSceneType(PLAYER);
   }
@@ -43,9 +41,9 @@ class WeaponsWorldSaving : public ToolFixture {
     // In the world, so that the parts of its hand start.
     addEntity(player);
   }
+  // Saved and loaded as the game has its kinds.
+  std::shared_ptr<const EntityKinds> makeKinds() const override { return makeGameEntityKinds(); }
   void dropHandles() override {
-    setItemCreator(ITEM_DIRT_BOMB, nullptr);
-    setItemCreator(ITEM_FIRE_BOMB, nullptr);
     for (auto& part : {&inventory, &loadedInventory}) part->reset();
     holder.reset();
     loadedHolder.reset();
@@ -79,7 +77,7 @@ class WeaponsWorldSaving : public ToolFixture {
   }
 
   testsupport::TempFolder folder{"tarvok-weapons-save"};
-  WorldSave saver{false, makeGameEntityKinds()};
+  WorldSave saver{false};
   std::shared_ptr<InventoryComponent> inventory, loadedInventory;
   std::shared_ptr<HoldWeaponComponent> holder, loadedHolder;
 };

@@ -9,6 +9,7 @@
 #include "game/saving/EntityRecordKeys.h"
 #include "game/saving/StandardKinds.h"
 #include "game/weapons/bombs/DirtBomb.h"
+#include "game/weapons/bombs/FireBomb.h"
 
 namespace grelk {
 
@@ -33,9 +34,11 @@ class DroppedDirtBombKind : public EntityKind {
 
 }  // namespace BombKinds_cpp
 
-void addBombKinds(EntityKinds& kinds) {
-  kinds.add(DIRT_BOMB_TOOL, std::make_shared<BombKinds_cpp::DroppedDirtBombKind>());
-  kinds.add(FIRE_BOMB, std::make_shared<ItemKind>(&createItemOfType, &itemTypeOfEntity));
+void registerBombKinds(EntityKinds& kinds) {
+  kinds.add(EntityKindEntry(DIRT_BOMB_TOOL)
+                .savedAs(std::make_shared<BombKinds_cpp::DroppedDirtBombKind>())
+                .withItem(ITEM_DIRT_BOMB, itemAt(&createBombInventoryItem)));
+  kinds.add(EntityKindEntry(FIRE_BOMB).savedAs(itemRecordRule()).withItem(ITEM_FIRE_BOMB, itemAt(&createFireBomb)));
 }
 
 }  // namespace grelk

@@ -1,16 +1,15 @@
 #include "game/weapons/stations/RegisterStations.h"
 
-#include "game/items/ItemCreatorTable.h"
+#include "game/entities/SceneType.h"
+#include "game/items/ItemRecordKinds.h"
+#include "game/items/ItemTypes.h"
 #include "game/weapons/stations/BombGather.h"
 
 namespace grelk {
 
-void registerStationCreators() {
+void registerStationKinds(EntityKinds& kinds) {
   // The value (a mass for placed items) is not used: the cage has its own.
-  setItemCreator(ITEM_BOMB_GATHER,
-                 [](std::uint32_t, double, const framework::Vector4d& position) { return createBombGather(position); });
+  kinds.add(EntityKindEntry(PLAIN_ITEM).withItem(ITEM_BOMB_GATHER, itemAt(&createBombGather)));
 }
-
-void unregisterStationCreators() { setItemCreator(ITEM_BOMB_GATHER, nullptr); }
 
 }  // namespace grelk

@@ -1,10 +1,11 @@
 #pragma once
-// Puts the bomb-gather station's creator into the item creator table (item
-// type 20) in place of the stand-in, when the program is put together and
-// before the item registry is used; unregister brings the stand-in back.
+// The bomb-gather station's kind, for the registry of entity kinds the
+// composition root fills: item type 20, a plain item (scene type 4) made
+// again by its item type.
 namespace grelk {
 
-void registerStationCreators();
-void unregisterStationCreators();
+class EntityKinds;
+
+void registerStationKinds(EntityKinds& kinds);
 
 }  // namespace grelk

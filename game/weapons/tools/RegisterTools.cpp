@@ -1,7 +1,6 @@
 #include "game/weapons/tools/RegisterTools.h"
 
-#include "game/items/ItemCreatorTable.h"
-#include "game/items/objects/SpawnBySceneType.h"
+#include "game/items/ItemRecordKinds.h"
 #include "game/weapons/tools/ToolKinds.h"
 #include "game/weapons/tools/WeaponTool.h"
 
@@ -9,39 +8,25 @@ namespace grelk {
 
 namespace RegisterTools_cpp {
 
-const ToolKind* const kTools[] = {&bombGunKind(), &blueEyeKind(), &axeKind(),
-                                  &drillKind(),   &cannonKind(),  &dirtBombToolKind()};
-
-// The dirt-bomb tool has no item type of its own (type 4 is the dirt bomb,
-// whose creator is the bomb's): it is made only by its scene type.
-bool hasOwnItemType(const ToolKind& kind) { return kind.itemType != ITEM_DIRT_BOMB; }
-
-std::shared_ptr<framework::Entity> makeTool(const ToolKind& kind, const framework::Vector4d& position) {
-  return createToolOfKind(kind, position);
-}
+struct ToolRegistration {
+  const ToolKind& kind;
+  // The tools whose own save adds keys to their record.
+  bool ownSave;
+};
 
 }  // namespace RegisterTools_cpp
 
-void registerToolCreators() {
-  using namespace RegisterTools_cpp;
-  for (const ToolKind* kind : kTools) {
+void registerToolKinds(EntityKinds& kinds) {
+  using RegisterTools_cpp::ToolRegistration;
+  const ToolRegistration tools[] = {{bombGunKind(), true}, {blueEyeKind(), false}, {axeKind(), false},
+                                    {drillKind(), false},  {cannonKind(), true}};
+  for (const ToolRegistration& tool : tools) {
+    const ToolKind* kind = &tool.kind;
+    const EntityCreator make = [kind](const framework::Vector4d& position) { return createToolOfKind(*kind, position); };
     // The value (a mass for placed items) is not used: each tool has its own.
-    if (hasOwnItemType(*kind)) {
-      setItemCreator(kind->itemType, [kind](std::uint32_t, double, const framework::Vector4d& position) {
-        return makeTool(*kind, position);
-      });
-    }
-    setSceneTypeSpawner(kind->sceneType,
-                        [kind](const framework::Vector4d& position) { return makeTool(*kind, position); });
+    kinds.add(placedKindEntry(kind->sceneType, make, tool.ownSave).withItem(kind->itemType, itemAt(make)));
   }
-}
-
-void unregisterToolCreators() {
-  using namespace RegisterTools_cpp;
-  for (const ToolKind* kind : kTools) {
-    if (hasOwnItemType(*kind)) setItemCreator(kind->itemType, nullptr);
-    setSceneTypeSpawner(kind->sceneType, nullptr);
-  }
+  kinds.add(EntityKindEntry(dirtBombToolKind().sceneType).madeBy(&createDirtBombTool));
 }
 
 }  // namespace grelk

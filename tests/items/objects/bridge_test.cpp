@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
@@ -58,7 +59,7 @@ class Bridges : public objectstest::WorldObjectsFixture {
  protected:
   void SetUp() override {
     objectstest::WorldObjectsFixture::SetUp();
-    registerGameContent();
+    content.emplace();
     builder = std::make_shared<BridgeBuildComponent>();
     player = makeEntity(Vector4d(0, 0, 0, 0));
     player->addComponent(builder);
@@ -66,7 +67,7 @@ class Bridges : public objectstest::WorldObjectsFixture {
     log.watch<BuildBridgeMessage>(processing->getDispatcher(), "bus");
   }
   void TearDown() override {
-    unregisterGameContent();
+    content.reset();
     objectstest::WorldObjectsFixture::TearDown();
   }
   void dropHandles() override {
@@ -92,6 +93,8 @@ class Bridges : public objectstest::WorldObjectsFixture {
 
   std::shared_ptr<BridgeBuildComponent> builder;
   std::shared_ptr<framework::Entity> player;
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(Bridges, APostIsAStaticPlainItemOfTypeTen) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/rendering/Model.h"
@@ -40,12 +41,14 @@ class Spawning : public objectstest::WorldObjectsFixture {
  protected:
   void SetUp() override {
     objectstest::WorldObjectsFixture::SetUp();
-    registerGameContent();
+    content.emplace();
   }
   void TearDown() override {
-    unregisterGameContent();
+    content.reset();
     objectstest::WorldObjectsFixture::TearDown();
   }
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/data/DataMap.h"
@@ -11,7 +12,6 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/objects/Portal.h"
-#include "game/items/objects/RegisterEntityKinds.h"
 #include "game/items/objects/RegisterObjects.h"
 #include "game/items/objects/SpawnBySceneType.h"
 #include "game/saving/EntityKinds.h"
@@ -27,18 +27,18 @@ class WorldObjectRecords : public objectstest::WorldObjectsFixture {
  protected:
   void SetUp() override {
     objectstest::WorldObjectsFixture::SetUp();
-    registerObjectCreators();
+    kinds.emplace(makeEntityKinds({&registerObjectKinds, &registerCreatureStandIns}));
     InventoryFactory::registerItemTypes();
   }
   void TearDown() override {
-    setItemCreator(ITEM_BRIDGE, nullptr);
-    setItemCreator(ITEM_PORTAL, nullptr);
+    kinds.reset();
     objectstest::WorldObjectsFixture::TearDown();
   }
+  std::optional<InstalledEntityKinds> kinds;
 };
 
 TEST_F(WorldObjectRecords, EachKindComesBackAsItselfAtItsPlace) {
-  const WorldSave saver(false, makeWorldObjectKinds());
+  const WorldSave saver(false);
   struct Case {
     std::uint32_t sceneType;
     std::int64_t itemType;  // -1: no item
@@ -70,7 +70,7 @@ TEST_F(WorldObjectRecords, EachKindComesBackAsItselfAtItsPlace) {
 }
 
 TEST_F(WorldObjectRecords, TwoPortalsInOneFileBothComeBackAndPairAgain) {
-  const WorldSave saver(false, makeWorldObjectKinds());
+  const WorldSave saver(false);
   auto map = components_test::emptyMap();
   auto a = std::make_shared<Portal>(Vector4d(0, 0, 0, 0));
   auto b = std::make_shared<Portal>(Vector4d(4, 0, 0, 0));

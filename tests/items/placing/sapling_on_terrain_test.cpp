@@ -13,7 +13,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/plants/FoodSource.h"
-#include "game/items/plants/PlantCreators.h"
+#include "game/items/plants/PlantKinds.h"
 #include "game/items/plants/PlantingAim.h"
 #include "tests/support/EntityStart.h"
 #include "tests/world/GridTestSupport.h"
@@ -27,7 +27,6 @@ class SaplingOnTerrain : public worldtest::GridFixture {
  protected:
   void SetUp() override {
     GridFixture::SetUp();
-    grelk::registerPlantCreators();
     grelk::InventoryFactory::registerItemTypes();
     grid->setSceneFactory(nullptr);  // no collision bodies: no ray is needed
     initGrid();
@@ -42,13 +41,12 @@ class SaplingOnTerrain : public worldtest::GridFixture {
   void TearDown() override {
     grelk::setPlantingAimSource(nullptr);
     grelk::Gamestate::get().setGrid(nullptr);
-    for (grelk::InventoryItemType type : {grelk::ITEM_PALM_SAPLING, grelk::ITEM_SUGARCANE_SAPLING})
-      grelk::setItemCreator(type, nullptr);
     player.reset();
     terrain.reset();
     GridFixture::TearDown();
   }
 
+  const grelk::InstalledEntityKinds kinds{grelk::makeEntityKinds({&grelk::registerPlantKinds})};
   std::shared_ptr<framework::Entity> player;
   std::shared_ptr<framework::Entity> terrain;
 };

@@ -1,9 +1,10 @@
 #pragma once
-// The plant tests: the producers' fixture with the plant creators in the
-// item table, a player in the game state and the point it aims at, and the
+// The plant tests: the producers' fixture with the plant kinds installed
+// (and those of fixtures built on it), a player in the game state and the point it aims at, and the
 // real Physics container on a "World" worker, which frees the bodies of
 // grown saplings as the game does.
 #include <memory>
+#include <optional>
 
 #include "framework/Worker.h"
 #include "game/physics/Physics.h"
@@ -11,8 +12,9 @@
 #include "framework/Gamestate.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
-#include "game/items/plants/PlantCreators.h"
+#include "game/items/plants/PlantKinds.h"
 #include "game/items/plants/PlantingAim.h"
+#include "game/saving/EntityKinds.h"
 #include "tests/items/production/ProductionTestSupport.h"
 
 namespace plantstest {
@@ -22,7 +24,7 @@ using framework::Vector4d;
 class PlantsFixture : public productiontest::ProductionFixture {
  protected:
   void beforeStart() override {
-    grelk::registerPlantCreators();
+    kinds.emplace(makeKinds());
     productiontest::ProductionFixture::beforeStart();
     player = makeEntity(kPlayerAt);
     grelk::Gamestate::get().setPlayer(player);
@@ -47,14 +49,15 @@ class PlantsFixture : public productiontest::ProductionFixture {
     world->stopAndJoin();
     grelk::setPlantingAimSource(nullptr);
     grelk::Gamestate::get().setPlayer(nullptr);
-    for (grelk::InventoryItemType type :
-         {grelk::ITEM_BANANA, grelk::ITEM_FRUIT, grelk::ITEM_SUGAR, grelk::ITEM_BANANA_SPLIT, grelk::ITEM_FUEL,
-          grelk::ITEM_ROTTEN_BANANA, grelk::ITEM_PALM_SAPLING, grelk::ITEM_SUGARCANE_SAPLING, grelk::ITEM_STONE,
-          grelk::ITEM_STONE_MINE, grelk::ITEM_OIL_REFINERY})
-      grelk::setItemCreator(type, nullptr);
+    kinds.reset();
     player.reset();
     ground.reset();
     productiontest::ProductionFixture::dropHandles();
+  }
+
+  // The kinds the fixture installs; fixtures built on it add theirs.
+  virtual std::shared_ptr<const grelk::EntityKinds> makeKinds() const {
+    return grelk::makeEntityKinds({&grelk::registerPlantKinds});
   }
 
   // The player aims at this entity and point from now on.
@@ -65,6 +68,7 @@ class PlantsFixture : public productiontest::ProductionFixture {
   }
 
   const Vector4d kPlayerAt{10.0, 4.0, 10.0, 0.0};
+  std::optional<grelk::InstalledEntityKinds> kinds;
   std::shared_ptr<framework::Entity> player;
   std::shared_ptr<framework::Entity> ground;
   std::shared_ptr<framework::Worker> world = std::make_shared<framework::Worker>("World");

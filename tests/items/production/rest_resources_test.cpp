@@ -13,6 +13,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/production/RestResourcesComponent.h"
+#include "game/saving/EntityKinds.h"
 #include "tests/items/production/ProductionTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -23,11 +24,6 @@ using framework::Vector4d;
 
 class RestResources : public productiontest::ProductionFixture {
  protected:
-  void TearDown() override {
-    setItemCreator(ITEM_STICK, nullptr);
-    productiontest::ProductionFixture::TearDown();
-  }
-
   struct Destroyable {
     std::shared_ptr<framework::Entity> owner;
     std::shared_ptr<RestResourcesComponent> rest;
@@ -127,11 +123,13 @@ TEST_F(RestResources, OnlyAStartObjectAnnouncesItsEndAndBeforeAnyItem) {
     SCOPED_TRACE(sceneType);
     log.watch<framework::messages::RestResourcesDestroyedMessage>(processing->getDispatcher(), "bus");
     std::atomic<int> announcedBeforeItem{-1};
-    setItemCreator(ITEM_STICK, [this, &announcedBeforeItem](std::uint32_t type, double, const Vector4d& at) {
+    const auto noting = [this, &announcedBeforeItem](std::uint32_t type, double, const Vector4d& at) {
       if (announcedBeforeItem.load() < 0)
         announcedBeforeItem = static_cast<int>(log.count<framework::messages::RestResourcesDestroyedMessage>("bus"));
       return createStandInItem(type, at);
-    });
+    };
+    const InstalledEntityKinds kinds(
+        makeEntityKinds({[&](EntityKinds& k) { k.add(EntityKindEntry(PLAIN_ITEM).withItem(ITEM_STICK, noting)); }}));
     Destroyable d = addDestroyable(RECIPE_ONLY_STICKS, sceneType);
     d.owner->sendMessage(framework::messages::DestroyedMessage());
     const bool startObject = sceneType == START_OBJECT;

@@ -4,6 +4,7 @@
 // bodies), a catapult brought up by real frames, and the creatures it may
 // see. The program clock stands at kStart until a test moves it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/PhysicsComponent.h"
@@ -26,12 +27,12 @@ class CatapultScene : public weapons_test::WeaponsScene {
 
   void SetUp() override {
     WeaponsScene::SetUp();
-    grelk::registerGameContent();
+    content.emplace();
   }
   void dropBodyHandles() override {
     catapult.reset();
     WeaponsScene::dropBodyHandles();
-    grelk::unregisterGameContent();
+    content.reset();
   }
 
   // A catapult from the registry's creator for its item type, started,
@@ -72,6 +73,8 @@ class CatapultScene : public weapons_test::WeaponsScene {
   }
 
   std::shared_ptr<grelk::Catapult> catapult;
+  // The game's kinds and makers, put back as they were when it ends.
+  std::optional<grelk::GameContent> content;
 };
 
 }  // namespace catapult_test

@@ -1,9 +1,10 @@
 #pragma once
 // The station tests: the weapons scene (real physics world, Processing and
 // null-driver Graphics, the program clock stood still) with the station's
-// creator in the item table, and a plain entity standing in for a walking
+// kind installed, and a plain entity standing in for a walking
 // robot, whose answers (69) the fixture's message log watches ("robot").
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/PhysicsComponent.h"
@@ -15,6 +16,7 @@
 #include "framework/messages/catalogue/RobotMessages.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
+#include "game/items/RegisterItems.h"
 #include "game/weapons/stations/BombGather.h"
 #include "game/weapons/stations/Protection.h"
 #include "game/weapons/stations/RegisterStations.h"
@@ -30,14 +32,14 @@ class StationScene : public weapons_test::WeaponsScene {
  protected:
   void SetUp() override {
     WeaponsScene::SetUp();
-    grelk::registerStationCreators();
+    kinds.emplace(grelk::makeEntityKinds({&grelk::registerItemKinds, &grelk::registerStationKinds}));
     robot = makeEntity(Vector4d(5.0, 0.0, 0.0, 0.0));
     addEntity(robot);
     log.watch<fm::BombGatherAnswerMessage>(robot, "robot");
   }
   void dropBodyHandles() override {
     robot.reset();
-    grelk::unregisterStationCreators();
+    kinds.reset();
     WeaponsScene::dropBodyHandles();
   }
 
@@ -63,6 +65,9 @@ class StationScene : public weapons_test::WeaponsScene {
     log.clear();
     return answered;
   }
+
+  // The station's kind and the plain items', installed while the scene stands.
+  std::optional<grelk::InstalledEntityKinds> kinds;
 
   std::vector<std::shared_ptr<grelk::Protection>> protections() const { return entitiesOf<grelk::Protection>(); }
 

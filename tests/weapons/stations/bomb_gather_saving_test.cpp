@@ -5,7 +5,6 @@
 
 #include "game/app/GameContent.h"
 #include "game/items/InventoryFactory.h"
-#include "game/items/objects/RegisterEntityKinds.h"
 #include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordFile.h"
 #include "tests/support/TempFolder.h"
@@ -18,7 +17,7 @@ using namespace stationstest;
 class StationSaving : public StationScene {
  protected:
   testsupport::TempFolder folder{"tarvok-stations"};
-  grelk::WorldSave chunkSaver{false, grelk::makeWorldObjectKinds()};
+  grelk::WorldSave chunkSaver{false};
 };
 
 TEST_F(StationSaving, AStationComesBackAsAStationWhereItWas) {
@@ -52,12 +51,14 @@ TEST_F(StationSaving, AStationComesBackAsAStationWhereItWas) {
 // The program puts the station's creator in with everything else, so that
 // missions, the registry and a loaded world all make the real station.
 TEST(StationContent, TheGamesItemTableMakesTheRealStation) {
-  grelk::registerGameContent();
-  const auto made = grelk::InventoryFactory::createEntity(grelk::ITEM_BOMB_GATHER, 0.0, Vector4d(1.0, 2.0, 3.0, 0.0));
-  EXPECT_NE(nullptr, std::dynamic_pointer_cast<grelk::BombGather>(made));
-  EXPECT_TRUE(grelk::hasFullItemCreator(grelk::ITEM_BOMB_GATHER));
-  grelk::unregisterGameContent();
-  EXPECT_FALSE(grelk::hasFullItemCreator(grelk::ITEM_BOMB_GATHER)) << "taken back out with the rest";
+  {
+    const grelk::GameContent content;
+    const auto made =
+        grelk::InventoryFactory::createEntity(grelk::ITEM_BOMB_GATHER, 0.0, Vector4d(1.0, 2.0, 3.0, 0.0));
+    EXPECT_NE(nullptr, std::dynamic_pointer_cast<grelk::BombGather>(made));
+    EXPECT_TRUE(grelk::hasFullItemCreator(grelk::ITEM_BOMB_GATHER));
+  }
+  EXPECT_FALSE(grelk::hasFullItemCreator(grelk::ITEM_BOMB_GATHER)) << "gone with the content that put it in";
 }
 
 }  // namespace bomb_gather_saving_test

@@ -9,7 +9,8 @@
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryData.h"
 #include "game/items/ItemCreatorTable.h"
-#include "game/weapons/bombs/RegisterBombs.h"
+#include "game/saving/EntityKinds.h"
+#include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/bombs/DirtBomb.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 #include "weapons/throwing/ThrowingTestSupport.h"
@@ -86,7 +87,7 @@ TEST_F(BombLauncherScene, TheBombStartsInFrontOfThePlayerOrBeyondTheLaunchPointA
 }
 
 TEST_F(BombLauncherScene, ABombShotOutOfThePlayersInventoryFliesAlongTheView) {
-  grelk::registerBombCreators();
+  const grelk::InstalledEntityKinds kinds(grelk::makeEntityKinds({&grelk::registerBombKinds}));
   auto inventory = std::make_shared<grelk::InventoryComponent>(10, player);
   player->setSceneType(grelk::PLAYER);
   player->addComponent(inventory);
@@ -118,8 +119,6 @@ TEST_F(BombLauncherScene, ABombShotOutOfThePlayersInventoryFliesAlongTheView) {
   bomb.reset();
   player->removeComponent(inventory);
   inventory.reset();
-  grelk::setItemCreator(grelk::ITEM_DIRT_BOMB, nullptr);
-  grelk::setItemCreator(grelk::ITEM_FIRE_BOMB, nullptr);
 }
 
 TEST_F(BombLauncherScene, WithoutAPlayerTheBombStaysWhereItLies) {

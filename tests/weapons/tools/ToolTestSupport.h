@@ -14,8 +14,8 @@
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "framework/messages/catalogue/ToolMessages.h"
 #include "game/items/PlayerAimPoint.h"
+#include "game/items/RegisterItems.h"
 #include "game/items/SelectionHook.h"
-#include "game/items/SimpleItemCreators.h"
 #include "game/player/SelectableWithRaycastComponent.h"
 #include "game/weapons/tools/RegisterTools.h"
 #include "game/weapons/tools/ToolHolder.h"
@@ -32,23 +32,18 @@ namespace fm = framework::messages;
 class ToolFixture : public plantstest::PlantsFixture {
  protected:
   void beforeStart() override {
-    grelk::registerSimpleItemCreators();
-    grelk::registerToolCreators();
     plantstest::PlantsFixture::beforeStart();
     grelk::setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
       return std::make_shared<grelk::SelectableWithRaycastComponent>(owner, size);
     });
     grelk::setPlayerViewDirectionSource([this](const framework::Entity&) { return view; });
   }
+  std::shared_ptr<const grelk::EntityKinds> makeKinds() const override {
+    return grelk::makeEntityKinds({&grelk::registerItemKinds, &grelk::registerPlantKinds, &grelk::registerToolKinds});
+  }
   void dropHandles() override {
     grelk::setPlayerViewDirectionSource(nullptr);
     grelk::setSelectableMaker(nullptr);
-    grelk::unregisterToolCreators();
-    for (grelk::InventoryItemType type :
-         {grelk::ITEM_WOODEN_BOX, grelk::ITEM_RED_CIRCUIT_BOARD, grelk::ITEM_GREEN_CIRCUIT_BOARD, grelk::ITEM_STICK,
-          grelk::ITEM_LONG_METAL_PIECE, grelk::ITEM_METAL_PIECE, grelk::ITEM_METAL_CYLINDER,
-          grelk::ITEM_METAL_BUILDING_PIECE})
-      grelk::setItemCreator(type, nullptr);
     plantstest::PlantsFixture::dropHandles();
   }
 

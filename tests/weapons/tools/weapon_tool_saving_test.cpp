@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/entities/SceneType.h"
-#include "game/items/objects/RegisterEntityKinds.h"
 #include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordFile.h"
 #include "tests/support/TempFolder.h"
@@ -17,12 +16,14 @@ using namespace toolstest;
 class ToolSaving : public ToolFixture {
  protected:
   testsupport::TempFolder folder{"tarvok-tools"};
-  grelk::WorldSave chunkSaver{false, grelk::makeWorldObjectKinds()};
+  grelk::WorldSave chunkSaver{false};
 };
 
+// The dirt-bomb tool is not among them: its scene type's records are the
+// dropped dirt bomb's (game/weapons/bombs/BombKinds.h).
 TEST_F(ToolSaving, EveryToolComesBackAsItsKindWhereItWasAndIsSetDownThere) {
   for (auto create : {&grelk::createBombGunTool, &grelk::createBlueEyeTool, &grelk::createAxeTool,
-                      &grelk::createDrillTool, &grelk::createCannonTool, &grelk::createDirtBombTool}) {
+                      &grelk::createDrillTool, &grelk::createCannonTool}) {
     log.clear();
     const Vector4d at(12.0, 4.5, -3.0, 0.0);
     const auto saved = addTool(create, at);
