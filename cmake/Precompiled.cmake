@@ -17,13 +17,16 @@ target_precompile_headers(tarvok_pch PRIVATE ${TARVOK_PCH_HEADERS})
 
 add_library(tarvok_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/empty.cpp)
 target_link_libraries(tarvok_test_pch PRIVATE tarvok_boost tarvok_sanitize tarvok_warnings
-                      GTest::gtest GTest::gmock)
+                      tarvok_test_code GTest::gtest GTest::gmock)
 target_precompile_headers(tarvok_test_pch PRIVATE ${TARVOK_PCH_HEADERS} <gtest/gtest.h>)
 
-# tarvok_use_pch(TARGET [TEST]): the target's files start from the shared header.
+# tarvok_use_pch(TARGET [TEST]): the target's files start from the shared
+# header. Test code takes the test code's compile flags with the tests'
+# header, which was compiled with them (cmake/Sanitizers.cmake).
 function(tarvok_use_pch target)
   if(ARGN STREQUAL "TEST")
     target_precompile_headers(${target} REUSE_FROM tarvok_test_pch)
+    target_link_libraries(${target} PRIVATE tarvok_test_code)
   else()
     target_precompile_headers(${target} REUSE_FROM tarvok_pch)
   endif()

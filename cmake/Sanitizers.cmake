@@ -15,6 +15,12 @@ elseif(NOT TARVOK_FULL_DEBUG_INFO)
     set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
   endforeach()
 endif()
+# Test code (the test programs, their support library and their precompiled
+# header) compiles at -O1 in every RelWithDebInfo build: the tests make up
+# most of a build, and -O1 takes a quarter off each of their units against
+# -O2. The code under test keeps its build's level, -O2 in the normal build.
+add_library(tarvok_test_code INTERFACE)
+target_compile_options(tarvok_test_code INTERFACE $<$<CONFIG:RelWithDebInfo>:-O1>)
 if(TARVOK_SANITIZE STREQUAL "thread")
   # -Wno-tsan: the standard library's atomic fences are reported as
   # unsupported in every file that includes them; nothing of ours uses fences.
