@@ -21,14 +21,14 @@
 //   161 mouse (bus)            bomb gun: a corn along the view with the left
 //                              button, more than 250 ms after the last shot
 //
-// Threads: the handlers run on whoever sends (the "Keys" worker, the window
-// thread, "ProcessingWorker"). The last use time is an atomic that a timed
-// action claims with one compare-and-swap, so two threads never both pass
-// one interval; the node and the body sit behind a small lock that is never
-// held while a message goes out.
-#include <atomic>
+// Threads: the messages come from the "Keys" worker, the window thread and
+// "ProcessingWorker"; every handler is bound to "ProcessingWorker" and runs
+// there, one at a time, so one interval lets one timed action through and
+// one body is made without a lock. The node, the last use time and the fire
+// interval are set at init, before the first handler is connected. The
+// getters read that state: call them on "ProcessingWorker", or after
+// waiting for it.
 #include <memory>
-#include <mutex>
 
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
@@ -57,10 +57,10 @@ class WeaponTool : public InventoryEntity {
   ~WeaponTool() override;
 
   const ToolKind& getKind() const { return m_Kind; }
-  double getLastUseTime() const { return m_LastUseTime.load(); }
-  std::int32_t getFireInterval() const { return m_FireInterval.load(); }
-  NodePtr getNode() const;
-  std::shared_ptr<framework::component::PhysicsComponent> getBody() const;
+  double getLastUseTime() const { return m_LastUseTime; }
+  std::int32_t getFireInterval() const { return m_FireInterval; }
+  NodePtr getNode() const { return m_Node; }
+  std::shared_ptr<framework::component::PhysicsComponent> getBody() const { return m_Body; }
 
   void onAction(const framework::messages::ToolActionMessage& message);
   void onSecondaryAction(const framework::messages::ToolSecondActionMessage& message);
@@ -83,9 +83,8 @@ class WeaponTool : public InventoryEntity {
   void removeSelectables();
 
   const ToolKind& m_Kind;
-  std::atomic<double> m_LastUseTime{0.0};
-  std::atomic<std::int32_t> m_FireInterval{0};
-  mutable std::mutex m_PartsLock;
+  double m_LastUseTime = 0.0;
+  std::int32_t m_FireInterval = 0;
   NodePtr m_Node;
   std::shared_ptr<framework::component::PhysicsComponent> m_Body;
 };
