@@ -39,6 +39,14 @@
 // Draw calls, triangles and frames are counted at OpenGL itself
 // (GlCallCounter.h): every draw call, and one buffer swap per frame.
 //
+// Every world case changes the frame (effects, the terrain's depth
+// pre-pass, the terrain's programs) for its own measuring only and puts the
+// world's own setup back before it ends. A case that finds the setup
+// changed is skipped with what it found, and the program exits with 1: its
+// figures would be those of another frame than it names (the interleaved
+// floor's ratios once ran with the pre-pass a picture comparison had left
+// hidden, 3.6 times the floor instead of 2.4).
+//
 // Needs an X display of at least 1200 x 800 (the game's window size):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c 0,1 build/bench/frame_rate_bench
 // Without a display it stops at once with a message and no figures.
@@ -46,6 +54,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -197,6 +206,28 @@ void collectVisible(scene::ISceneManager* smgr, scene::ISceneNode* node, MergedS
 // texture reads (TerrainReadCensus.h).
 enum class TerrainPrograms { kGame, kEveryLayer, kEveryPlane, kReadCensus };
 
+// What the cases change in the world's frame.
+struct FrameSetup {
+  bool effects = false;
+  bool prepass = false;
+  // Terrain materials drawn by a program other than the game's own.
+  int otherTerrainPrograms = 0;
+};
+
+// How `found` differs from `wanted`, in words; empty when it does not.
+std::string setupDifference(const FrameSetup& found, const FrameSetup& wanted) {
+  std::string text;
+  auto add = [&text](const std::string& what) { text += (text.empty() ? "" : ", ") + what; };
+  if (found.effects != wanted.effects) add(std::string("the effects are ") + (found.effects ? "on" : "off"));
+  if (found.prepass != wanted.prepass) {
+    add(std::string("the terrain's depth pre-pass is ") + (found.prepass ? "shown" : "hidden"));
+  }
+  if (found.otherTerrainPrograms != wanted.otherTerrainPrograms) {
+    add(std::to_string(found.otherTerrainPrograms) + " terrain materials are drawn by programs not the game's");
+  }
+  return text;
+}
+
 // One game window for the whole run: its empty start screen first, then a
 // new world in it.
 class FrameSession {
@@ -241,7 +272,28 @@ class FrameSession {
     }, std::chrono::seconds(120));
     if (!settled) return "the scene never settled";
     m_WorldStarted = true;
+    m_WorldSetup = setupNow();
     return {};
+  }
+
+  // The frame's setup now: effects, pre-pass, terrain programs.
+  FrameSetup setupNow() {
+    FrameSetup setup;
+    onRenderThread([&] { setup = drawingSetup(); });
+    setup.effects = graphics()->areEffectsOn();
+    return setup;
+  }
+
+  // What differs from the world's own setup, in words; empty when nothing.
+  std::string setupLeftChanged() { return m_WorldStarted ? setupDifference(setupNow(), m_WorldSetup) : ""; }
+
+  // Back to the world's own setup, as each case leaves it.
+  void restoreWorldSetup() {
+    if (!m_WorldStarted) return;
+    const FrameSetup now = setupNow();
+    if (now.otherTerrainPrograms != m_WorldSetup.otherTerrainPrograms) setTerrainPrograms(TerrainPrograms::kGame);
+    if (now.prepass != m_WorldSetup.prepass) setDepthPrepass(m_WorldSetup.prepass);
+    if (now.effects != m_WorldSetup.effects) setEffects(m_WorldSetup.effects);
   }
 
   void setEffects(bool on) {
@@ -347,16 +399,17 @@ class FrameSession {
   // The world's frame drawn the first way and the second, compared pixel
   // by pixel: how many differ by more than one step in a channel, and the
   // largest difference. `setWay(second)` runs on the render thread and says
-  // whether it could; the first way is left set.
+  // whether it could; the setup found before is set again afterwards.
   template <class SetWay>
   std::pair<int, int> comparePictures(bool effects, SetWay&& setWay) {
     std::vector<u32> pictures[2];
     onRenderThread([&] {
+      const FrameSetup found = drawingSetup();
       for (int second = 0; second < 2; ++second) {
         if (!setWay(second == 1)) break;
         pictures[second] = drawnPicture(effects);
       }
-      setWay(false);
+      setDrawingSetup(found);
     });
     if (pictures[0].empty() || pictures[0].size() != pictures[1].size()) return {-1, -1};
     const testsupport::FrameDifference difference = testsupport::frameDifference(pictures[0], pictures[1], 1);
@@ -381,6 +434,33 @@ class FrameSession {
   std::map<std::string, double>& framesPerSecond() { return m_FramesPerSecond; }
 
  private:
+  // Render thread: the pre-pass and the terrain programs (not the effects).
+  FrameSetup drawingSetup() {
+    FrameSetup setup;
+    scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
+    scene::ISceneNode* prepass = smgr->getSceneNodeFromId(grelk::kDepthPrepassNodeId);
+    setup.prepass = prepass && prepass->isVisible();
+    for (scene::ISceneNode* node : smgr->getRootSceneNode()->getChildren()) {
+      if (node->getID() != grelk::kTerrainNodeId) continue;
+      for (u32 m = 0; m < node->getMaterialCount(); ++m) {
+        const s32 type = node->getMaterial(m).MaterialType;
+        const s32 game = gameProgramOf(type);
+        if (game != 0 && type != game) ++setup.otherTerrainPrograms;
+      }
+    }
+    return setup;
+  }
+
+  // Render thread: sets the pre-pass and the terrain programs of `setup`
+  // (terrain programs: only back to the game's own).
+  void setDrawingSetup(const FrameSetup& setup) {
+    scene::ISceneManager* smgr = graphics()->engineForTests().sceneManager;
+    if (scene::ISceneNode* prepass = smgr->getSceneNodeFromId(grelk::kDepthPrepassNodeId)) {
+      prepass->setVisible(setup.prepass);
+    }
+    if (setup.otherTerrainPrograms == 0) switchTerrainPrograms(TerrainPrograms::kGame);
+  }
+
   // Render thread: one frame of the world as it is set up now, read back
   // before it is shown.
   std::vector<u32> drawnPicture(bool effects) {
@@ -496,6 +576,8 @@ class FrameSession {
   testsupport::InRunFolder m_RunFolder;
   bench::BenchWorld m_Game;
   bool m_WorldStarted = false;
+  // The frame as the world set it up, which each case leaves it.
+  FrameSetup m_WorldSetup;
   MergedScene m_Merged;
   std::map<std::string, double> m_FramesPerSecond;
   // Per way of drawing before: the game's terrain program -> that way's.
@@ -505,6 +587,8 @@ class FrameSession {
 std::string g_Folder;
 std::unique_ptr<FrameSession> g_Session;
 std::string g_SessionProblem;
+// Set once a case found the frame's setup left changed by another.
+bool g_SetupLeftChanged = false;
 
 // The session, made at the first case; null (and the problem said) when it
 // cannot run.
@@ -551,16 +635,33 @@ FrameSample timeFrames(benchmark::State& state, Measure&& measure) {
   return total;
 }
 
-// The session with its world started and settled; null (and the problem
-// said) when it cannot run.
+// The session with its world started and settled, in the world's own
+// setup; null (and the problem said) when it cannot run.
 FrameSession* worldSession(benchmark::State& state) {
   FrameSession* game = session(state);
   if (!game) return nullptr;
-  const std::string problem = game->startWorld();
-  if (problem.empty()) return game;
+  std::string problem = game->startWorld();
+  if (problem.empty()) {
+    const std::string changed = game->setupLeftChanged();
+    if (changed.empty()) return game;
+    g_SetupLeftChanged = true;
+    problem = "an earlier case left the frame changed: " + changed;
+  }
   state.SkipWithError(problem.c_str());
   return nullptr;
 }
+
+// Puts the world's own setup back when a world case ends, however it ends.
+class RestoresWorldSetup {
+ public:
+  explicit RestoresWorldSetup(FrameSession& game) : m_Game(game) {}
+  ~RestoresWorldSetup() { m_Game.restoreWorldSetup(); }
+  RestoresWorldSetup(const RestoresWorldSetup&) = delete;
+  RestoresWorldSetup& operator=(const RestoresWorldSetup&) = delete;
+
+ private:
+  FrameSession& m_Game;
+};
 
 void BM_EmptyWindow(benchmark::State& state) {
   FrameSession* game = session(state);
@@ -573,10 +674,10 @@ void BM_EmptyWindow(benchmark::State& state) {
 void BM_World(benchmark::State& state, bool effects, bool prepass) {
   FrameSession* game = worldSession(state);
   if (!game) return;
+  const RestoresWorldSetup restore(*game);
   game->setEffects(effects);
   game->setDepthPrepass(prepass);
   const FrameSample total = timeFrames(state, [&] { return game->measure(kFramesPerIteration); });
-  game->setDepthPrepass(true);
   game->framesPerSecond()[std::string(effects ? "effects" : "plain") + (prepass ? "" : "_no_prepass")] =
       total.framesPerSecond();
   report(state, total);
@@ -590,6 +691,7 @@ void BM_WorldTerrainPrograms(benchmark::State& state, TerrainPrograms before, co
                              const char* over) {
   FrameSession* game = worldSession(state);
   if (!game) return;
+  const RestoresWorldSetup restore(*game);
   game->setEffects(false);
   FrameSample own;
   const FrameSample total = timeFrames(state, [&] {
@@ -610,6 +712,7 @@ void BM_WorldTerrainPrograms(benchmark::State& state, TerrainPrograms before, co
 void BM_Floor(benchmark::State& state) {
   FrameSession* game = worldSession(state);
   if (!game) return;
+  const RestoresWorldSetup restore(*game);
   game->setEffects(false);
   if (game->mergeVisibleScene() == 0) {
     state.SkipWithError("the world showed no triangles");
@@ -629,6 +732,7 @@ void BM_Floor(benchmark::State& state) {
 void BM_FloorInterleaved(benchmark::State& state) {
   FrameSession* game = worldSession(state);
   if (!game) return;
+  const RestoresWorldSetup restore(*game);
   if (game->mergeVisibleScene() == 0) {
     state.SkipWithError("the world showed no triangles");
     return;
@@ -642,7 +746,6 @@ void BM_FloorInterleaved(benchmark::State& state) {
     effects += game->measure(kFramesPerIteration);
     return floor;
   });
-  game->setEffects(false);
   report(state, total);
   const double floor = total.framesPerSecond();
   if (plain.framesPerSecond() > 0.0) state.counters["plain_ratio"] = floor / plain.framesPerSecond();
@@ -655,6 +758,7 @@ void BM_FloorInterleaved(benchmark::State& state) {
 void BM_TerrainReadCensus(benchmark::State& state) {
   FrameSession* game = worldSession(state);
   if (!game) return;
+  const RestoresWorldSetup restore(*game);
   game->setEffects(false);
   bench::ReadCensus census;
   for (auto _ : state) census = game->readCensus();
@@ -674,6 +778,7 @@ template <class Compare>
 void reportSamePicture(benchmark::State& state, Compare&& compare, const char* noPicture) {
   FrameSession* game = worldSession(state);
   if (!game) return;
+  const RestoresWorldSetup restore(*game);
   const bool effects = state.range(0) == 1;
   std::pair<int, int> result{-1, -1};
   for (auto _ : state) result = compare(*game, effects);
@@ -748,6 +853,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  // The last case is checked here, as the next case would check it.
+  if (g_Session) {
+    const std::string changed = g_Session->setupLeftChanged();
+    if (!changed.empty()) {
+      std::fprintf(stderr, "The last case left the frame changed: %s\n", changed.c_str());
+      g_SetupLeftChanged = true;
+    }
+  }
+  if (g_SetupLeftChanged) std::fprintf(stderr, "A case left the frame changed: the figures after it are not valid\n");
   // The world closes before the program's static objects go.
   g_Session.reset();
   if (!g_Folder.empty()) {
@@ -755,5 +869,5 @@ int main(int argc, char** argv) {
     fs::remove_all(g_Folder, ignored);
   }
   benchmark::Shutdown();
-  return 0;
+  return g_SetupLeftChanged ? 1 : 0;
 }
