@@ -151,8 +151,11 @@ class ComponentFixture : public ::testing::Test {
 
   // Everything posted to "ProcessingWorker" so far has run.
   void drain() { ASSERT_TRUE(processing->getWorker()->invokeAndWait([] {})); }
-  // One entity frame, and the removals it queued.
+  // One entity frame, and the removals it queued. Messages sent before it
+  // to handlers bound to "ProcessingWorker" are handled first, and what
+  // they queue (an entity added, one removed) is in that frame.
   void frame() {
+    drain();
     processing->requestFrame();
     drain();
     drain();
