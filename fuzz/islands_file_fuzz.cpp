@@ -1,5 +1,6 @@
 // "islands.dat": the islands the manager would make of any data map. A list
-// it refuses says why; every record it takes is written again by the
+// it refuses says why; every record it takes has a size the game makes and
+// no more renew points than that size allows, and is written again by the
 // islands' writer and read back the same bit for bit. The shape parameters
 // it takes lie in the saved-world ranges, the fractal sums of every shape
 // over them are numbers wherever a world reaches, and every shape answers
@@ -81,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!grelk::readIslandRecords(map, records, reason)) {
     FUZZ_CHECK(!reason.empty() && records.empty(), "a refused islands file gives no reason or keeps islands");
     return 0;
+  }
+
+  for (const IslandRecord& record : records) {
+    FUZZ_CHECK(grelk::isIslandSize(record.size, record.random), "an island took a size the game does not make");
+    FUZZ_CHECK(record.renewPoints.size() <= grelk::mostRenewPoints(record.size),
+               "an island took more renew points than it has ground for");
   }
 
   // A few islands reach every shape; the rest only cost time.

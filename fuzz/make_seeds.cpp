@@ -187,6 +187,13 @@ void islandSeeds() {
   wild.octaves = 64.0;
   wild.scale = 1e300;
   write("islands_file", "regression-huge-scale", islandsFile({wild}));
+  // Found by fuzzing: an odd size was taken (half a cell lost), and renew
+  // points had no bound (the mesher scanned them all for every vertex).
+  grelk::IslandRecord odd = island(Vector4d(16, 0, 0, 0), 33, false);
+  write("islands_file", "regression-odd-size", islandsFile({odd}));
+  grelk::IslandRecord crowded = island(Vector4d(3.5, 0, 83.5, 0), 8, true);
+  for (int i = 0; i <= 64; ++i) crowded.renewPoints.emplace_back(i % 8, 2, 80 + i / 8, 0);
+  write("islands_file", "regression-crowded-renew-points", islandsFile({crowded}));
 }
 
 std::vector<grelk::EntityRecordKeys> someRecords() {
@@ -235,6 +242,13 @@ void worldSeeds() {
   DataMap empty;
   grelk::writeWorldFileValues(empty, grelk::WorldFileValues());
   write("world_file", "empty-world", encoded(empty));
+  // Found by fuzzing: a game time beyond a 32-bit count of seconds
+  // overflowed the items' reminders.
+  DataMap late;
+  grelk::WorldFileValues lateValues;
+  lateValues.gameKiloseconds = 2.2e6f;
+  grelk::writeWorldFileValues(late, lateValues);
+  write("world_file", "regression-late-game-time", encoded(late));
 }
 
 void settingsSeeds() {
@@ -267,6 +281,39 @@ void gameDataSeeds() {
   write("game_data_file", "regression-extreme-times", encoded(extreme));
 }
 
+// The command line's words, each ended by a zero byte.
+Bytes commandLine(const std::vector<std::string>& words) {
+  Bytes bytes;
+  for (const std::string& word : words) {
+    bytes.insert(bytes.end(), word.begin(), word.end());
+    bytes.push_back(0);
+  }
+  if (!bytes.empty()) bytes.pop_back();
+  return bytes;
+}
+
+void graphicsSettingsSeeds() {
+  DataMap narrow;
+  narrow.set("FOV", 0.5f);
+  write("graphics_settings_file", "narrow", encoded(narrow));
+  // Found by fuzzing: a field of view that is no number hid the world and
+  // was saved back.
+  DataMap none;
+  none.set("FOV", std::numeric_limits<float>::quiet_NaN());
+  write("graphics_settings_file", "regression-no-number", encoded(none));
+}
+
+void commandLineSeeds() {
+  write("command_line", "every-option",
+        commandLine({"--superflat", "--single", "-c", "-s", "-d", "-a", "10.0.0.2", "--port=4000", "--videocapture",
+                     "--noskybox", "--capture", "--replay", "--nographics", "--nophysics", "--continue", "-h"}));
+  write("command_line", "refused", commandLine({"--port", "abc", "stray"}));
+  // Found by fuzzing: the option parser's error text looped for ever on a
+  // word holding its placeholders.
+  write("command_line", "regression-placeholders",
+        commandLine({"--x%canonical_option%", "--%original_token%", "-p%value%"}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,5 +332,7 @@ int main(int argc, char** argv) {
   worldSeeds();
   settingsSeeds();
   gameDataSeeds();
+  commandLineSeeds();
+  graphicsSettingsSeeds();
   return 0;
 }

@@ -1,8 +1,7 @@
 // "world.dat": the world's own values and its entity records. Whatever map
-// a file decodes to, the game time taken is a number, only records really
+// a file decodes to, the game time taken is a number a game reaches, only records really
 // present below "NumEntities" are visited, and values and records, written
 // again by the game's writers, read back the same bit for bit.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   framework::data::DataMap map;
   if (!map.decode(fuzz::packetOf(data, size))) return 0;  // set aside whole by the world file
   grelk::WorldFileValues values = grelk::readWorldFileValues(map);
-  FUZZ_CHECK(std::isfinite(values.gameKiloseconds), "the game clock starts at no number");
+  FUZZ_CHECK(values.gameKiloseconds >= 0.0f && values.gameKiloseconds <= grelk::kMostGameKiloseconds,
+             "the game clock starts at no number, or at a time no game reaches");
   const std::vector<grelk::EntityRecordKeys> records = fuzz::readRecords(map, values.entityCount);
 
   framework::data::DataMap out;

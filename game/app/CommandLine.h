@@ -1,8 +1,10 @@
 #pragma once
-// The fourteen command-line options of one run. Only "dedicated",
-// "superflat", "noskybox", "videocapture" and "continue" change what the
-// game does; the others ("nographics" among them) are accepted, parsed and
-// stored so that scripts passing them keep working, and nothing reads them.
+// The command-line options of one run. Only "dedicated", "superflat",
+// "noskybox", "videocapture" and "continue" change what the game does, and
+// "help" shows the options; the others ("nographics" among them) are
+// accepted, parsed and stored so that scripts passing them keep working, and
+// nothing reads them.
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct CommandLineOptions {
   bool noGraphics = false;
   bool noPhysics = false;
   bool continueGame = false;
+  bool help = false;
 };
 
 // Declares the options, in their fixed order, bound to the fields of target.
@@ -37,15 +40,22 @@ void declareCommandLineOptions(boost::program_options::options_description& desc
 
 struct CommandLineResult {
   bool accepted = true;
-  std::string error;  // the parser's reason when not accepted
+  // Why the line was refused, in one line, naming what was wrong. Written
+  // here, never by the parser: its own texts fill placeholders from what
+  // the user typed and loop for ever on a word that holds one.
+  std::string error;
 };
 
 // Parses the arguments (without the program name) into options. A command
-// line the parser rejects (an unknown option, a value given to a flag, a
-// missing value, a stray word) leaves options at their defaults, whole: a
-// half-read command line is never used.
+// line that is refused (an unknown option, a value given to a flag, a
+// missing value, a port that is no port, a stray word) leaves options at
+// their defaults, whole: a half-read command line is never used.
 CommandLineResult parseCommandLine(const std::vector<std::string>& arguments,
                                    CommandLineOptions& options);
+
+// "Usage: tarvok [options]" and every option with its description, as
+// "--help" shows them.
+void writeCommandLineUsage(std::ostream& out);
 
 // argv[1..argc-1] as a vector.
 std::vector<std::string> argumentsOf(int argc, const char* const* argv);

@@ -1,7 +1,5 @@
 #include "game/app/Settings.h"
 
-#include <iostream>
-
 #include "framework/messages/catalogue/GuiMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/MessageDispatcher.h"
@@ -81,9 +79,7 @@ void Options::registerHandlers(framework::MessageDispatcher& bus) {
 bool Options::parseCommandLine(const std::vector<std::string>& arguments) {
   const CommandLineResult result = grelk::parseCommandLine(arguments, m_CommandLine);
   if (result.accepted) return true;
-  // Said on the terminal for whoever typed it, and in the log for a report.
-  std::cerr << "tarvok: " << result.error << "; starting with the default options" << std::endl;
-  GRELK_ERROR("Command line rejected: " << result.error << "; starting with the default options");
+  GRELK_ERROR("Command line refused: " << result.error);
   return false;
 }
 

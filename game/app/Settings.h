@@ -61,11 +61,13 @@ class Options {
   // Only the first half: the known keys into the map.
   void storeSettings();
 
-  // Parses the arguments (program name left out). A rejected command line
-  // writes one line to the terminal and one "[error] " line to the log and
-  // leaves every option at its default: the game still starts. Returns
-  // whether the command line was accepted.
+  // Parses the arguments (program name left out). A refused command line
+  // writes one "[error] " line to the log and leaves every option at its
+  // default. Returns whether the command line was accepted. (The program
+  // parses its own before the options exist and ends on a refusal, see
+  // StartUp.h; it hands the result in with setCommandLine.)
   bool parseCommandLine(const std::vector<std::string>& arguments);
+  void setCommandLine(const CommandLineOptions& commandLine) { m_CommandLine = commandLine; }
 
   // Clears the in-menu flag and follows it from the game's message bus:
   // message 217 (the in-game menu came up) sets it, 216 (play starts or

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "framework/Gamestate.h"
@@ -28,6 +30,7 @@
 #include "game/app/Version.h"
 #include "game/app/World.h"
 #include "game/graphics/DisplayLoss.h"
+#include "game/graphics/Graphics.h"
 
 namespace grelk {
 
@@ -47,15 +50,51 @@ const char* signalName(int signal) {
   }
 }
 
+// Why the game window could not be opened, for the terminal.
+std::string whyNoWindow() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    return "there is no display to open it on (DISPLAY is not set); start it on a desktop, or under Xvfb "
+           "with scripts/run";
+  }
+  return std::string("the display ") + display + " could not be opened, or gives no OpenGL";
+}
+
+// The command-line ends that come before anything starts: the options
+// shown ("--help"), a refused command line, and the dedicated server, which
+// this game does not have. Each is said on the terminal and in the log;
+// nothing is read or written but the log. Empty: the game starts.
+std::optional<int> endBeforeTheGame(const CommandLineResult& parsed, const CommandLineOptions& commandLine) {
+  if (!parsed.accepted) {
+    GRELK_ERROR("Command line refused: " << parsed.error);
+    std::cerr << "tarvok: " << parsed.error << "\n";
+    writeCommandLineUsage(std::cerr);
+    return kCommandLineRefusedStatus;
+  }
+  if (commandLine.help) {
+    writeCommandLineUsage(std::cout);
+    std::cout.flush();
+    return 0;
+  }
+  if (commandLine.dedicated) {
+    GRELK_WARN("A dedicated server was asked for; this game has none, so nothing was started");
+    std::cerr << "tarvok: --dedicated: this game has no dedicated server, so nothing was started\n";
+    return kNothingToRunStatus;
+  }
+  return std::nullopt;
+}
+
 // The World from creation to destruction. The exit request is what ends
 // the wait: the menu's Exit, a closed window, or a signal turned into the
-// same message.
-void runGame(const std::shared_ptr<Options>& options, const WorldParts& parts, ExitSignals& signals) {
+// same message. False when the game window could not be opened.
+bool runGame(const std::shared_ptr<Options>& options, const WorldParts& parts, ExitSignals& signals) {
   Gamestate::createInstance();
   auto world = std::make_shared<World>(options, parts);
   Gamestate::get().setWorld(world);
   world->runInit();
   world->runStart();
+  const std::shared_ptr<Graphics> graphics = world->getGraphics();
+  const bool windowOpened = !graphics || graphics->hasWindow();
   if (const std::shared_ptr<framework::Processing> processing = world->getMessageService()) {
     options->registerHandlers(processing->getDispatcher());
   }
@@ -71,6 +110,7 @@ void runGame(const std::shared_ptr<Options>& options, const WorldParts& parts, E
 
   world->runStop();
   world->runDestroy();
+  return windowOpened;
 }
 
 // Stops and joins every worker, deletes the game state and writes the exit
@@ -130,11 +170,18 @@ int runProgram(int argc, const char* const* argv, ProgramParts parts) {
   logStartLines(version);
   removeLeftoverTemporariesOfTheRun();
 
+  CommandLineOptions commandLine;
+  const CommandLineResult parsed = parseCommandLine(argumentsOf(argc, argv), commandLine);
+  if (const std::optional<int> status = endBeforeTheGame(parsed, commandLine)) {
+    GRELK_INFO(kExitedLine);
+    return *status;
+  }
+
   // The game state, born below, makes its game-data record from
   // "gamedata.dat" beside the program.
   Gamestate::setGameDataFactory([] { return std::make_shared<GameData>(); });
   auto options = std::make_shared<Options>();
-  options->parseCommandLine(argumentsOf(argc, argv));
+  options->setCommandLine(commandLine);
   framework::useHttpSendLog(uploadSettingsOf(*options));
   Gamestate& state = Gamestate::get();
   state.setOptions(options);
@@ -143,16 +190,10 @@ int runProgram(int argc, const char* const* argv, ProgramParts parts) {
   if (parts.loadTexts) parts.loadTexts(options->getLanguageChosen());
   if (parts.registerItems) parts.registerItems();
 
-  if (options->isDedicated()) {
-    // Nothing was started; the game state keeps the options, so the
-    // settings file is left as it was.
-    GRELK_INFO(kExitedLine);
-    return 0;
-  }
-
   parts.world.driverType = videoDriverFromEnvironment(parts.world.driverType);
+  bool windowOpened = true;
   try {
-    runGame(options, parts.world, signals);
+    windowOpened = runGame(options, parts.world, signals);
   } catch (const std::exception& e) {
     GRELK_ERROR(e.what());
   }
@@ -160,6 +201,11 @@ int runProgram(int argc, const char* const* argv, ProgramParts parts) {
   // The last handle: the options save "settings.cfg" once more as they go.
   options.reset();
   if (displayWasLost()) framework::platform::exitAtOnce(0);
+  if (!windowOpened) {
+    // Nobody could play: said where whoever started it looks.
+    std::cerr << "tarvok: the game window could not be opened: " << whyNoWindow() << "\n";
+    return kNoWindowStatus;
+  }
   return 0;
 }
 

@@ -99,8 +99,8 @@ struct GameMaterials {
   const std::shared_ptr<ExplosionMaterial>& explosionTypeBlueFire() const { return blueFireExplosionMaterial; }
 };
 
-// The model table (GraphicsEnvironment::createModels); a handle the game
-// does not make stays empty.
+// The model table (createModels in GameModels.h), built by Graphics right
+// after the materials.
 struct ModelTable {
   std::shared_ptr<framework::Model> modelSphereYellow;
   std::shared_ptr<framework::Model> modelMiniBomb;

@@ -13,6 +13,7 @@
 #include "game/graphics/FrameRenderer.h"
 #include "game/graphics/GraphicsDevice.h"
 #include "game/graphics/GameMaterials.h"
+#include "game/graphics/GameModels.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/graphics/Screenshots.h"
 #include "game/graphics/WidgetHost.h"
@@ -174,7 +175,7 @@ void Graphics::createAssetHandles() {
   createMaterialTable(handles->materials);
   createMoreGameMaterials(handles->materials);
   createGameMaterials(handles->materials);
-  if (m_Environment) m_Environment->createModels(handles->models);
+  createModels(handles->materials, handles->models);
   std::lock_guard<std::mutex> lock(m_AssetLock);
   m_AssetHandles = std::move(handles);
 }

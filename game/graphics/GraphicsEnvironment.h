@@ -24,8 +24,6 @@ class IrrUtils;
 
 namespace grelk {
 
-struct ModelTable;
-
 // What the window input does for Graphics. The default keeps the window's
 // cursor and moves it; the event receiver of the input subsystem adds keys,
 // mouse look and the menus' input. Graphics hands over its own cursor
@@ -118,7 +116,7 @@ class GraphicsEnvironment {
   virtual void setFogEnabled(bool /*on*/) {}
 
   // Makers of the later subsystems' parts. Empty results leave Graphics
-  // with the default input, no menus, and the model handles empty.
+  // with the default input and no menus.
   virtual std::shared_ptr<GraphicsInput> makeInput() { return std::make_shared<GraphicsInput>(); }
   virtual std::shared_ptr<GraphicsGui> makeGui(const std::shared_ptr<framework::Worker>& /*worker*/,
                                                const std::shared_ptr<framework::irrlicht::IrrUtils>& /*utils*/) {
@@ -126,8 +124,6 @@ class GraphicsEnvironment {
   }
   // Keeps the menus where the rest of the game finds them.
   virtual void setGui(const std::shared_ptr<GraphicsGui>& /*gui*/) {}
-  // Fills the model table (render thread, once at init).
-  virtual void createModels(ModelTable& /*models*/) {}
 };
 
 }  // namespace grelk

@@ -14,6 +14,7 @@
 #include "framework/messages/catalogue/GraphicsMessages.h"
 #include "framework/rendering/TargetClear.h"
 #include "game/graphics/DebugOverlay.h"
+#include "game/graphics/FieldOfViewSetting.h"
 #include "game/graphics/FrameRenderer.h"
 #include "game/graphics/Graphics.h"
 #include "game/graphics/GraphicsDevice.h"
@@ -142,7 +143,8 @@ std::uint32_t Graphics::getClearColour() const {
 }
 
 void Graphics::setFieldOfView(double radians) {
-  if (!m_Device->sceneManager()) return;
+  // No number would survive the limits below and hide the whole world.
+  if (!std::isfinite(radians) || !m_Device->sceneManager()) return;
   scene::ICameraSceneNode* camera = m_Device->sceneManager()->getActiveCamera();
   if (!camera) return;
   double v = std::max(radians - 0.01, 0.1) + 0.01;
@@ -194,8 +196,8 @@ void Graphics::loadSettings() {
     state = m_SettingsState;
   }
   if (settings && state == framework::data::SavedMapState::Read) {
-    // A mistyped value reads as the default.
-    setFieldOfView(settings->getOr<float>("FOV", static_cast<float>(kDefaultFieldOfView)));
+    // A mistyped or damaged value reads as the default.
+    setFieldOfView(readFieldOfView(*settings, kDefaultFieldOfView));
   }
 }
 

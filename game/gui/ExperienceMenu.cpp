@@ -210,8 +210,9 @@ bool ExperienceMenu::onBuyLevel(Skill skill) {
     levels = m_Panels[skill].levels;
   }
   if (cannotAfford(levels, m_Total.load())) return false;
-  // Nobody to charge yet, or nothing left to buy.
-  if (!player || levels.isMaxLevel()) return false;
+  // Nobody to charge yet. At the top level the next level costs nothing and
+  // the skill keeps its top level, so a buy there changes nothing.
+  if (!player) return false;
   const SkillRow& row = kSkillRows[skill];
   row.setLevel(*player, levels.getLevel() + 1);
   player->sendMessage(fm::AddExperienceMessage(charge(levels.getNextLevelCost())));

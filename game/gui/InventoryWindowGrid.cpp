@@ -86,6 +86,10 @@ void InventoryWindow::showView(SlotView& view, std::int32_t column, const Invent
   item->setGridSize(1, 1);
   item->addChild(count);
   item->setAlpha(0.5f);
+  // The bar shows the inventory's slots in their order, and the digit keys
+  // pick slots by that order: a cell moved by a drag would show a slot where
+  // the inventory has another, so the bar refuses the drag.
+  item->setDraggingEnabled(false);
   // Refused (its cell taken, or no grid under "videocapture"): the item
   // stays unattached and unseen, and later refreshes only count.
   if (m_Receiver) m_Receiver->placeItem(*item, column, 0);

@@ -159,6 +159,7 @@ void EventReceiverClass::handleMouse(const SEvent& event) {
   const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
   handleWheel(event, player);
   if (!player || !m_MouseLook.load()) return;
+  if (!m_LookCentred.load()) return;
 
   const CursorPoint at = cursorPosition(event);
   const std::int32_t ox = at.x - m_Centre.x;
@@ -236,6 +237,7 @@ void EventReceiverClass::updateMouseLook() {
     cursor->moveToCentre();
     at = cursor->position();
     m_Centre = at;
+    m_LookCentred.store(true);
   }
   m_LastPosition = at;
 }

@@ -93,7 +93,14 @@ class EventReceiverClass : public GraphicsInput {
   // the game state's are looked up at each event.
   void setLinks(std::weak_ptr<framework::Processing> processing, std::weak_ptr<Graphics> graphics);
 
-  void setMouseLook(bool on) override { m_MouseLook.store(on); }
+  // Switched on, the look turns nothing until the next frame has put the
+  // cursor back at the centre: the cursor still stands where a menu button
+  // was clicked, and its offset would swing the view (to the floor, for the
+  // buttons below the middle).
+  void setMouseLook(bool on) override {
+    if (on && !m_MouseLook.exchange(true)) m_LookCentred.store(false);
+    m_MouseLook.store(on);
+  }
   bool isMouseLook() const { return m_MouseLook.load(); }
   bool isShiftDown() const;
   bool isControlDown() const;
@@ -143,6 +150,7 @@ class EventReceiverClass : public GraphicsInput {
   std::weak_ptr<framework::Processing> m_Processing;
   std::weak_ptr<Graphics> m_Graphics;
   std::atomic<bool> m_MouseLook{false};
+  std::atomic<bool> m_LookCentred{false};
   bool m_LeftHeld = false;
   bool m_RightHeld = false;
   CursorPoint m_Centre;

@@ -74,8 +74,10 @@ void InventoryComponent::start() {
 bool InventoryComponent::save(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) {
   m_InventoryData->save(prefix, map);
   // The tool in hand is no record of the world's: the player's selection
-  // brings it back into the hand.
-  if (map && isPlayerInventory()) map->setKey(prefix, kSelectedSlotKey, m_SelectedSlot.load());
+  // brings it back into the hand, also one that a menu had put away.
+  const std::int32_t selected = m_SelectedSlot.load();
+  if (map && isPlayerInventory())
+    map->setKey(prefix, kSelectedSlotKey, selected > 0 ? selected : m_PutAwaySlot.load());
   return true;
 }
 
@@ -83,6 +85,8 @@ bool InventoryComponent::load(const std::string& prefix, std::shared_ptr<framewo
   m_InventoryData->load(prefix, map);
   std::int32_t selected = 0;
   if (!map || !map->readOrDefault(prefix, kSelectedSlotKey, selected, 0)) return true;
+  // 0 and -1 are "nothing in hand".
+  if (selected == 0 || selected == -1) return true;
   if (selected < 1 || selected > m_NumSlots) {
     GRELK_WARN("Inventory " << prefix << ": no slot " << selected << " to select; nothing is in hand");
     return true;
@@ -194,8 +198,7 @@ void InventoryComponent::onInventoryEntity(const StoreItemMessage& message) {
   }
   // No room: the new item is set down in front of the owner instead.
   selectSlot(-1);
-  holdAndPlaceItem(item);
-  setCurrentTool(nullptr);
+  setDownOnGround(item);
 }
 
 }  // namespace grelk

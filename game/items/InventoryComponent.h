@@ -121,6 +121,11 @@ class InventoryComponent : public framework::component::AI {
   void setCurrentTool(const EntityPtr& tool);
   EntityPtr exchangeCurrentTool(const EntityPtr& tool);
 
+  // A new item without room (InventorySetDown.cpp): set down on the ground
+  // a step in front of the owner, as the spawn finder's surface query gives
+  // it, so it never starts inside the terrain; with no ground there, on the
+  // ground under the owner; with none at all, held and placed as before.
+  void setDownOnGround(const std::shared_ptr<InventoryEntity>& item);
   // Puts the tool back into the world with a push along the player's view.
   void throwTool(const EntityPtr& tool);
   // Launches a dirt bomb from the origin ((0, 0, 0): in front of the player).
@@ -134,6 +139,9 @@ class InventoryComponent : public framework::component::AI {
   const std::shared_ptr<InventoryData> m_InventoryData;
   std::atomic<bool> m_IsPlayerInventory{false};
   std::atomic<std::int32_t> m_SelectedSlot{0};
+  // The slot whose tool the last deselection by the menus put away; 0 once
+  // another slot is chosen.
+  std::atomic<std::int32_t> m_PutAwaySlot{0};
   mutable std::mutex m_ToolLock;
   EntityPtr m_CurrentTool;  // guarded by m_ToolLock
   std::atomic<double> m_LastToolSwitchTime{0.0};

@@ -6,7 +6,7 @@
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryData.h"
 #include "game/items/InventoryDataItem.h"
-#include "game/items/InventoryFactory.h"
+#include "game/items/LooseItem.h"
 
 namespace grelk {
 
@@ -38,7 +38,7 @@ void InventoryComponent::onObjectState47(const framework::messages::DestroyedMes
     scattered = scattered || count != 0;
     for (std::uint32_t i = 0; i < count; ++i) {
       p.x = x0 - 0.1 * count + kItemStep * i;
-      EntityPtr entity = InventoryFactory::createEntity(item->getItemType(), kScatteredValue, p);
+      EntityPtr entity = createLooseItem(item->getItemType(), kScatteredValue, p);
       if (entity && processing) processing->addEntity(entity);
     }
     p.x = x0;

@@ -52,6 +52,7 @@ bool InventoryComponent::isToolAlive() const {
 void InventoryComponent::selectSlot(std::int32_t slot) {
   releaseTool();
   m_SelectedSlot.store(slot);
+  m_PutAwaySlot.store(0);
   // The inventory window marks the 0-based index: -1 for none, -2 after the
   // tool was put away.
   sendToProcessing(framework::messages::SelectedSlotMessage(static_cast<std::uint32_t>(slot - 1)));
@@ -132,7 +133,12 @@ void InventoryComponent::onObjectId16(const framework::messages::SelectSlotMessa
 }
 
 void InventoryComponent::onDeactivateAllTools(const framework::messages::DeactivateAllToolsMessage& message) {
-  if (message.getDeselectTool()) selectSlot(0);
+  if (!message.getDeselectTool()) return;
+  // The menus put the tool away while they are open (and the game is saved
+  // from one): the slot it came from is still the one a save keeps.
+  const std::int32_t inHand = m_SelectedSlot.load();
+  selectSlot(0);
+  if (inHand > 0) m_PutAwaySlot.store(inHand);
 }
 
 void InventoryComponent::onInventory194(const RefreshToolMessage&) { holdSelectedItem(); }

@@ -3,6 +3,7 @@
 #include "framework/Entity.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
+#include "game/items/LooseItem.h"
 
 namespace grelk {
 
@@ -13,7 +14,8 @@ std::optional<std::uint32_t> itemTypeOfEntity(const framework::Entity& entity) {
 }
 
 EntityKind::EntityPtr createItemOfType(std::uint32_t itemType, double value, const framework::Vector4d& position) {
-  return InventoryFactory::createEntity(itemType, value, position);
+  // A saved item lay in the world: it comes back lying there (LooseItem.h).
+  return createLooseItem(itemType, value, position);
 }
 
 EntityKind::EntityPtr createRegisteredItemOfType(std::uint32_t itemType, double value,

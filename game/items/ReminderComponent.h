@@ -12,6 +12,7 @@
 // reminder starts over and sends on its first update once the clock is past
 // its interval.
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,12 +46,12 @@ class ReminderComponent : public framework::component::AI {
   }
 
   // Once per entity frame of the owner. The test is strict and on the
-  // truncated seconds, so an interval of 10 repeats every 11 seconds.
+  // truncated seconds, so an interval of 10 repeats every 11 seconds. The
+  // seconds stay a double: a long game's clock does not fit an integer.
   void update() override {
     if (!m_Active.load(std::memory_order_relaxed)) return;
     const double now = m_Clock();
-    const auto elapsed = static_cast<std::int32_t>(now - m_LastSent);
-    if (elapsed <= m_Interval) return;
+    if (!(std::trunc(now - m_LastSent) > m_Interval)) return;
     if (m_Broadcast) sendToProcessing(m_Message);
     m_LastSent = now;
   }

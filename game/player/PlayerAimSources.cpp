@@ -1,6 +1,7 @@
 #include "game/player/PlayerAimSources.h"
 
 #include "game/items/PlayerAimPoint.h"
+#include "game/items/plants/PlantingAim.h"
 #include "game/player/Player.h"
 #include "game/weapons/tools/PlayerTerrainEdits.h"
 
@@ -16,6 +17,11 @@ void connectPlayerAimSources() {
     const auto* player = dynamic_cast<const Player*>(&entity);
     return player ? player->getViewDirection() : entity.getDirection();
   });
+  // A released sapling takes root where the view ray meets what it hits.
+  setPlantingAimSource([](const framework::Entity& entity) {
+    const auto* player = dynamic_cast<const Player*>(&entity);
+    return player ? PlantingAim{player->getAimedEntity(), player->getAimPoint()} : PlantingAim{};
+  });
   setPlayerTerrainEdits({[](framework::Entity& entity) {
                            if (auto* player = dynamic_cast<Player*>(&entity)) player->editTerrainAtAimPoint();
                          },
@@ -27,6 +33,7 @@ void connectPlayerAimSources() {
 void disconnectPlayerAimSources() {
   setPlayerAimPointSource(nullptr);
   setPlayerViewDirectionSource(nullptr);
+  setPlantingAimSource(nullptr);
   setPlayerTerrainEdits({});
 }
 

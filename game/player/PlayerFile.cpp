@@ -10,6 +10,7 @@
 #include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/platform/Logging.h"
 #include "game/items/InventoryComponent.h"
+#include "framework/components/Health.h"
 #include "game/player/Player.h"
 
 namespace grelk {
@@ -103,6 +104,13 @@ bool Player::loadPlayerFile() {
     if (!m_Inventory) m_Inventory = std::make_shared<InventoryComponent>(kInventorySlots, getSelf());
   }
   loadComponents(kPrefix, m_PlayerFile);
+  // The health component loads without a report: the player's own copy and
+  // the head-up display take the loaded health from it here.
+  if (const auto health = getComponent<framework::component::Health>()) {
+    m_Health.store(health->getHealth());
+    m_HealthMax.store(health->getFullHealth());
+    sendHealthReport();
+  }
 
   sendMessage(framework::messages::DeactivateBodyMessage());
   sendMessage(framework::messages::PositionMessage(1.0, getPosition()));

@@ -25,6 +25,12 @@ WorldFileValues readWorldFileValues(const framework::data::DataMap& map) {
     // The clock would stop being a number, and with it the sky and the day.
     GRELK_WARN("The world file " << map.getFileName() << " holds a game time that is no number; it starts at 0");
     values.gameKiloseconds = 0.0f;
+  } else if (!(values.gameKiloseconds >= 0.0f && values.gameKiloseconds <= kMostGameKiloseconds)) {
+    // The clock counts up from 0; a time no game reaches is damage, and the
+    // code that counts seconds of it need not be ready for any float.
+    GRELK_WARN("The world file " << map.getFileName() << " holds a game time of " << values.gameKiloseconds
+                                 << " ks, outside 0 to " << kMostGameKiloseconds << "; it starts at 0");
+    values.gameKiloseconds = 0.0f;
   }
   // Read for completeness; the player file carries the position in use.
   values.playerPosition = map.getOr<framework::Vector3d>(kPlayerPosition, framework::Vector3d());

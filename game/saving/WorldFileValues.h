@@ -15,9 +15,13 @@ class DataMap;
 
 namespace grelk {
 
+// The latest game time a world file may hold, in kiloseconds: more than 30
+// years of play, and still far inside what a 32-bit count of seconds holds.
+constexpr float kMostGameKiloseconds = 1.0e6f;
+
 struct WorldFileValues {
   std::optional<bool> fogEnabled;       // "FogEnabled", when the file holds it
-  float gameKiloseconds = 0.0f;         // "Gametime"; 0 when absent or no number
+  float gameKiloseconds = 0.0f;         // "Gametime"; 0 when absent, no number, or out of range
   framework::Vector3d playerPosition;   // "PlayerPosition"
   std::uint32_t entityCount = 0;        // "NumEntities": indices handed out
 };

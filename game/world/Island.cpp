@@ -70,7 +70,8 @@ Island::Island(const Vector4d& middle, int size, const std::shared_ptr<framework
       m_Middle(middle),
       m_Size(size),
       m_Random(random),
-      m_Links(links ? links : std::make_shared<GameIslandLinks>(IslandManager::buildIslandTable())) {
+      m_Links(links ? links : std::make_shared<GameIslandLinks>(IslandManager::buildIslandTable())),
+      m_RenewPoints(mostRenewPoints(size)) {
   m_RandomOctaves = 1.0 + draw();
   m_Persistence = 10.0 + 50.0 * draw();
   m_Scale = 0.02 + 0.02 * draw();
@@ -114,7 +115,7 @@ IslandRecord Island::makeRecord() const {
   {
     std::lock_guard<std::mutex> lock(m_ListLock);
     record.spawnPositions = m_SpawnPositions;
-    record.renewPoints = m_RenewPoints;
+    record.renewPoints = m_RenewPoints.inOrder();
   }
   record.middle = m_Middle;
   record.number = getIslandNumber();
@@ -154,7 +155,7 @@ std::shared_ptr<Island> Island::fromRecord(const IslandRecord& record, const fra
   auto island = std::make_shared<Island>(record.middle, record.size, processing, record.random, links);
   island->m_SavedComponents = copyEntriesStartingWith(file, componentPrefix(island->m_Number.load()));
   island->m_SpawnPositions = record.spawnPositions;
-  island->m_RenewPoints = record.renewPoints;
+  island->m_RenewPoints.assign(record.renewPoints);
   island->setRandomOctaves(record.octaves);
   island->setPersistence(record.persistence);
   island->setScale(record.scale);
@@ -269,13 +270,18 @@ Island::PositionList Island::getSpawnPositions() const {
 void Island::addRenewPoint(const std::shared_ptr<framework::Entity>& entity) {
   if (!entity) return;
   const Vector4d position = entity->getPosition();
+  RenewPoints::Added added = RenewPoints::Added::Kept;
+  std::size_t most = 0;
   {
     std::lock_guard<std::mutex> lock(m_ListLock);
-    const bool known = std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
-                                   [&](const Vector4d& q) { return sameXyz(q, position); });
-    if (known) return;
-    m_RenewPoints.push_back(position);
+    added = m_RenewPoints.add(position);
+    most = m_RenewPoints.most();
   }
+  if (added == RenewPoints::Added::Full) {
+    GRELK_WARN("Island " << getIslandNumber() << " keeps no more than " << most << " renew points; " << position
+                         << " is not renewed");
+  }
+  if (added != RenewPoints::Added::Kept) return;
   if (std::shared_ptr<framework::Entity> player = m_Links->getPlayer()) {
     player->sendMessage(framework::messages::AddExperienceMessage(renewExperience(kSceneType)));
   }
@@ -283,40 +289,27 @@ void Island::addRenewPoint(const std::shared_ptr<framework::Entity>& entity) {
 
 double Island::getRenewFactor(double innerSquared, double outerSquared, const Vector4d& position) const {
   std::lock_guard<std::mutex> lock(m_ListLock);
-  double f = 1.0;
-  for (const Vector4d& q : m_RenewPoints) {
-    const double e = q.distanceSquared(position);
-    if (e <= innerSquared) f = 0.0;
-    // Only reached when outer > inner, so the division has room.
-    if (innerSquared < e && e <= outerSquared) {
-      const double blend = (e - innerSquared) / (outerSquared - innerSquared);
-      if (blend < f) f = blend;
-    }
-  }
-  return f < 0.0 ? 0.0 : f;
+  return m_RenewPoints.blendAt(innerSquared, outerSquared, position);
 }
 
 bool Island::isNearRenewPoint1(const Vector4d& position) const {
   std::lock_guard<std::mutex> lock(m_ListLock);
-  return std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
-                     [&](const Vector4d& q) { return q.distanceSquared(position) <= 1.0; });
+  return m_RenewPoints.anyWithin(1.0, position);
 }
 
 bool Island::isNearRenewPoint3(const Vector4d& position) const {
   std::lock_guard<std::mutex> lock(m_ListLock);
-  return std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
-                     [&](const Vector4d& q) { return q.distanceSquared(position) <= 9.0; });
+  return m_RenewPoints.anyWithin(9.0, position);
 }
 
 bool Island::isRenewPoint(const Vector4d& position) const {
   std::lock_guard<std::mutex> lock(m_ListLock);
-  return std::any_of(m_RenewPoints.begin(), m_RenewPoints.end(),
-                     [&](const Vector4d& q) { return sameXyz(q, position); });
+  return m_RenewPoints.contains(position);
 }
 
 Island::PositionList Island::getRenewPoints() const {
   std::lock_guard<std::mutex> lock(m_ListLock);
-  return m_RenewPoints;
+  return m_RenewPoints.inOrder();
 }
 
 // ---------------------------------------------------------------- chunk positions

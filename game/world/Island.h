@@ -8,6 +8,9 @@
 //                                      asked; a found place is kept and
 //                                      announced with message 212
 //   entity announced --addRenewPoint--> renew point kept, 1 experience point
+//                                      (at most mostRenewPoints(size); the
+//                                      mesher's look-ups go through a grid of
+//                                      cells, RenewPoints.h)
 //   chunk dropped ----onChunkDropped--> the last one takes the island out of
 //                                      the processing (it stays with the
 //                                      manager and is still saved)
@@ -28,6 +31,7 @@
 #include "game/entities/SceneType.h"
 #include "game/world/ChunkIsland.h"
 #include "game/world/IslandRecord.h"
+#include "game/world/RenewPoints.h"
 
 namespace framework::data {
 class DataMap;
@@ -46,7 +50,7 @@ class Island : public framework::Entity, public ChunkIsland {
   static constexpr unsigned kSceneType = ISLAND;
   static constexpr std::int32_t kLastIslandNumber = 16;
   static constexpr std::int32_t kNoNumber = -1;
-  static constexpr int kRandomIslandSize = 8;
+  static constexpr int kRandomIslandSize = grelk::kRandomIslandSize;
   // Objects of this size are placed on spawn positions.
   static constexpr double kSpawnObjectSize = 1.0;
   // Meshed chunks below this height get no spawn position.
@@ -143,7 +147,7 @@ class Island : public framework::Entity, public ChunkIsland {
 
   mutable std::mutex m_ListLock;  // guards the three lists
   PositionList m_SpawnPositions;
-  PositionList m_RenewPoints;
+  RenewPoints m_RenewPoints;
   PositionList m_ChunkPositions;
   std::atomic<bool> m_LeftProcessing{false};
 };

@@ -26,16 +26,21 @@ constexpr const char* kScale = "Scale";
 
 bool isFinite(const Vector4d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// Reads a counted list. The count is checked against the entries the map
-// holds before anything is allocated, and every counted entry must be
-// there: a file the game wrote always has them, so a gap means the file
-// was cut short.
+// Reads a counted list of at most `most` positions. The count is checked
+// against the entries the map holds before anything is allocated, and
+// every counted entry must be there and a position: a file the game wrote
+// always has them, so a gap means the file was cut short.
 bool readPositionList(const DataMap& map, const std::string& prefix, const std::string& key,
-                      std::vector<Vector4d>& out) {
+                      std::vector<Vector4d>& out, std::size_t most) {
   std::uint32_t count = 0;
   map.readOrDefault(prefix, key, count, 0u);
   if (count > map.size()) {
     GRELK_WARN("Island " << prefix << ": " << key << " says " << count << ", more than the file holds");
+    return false;
+  }
+  if (count > most) {
+    GRELK_WARN("Island " << prefix << ": " << key << " says " << count << ", more than the island can have ("
+                         << most << ")");
     return false;
   }
   out.clear();
@@ -47,6 +52,10 @@ bool readPositionList(const DataMap& map, const std::string& prefix, const std::
       return false;
     }
     out.push_back(map.getOr<Vector4d>(indexed, Vector4d()));
+    if (!isFinite(out.back())) {
+      GRELK_WARN("Island " << prefix << ": " << indexed << " is not a position");
+      return false;
+    }
   }
   return true;
 }
@@ -71,6 +80,19 @@ double readShapeParameter(const DataMap& map, const std::string& prefix, const c
 
 }  // namespace
 
+bool isIslandSize(std::int32_t size, bool random) {
+  if (random) return size == kRandomIslandSize;
+  for (std::int32_t numbered : {32, 48, 64, 96, 128}) {
+    if (size == numbered) return true;
+  }
+  return false;
+}
+
+std::size_t mostRenewPoints(std::int32_t size) {
+  if (size <= 0) return 0;
+  return static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+}
+
 std::string islandRecordPrefix(std::uint32_t index) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "Island_%u", index);
@@ -87,8 +109,16 @@ bool readIslandRecord(const DataMap& map, const std::string& prefix, IslandRecor
     GRELK_WARN("Island " << prefix << ": its middle is not a position");
     return false;
   }
-  if (!readPositionList(map, prefix, kSpawnPoints, record.spawnPositions) ||
-      !readPositionList(map, prefix, kRenewPoints, record.renewPoints)) {
+  // An odd size lost half a cell, and 0 or less made no island at all.
+  if (!isIslandSize(record.size, record.random)) {
+    GRELK_WARN("Island " << prefix << ": " << kSize << " " << record.size << " is no size the game makes for a"
+                         << (record.random ? " random" : " numbered") << " island");
+    return false;
+  }
+  // Spawn positions are bounded by what the file holds; renew points also
+  // by the island's area, since the mesher looks them up for every vertex.
+  if (!readPositionList(map, prefix, kSpawnPoints, record.spawnPositions, map.size()) ||
+      !readPositionList(map, prefix, kRenewPoints, record.renewPoints, mostRenewPoints(record.size))) {
     return false;
   }
   record.octaves = readShapeParameter(map, prefix, kOctaves, isUsableOctaveCount);

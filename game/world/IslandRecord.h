@@ -14,7 +14,9 @@
 //
 // Reading trusts nothing: a key of the wrong type reads as missing (with a
 // "[warn ] " line from the map), counts may not exceed what the file holds,
-// every counted entry must be there, a middle must be finite, and a shape
+// every counted entry must be there, a middle and every position must be
+// finite, the size must be one the game makes (isIslandSize) and the renew
+// points no more than such an island can have (mostRenewPoints); a shape
 // parameter out of range (IslandShapes.h) is dropped with a "[warn ] " line
 // so that the island keeps the one it drew.
 #include <cstdint>
@@ -30,6 +32,16 @@ class DataMap;
 namespace grelk {
 
 constexpr const char* kNumIslandsKey = "NumIslands";
+
+// The sizes the game makes (edge lengths of an island's area): 8 for a
+// random island, 32, 48, 64, 96 or 128 for one of the numbered row.
+constexpr std::int32_t kRandomIslandSize = 8;
+bool isIslandSize(std::int32_t size, bool random);
+
+// The most renew points an island of this size keeps: one per square unit
+// of its area (a renewing palm stands on its own ground, and a position is
+// kept once). 0 for a size that is no island's.
+std::size_t mostRenewPoints(std::int32_t size);
 
 struct IslandRecord {
   framework::Vector4d middle;
@@ -48,8 +60,9 @@ struct IslandRecord {
 std::string islandRecordPrefix(std::uint32_t index);
 
 // One island's keys under the prefix. False, with a "[warn ] " line, when
-// they can be no island's (a middle that is not finite, a counted position
-// missing or a count beyond what the map holds).
+// they can be no island's (a middle or position that is not finite, a size
+// the game does not make, a counted position missing, a count beyond what
+// the map holds or, for renew points, beyond mostRenewPoints).
 bool readIslandRecord(const framework::data::DataMap& map, const std::string& prefix, IslandRecord& record);
 void writeIslandRecord(framework::data::DataMap& map, const std::string& prefix, const IslandRecord& record);
 

@@ -145,6 +145,7 @@ class ProgramRun {
   }
 
   std::string errorOutput() const { return apptest::readFile(file("stderr.txt")); }
+  std::string standardOutput() const { return apptest::readFile(file("stdout.txt")); }
 
   // Where each of the texts first appears in the log (-1: nowhere).
   std::vector<long> positionsOf(const std::vector<std::string>& texts) const {

@@ -20,6 +20,7 @@
 #include "app/GameRunTestSupport.h"
 #include "framework/Entity.h"
 #include "framework/LifecycleHooks.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/components/ContainableComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"
@@ -417,6 +418,60 @@ TEST_F(IslandScenario, GatherEatCraftPlantStoreBridgeTravelThenContinue) {
   for (const auto& p : entitiesOfType(PORTAL)) portalPlaces.push_back(p->getPosition());
   EXPECT_TRUE((portalPlaces == std::vector<Vector4d>{portalA, portalB}) ||
               (portalPlaces == std::vector<Vector4d>{portalB, portalA}));
+}
+
+// A craft with a full bar: the new item has no room, so it is set down on
+// the terrain near the holder, rests there, and is still there after the
+// game is continued (an item started inside the ground would have fallen
+// through it and been dropped at the next start).
+TEST_F(IslandScenario, ACraftWithAFullBarSetsTheItemDownOnTheGroundAndKeepsIt) {
+  startWorld();
+  bus()->send(NewGameMessage("Island"));
+  ASSERT_TRUE(waitForStarts(1));
+  const std::shared_ptr<Holder> keeper = holder();
+  ASSERT_NE(keeper, nullptr);
+  ASSERT_TRUE(testsupport::waitFor([&] { return isStarted(keeper) && keeper->inventory(); }));
+  const Vector4d holderGround = surfaceAt(10.0, 0.0);
+  keeper->moveTo(holderGround + Vector4d(0.0, kHolderSize.y / 2.0, 0.0, 0.0));
+  ASSERT_TRUE(testsupport::waitFor([&] { return keeper->getPosition().distance(holderGround) < 1.0; }));
+
+  // Ten slots of ten other types: no room for a box.
+  const InventoryItemType fillers[] = {ITEM_BANANA, ITEM_STICK,  ITEM_FRUIT, ITEM_SUGAR,       ITEM_AXE,
+                                       ITEM_DRILL,  ITEM_STONE, ITEM_FUEL,  ITEM_METAL_PIECE, ITEM_PORTAL};
+  for (InventoryItemType type : fillers) ASSERT_EQ(keeper->inventory()->getInventoryData()->add(1, type), 1u) << type;
+  const EntityPtr box = InventoryFactory::createEntity(ITEM_WOODEN_BOX, 0.0, keeper->getPosition());
+  ASSERT_NE(box, nullptr);
+  keeper->sendMessage(StoreItemMessage(box));
+  EXPECT_EQ(keeper->count(ITEM_WOODEN_BOX), 0u);
+  EntityPtr placed;
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    const auto boxes = itemsOf(PLAIN_ITEM, ITEM_WOODEN_BOX);
+    if (boxes.empty()) return false;
+    placed = boxes.front();
+    return true;
+  })) << "set down in the world";
+  EXPECT_EQ(itemsOf(PLAIN_ITEM, ITEM_WOODEN_BOX).size(), 1u);
+  const Vector4d first = placed->getPosition();
+  EXPECT_GT(first.y, surfaceAt(first.x, first.z).y)
+      << "it starts on the ground, not inside it: " << describe(first);
+  ASSERT_TRUE(waitTicks(60));  // long enough to fall through, had it started inside the ground
+  const Vector4d rest = placed->getPosition();
+  const Vector4d ground = surfaceAt(rest.x, rest.z);
+  EXPECT_GT(rest.y, ground.y) << "on the terrain at " << describe(rest) << ", ground " << describe(ground);
+  EXPECT_LT(rest.y, ground.y + 2.0) << "resting on it";
+  EXPECT_TRUE(inWorld(bus(), placed));
+  EXPECT_LT(horizontalDistance(rest, keeper->getPosition()), 2.0) << "near the holder";
+
+  endRun();
+  makeOptions({"--continue"});
+  prepareStart(players);
+  startWorld();
+  ASSERT_TRUE(waitForStarts(1));
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    for (const auto& item : itemsOf(PLAIN_ITEM, ITEM_WOODEN_BOX))
+      if (horizontalDistance(item->getPosition(), rest) < 0.5) return true;
+    return false;
+  })) << "the box is back where it rested";
 }
 
 }  // namespace island_scenario_test

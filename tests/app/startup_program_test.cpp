@@ -65,48 +65,90 @@ TEST_F(Program, WithoutSourceFileTheVersionSaysSo) {
   EXPECT_EQ(run.positionsOf({"[info ]  Version: 0.14.1-release-no-source"})[0], 1);
 }
 
-TEST_F(Program, DedicatedLeavesAtOnceWithOnlyTheStartAndExitLines) {
-  for (const char* option : {"--dedicated", "-d"}) {
+// What ends the program before any game starts: each says why where whoever
+// started it looks, with the status a script can test, writes the start
+// and exit lines around one line of its own, and leaves the settings and
+// the game data alone.
+TEST_F(Program, CommandLinesThatEndBeforeTheGameSayWhyWithTheirStatus) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* said;      // on standard error, or standard output for the help
+    const char* logged;    // the one line between the start and exit lines
+    bool onStandardOutput;
+  };
+  const Case cases[] = {
+      {{"--dedicated"}, 1, "this game has no dedicated server", "[warn ] A dedicated server was asked for", false},
+      {{"-d"}, 1, "this game has no dedicated server", "[warn ] A dedicated server was asked for", false},
+      // Even with "--dedicated" before it, a refused line starts nothing.
+      {{"--dedicated", "--warp-speed"}, 2, "tarvok: unknown option '--warp-speed'",
+       "[error] Command line refused: unknown option '--warp-speed'", false},
+      // This word used to make the option parser loop for ever.
+      {{"--x%canonical_option%"}, 2, "tarvok: unknown option '--x%canonical_option%'",
+       "[error] Command line refused: unknown option", false},
+      {{"--port", "abc"}, 2, "tarvok: the port 'abc' is not a number from 1 to 65535",
+       "[error] Command line refused: the port", false},
+      {{"--help"}, 0, "Usage: tarvok [options]", nullptr, true},
+      {{"-h", "--superflat"}, 0, "Usage: tarvok [options]", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
     ProgramRun program;
     program.setVariable("TARVOK_VIDEO_DRIVER", "null");
-    program.start({option});
-    EXPECT_EQ(program.waitForExit(), 0) << option;
+    program.start(c.arguments);
+    EXPECT_EQ(program.waitForExit(), c.status) << program.errorOutput();
+    const std::string shown = c.onStandardOutput ? program.standardOutput() : program.errorOutput();
+    EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+    if (c.status == 2 || c.onStandardOutput) {
+      // The options the game knows come with a refusal and with the help.
+      EXPECT_NE(shown.find("-p [ --port ] arg (=29463)"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("--continue"), std::string::npos) << shown;
+    }
     const std::vector<std::string> lines = program.logLines();
-    ASSERT_EQ(lines.size(), 4u) << option;
+    ASSERT_EQ(lines.size(), c.logged ? 5u : 4u);
     EXPECT_EQ(lines[0], kStarting);
     EXPECT_EQ(lines[2], kBuilt);
-    EXPECT_EQ(lines[3], kExited);
-    // Nothing was started, so nothing was saved.
-    EXPECT_FALSE(std::filesystem::exists(program.file("settings.cfg"))) << option;
-    EXPECT_FALSE(std::filesystem::exists(program.file("gamedata.dat"))) << option;
+    if (c.logged) {
+      EXPECT_NE(lines[3].find(c.logged), std::string::npos) << lines[3];
+    }
+    EXPECT_EQ(lines.back(), kExited);
+    EXPECT_FALSE(std::filesystem::exists(program.file("settings.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(program.file("gamedata.dat")));
   }
 }
 
-TEST_F(Program, AnUnknownOptionIsSaidOnceAndTheGameRunsWithTheDefaults) {
-  // With the command line refused, "--dedicated" is not taken either.
-  EXPECT_EQ(runAndLeave({"--dedicated", "--warp-speed"}), 0);
-  EXPECT_NE(run.errorOutput().find("warp-speed"), std::string::npos) << run.errorOutput();
-  const std::vector<std::string> lines = run.logLines();
-  int rejected = 0;
-  for (const std::string& line : lines) rejected += line.find("[error] Command line rejected") == 0;
-  EXPECT_EQ(rejected, 1);
-  const std::vector<long> at = run.positionsOf({"SIGTERM received", kExited});
-  EXPECT_GE(at[0], 0);
-  EXPECT_EQ(at[1], static_cast<long>(lines.size()) - 1);
-}
-
-TEST_F(Program, AWindowThatCannotOpenEndsTheGameCleanly) {
-  // The OpenGL window, with no display to open it on.
-  run.unsetVariable("TARVOK_VIDEO_DRIVER");
-  run.unsetVariable("DISPLAY");
-  run.unsetVariable("WAYLAND_DISPLAY");
-  run.start({});
-  EXPECT_EQ(run.waitForExit(), 0) << run.errorOutput();
-  const std::vector<long> at = run.positionsOf(
-      {kBuilt, "[error] Could not create graphics devices.", "[info ] No game window, so the game ends", kExited});
-  EXPECT_GT(at[1], at[0]);
-  EXPECT_GT(at[2], at[1]);
-  EXPECT_EQ(at[3], static_cast<long>(run.logLines().size()) - 1);
+// The OpenGL window with no display to open it on: the game ends, says why
+// on standard error, and a script sees it failed.
+TEST_F(Program, AWindowThatCannotOpenEndsTheGameSayingWhy) {
+  struct Case {
+    const char* display;  // nullptr: not set
+    const char* said;
+  };
+  const Case cases[] = {
+      {nullptr, "there is no display to open it on (DISPLAY is not set)"},
+      {":9999", "the display :9999 could not be opened"},  // no X server listens there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    ProgramRun program;
+    program.unsetVariable("TARVOK_VIDEO_DRIVER");
+    program.unsetVariable("WAYLAND_DISPLAY");
+    if (c.display) {
+      program.setVariable("DISPLAY", c.display);
+    } else {
+      program.unsetVariable("DISPLAY");
+    }
+    program.start({});
+    EXPECT_EQ(program.waitForExit(), 1) << program.errorOutput();
+    EXPECT_NE(program.errorOutput().find(std::string("tarvok: the game window could not be opened: ") + c.said),
+              std::string::npos)
+        << program.errorOutput();
+    const std::vector<long> at = program.positionsOf(
+        {kBuilt, "[error] Could not create graphics devices.", "[info ] No game window, so the game ends", kExited});
+    EXPECT_GT(at[1], at[0]);
+    EXPECT_GT(at[2], at[1]);
+    EXPECT_EQ(at[3], static_cast<long>(program.logLines().size()) - 1);
+  }
 }
 
 }  // namespace

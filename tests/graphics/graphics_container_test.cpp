@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <limits>
+#include <map>
 #include <thread>
 
 #include "GraphicsFixture.h"
@@ -23,7 +26,9 @@
 #include "framework/rendering/IrrNode.h"
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
+#include "framework/rendering/Model.h"
 #include "game/graphics/GameAssetHandles.h"
+#include "game/graphics/MeshBufferSource.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/graphics/ScreenshotFiles.h"
 #include "game/graphics/Screenshots.h"
@@ -210,6 +215,37 @@ TEST_F(NullGraphics, SettingsFileGivesTheFieldOfViewAndIsWrittenBack) {
   std::filesystem::remove_all(folder);
 }
 
+// A field of view that is no number made the world invisible and was saved
+// back, so every continue showed the same: it is damage, said once, and the
+// default is used and saved in its place.
+TEST_F(NullGraphics, AFieldOfViewThatIsNoNumberGivesTheDefaultAndIsNotSavedBack) {
+  testsupport::TempFolder folder("tarvok-graphics-fov");
+  environment->setWorldFolder(folder.path() + "/");
+  irr::scene::ICameraSceneNode* camera = addCamera();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    {
+      framework::data::DataMap file(folder / "graphics.dm");
+      file.set("FOV", bad);
+      ASSERT_TRUE(file.save());
+    }
+    LogCapture log;
+    onWorld([&] {
+      graphics->setFieldOfView(0.5);
+      graphics->loadSettings();
+    });
+    EXPECT_NEAR(fieldOfView(camera), 0.785f, 1e-6);
+    EXPECT_EQ(log.count({"[warn ] ", "graphics.dm", "field of view that is no number"}), 1u);
+    onWorld([&] { graphics->saveSettings(); });
+    framework::data::DataMap reread(folder / "graphics.dm");
+    EXPECT_FLOAT_EQ(reread.getOr<float>("FOV", 0.0f), 0.785f);
+  }
+  // Nor does any other way in set one.
+  onWorld([&] { graphics->setFieldOfView(std::numeric_limits<double>::quiet_NaN()); });
+  EXPECT_NEAR(fieldOfView(camera), 0.785f, 1e-6);
+}
+
 TEST_F(NullGraphics, ShadowAndGlowNodesAreKeptOnceAndUnknownRemovalsChangeNothing) {
   auto node = graphics->getIrrlichtFactory()->createSphereNode(1.0, 8);
   auto other = graphics->getIrrlichtFactory()->createSphereNode(1.0, 8);
@@ -256,6 +292,33 @@ TEST_F(NullGraphics, ScenePartsAreReplacedAtOnceOnTheRenderThreadAndLaterFromEls
   EXPECT_EQ(orphan.use_count(), 2) << "nobody took the part: only the test and the message hold it";
 }
 
+// One empty mesh buffer and no materials.
+class OneBufferSource : public grelk::MeshBufferSource {
+ public:
+  void addMeshBuffersTo(irr::scene::SMesh& mesh) const override {
+    auto* buffer = new irr::scene::SMeshBuffer();
+    mesh.addMeshBuffer(buffer);
+    buffer->drop();
+  }
+  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const override { out.clear(); }
+};
+
+// A caller waits for a scene node's build only so long. The mesh of a build
+// that runs after its caller gave up must still be there when it runs (it
+// was freed under it: a crash on busy machines).
+TEST_F(NullGraphics, AMeshNodeBuiltAfterItsCallerGaveUpStillHasItsMesh) {
+  const auto factory = std::make_shared<grelk::NodeFactory_impl>(graphics->getIrrlichtFactory());
+  std::promise<void> hold;
+  std::shared_future<void> released = hold.get_future().share();
+  ASSERT_TRUE(world->post([released] { released.wait(); }));  // the render thread is busy
+  const auto node = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(
+      factory->createMeshNode(grelk::Vector(), OneBufferSource()));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getSceneNode(), nullptr) << "the caller gave up on the busy render thread";
+  hold.set_value();
+  onWorld();  // the build has run, on the mesh it was given, and dropped its node
+}
+
 TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
   onWorld([&] { graphics->engineForTests().sceneManager->addCubeSceneNode(); });
   ASSERT_TRUE(graphics->runStart());
@@ -271,9 +334,9 @@ TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {
   EXPECT_EQ(graphics->getClearColour(), 0xff7c4955u);
 }
 
-// Init makes the game's material handles once and hands out the same
-// object to every asker; without a device there are none.
-TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
+// Init makes the game's material and model handles once and hands out the
+// same object to every asker; without a device there are none.
+TEST_F(NullGraphics, InitMakesTheMaterialAndModelHandlesItHandsToWhoeverDraws) {
   const std::shared_ptr<const grelk::GameAssetHandles> handles = graphics->getAssetHandles();
   ASSERT_TRUE(handles);
   EXPECT_EQ(handles, graphics->getAssetHandles());
@@ -282,7 +345,11 @@ TEST_F(NullGraphics, InitMakesTheMaterialHandlesItHandsToWhoeverDraws) {
   ASSERT_TRUE(handles->materials.blackMaterial);
   ASSERT_TRUE(handles->materials.explosionMaterial);
   EXPECT_EQ(handles->materials.explosionTypeExplosion1(), handles->materials.explosionMaterial);
-  EXPECT_FALSE(handles->models.modelSkyDome) << "this game makes no model table";
+  // The models are dressed in these very materials.
+  ASSERT_TRUE(handles->models.modelSkyDome);
+  EXPECT_EQ(handles->models.modelSkyDome->getMaterial(0), handles->materials.materialClouds);
+  ASSERT_TRUE(handles->models.modelWoodenTower);
+  EXPECT_EQ(handles->models.modelWoodenTower->getMaterial(1), handles->materials.materialWoodLogs);
 }
 
 // The node factory over this Graphics' scene goes with its destroy stage,

@@ -178,6 +178,30 @@ TEST_F(ExperienceMenuTest, WithoutEnoughPointsAClickChangesNothing) {
   EXPECT_FALSE(buttonEnabled(ExperienceMenu::kSpeed)) << "speed's next level costs 50";
 }
 
+// At the top level the next level costs nothing: the button is greyed, and
+// a click that still arrives is taken at that price, charging nothing and
+// leaving the skill at its top level.
+TEST_F(ExperienceMenuTest, AtTheTopLevelABuyChargesNothingAndKeepsTheLevel) {
+  givePoints(1000);
+  for (int bought = 0; bought < 10 && !strength->getLevels().isMaxLevel(); ++bought) {
+    const std::int32_t level = strength->getLevel();
+    ASSERT_TRUE(click(ExperienceMenu::kStrength));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return menu->getLevels(ExperienceMenu::kStrength).getLevel() == level + 1; }));
+  }
+  ASSERT_TRUE(strength->getLevels().isMaxLevel());
+  const std::int32_t top = strength->getLevel();
+  const std::int32_t total = experience->getTotal();
+  ASSERT_TRUE(testsupport::waitFor([&] { return labelShowsTotal(total); }));
+  EXPECT_FALSE(buttonEnabled(ExperienceMenu::kStrength));
+  EXPECT_EQ(menu->getLevels(ExperienceMenu::kStrength).getNextLevelCost(), 0.0);
+
+  EXPECT_TRUE(click(ExperienceMenu::kStrength));
+  EXPECT_EQ(strength->getLevel(), top);
+  EXPECT_EQ(experience->getTotal(), total);
+  EXPECT_EQ(valueLabel(ExperienceMenu::kStrength), "20.00");
+}
+
 TEST_F(ExperienceMenuTest, TheHintHearsWhetherSomeSkillCanBeBought) {
   processing->send(fm::AskUpgradeMessage(player));
   givePoints(10);  // strength's next level

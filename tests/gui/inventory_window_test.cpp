@@ -16,6 +16,7 @@
 
 namespace {
 
+using grelk::gui::InventoryItem;
 using grelk::gui::InventorySlotState;
 using grelk::gui::InventoryWindow;
 using guitest::empty;
@@ -74,6 +75,32 @@ TEST_F(InventoryBar, ShowsTheFilledSlotsInTheirCellsWithRightAlignedCounts) {
       }
     }
   });
+}
+
+// The bar never disagrees with the inventory: a press and a pull over an
+// item starts no drag, and the item keeps its cell.
+TEST_F(InventoryBar, RefusesADragSoItsCellsStayTheInventorysSlots) {
+  reader->setSlots({filled(1, 3), empty(), filled(4, 10), empty(), empty(), empty(), empty(), empty(), empty(),
+                    empty()});
+  announce();
+  settle();
+  const Bar before = bar();
+  onGui([&] {
+    InventoryItem* item = window->getSlotViews()[0].itemWidget;
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isDraggingEnabled());
+    CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
+    const CEGUI::Rectf rect = item->getUnclippedOuterRect().get();
+    const CEGUI::Vector2f from = rect.getPosition() + CEGUI::Vector2f(rect.getWidth() / 2, rect.getHeight() / 2);
+    context.injectMousePosition(from.d_x, from.d_y);
+    context.injectMouseButtonDown(CEGUI::LeftButton);
+    for (int step = 1; step <= 10; ++step) context.injectMousePosition(from.d_x + 2.0f * rect.getWidth() * step / 10, from.d_y);
+    EXPECT_FALSE(item->isBeingDragged());
+    context.injectMouseButtonUp(CEGUI::LeftButton);
+  });
+  const Bar after = bar();
+  EXPECT_EQ(after.cells, before.cells);
+  EXPECT_EQ(after.occupancy, "1010000000");
 }
 
 TEST_F(InventoryBar, AnInventoryLargerThanTheBarShowsItsFirstTenSlotsOnly) {

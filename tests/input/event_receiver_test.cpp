@@ -120,6 +120,27 @@ TEST_F(EventReceiverTest, MouseLookTurnsThePlayerByTheOffsetFromTheCentre) {
   EXPECT_EQ(cursor->position(), (grelk::CursorPoint{400, 300}));
 }
 
+// Back from a menu (Load, Back, Continue): the cursor still stands on the
+// button, far below the centre. Until a frame has centred it again, its
+// events turn nothing; afterwards the look turns as before.
+TEST_F(EventReceiverTest, MouseLookSwitchedOnTurnsNothingUntilTheCursorIsCentred) {
+  makePlayer();
+  lookAround();
+  receiver->setMouseLook(false);
+  mouse(400, 560, EMBSM_LEFT);  // the click on a menu button
+  receiver->updateMouseLook();
+  receiver->setMouseLook(true);
+  mouse(400, 560);
+  mouse(402, 561);
+  drainKeys();
+  EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "no turn towards the floor";
+  receiver->updateMouseLook();
+  EXPECT_EQ(cursor->position(), (grelk::CursorPoint{400, 300}));
+  mouse(410, 304);
+  drainKeys();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"turn 0.020000 0.012000 @here"}));
+}
+
 TEST_F(EventReceiverTest, TheRightButtonDragsInsteadOfTurning) {
   makePlayer();
   lookAround();

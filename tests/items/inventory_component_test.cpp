@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/Gamestate.h"
+#include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/HoldMessages.h"
@@ -184,6 +185,44 @@ TEST_F(InventoryComponentTest, SavedSlotsComeBackUnderTheCallersPrefix) {
   EXPECT_TRUE(loaded.load("Catapult_", map));
   EXPECT_EQ(3u, loaded.getInventoryData()->countOfType(ITEM_STONE));
   EXPECT_EQ(1u, loaded.getInventoryData()->countOfType(ITEM_AXE));
+}
+
+// A menu puts the tool away while it is open, and the game is saved from
+// one: the save keeps the slot the tool came from, and a continue takes it
+// into the hand again. A saved "nothing in hand" loads as nothing.
+TEST_F(InventoryComponentTest, TheToolAMenuPutAwayIsTheOneASaveKeepsAndALoadTakesBack) {
+  makeOwner(PLAYER, 10);
+  inventory->getInventoryData()->add(1, ITEM_STICK);
+  inventory->getInventoryData()->add(1, ITEM_WOODEN_BOX);
+  select(2);
+  ASSERT_TRUE(inventory->getCurrentTool());
+  owner->sendMessage(fm::DeactivateAllToolsMessage(true, true));
+  EXPECT_EQ(0, inventory->getSelectedSlot());
+  EXPECT_FALSE(inventory->getCurrentTool());
+  auto map = std::make_shared<framework::data::DataMap>();
+  ASSERT_TRUE(inventory->save("Player", map));
+  std::int32_t saved = 0;
+  ASSERT_TRUE(map->readOrDefault("Player", InventoryComponent::kSelectedSlotKey, saved, 0));
+  EXPECT_EQ(2, saved);
+
+  makeOwner(PLAYER, 10);
+  ASSERT_TRUE(inventory->load("Player", map));
+  EXPECT_EQ(2, inventory->getSelectedSlot());
+  const auto held = std::dynamic_pointer_cast<InventoryEntity>(inventory->getCurrentTool());
+  ASSERT_TRUE(held) << "the tool is back in the hand";
+  EXPECT_EQ(ITEM_WOODEN_BOX, held->getItemType());
+
+  // Another slot chosen after the menu: that one is kept.
+  owner->sendMessage(fm::DeactivateAllToolsMessage(true, true));
+  select(1);
+  select(1);  // and put away by the player: nothing in hand
+  ASSERT_TRUE(inventory->save("Player", map));
+  ASSERT_TRUE(map->readOrDefault("Player", InventoryComponent::kSelectedSlotKey, saved, 0));
+  EXPECT_EQ(0, saved) << "nothing in hand";
+  makeOwner(PLAYER, 10);
+  ASSERT_TRUE(inventory->load("Player", map));
+  EXPECT_EQ(0, inventory->getSelectedSlot());
+  EXPECT_FALSE(inventory->getCurrentTool());
 }
 
 TEST_F(InventoryComponentTest, SelectingTheSelectedSlotPutsTheToolAwayAndAgainTakesANewOne) {

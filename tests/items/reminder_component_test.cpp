@@ -85,6 +85,23 @@ TEST(ReminderComponent, AReminderMadeLateInTheGameSendsAtItsFirstUpdate) {
   EXPECT_EQ(item.sentAt(), (std::vector<double>{3600.0, 3651.0}));
 }
 
+// A world played for long enough puts the clock beyond what a 32-bit count
+// of seconds holds; a clock set back lies before the last send. Neither
+// stops the reminder or sends out of turn.
+TEST(ReminderComponent, KeepsItsTurnsFarBeyondA32BitCountOfSeconds) {
+  ReminderFixture<ItemAvailable> item(10);
+  const double late = 3.0e9;  // more than 2^31 seconds since the last send
+  item.updateAt(late);
+  EXPECT_EQ(item.sentAt(), std::vector<double>{late});
+  item.updateAt(late + 10.5);
+  EXPECT_EQ(item.sentAt().size(), 1u);
+  item.updateAt(late + 11.0);
+  EXPECT_EQ(item.sentAt(), (std::vector<double>{late, late + 11.0}));
+  // The clock set back by far more than 2^31 seconds: a pause, not a send.
+  item.updateAt(late - 2.5e9);
+  EXPECT_EQ(item.sentAt().size(), 2u);
+}
+
 TEST(ReminderComponent, PausesWhileHeldAndSendsAtTheFirstUpdateAfterRelease) {
   ReminderFixture<ItemAvailable> item(10);
   item.updateAt(11.0);

@@ -9,6 +9,7 @@
 #include "framework/rendering/IrrNode.h"
 #include "game/entities/SceneType.h"
 #include "game/items/PlayerAimPoint.h"
+#include "game/items/plants/PlantingAim.h"
 #include "game/player/PlayerAimSources.h"
 #include "player/PlayerFixture.h"
 
@@ -190,6 +191,29 @@ TEST_F(PlayerAimTest, TheItemsLayerPlacesToolsAtThePlayersAimPoint) {
   auto other = makeEntity(Vector4d(5.0, 0.0, 0.0, 0.0));
   expectVector(other->getPosition() + other->getDirection().normalize(), grelk::toolPlacementPoint(*other));
   grelk::disconnectPlayerAimSources();
+}
+
+// A sapling let go is planted where the player looks: the game's aim source
+// gives the planting the terrain the real view ray hits and the hit point,
+// and nothing while the ray misses or for an entity that is not the player.
+TEST_F(PlayerAimTest, SaplingsArePlantedWhereTheViewRayMeetsTheTerrain) {
+  auto ground = addBodyEntity(Vector4d(0.0, 1.0, 3.0, 0.0), grelk::GRID,
+                              createBoxPhysics(Vector4d(0.0, 1.0, 3.0, 0.0), Vector4d(4.0, 4.0, 1.0, 0.0), 0.0, 1, 1));
+  addPlayer(Vector4d(0.0, 1.0, -5.0, 0.0));
+  grelk::connectPlayerAimSources();
+  lookAlongZ();
+  frame();
+  drainWorld();
+  const grelk::PlantingAim aim = grelk::plantingAimOf(*player);
+  EXPECT_EQ(aim.entity, ground);
+  EXPECT_NEAR(aim.point.z, 2.5, 1e-3) << "the near face of the ground";
+  EXPECT_NEAR(aim.point.y, 1.0, 1e-4);
+  EXPECT_FALSE(grelk::plantingAimOf(*makeEntity()).entity);
+  miss();
+  EXPECT_FALSE(grelk::plantingAimOf(*player).entity);
+  grelk::disconnectPlayerAimSources();
+  aimAt(ground, Vector4d(0.0, 1.0, 2.5, 0.0));
+  EXPECT_FALSE(grelk::plantingAimOf(*player).entity) << "disconnected: the planting falls back to a drop";
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ TEST_F(PlayerFileTest, ALoadBringsBackWhatASaveWrote) {
   EXPECT_EQ(log.count<fm::DeactivateBodyMessage>("own"), 1u);
   EXPECT_EQ(player->getComponent<framework::component::Health>()->getHealth(),
             saved->getComponent<framework::component::Health>()->getHealth());
+  // The head-up display hears the loaded health at once, not full health.
+  EXPECT_EQ(player->getHealth(), saved->getHealth());
+  EXPECT_LT(player->getHealth(), player->getHealthMax());
+  const auto reports = log.of<fm::PlayerHealthMessage>("bus");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().getValue(), saved->getHealth());
   EXPECT_EQ(player->getComponent<framework::component::ExperienceComponent>()->getTotal(), 1234);
 
   // Every key comes back: saving the loaded player writes the same file.

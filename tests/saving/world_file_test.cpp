@@ -16,6 +16,7 @@
 #include "game/app/GameData.h"
 #include "game/saving/EntityRecord.h"
 #include "game/saving/WorldFile.h"
+#include "game/saving/WorldFileValues.h"
 #include "tests/world/LogCapture.h"
 #include "tests/world/RecordTestSupport.h"
 #include "tests/world/TempFolder.h"
@@ -251,14 +252,31 @@ TEST_F(WorldFileTest, AWorldFileWithNoPathIsNeverReportedSaved) {
   EXPECT_TRUE(log.contains("[error] "));
 }
 
-TEST_F(WorldFileTest, AGameTimeThatIsNoNumberLoadsAsZero) {
-  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    SCOPED_TRACE(bad);
+// A game time no game reaches (no number, negative, beyond what a count of
+// seconds holds) loads as 0 with a warning; the largest one kept loads as
+// it is.
+TEST_F(WorldFileTest, AGameTimeOutOfRangeLoadsAsZero) {
+  struct Case {
+    float stored;
+    float loaded;
+  };
+  const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                        {std::numeric_limits<float>::infinity(), 0.0f},
+                        {-std::numeric_limits<float>::infinity(), 0.0f},
+                        {-0.5f, 0.0f},
+                        {2.2e6f, 0.0f},  // 2.2e9 seconds: beyond a 32-bit count
+                        {std::numeric_limits<float>::max(), 0.0f},
+                        {grelk::kMostGameKiloseconds, grelk::kMostGameKiloseconds},
+                        {0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     DataMap written(path);
-    written.set("Gametime", bad);
+    written.set("Gametime", c.stored);
     ASSERT_TRUE(written.save());
     file.open(path);
-    EXPECT_EQ(0.0f, file.load(processing).gameKiloseconds);
+    worldtest::LogCapture log;
+    EXPECT_EQ(c.loaded, file.load(processing).gameKiloseconds);
+    EXPECT_EQ(log.contains("[warn ] "), c.loaded != c.stored);
   }
 }
 

@@ -4,6 +4,7 @@
 // keeps one body however often it is dropped and thrown.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "framework/PhysicsComponent.h"
@@ -12,6 +13,8 @@
 #include "framework/physics/BulletShape.h"
 #include "game/entities/SceneType.h"
 #include "game/items/ItemCreatorTable.h"
+#include "game/items/plants/Corn.h"
+#include "game/items/plants/PlantCreators.h"
 #include "game/weapons/bombs/Bomb.h"
 #include "game/weapons/bombs/DirtBomb.h"
 #include "game/weapons/bombs/FireBomb.h"
@@ -104,6 +107,63 @@ TEST_F(BombsScene, AFireBombExplodesInRedOnceAtItsFirstDamage) {
   ASSERT_EQ(1u, blasts().size());
   EXPECT_DOUBLE_EQ(2.0, blasts()[0]->getRadius());
   EXPECT_EQ(explosionTypeExplosionRed(), blasts()[0]->getType());
+}
+
+// A fuel barrel and a blue corn go up like the bombs: once, at the first
+// damage, however many reports come before they are gone. A plain corn and
+// a banana leave no blast.
+TEST_F(BombsScene, AFuelBarrelAndABlueCornExplodeOnceAtTheirFirstDamage) {
+  // The food creators, for this test only.
+  struct FoodCreators {
+    FoodCreators() { registerPlantCreators(); }
+    ~FoodCreators() {
+      for (InventoryItemType type : {ITEM_BANANA, ITEM_FRUIT, ITEM_SUGAR, ITEM_BANANA_SPLIT, ITEM_FUEL,
+                                     ITEM_ROTTEN_BANANA, ITEM_PALM_SAPLING, ITEM_SUGARCANE_SAPLING, ITEM_STONE,
+                                     ITEM_STONE_MINE, ITEM_OIL_REFINERY})
+        setItemCreator(type, nullptr);
+    }
+  } foodCreators;
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<framework::Entity>(const Vector4d&)> make;
+    double radius;  // 0: no blast
+    ExplosionTypePtr (*type)();
+  };
+  const auto corn = [this](double size, int kind) {
+    return [this, size, kind](const Vector4d& at) -> std::shared_ptr<framework::Entity> {
+      return std::make_shared<Corn>(at, processing, 0.0, Vector4d(), nullptr, size, kind);
+    };
+  };
+  const auto item = [](InventoryItemType type) {
+    return [type](const Vector4d& at) { return InventoryFactory::createEntity(type, 0.0, at); };
+  };
+  const Case cases[] = {{"fuel barrel", item(ITEM_FUEL), 2.0, &explosionTypeExplosionRed},
+                        {"banana", item(ITEM_BANANA), 0.0, nullptr},
+                        {"blue corn", corn(0.1, BOMB_BLUE), 1.1, &explosionTypeBlueFire},
+                        {"big blue corn", corn(0.3, BOMB_BLUE), 1.3, &explosionTypeBlueFire},
+                        {"corn", corn(0.01, CORN), 0.0, nullptr}};
+  double x = 0.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vector4d at(x += 10.0, 5.0, 0.0, 0.0);
+    const auto entity = c.make(at);
+    ASSERT_TRUE(entity);
+    bringUp(entity);
+    const Vector4d hitAt = entity->getPosition();
+    reportFromTwoThreads(entity, 20);
+    const auto made = blasts();
+    if (c.radius == 0.0) {
+      EXPECT_TRUE(made.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, made.size()) << "reports before the removal must not blow it up again";
+    EXPECT_DOUBLE_EQ(c.radius, made[0]->getRadius());
+    EXPECT_EQ(c.type(), made[0]->getType());
+    EXPECT_LT(made[0]->getPosition().distance(hitAt), 0.5);
+    EXPECT_FALSE(listed(entity));
+    processing->removeAllEntities();
+    frame();
+  }
 }
 
 TEST_F(BombsScene, ADirtBombExplodesWhenThrownOrOutOfHealthButNeverStored) {

@@ -14,14 +14,10 @@
 #include "framework/PhysicsComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/physics/BodyCreation.h"
-#include "game/app/GameContent.h"
 #include "game/entities/SceneType.h"
-#include "game/items/ItemCreatorTable.h"
-#include "game/saving/EntityRecord.h"
 #include "game/saving/EntityRecordKeys.h"
 #include "game/weapons/bombs/DirtBomb.h"
-#include "game/weapons/bombs/RegisterBombs.h"
-#include "weapons/WeaponsTestSupport.h"
+#include "weapons/DirtBombScene.h"
 
 namespace dirt_bomb_loaded_rest_test {
 
@@ -30,16 +26,8 @@ using framework::Vector4d;
 
 constexpr double kChunkSide = 8.0;
 
-class LoadedDirtBombRest : public weapons_test::WeaponsScene {
+class LoadedDirtBombRest : public weapons_test::DirtBombScene {
  protected:
-  void SetUp() override {
-    WeaponsScene::SetUp();
-    registerBombCreators();
-  }
-  void dropBodyHandles() override {
-    setItemCreator(ITEM_DIRT_BOMB, nullptr);
-    WeaponsScene::dropBodyHandles();
-  }
 
   // A flat chunk of terrain at height 0 whose corner is at x, z: two
   // upward-facing triangles per unit cell, in the chunk's own coordinates.
@@ -66,8 +54,6 @@ class LoadedDirtBombRest : public weapons_test::WeaponsScene {
     writeEntityRecordKeys(*map, "Entity_0", keys);
     return saver.loadEntity("Entity_0", map, processing);
   }
-
-  WorldSave saver{false, makeGameEntityKinds()};
 };
 
 TEST_F(LoadedDirtBombRest, ComesBackDroppedAndRestsOnTheChunkMeshInsideAChunkAndOnASeam) {

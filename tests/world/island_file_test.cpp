@@ -231,6 +231,50 @@ TEST_F(IslandFileTest, DamagedFilesAreSetAside) {
            map.set("Island_0/MiddlePos", Vector4d(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0));
          });
        }},
+      {"a renew point that is no position",
+       [](IslandFileTest& t) {
+         t.edit([](auto& map) {
+           map.set("Island_0/NumRenewsPoints_0", Vector4d(1, std::numeric_limits<double>::infinity(), 0, 0));
+         });
+       }},
+      {"a spawn position that is no position",
+       [](IslandFileTest& t) {
+         t.edit([](auto& map) {
+           map.set("Island_0/NumSpawnPoints_0", Vector4d(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0));
+         });
+       }},
+      // Sizes the game never makes: odd (half a cell was lost), 0, negative,
+      // between the sizes of the row, beyond them, or a random island's size
+      // on a numbered one.
+      {"an odd size", [](IslandFileTest& t) { t.edit([](auto& map) { map.set("Island_0/Islandsize", 33); }); }},
+      {"size 0", [](IslandFileTest& t) { t.edit([](auto& map) { map.set("Island_0/Islandsize", 0); }); }},
+      {"a negative size", [](IslandFileTest& t) { t.edit([](auto& map) { map.set("Island_0/Islandsize", -32); }); }},
+      {"a size between the row's", [](IslandFileTest& t) {
+         t.edit([](auto& map) { map.set("Island_0/Islandsize", 40); });
+       }},
+      {"a size beyond the row's", [](IslandFileTest& t) {
+         t.edit([](auto& map) { map.set("Island_0/Islandsize", 256); });
+       }},
+      {"a random island's size on a numbered island", [](IslandFileTest& t) {
+         t.edit([](auto& map) { map.set("Island_0/Islandsize", 8); });
+       }},
+      {"a numbered island's size on a random island", [](IslandFileTest& t) {
+         t.edit([](auto& map) { map.set("Island_0/IsRandomIsland", true); });
+       }},
+      // Size taken from the wrong type reads as missing, which is no size.
+      {"a size of the wrong type", [](IslandFileTest& t) {
+         t.edit([](auto& map) { map.set("Island_0/Islandsize", 32.0); });
+       }},
+      {"more renew points than the island has ground for",
+       [](IslandFileTest& t) {
+         t.edit([](auto& map) {
+           const std::uint32_t count = 32 * 32 + 1;
+           map.set("Island_0/NumRenewsPoints", count);
+           for (std::uint32_t i = 0; i < count; ++i) {
+             map.set("Island_0/NumRenewsPoints_" + std::to_string(i), Vector4d(i % 32, 3, i / 32, 0));
+           }
+         });
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,14 +356,27 @@ TEST_F(IslandFileTest, UnusableShapeParametersKeepFreshOnes) {
 
 TEST_F(IslandFileTest, AKeyOfTheWrongTypeReadsAsMissing) {
   writeOneIsland();
-  edit([](framework::data::DataMap& map) { map.set("Island_0/Islandsize", 32.0); });
+  edit([](framework::data::DataMap& map) { map.set("Island_0/IslandNumber", 1.0); });
   worldtest::LogCapture log;
   IslandManager& manager = newManager();
   ASSERT_TRUE(manager.load());
   EXPECT_TRUE(log.contains("[warn ] "));
   ASSERT_EQ(manager.getIslands().size(), 1u);
-  EXPECT_EQ(manager.getIslands()[0]->getSize(), 0);
+  EXPECT_EQ(manager.getIslands()[0]->getSize(), 32);
   frame();
+}
+
+// The sizes the island file takes are exactly those the row and the random
+// islands are made with.
+TEST(IslandSizes, AreTheOnesTheGameMakes) {
+  for (std::int32_t column = -3; column < 300; ++column) {
+    EXPECT_TRUE(grelk::isIslandSize(IslandManager::islandMiddleFor(column).size, false)) << column;
+  }
+  EXPECT_TRUE(grelk::isIslandSize(grelk::Island::kRandomIslandSize, true));
+  EXPECT_EQ(grelk::mostRenewPoints(8), 64u);
+  EXPECT_EQ(grelk::mostRenewPoints(128), 16384u);
+  EXPECT_EQ(grelk::mostRenewPoints(0), 0u);
+  EXPECT_EQ(grelk::mostRenewPoints(-8), 0u);
 }
 
 }  // namespace

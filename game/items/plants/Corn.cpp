@@ -8,6 +8,8 @@
 #include "framework/physics/BodyCreation.h"
 #include "game/entities/SceneType.h"
 #include "game/graphics/NodeFactory.h"
+#include "game/weapons/explosions/Explosion.h"
+#include "game/weapons/explosions/ExplosionTypes.h"
 
 namespace grelk {
 
@@ -60,7 +62,12 @@ void Corn::update() {
   if (age > kLifetime) removeFromProcessing();
 }
 
-// The first damage ends its flight.
-void Corn::onHealthReport(const framework::messages::HealthReportMessage&) { removeFromProcessing(); }
+// The first damage ends its flight; a blue bomb's own blast would report
+// again before the removal is done, so only the first report explodes.
+void Corn::onHealthReport(const framework::messages::HealthReportMessage&) {
+  if (!m_Death.claim()) return;
+  if (m_Kind == BOMB_BLUE) addBlastAt(*this, m_Size + 1.0, explosionTypeBlueFire());
+  removeFromProcessing();
+}
 
 }  // namespace grelk

@@ -2,13 +2,15 @@
 // A small thrown projectile: a sphere launched once that flies under the
 // physics and is gone at its first damage (what it hits is damaged, or not,
 // by the physics' collision rules) or after about eleven seconds. Its kind
-// is its scene type; kind 22 (a blue bomb) flies in its own collision group.
+// is its scene type; kind 22 (a blue bomb) flies in its own collision group
+// and, when hit, leaves a blue-fire explosion of radius size + 1.
 // Never saved.
 #include <memory>
 
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/items/ItemParts.h"
+#include "game/weapons/explosions/DeathLatch.h"
 
 namespace framework {
 class Material;
@@ -45,6 +47,7 @@ class Corn : public framework::Entity {
   const double m_Size;
   const int m_Kind;
   const framework::Vector4d m_LaunchDirection;
+  DeathLatch m_Death;
 };
 
 }  // namespace grelk

@@ -10,6 +10,8 @@
 #include "game/items/ReminderComponent.h"
 #include "game/items/plants/PlantLooks.h"
 #include "game/items/SelectionHook.h"
+#include "game/weapons/explosions/Explosion.h"
+#include "game/weapons/explosions/ExplosionTypes.h"
 
 namespace grelk {
 
@@ -101,9 +103,13 @@ void Food::onReleased(const framework::messages::ReleasedMessage&) {
 
 void Food::onHealthReport(const framework::messages::HealthReportMessage&) {
   if (getSceneType() != FUEL) return;
+  // Its own blast reaches it again before the removal is done: only the
+  // first report makes an explosion.
+  if (!m_Death.claim()) return;
   // The body leaves the physics world at once, so nothing touches the
   // barrel while it is being removed.
   sendMessage(framework::messages::DeactivateBodyMessage());
+  addBlastAt(*this, kFuelExplosionRadius, explosionTypeExplosionRed());
   removeFromProcessing();
 }
 

@@ -4,7 +4,7 @@
 // calling the collecting creatures, and rotting. After its rot time a food
 // becomes a rotten banana and 20 seconds later it is gone, unless somebody
 // holds or stores it meanwhile (its aging then waits). A fuel barrel goes
-// up at the first change of its health.
+// up in a red explosion of radius 2 at the first change of its health.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/ItemParts.h"
+#include "game/weapons/explosions/DeathLatch.h"
 
 namespace framework::component {
 class OldAgeComponent;
@@ -27,6 +28,7 @@ class Food : public InventoryEntity {
   static constexpr double kMass = 5.0;
   // The food leaves the world this long after it has rotted.
   static constexpr std::int32_t kRottenLifetime = 20;
+  static constexpr double kFuelExplosionRadius = 2.0;
 
   Food(const framework::Vector4d& position, InventoryItemType itemType, const framework::Vector4d& nodeScale,
        const framework::Vector4d& boxSize, std::int32_t rotTime, std::int32_t healthy,
@@ -62,6 +64,7 @@ class Food : public InventoryEntity {
   std::atomic<bool> m_OldAgeTakenOff{false};
   mutable std::mutex m_OldAgeLock;
   std::shared_ptr<framework::component::OldAgeComponent> m_OldAge;
+  DeathLatch m_Death;
 };
 
 }  // namespace grelk
