@@ -63,6 +63,11 @@ std::shared_ptr<Processing> Component::getProcessing() const {
   return m_Processing;
 }
 
+std::shared_ptr<Worker> Component::processingWorker() const {
+  const std::shared_ptr<Processing> processing = getProcessing();
+  return processing ? processing->getWorker() : nullptr;
+}
+
 void Component::sendMessage(const messages::Message_base& message) {
   std::shared_ptr<Entity> owner;
   bool topLevel;

@@ -32,6 +32,15 @@ class DataMap;
 
 namespace framework::component {
 
+// Binds a subscription to "ProcessingWorker", the worker that runs the
+// entity frames and so every component's update: a message sent there is
+// handled at once, one sent from another thread is posted there
+// (MessageDispatcher::connectOn). A handler bound so shares its state with
+// update() without a lock. Without a Processing the subscription is an
+// ordinary one: no frame runs then either.
+struct OnProcessingWorker {};
+inline constexpr OnProcessingWorker onProcessingWorker{};
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   using Hook = boost::function<void()>;
@@ -80,12 +89,24 @@ class Component : public std::enable_shared_from_this<Component> {
     if (!owner) return refuseConnect("connect");
     return keep(owner->getDispatcher().connect<M>(std::forward<Handler>(handler)));
   }
+  template <class M, class Handler>
+  boost::signals2::connection connect(Handler&& handler, OnProcessingWorker) {
+    std::shared_ptr<Entity> owner = getOwner();
+    if (!owner) return refuseConnect("connect");
+    return keep(owner->getDispatcher().connectOn<M>(processingWorker(), std::forward<Handler>(handler)));
+  }
   // On the Processing's bus; kept in the connection list.
   template <class M, class Handler>
   boost::signals2::connection connectToProcessing(Handler&& handler) {
     std::shared_ptr<Processing> processing = getProcessing();
     if (!processing) return refuseConnect("connectToProcessing");
     return keep(processing->getDispatcher().connect<M>(std::forward<Handler>(handler)));
+  }
+  template <class M, class Handler>
+  boost::signals2::connection connectToProcessing(Handler&& handler, OnProcessingWorker) {
+    std::shared_ptr<Processing> processing = getProcessing();
+    if (!processing) return refuseConnect("connectToProcessing");
+    return keep(processing->getDispatcher().connectOn<M>(processing->getWorker(), std::forward<Handler>(handler)));
   }
   // On another entity's dispatcher (one this component watches); kept.
   template <class M, class Handler>
@@ -95,6 +116,8 @@ class Component : public std::enable_shared_from_this<Component> {
   }
   void keepConnection(const boost::signals2::connection& connection);
   void disconnectAll();
+  // "ProcessingWorker" of the Processing; null without one.
+  std::shared_ptr<Worker> processingWorker() const;
 
   // init(), then each sub-component linked and initialised.
   void initAll();

@@ -1,6 +1,12 @@
 #pragma once
 // A table of 246 slots, one per message id. send() calls every handler of the
 // message's id synchronously on the sending thread, in connection order.
+// A subscription made with connectOn is bound to a worker instead: sent on
+// that worker's thread it runs at once like the others; sent from another
+// thread, a copy of the message is posted to the worker and the handler runs
+// there (WorkerBinding.h). Synchronous subscriptions are the default: a
+// handler that answers inside the send, or that needs a nested re-send to
+// be heard before the sender goes on, stays one.
 //
 // Slots are created lazily in blocks of 16 so that an object that nobody
 // subscribes to (most entities and components) costs a few words, not 246
@@ -36,6 +42,16 @@ class MessageDispatcher {
     auto holder = std::static_pointer_cast<opWrapper_templ<M>>(
         slotFor(M::id, [] { return std::make_shared<opWrapper_templ<M>>(); }));
     return holder->connectHandler(std::forward<Handler>(handler));
+  }
+
+  // Bound to the worker (see above); a null worker makes an ordinary
+  // subscription. The handler must hold its owner weakly (connectWeakly
+  // does), since a posted copy may run after the owner has gone.
+  template <class M, class Handler>
+  boost::signals2::connection connectOn(const std::shared_ptr<Worker>& worker, Handler&& handler) {
+    auto holder = std::static_pointer_cast<opWrapper_templ<M>>(
+        slotFor(M::id, [] { return std::make_shared<opWrapper_templ<M>>(); }));
+    return holder->connectHandlerOn(worker, std::forward<Handler>(handler));
   }
 
   // Disconnects every subscription and empties every slot; connects after it

@@ -360,6 +360,8 @@ bool Worker::isCurrentThread() const {
   return m_State->threadId.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
+const void* Worker::currentIdentity() { return t_CurrentWorker; }
+
 const std::string& Worker::getName() const { return m_State->name; }
 
 ThreadRole Worker::getRole() const { return m_State->role; }

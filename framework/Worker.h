@@ -138,6 +138,11 @@ class Worker {
   bool hasThread() const;
   // True on the thread that runs this worker's queue.
   bool isCurrentThread() const;
+  // What tells this worker apart while it lives, and that of the worker
+  // whose thread calls (null on a thread that runs no worker): the same on
+  // the worker's thread, cheaper to ask than isCurrentThread().
+  const void* identity() const { return m_State.get(); }
+  static const void* currentIdentity();
   const std::string& getName() const;
   ThreadRole getRole() const;
 

@@ -12,6 +12,10 @@
 // connection list; a handler connected during a delivery hears the next one;
 // tracked objects are locked for the call and end the subscription once one
 // of them has expired.
+//
+// A subscription may instead be bound to a worker (connectOn): on the
+// worker's thread it is delivered like the others; from any other thread a
+// copy of the message is posted to the worker (WorkerBinding.h).
 #include <boost/function.hpp>
 #include <boost/signals2/connection.hpp>
 #include <cstdint>
@@ -20,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/WorkerBinding.h"
 #include "framework/messages/Message.h"
 
 namespace framework {
@@ -30,10 +35,6 @@ class opWrapper {
   virtual void emit(const messages::Message_base& message) = 0;
   virtual void disconnectAll() = 0;
 };
-
-// Objects whose life a subscription follows: it is skipped and dropped once
-// one of them has expired, and they are kept alive while the handler runs.
-using TrackedObjects = std::vector<std::weak_ptr<void>>;
 
 // The untyped signal every holder is built on (see above).
 class SignalCore : public opWrapper {
@@ -73,6 +74,32 @@ class regRequest_wrapper {
  private:
   Handler m_Handler;
   std::uint32_t m_Mask;
+};
+
+// A subscription bound to a worker: the same mask rule; on the worker's
+// thread the handler runs at once, elsewhere it gets a copy of the message
+// on the worker. The handler is shared by the subscription and its posted
+// copies, so a post copies the message and a pointer, not the handler.
+template <class M, class Handler>
+class workerBound_wrapper {
+ public:
+  workerBound_wrapper(Handler handler, std::uint32_t mask, std::shared_ptr<const WorkerBinding> binding)
+      : m_Handler(std::make_shared<const Handler>(std::move(handler))), m_Mask(mask), m_Binding(std::move(binding)) {}
+
+  void operator()(const messages::Message_base& message) const {
+    if ((message.getFlags() & m_Mask) == 0) return;
+    const M& typed = static_cast<const M&>(message);
+    if (m_Binding->isHere()) {
+      (*m_Handler)(typed);
+      return;
+    }
+    m_Binding->post([handler = m_Handler, copy = typed]() { (*handler)(copy); });
+  }
+
+ private:
+  std::shared_ptr<const Handler> m_Handler;
+  std::uint32_t m_Mask;
+  std::shared_ptr<const WorkerBinding> m_Binding;
 };
 
 template <class M>
@@ -119,8 +146,30 @@ class opWrapper_templ : public SignalCore {
     }
   }
 
+  // Bound to the worker (WorkerBinding.h); a null worker connects as above.
+  template <class Handler>
+  boost::signals2::connection connectHandlerOn(const std::shared_ptr<Worker>& worker, Handler&& handler) {
+    if (!worker) return connectHandler(std::forward<Handler>(handler));
+    using Plain = std::decay_t<Handler>;
+    if constexpr (std::is_same<Plain, Slot>::value) {
+      return connectBound(worker, handler.slot_function(), handler.tracked());
+    } else {
+      return connectBound(worker, Plain(std::forward<Handler>(handler)), {});
+    }
+  }
+
  private:
   static constexpr std::uint32_t kAllFlags = 0xFFFFFFFFu;
+
+  template <class F>
+  boost::signals2::connection connectBound(const std::shared_ptr<Worker>& worker, F handler,
+                                           const TrackedObjects& tracked) {
+    auto binding = std::make_shared<WorkerBinding>(worker, tracked);
+    boost::signals2::connection subscription =
+        connectUntyped(workerBound_wrapper<M, F>(std::move(handler), kAllFlags, binding), tracked);
+    binding->setSubscription(subscription);
+    return subscription;
+  }
 };
 
 }  // namespace framework

@@ -17,45 +17,32 @@ const Vector4d kForward(0.0, 0.0, 1.0, 0.0);
 HoldComponent::HoldComponent(const std::shared_ptr<Entity>& owner) : AI(owner) {}
 
 void HoldComponent::init() {
-  connectWeakly(*this, &HoldComponent::onAim);
-  connectWeakly(*this, &HoldComponent::onOrientation);
-  connectWeakly(*this, &HoldComponent::pickUp);
-  connectWeakly(*this, &HoldComponent::release);
-  connectWeakly(*this, &HoldComponent::putDown);
-  connectWeakly(*this, &HoldComponent::onObjectGone);
-  connectWeakly(*this, &HoldComponent::throwBomb);
+  connectWeakly(*this, &HoldComponent::onAim, onProcessingWorker);
+  connectWeakly(*this, &HoldComponent::onOrientation, onProcessingWorker);
+  connectWeakly(*this, &HoldComponent::pickUp, onProcessingWorker);
+  connectWeakly(*this, &HoldComponent::release, onProcessingWorker);
+  connectWeakly(*this, &HoldComponent::putDown, onProcessingWorker);
+  connectWeakly(*this, &HoldComponent::onObjectGone, onProcessingWorker);
+  connectWeakly(*this, &HoldComponent::throwBomb, onProcessingWorker);
 }
 
-Vector4d HoldComponent::holdPointLocked() const { return getPosition() + m_Direction * m_HoldDistance; }
-
 void HoldComponent::update() {
-  std::shared_ptr<Entity> held;
-  Vector4d point;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    held = m_Held.lock();
-    if (!held) return;
-    point = holdPointLocked();
+  if (const std::shared_ptr<Entity> held = m_Held.lock()) {
+    held->getDispatcher().send(PositionMessage(0.0, getHoldPoint()));
   }
-  held->getDispatcher().send(PositionMessage(0.0, point));
 }
 
 void HoldComponent::onAim(const LookAnglesMessage& message) {
-  const Vector4d direction = message.getVector().rotateByEulerDegrees(kForward);
-  std::lock_guard<std::mutex> lock(m_Lock);
-  m_Direction = direction;
+  m_Direction = message.getVector().rotateByEulerDegrees(kForward);
   m_AimSeen = true;
 }
 
 void HoldComponent::onOrientation(const OrientationMessage& message) {
-  const Vector4d direction = message.getVector().rotateByEulerDegrees(kForward);
-  std::lock_guard<std::mutex> lock(m_Lock);
   // Once the owner aims, the aim alone sets where things are held.
-  if (!m_AimSeen) m_Direction = direction;
+  if (!m_AimSeen) m_Direction = message.getVector().rotateByEulerDegrees(kForward);
 }
 
 std::shared_ptr<Entity> HoldComponent::takeHeld() {
-  std::lock_guard<std::mutex> lock(m_Lock);
   std::shared_ptr<Entity> held = m_Held.lock();
   m_Held.reset();
   return held;
@@ -63,18 +50,12 @@ std::shared_ptr<Entity> HoldComponent::takeHeld() {
 
 void HoldComponent::pickUp(const HoldEntityMessage& message) {
   std::shared_ptr<Entity> entity = message.getEntity();
-  std::shared_ptr<Entity> previous;
-  {
-    // One decision under the lock: two requests at once never both take.
-    std::lock_guard<std::mutex> lock(m_Lock);
-    previous = m_Held.lock();
-    m_Held.reset();
-    if (!previous) {
-      // A request naming nobody would send its notices to nobody: ignored.
-      if (!entity) return;
-      m_Held = entity;
-      m_HoldDistance = message.getVector().length();
-    }
+  const std::shared_ptr<Entity> previous = takeHeld();
+  if (!previous) {
+    // A request naming nobody would send its notices to nobody: ignored.
+    if (!entity) return;
+    m_Held = entity;
+    m_HoldDistance = message.getVector().length();
   }
   // A second request while holding removes what was held and takes nothing
   // (the player's tools use this as a toggle).
@@ -95,15 +76,9 @@ void HoldComponent::release(const DropHeldMessage&) {
 }
 
 void HoldComponent::putDown(const ThrowHeldMessage& message) {
-  std::shared_ptr<Entity> held;
-  Vector4d point;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    held = m_Held.lock();
-    if (!held) return;
-    m_Held.reset();
-    point = holdPointLocked();
-  }
+  const std::shared_ptr<Entity> held = takeHeld();
+  if (!held) return;
+  const Vector4d point = getHoldPoint();
   held->getDispatcher().send(message);
   held->getDispatcher().send(PositionMessage(1.0, point));
   held->getDispatcher().send(ReleasedMessage());
@@ -111,7 +86,6 @@ void HoldComponent::putDown(const ThrowHeldMessage& message) {
 }
 
 void HoldComponent::onObjectGone(const ReleaseObjectIdMessage& message) {
-  std::lock_guard<std::mutex> lock(m_Lock);
   std::shared_ptr<Entity> held = m_Held.lock();
   if (held && held->getKey() == message.getId()) m_Held.reset();
 }
@@ -126,24 +100,12 @@ void HoldComponent::throwBomb(const ThrownMessage& message) {
   GRELK_DEBUG("Bomb thrown at HoldComponent at position " << ": [" << at.x << "," << at.y << "," << at.z << "]");
 }
 
-std::shared_ptr<Entity> HoldComponent::getHeld() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Held.lock();
-}
+std::shared_ptr<Entity> HoldComponent::getHeld() const { return m_Held.lock(); }
 
-Vector4d HoldComponent::getDirection() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Direction;
-}
+Vector4d HoldComponent::getDirection() const { return m_Direction; }
 
-double HoldComponent::getHoldDistance() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_HoldDistance;
-}
+double HoldComponent::getHoldDistance() const { return m_HoldDistance; }
 
-Vector4d HoldComponent::getHoldPoint() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return holdPointLocked();
-}
+Vector4d HoldComponent::getHoldPoint() const { return getPosition() + m_Direction * m_HoldDistance; }
 
 }  // namespace framework::component

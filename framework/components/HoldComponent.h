@@ -20,13 +20,13 @@
 // one destroyed elsewhere ends the hold silently.
 //
 // Threads: aim and orientation come from the physics thread, requests from
-// tools, creatures and the entity frame, the carrying from the frame. The
-// direction, the held entity and the distance sit behind a small lock; a
-// request takes the held entity out under it, so two threads never let the
-// same entity go twice, and every message goes out after the lock is
-// released, in the order above.
+// tools, creatures and the entity frame, the carrying from the frame. Every
+// handler is bound to "ProcessingWorker", where the frame calls update(), so
+// handlers and carrying run one at a time and share the direction, the held
+// entity and the distance without a lock: a let-go takes the held entity
+// out once, and every message goes out in the order above. The getters read
+// that state: call them on "ProcessingWorker", or after waiting for it.
 #include <memory>
-#include <mutex>
 
 #include "framework/AI.h"
 #include "framework/messages/catalogue/HoldMessages.h"
@@ -60,9 +60,7 @@ class HoldComponent : public AI {
  private:
   // The held entity, taken out of the hold; empty when nothing is held.
   std::shared_ptr<Entity> takeHeld();
-  Vector4d holdPointLocked() const;
 
-  mutable std::mutex m_Lock;
   Vector4d m_Direction;
   bool m_AimSeen = false;
   std::weak_ptr<Entity> m_Held;

@@ -38,16 +38,17 @@ HoldWeaponComponent::HoldWeaponComponent(const std::shared_ptr<framework::Entity
 
 void HoldWeaponComponent::init() {
   using framework::component::connectWeakly;
-  connectWeakly(*this, &HoldWeaponComponent::handleVector141);
-  connectWeakly(*this, &HoldWeaponComponent::handleCameraData);
-  connectWeakly(*this, &HoldWeaponComponent::handleObjectAction58);
-  connectWeakly(*this, &HoldWeaponComponent::handleObjectAction59);
-  connectWeakly(*this, &HoldWeaponComponent::handleObjectActionEntity60);
-  connectWeakly(*this, &HoldWeaponComponent::handleDeactivateAllTools);
-  connectWeakly(*this, &HoldWeaponComponent::handleObjectActionEntityVector33);
-  connectWeakly(*this, &HoldWeaponComponent::handleVector76);
-  connectWeakly(*this, &HoldWeaponComponent::handleObjectId1);
-  connectWeakly(*this, &HoldWeaponComponent::handleObjectAction12);
+  using framework::component::onProcessingWorker;
+  connectWeakly(*this, &HoldWeaponComponent::handleVector141, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleCameraData, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleObjectAction58, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleObjectAction59, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleObjectActionEntity60, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleDeactivateAllTools, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleObjectActionEntityVector33, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleVector76, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleObjectId1, onProcessingWorker);
+  connectWeakly(*this, &HoldWeaponComponent::handleObjectAction12, onProcessingWorker);
 }
 
 HoldWeaponComponent::Vector HoldWeaponComponent::computeHoldPosition(const Vector& eye, const Vector& view,
@@ -65,49 +66,25 @@ HoldWeaponComponent::Vector HoldWeaponComponent::letGoPoint(const framework::Ent
   return player.getPosition() + HoldWeaponComponent_cpp::unitXyz(player.getDirection()) * kLetGoDistance;
 }
 
-std::shared_ptr<framework::Entity> HoldWeaponComponent::getWeapon() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Weapon.lock();
-}
+std::shared_ptr<framework::Entity> HoldWeaponComponent::getWeapon() const { return m_Weapon.lock(); }
 
-HoldWeaponComponent::Vector HoldWeaponComponent::getHoldPosition() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_HoldPosition;
-}
+HoldWeaponComponent::Vector HoldWeaponComponent::getHoldPosition() const { return m_HoldPosition; }
 
-HoldWeaponComponent::Vector HoldWeaponComponent::getLookRotation() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_LookRotation;
-}
+HoldWeaponComponent::Vector HoldWeaponComponent::getLookRotation() const { return m_LookRotation; }
 
-HoldWeaponComponent::Vector HoldWeaponComponent::getEyePosition() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_EyePosition;
-}
+HoldWeaponComponent::Vector HoldWeaponComponent::getEyePosition() const { return m_EyePosition; }
 
-HoldWeaponComponent::Vector HoldWeaponComponent::getViewDirection() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_ViewDirection;
-}
+HoldWeaponComponent::Vector HoldWeaponComponent::getViewDirection() const { return m_ViewDirection; }
 
 void HoldWeaponComponent::sendOrientationToWeapon() {
-  std::shared_ptr<framework::Entity> weapon;
-  Vector rotation;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    weapon = m_Weapon.lock();
-    rotation = m_LookRotation;
+  if (const std::shared_ptr<framework::Entity> weapon = m_Weapon.lock()) {
+    weapon->sendMessage(framework::messages::OrientationMessage(1.0, m_LookRotation));
   }
-  if (weapon) weapon->sendMessage(framework::messages::OrientationMessage(1.0, rotation));
 }
 
 std::shared_ptr<framework::Entity> HoldWeaponComponent::takeWeapon() {
-  std::shared_ptr<framework::Entity> weapon;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    weapon = m_Weapon.lock();
-    m_Weapon.reset();
-  }
+  std::shared_ptr<framework::Entity> weapon = m_Weapon.lock();
+  m_Weapon.reset();
   // Out of the hand, the tool has no holder to dig for.
   if (const auto tool = std::dynamic_pointer_cast<WeaponTool>(weapon)) tool->setHolder({});
   return weapon;
@@ -122,32 +99,21 @@ void HoldWeaponComponent::letGo(const std::shared_ptr<framework::Entity>& weapon
 }
 
 void HoldWeaponComponent::handleVector141(const framework::messages::LookAnglesMessage& message) {
-  std::lock_guard<std::mutex> camera(m_CameraMutex);
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_LookRotation = message.getVector();
-  }
+  m_LookRotation = message.getVector();
   sendOrientationToWeapon();
 }
 
 void HoldWeaponComponent::handleCameraData(const framework::messages::CameraDataMessage& message) {
-  std::lock_guard<std::mutex> camera(m_CameraMutex);
   const std::shared_ptr<framework::Entity> player = Gamestate::get().getPlayer();
   const Vector direction = player ? player->getDirection() : Vector();
-  std::shared_ptr<framework::Entity> weapon;
-  Vector hold;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    // Kept with no tool in hand too: a tool taken while the player stands
-    // still (no camera report follows) is put in the hand from these.
-    m_EyePosition = message.getEye();
-    m_ViewDirection = message.getView();
-    m_HoldPosition = computeHoldPosition(m_EyePosition, m_ViewDirection, direction);
-    weapon = m_Weapon.lock();
-    if (!weapon) return;
-    hold = m_HoldPosition;
+  // Kept with no tool in hand too: a tool taken while the player stands
+  // still (no camera report follows) is put in the hand from these.
+  m_EyePosition = message.getEye();
+  m_ViewDirection = message.getView();
+  m_HoldPosition = computeHoldPosition(m_EyePosition, m_ViewDirection, direction);
+  if (const std::shared_ptr<framework::Entity> weapon = m_Weapon.lock()) {
+    weapon->sendMessage(framework::messages::PositionMessage(1.0, m_HoldPosition));
   }
-  weapon->sendMessage(framework::messages::PositionMessage(1.0, hold));
 }
 
 void HoldWeaponComponent::handleObjectAction58(const framework::messages::ToolActionMessage& message) {
@@ -174,12 +140,9 @@ void HoldWeaponComponent::handleObjectActionEntityVector33(const framework::mess
   // The tool digs for the one who holds it (its owner, the player).
   weaponTool->setHolder(std::dynamic_pointer_cast<ToolHolder>(getOwner()));
   sendMessage(fm::SoundMessage(assets::soundWeaponReload, kReloadSoundMs, Vector(), Vector(), Vector()));
-  Vector hold;
-  {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_Weapon = tool;
-    hold = m_HoldPosition;
-  }
+  m_Weapon = tool;
+  // Taken before the turn is sent: a handler of the turn may move the hand.
+  const Vector hold = m_HoldPosition;
   sendOrientationToWeapon();
   // In the hand at once, from the last camera report; the next report moves it on.
   tool->sendMessage(fm::PositionMessage(1.0, hold));
@@ -189,7 +152,6 @@ void HoldWeaponComponent::handleObjectActionEntityVector33(const framework::mess
 void HoldWeaponComponent::handleVector76(const framework::messages::ThrowHeldMessage&) { letGo(takeWeapon(), true); }
 
 void HoldWeaponComponent::handleObjectId1(const framework::messages::ReleaseObjectIdMessage& message) {
-  std::lock_guard<std::mutex> lock(m_Lock);
   const std::shared_ptr<framework::Entity> weapon = m_Weapon.lock();
   if (weapon && weapon->getKey() == message.getId()) m_Weapon.reset();
 }

@@ -17,15 +17,13 @@
 //   (every let-go takes the holder back from the tool)
 //   1 entity gone              let go when it is the tool
 //
-// Threads: every handler runs on its sender's thread (the physics thread,
-// the camera's, "Keys", the inventory's). The look and camera handlers are
-// run one at a time, sends included (the camera lock), so the tool's turns
-// and moves go out in the order they were computed; the fields and the
-// tool link sit behind a small lock of their own that no send is made
-// under. A let-go takes the tool out under that lock, so two threads never
-// let go of one tool twice.
+// Threads: the messages come from the physics thread, the camera's, "Keys"
+// and the inventory's; every handler is bound to "ProcessingWorker" and runs
+// there, one at a time, so the tool's turns and moves go out in the order
+// they were computed, a let-go takes the tool out once, and the fields need
+// no lock. The getters read them: call them on "ProcessingWorker", or after
+// waiting for it.
 #include <memory>
-#include <mutex>
 
 #include "framework/AI.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
@@ -76,9 +74,6 @@ class HoldWeaponComponent : public framework::component::AI {
   // Sends 63 with the let-go point to the tool (and the player, on a throw).
   void letGo(const std::shared_ptr<framework::Entity>& weapon, bool tellPlayer);
 
-  // Serialises the look and camera handlers, sends included.
-  std::mutex m_CameraMutex;
-  mutable std::mutex m_Lock;
   Vector m_HoldPosition;
   Vector m_ViewDirection{0.0, 0.0, 1.0, 0.0};
   Vector m_LookRotation;

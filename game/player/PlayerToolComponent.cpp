@@ -87,26 +87,25 @@ PlayerToolComponent::PlayerToolComponent(const std::shared_ptr<framework::Entity
 void PlayerToolComponent::init() {
   using namespace PlayerToolComponent_cpp;
   using framework::component::connectWeakly;
-  m_LastRepeatTime.store(framework::getElapsedSeconds());
+  using framework::component::onProcessingWorker;
+  // Before the first handler is connected: the handlers read it.
+  m_LastRepeatTime = framework::getElapsedSeconds();
   if (const std::shared_ptr<framework::Entity> owner = getOwner()) {
     owner->addComponent(std::make_shared<framework::component::HoldComponent>(owner));
   }
-  connectWeakly(*this, &PlayerToolComponent::handleKeys163);
-  connectWeakly(*this, &PlayerToolComponent::handleKeys164);
-  connectWeakly(*this, &PlayerToolComponent::handleKeys167);
-  connectWeakly(*this, &PlayerToolComponent::handleObjectActionEntity61);
-  connectWeakly(*this, &PlayerToolComponent::handleEntity62);
-  connectWeakly(*this, &PlayerToolComponent::handleObjectActionVector63);
-  connectWeakly(*this, &PlayerToolComponent::handleObjectId1);
-  connectWeakly(*this, &PlayerToolComponent::handleEntityBool19);
-  connectWeakly(*this, &PlayerToolComponent::handleObjectAction67);
-  connectWeakly(*this, &PlayerToolComponent::handleObjectAction82);
+  connectWeakly(*this, &PlayerToolComponent::handleKeys163, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleKeys164, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleKeys167, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleObjectActionEntity61, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleEntity62, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleObjectActionVector63, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleObjectId1, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleEntityBool19, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleObjectAction67, onProcessingWorker);
+  connectWeakly(*this, &PlayerToolComponent::handleObjectAction82, onProcessingWorker);
 }
 
-std::shared_ptr<framework::Entity> PlayerToolComponent::getTool() const {
-  std::lock_guard<std::mutex> lock(m_ToolLock);
-  return m_Tool.lock();
-}
+std::shared_ptr<framework::Entity> PlayerToolComponent::getTool() const { return m_Tool.lock(); }
 
 std::shared_ptr<framework::Entity> PlayerToolComponent::aimedEntity() const {
   const std::shared_ptr<framework::Entity> player = m_Player.lock();
@@ -115,20 +114,18 @@ std::shared_ptr<framework::Entity> PlayerToolComponent::aimedEntity() const {
 }
 
 void PlayerToolComponent::showAimMarker() {
-  // Set before the send: a hide racing it then finds the flag and hides.
-  m_AimMarkerShown.store(true);
+  m_AimMarkerShown = true;
   sendMessage(framework::messages::ShowAimMarkerMessage());
 }
 
 void PlayerToolComponent::hideAimMarker() {
-  if (m_AimMarkerShown.exchange(false)) sendMessage(framework::messages::HideAimMarkerMessage());
+  if (!m_AimMarkerShown) return;
+  m_AimMarkerShown = false;
+  sendMessage(framework::messages::HideAimMarkerMessage());
 }
 
 void PlayerToolComponent::forgetTool() {
-  {
-    std::lock_guard<std::mutex> lock(m_ToolLock);
-    m_Tool.reset();
-  }
+  m_Tool.reset();
   showAimMarker();
 }
 
@@ -181,11 +178,8 @@ void PlayerToolComponent::handleKeys164(const framework::messages::RightButtonDo
 void PlayerToolComponent::handleKeys167(const framework::messages::LeftButtonHeldMessage&) {
   using namespace PlayerToolComponent_cpp;
   const double now = framework::getElapsedSeconds();
-  double last = m_LastRepeatTime.load();
-  // One claim per interval, however many threads repeat at once.
-  do {
-    if (!framework::component::moreThanMilliseconds(last, now, kRepeatIntervalMs)) return;
-  } while (!m_LastRepeatTime.compare_exchange_weak(last, now));
+  if (!framework::component::moreThanMilliseconds(m_LastRepeatTime, now, kRepeatIntervalMs)) return;
+  m_LastRepeatTime = now;
   const std::shared_ptr<framework::Entity> tool = getTool();
   if (!tool || !isWeaponTool(*tool) || sceneTypeOf(*tool) != DRILL) return;
   sendToolAction(*tool, aimedEntity());
@@ -193,10 +187,7 @@ void PlayerToolComponent::handleKeys167(const framework::messages::LeftButtonHel
 
 void PlayerToolComponent::handleObjectActionEntity61(const framework::messages::NowHoldingMessage& message) {
   const std::shared_ptr<framework::Entity> tool = message.getEntity();
-  {
-    std::lock_guard<std::mutex> lock(m_ToolLock);
-    m_Tool = tool;
-  }
+  m_Tool = tool;
   if (!tool) return;
   const unsigned type = tool->getSceneType();
   if (type == CIRCUIT_BOARD || type == AXE || type == DRILL) showAimMarker();
@@ -253,8 +244,7 @@ void PlayerToolComponent::dropObject() {
   // The hold component answers at once with 62, which forgets the tool.
   sendMessage(framework::messages::DropHeldMessage());
   showAimMarker();
-  std::lock_guard<std::mutex> lock(m_ToolLock);
-  // A tool taken meanwhile on another thread stays.
+  // A tool taken inside that send (a 61 it caused) stays.
   if (m_Tool.lock() == tool) m_Tool.reset();
 }
 

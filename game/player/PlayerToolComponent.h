@@ -27,13 +27,13 @@
 //
 // Threads: the buttons come on the "Keys" worker, F on the window thread,
 // the view ray on the physics thread, the hold notices on the holders'
-// threads. The tool sits behind a small lock that is never held while a
-// message goes out (a drop comes straight back as 62); the aim-marker flag
-// and the repeat time are atomics, the repeat gate claimed by one
-// compare-and-swap.
-#include <atomic>
+// threads; every handler is bound to "ProcessingWorker", so they all run
+// there, one after the other, and share the tool, the aim-marker flag and
+// the repeat time without a lock. A drop comes straight back as 62 inside
+// the send, since the hold component answers on the same thread. The
+// getters read that state: call them on "ProcessingWorker", or after
+// waiting for it.
 #include <memory>
-#include <mutex>
 
 #include "framework/AI.h"
 #include "framework/messages/catalogue/HoldMessages.h"
@@ -59,8 +59,8 @@ class PlayerToolComponent : public framework::component::AI {
   void init() override;
 
   std::shared_ptr<framework::Entity> getTool() const;
-  bool isAimMarkerShown() const { return m_AimMarkerShown.load(); }
-  double getLastRepeatTime() const { return m_LastRepeatTime.load(); }
+  bool isAimMarkerShown() const { return m_AimMarkerShown; }
+  double getLastRepeatTime() const { return m_LastRepeatTime; }
 
   void handleKeys163(const framework::messages::LeftButtonDownMessage& message);
   void handleKeys164(const framework::messages::RightButtonDownMessage& message);
@@ -86,10 +86,9 @@ class PlayerToolComponent : public framework::component::AI {
 
   // The player the component asks for its aim; weak, as the player owns it.
   const std::weak_ptr<framework::Entity> m_Player;
-  mutable std::mutex m_ToolLock;
   std::weak_ptr<framework::Entity> m_Tool;
-  std::atomic<bool> m_AimMarkerShown{false};
-  std::atomic<double> m_LastRepeatTime{0.0};
+  bool m_AimMarkerShown = false;
+  double m_LastRepeatTime = 0.0;
 };
 
 }  // namespace grelk

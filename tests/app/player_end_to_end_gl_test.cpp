@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "framework/Gamestate.h"
+#include "framework/Processing.h"
+#include "framework/Worker.h"
 #include "framework/messages/catalogue/InputMessages.h"
 #include "game/app/GameContent.h"
 #include "game/entities/SceneType.h"
@@ -271,17 +273,26 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
   input.tap(drillSlot == 9 ? XK_0 : static_cast<KeySym>(XK_1 + drillSlot));
   const auto tools = player->getComponent<grelk::PlayerToolComponent>();
   ASSERT_NE(tools, nullptr);
+  // The tool chain's state lives on "ProcessingWorker": asked there.
+  const std::shared_ptr<framework::Worker> entityWorker = grelk::Gamestate::get().getProcessing()->getWorker();
+  const auto toolInHand = [&] {
+    std::shared_ptr<framework::Entity> tool;
+    entityWorker->invokeAndWait([&] { tool = tools->getTool(); });
+    return tool;
+  };
   EXPECT_TRUE(waitFor([&] {
-    const auto tool = tools->getTool();
+    const auto tool = toolInHand();
     return tool && tool->getSceneType() == grelk::DRILL;
   })) << "key " << drillSlot + 1 << " did not put the drill in the player's hand";
   // Drawn once it stands where the hand holds it and a few frames went by.
   const auto hold = player->getComponent<grelk::HoldWeaponComponent>();
   ASSERT_NE(hold, nullptr);
   EXPECT_TRUE(waitFor([&] {
-    const auto tool = tools->getTool();
+    const auto tool = toolInHand();
     if (!tool) return false;
-    const Vector4d at = tool->getPosition(), hand = hold->getHoldPosition();
+    Vector4d hand;
+    entityWorker->invokeAndWait([&] { hand = hold->getHoldPosition(); });
+    const Vector4d at = tool->getPosition();
     return Vector4d(at.x - hand.x, at.y - hand.y, at.z - hand.z, 0.0).length() < 0.05;
   })) << "the drill never reached the hand";
   ASSERT_TRUE(waitTicks(5)) << "the drill in hand reaches the scene";

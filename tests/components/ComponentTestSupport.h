@@ -151,8 +151,11 @@ class ComponentFixture : public ::testing::Test {
 
   // Everything posted to "ProcessingWorker" so far has run.
   void drain() { ASSERT_TRUE(processing->getWorker()->invokeAndWait([] {})); }
-  // One entity frame, and the removals it queued.
+  // One entity frame, and the removals it queued. Messages sent before it
+  // to handlers bound to "ProcessingWorker" are handled first, and what
+  // they queue (an entity added, one removed) is in that frame.
   void frame() {
+    drain();
     processing->requestFrame();
     drain();
     drain();
@@ -164,6 +167,14 @@ class ComponentFixture : public ::testing::Test {
   }
   // Runs the call on "ProcessingWorker" and waits for it.
   void onWorker(const std::function<void()>& call) { ASSERT_TRUE(processing->getWorker()->invokeAndWait(call)); }
+  // The call's answer, asked on "ProcessingWorker": for the state of
+  // handlers bound there, which other threads may still be sending to.
+  template <class F>
+  auto askWorker(F call) -> decltype(call()) {
+    decltype(call()) answer{};
+    onWorker([&] { answer = call(); });
+    return answer;
+  }
 
   std::shared_ptr<framework::Entity> makeEntity(const Vector4d& position = Vector4d()) {
     return std::make_shared<framework::Entity>(position, processing);

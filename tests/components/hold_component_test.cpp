@@ -66,11 +66,15 @@ class HoldTest : public BodyFixture {
     log.watch<LetGoMessage>(owner, "owner");
     log.watch<LetGoAtMessage>(owner, "owner");
   }
-  void pickUp(const EntityPtr& entity, const Vector4d& v = Vector4d(1, 0, 0, 0)) {
-    owner->sendMessage(HoldRequest(entity, v));
+  // Sent from the test's thread as the physics thread or a tool would;
+  // the hold handles it on "ProcessingWorker", which this waits for.
+  void tell(const framework::messages::Message_base& message) {
+    owner->sendMessage(message);
+    drain();
   }
-  void aim(const Vector4d& angles) { owner->sendMessage(LookAnglesMessage(1.0, angles)); }
-  void orient(const Vector4d& angles) { owner->sendMessage(OrientationMessage(1.0, angles)); }
+  void pickUp(const EntityPtr& entity, const Vector4d& v = Vector4d(1, 0, 0, 0)) { tell(HoldRequest(entity, v)); }
+  void aim(const Vector4d& angles) { tell(LookAnglesMessage(1.0, angles)); }
+  void orient(const Vector4d& angles) { tell(OrientationMessage(1.0, angles)); }
 
   EntityPtr owner;
   std::shared_ptr<HoldComponent> hold;
@@ -161,7 +165,7 @@ TEST_F(HoldTest, DropPutsTheBodyBackWhereItIsAndTellsTheOwner) {
   simulate(2);
   watchOwner();
   log.clear();
-  owner->sendMessage(DropHeldMessage());
+  tell(DropHeldMessage());
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:119", "owner:62"}));
   EXPECT_EQ(log.of<LetGoMessage>("owner")[0].getEntity(), box);
   EXPECT_TRUE(inWorld(crateBodies[0]));
@@ -175,7 +179,7 @@ TEST_F(HoldTest, PutDownForwardsTheRequestPlacesTheEntityAtTheHoldPointAndLetsIt
   watchOwner();
   log.watch<PositionMessage>(box, "held");
   log.clear();
-  owner->sendMessage(ThrowHeldMessage(1.0, Vector4d(9, 9, 9, 0)));
+  tell(ThrowHeldMessage(1.0, Vector4d(9, 9, 9, 0)));
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:76", "held:136", "held:119", "owner:63"}));
   const auto placed = log.of<PositionMessage>("held");
   EXPECT_EQ(placed[0].getFactor(), 1.0);
@@ -194,7 +198,7 @@ TEST_F(HoldTest, AThrowHandsItsVelocityToTheBodyAndLogsWhereItWent) {
   watchOwner();
   log.clear();
   testsupport::LogCapture lines;
-  owner->sendMessage(ThrownMessage(8.0, Vector4d(0, 0.5, 1, 0)));
+  tell(ThrownMessage(8.0, Vector4d(0, 0.5, 1, 0)));
   EXPECT_EQ(log.order(), (std::vector<std::string>{"held:119", "held:93", "owner:62"}));
   const auto velocity = log.of<VelocityMessage>("held")[0];
   EXPECT_EQ(velocity.getFactor(), 8.0);
@@ -207,10 +211,10 @@ TEST_F(HoldTest, AThrowHandsItsVelocityToTheBodyAndLogsWhereItWent) {
 
 TEST_F(HoldTest, LettingGoWithNothingHeldDoesNothing) {
   watchOwner();
-  owner->sendMessage(DropHeldMessage());
-  owner->sendMessage(ThrowHeldMessage(1.0, Vector4d()));
-  owner->sendMessage(ThrownMessage(8.0, Vector4d(0, 0, 1, 0)));
-  owner->sendMessage(HoldRequest(nullptr, Vector4d(1, 0, 0, 0)));  // names nobody: ignored
+  tell(DropHeldMessage());
+  tell(ThrowHeldMessage(1.0, Vector4d()));
+  tell(ThrownMessage(8.0, Vector4d(0, 0, 1, 0)));
+  tell(HoldRequest(nullptr, Vector4d(1, 0, 0, 0)));  // names nobody: ignored
   simulate(1);
   EXPECT_EQ(log.size(), 0u);
 }
@@ -219,10 +223,10 @@ TEST_F(HoldTest, AGoneNoticeForgetsOnlyTheHeldEntity) {
   auto box = crate(Vector4d(5, 0.5, 5, 0));
   auto other = makeEntity();
   pickUp(box);
-  owner->sendMessage(ReleaseObjectIdMessage(other->getKey()));
+  tell(ReleaseObjectIdMessage(other->getKey()));
   EXPECT_EQ(hold->getHeld(), box);
   log.clear();
-  owner->sendMessage(ReleaseObjectIdMessage(box->getKey()));
+  tell(ReleaseObjectIdMessage(box->getKey()));
   EXPECT_EQ(hold->getHeld(), nullptr);
   EXPECT_EQ(log.size(), 0u);
 }
@@ -239,23 +243,27 @@ TEST_F(HoldTest, AHeldEntityDestroyedElsewhereEndsTheHold) {
   EXPECT_EQ(hold->getHeld(), nullptr);
   watchOwner();
   simulate(1);
-  owner->sendMessage(DropHeldMessage());
+  tell(DropHeldMessage());
   EXPECT_EQ(log.size(), 0u);
 }
 
 // Drop and throw from two threads at once let go of the one held entity
 // once: the owner hears of it once, whichever wins.
 TEST_F(HoldTest, TwoLetGosAtOnceReleaseTheEntityOnce) {
+  const std::shared_ptr<framework::Worker> worker = processing->getWorker();
   auto box = crate(Vector4d(5, 0.5, 5, 0));
   watchOwner();
   for (int round = 0; round < 50; ++round) {
     pickUp(box);
     std::thread thrower([this] { owner->sendMessage(ThrownMessage(1.0, Vector4d(0, 0, 1, 0))); });
     std::thread dropper([this] { owner->sendMessage(DropHeldMessage()); });
-    std::thread carrier([this] { hold->update(); });
+    std::thread carrier([this, worker] {
+      worker->post([held = hold] { held->update(); });  // a frame's carrying, where frames run
+    });
     thrower.join();
     dropper.join();
     carrier.join();
+    drain();
     ASSERT_EQ(log.count<LetGoMessage>("owner"), static_cast<std::size_t>(round + 1)) << "round " << round;
   }
 }

@@ -100,14 +100,23 @@ class PlayerFixture : public components_test::BodyFixture, protected testsupport
                   grelk::TeleportedMessage>(processing->getDispatcher(), "bus");
   }
 
-  // The view ray's replies as the physics side sends them.
+  // The view ray's replies as the physics side sends them, and handled: the
+  // player's tool handles them on "ProcessingWorker".
   void aimAt(const std::shared_ptr<framework::Entity>& target, const Vector4d& point) {
     player->sendMessage(fm::AimedEntityMessage(target, target != nullptr));
     player->sendMessage(fm::RaycastResultMessage(true, point, player, grelk::Player::kViewRayKind));
+    drain();
   }
   void miss() {
     player->sendMessage(fm::AimedEntityMessage(nullptr, false));
     player->sendMessage(fm::RaycastResultMessage(false, Vector4d(), player, grelk::Player::kViewRayKind));
+    drain();
+  }
+  // Sent from the test's thread, as "Keys" or the inventory would, and
+  // handled: the player's tool chain handles it on "ProcessingWorker".
+  void tell(const framework::messages::Message_base& message) {
+    player->sendMessage(message);
+    drain();
   }
   // Every node change posted so far has reached the scene.
   void drainRender() {

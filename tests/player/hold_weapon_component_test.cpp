@@ -60,7 +60,19 @@ class HoldWeapon : public components_test::ComponentFixture {
     player.reset();
     tool.reset();
   }
-  void take() { player->sendMessage(fm::HoldWeaponMessage(tool, Vector4d(1.0, 0.5, 1.0, 0.0))); }
+  // Sent from the test's thread, as the camera, the physics thread or the
+  // inventory would, and handled: the holder handles it on
+  // "ProcessingWorker".
+  void tell(const framework::messages::Message_base& message) {
+    player->sendMessage(message);
+    drain();
+  }
+  void take() { tell(fm::HoldWeaponMessage(tool, Vector4d(1.0, 0.5, 1.0, 0.0))); }
+  // The holder's state, read where its handlers run.
+  template <class Getter>
+  auto ask(Getter getter) {
+    return askWorker([&] { return ((*holder).*getter)(); });
+  }
 
   const Vector4d kLook{10.0, 20.0, 0.0, 0.0};
   std::shared_ptr<framework::Entity> player;
@@ -92,23 +104,23 @@ TEST_F(HoldWeapon, TakingAToolSoundsTurnsItPutsItInTheHandAndTellsThePlayerInTha
   EXPECT_EQ(483, log.of<fm::SoundMessage>("player")[0].getMinimumInterval());
   expectVector(kLook, log.of<fm::OrientationMessage>("tool")[0].getVector());
   EXPECT_EQ(tool, log.of<fm::NowHoldingMessage>("player")[0].getEntity());
-  EXPECT_EQ(tool, holder->getWeapon());
+  EXPECT_EQ(tool, ask(&HoldWeaponComponent::getWeapon));
 }
 
 TEST_F(HoldWeapon, AnythingButAWeaponToolIsNotTaken) {
-  player->sendMessage(fm::HoldWeaponMessage(makeEntity(), Vector4d(1.0, 0.5, 1.0, 0.0)));
+  tell(fm::HoldWeaponMessage(makeEntity(), Vector4d(1.0, 0.5, 1.0, 0.0)));
   EXPECT_TRUE(log.order().empty());
-  EXPECT_EQ(nullptr, holder->getWeapon());
+  EXPECT_EQ(nullptr, ask(&HoldWeaponComponent::getWeapon));
 }
 
 TEST_F(HoldWeapon, CameraDataMovesOnlyAHeldTool) {
-  player->sendMessage(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 1, 0, 0), Vector4d()));
+  tell(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 1, 0, 0), Vector4d()));
   EXPECT_TRUE(log.of<fm::PositionMessage>("tool").empty());
-  expectVector(Vector4d(0, 1, 0, 0), holder->getViewDirection());
-  expectVector(Vector4d(0, 10, 0, 0), holder->getEyePosition());
+  expectVector(Vector4d(0, 1, 0, 0), ask(&HoldWeaponComponent::getViewDirection));
+  expectVector(Vector4d(0, 10, 0, 0), ask(&HoldWeaponComponent::getEyePosition));
 
   take();
-  player->sendMessage(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
+  tell(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
   const auto moves = log.of<fm::PositionMessage>("tool");
   ASSERT_EQ(2u, moves.size());
   expectVector(Vector4d(0.015, 9.99, 0.02, 0), moves[1].getVector());
@@ -117,7 +129,7 @@ TEST_F(HoldWeapon, CameraDataMovesOnlyAHeldTool) {
 // A player standing still sends no camera report after taking a tool: the
 // tool goes to the hand from the last report, not where it was made.
 TEST_F(HoldWeapon, AToolTakenWithoutMovingIsPutInTheHandOfTheLastCameraReport) {
-  player->sendMessage(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
+  tell(fm::CameraDataMessage(Vector4d(0, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
   take();
   const auto moves = log.of<fm::PositionMessage>("tool");
   ASSERT_EQ(1u, moves.size());
@@ -125,10 +137,10 @@ TEST_F(HoldWeapon, AToolTakenWithoutMovingIsPutInTheHandOfTheLastCameraReport) {
 }
 
 TEST_F(HoldWeapon, LookUpdatesTurnTheToolAndAreKeptWithoutOne) {
-  player->sendMessage(fm::LookAnglesMessage(1.0, Vector4d(1, 2, 3, 0)));
-  expectVector(Vector4d(1, 2, 3, 0), holder->getLookRotation());
+  tell(fm::LookAnglesMessage(1.0, Vector4d(1, 2, 3, 0)));
+  expectVector(Vector4d(1, 2, 3, 0), ask(&HoldWeaponComponent::getLookRotation));
   take();
-  player->sendMessage(fm::LookAnglesMessage(2.0, Vector4d(4, 5, 6, 0)));
+  tell(fm::LookAnglesMessage(2.0, Vector4d(4, 5, 6, 0)));
   const auto turns = log.of<fm::OrientationMessage>("tool");
   ASSERT_EQ(2u, turns.size());
   expectVector(Vector4d(1, 2, 3, 0), turns[0].getVector());
@@ -138,11 +150,11 @@ TEST_F(HoldWeapon, LookUpdatesTurnTheToolAndAreKeptWithoutOne) {
 
 TEST_F(HoldWeapon, ActionsReachTheToolOnlyWhileOneIsHeld) {
   const auto target = makeEntity();
-  player->sendMessage(fm::ToolActionMessage());
+  tell(fm::ToolActionMessage());
   take();
-  player->sendMessage(fm::ToolActionMessage());
-  player->sendMessage(fm::ToolSecondActionMessage());
-  player->sendMessage(fm::ToolActionOnEntityMessage(target));
+  tell(fm::ToolActionMessage());
+  tell(fm::ToolSecondActionMessage());
+  tell(fm::ToolActionOnEntityMessage(target));
   EXPECT_EQ(1u, log.count<fm::ToolActionMessage>("tool"));
   EXPECT_EQ(1u, log.count<fm::ToolSecondActionMessage>("tool"));
   ASSERT_EQ(1u, log.count<fm::ToolActionOnEntityMessage>("tool"));
@@ -151,14 +163,14 @@ TEST_F(HoldWeapon, ActionsReachTheToolOnlyWhileOneIsHeld) {
 
 TEST_F(HoldWeapon, LettingGoSendsThePointThreeUnitsAhead) {
   // Facing +x: (0, 0, 1) turned 90 degrees about y.
-  player->sendMessage(fm::OrientationMessage(1.0, Vector4d(0.0, 90.0, 0.0, 0.0)));
+  tell(fm::OrientationMessage(1.0, Vector4d(0.0, 90.0, 0.0, 0.0)));
   struct Case {
     const char* name;
     std::function<void()> letGo;
     bool playerTold;
   };
-  for (const Case& c : {Case{"drop", [&] { player->sendMessage(fm::DropHeldMessage()); }, false},
-                        Case{"throw", [&] { player->sendMessage(fm::ThrowHeldMessage(1.0, Vector4d(1, 0, 0, 0))); },
+  for (const Case& c : {Case{"drop", [&] { tell(fm::DropHeldMessage()); }, false},
+                        Case{"throw", [&] { tell(fm::ThrowHeldMessage(1.0, Vector4d(1, 0, 0, 0))); },
                              true}}) {
     SCOPED_TRACE(c.name);
     log.clear();
@@ -170,7 +182,7 @@ TEST_F(HoldWeapon, LettingGoSendsThePointThreeUnitsAhead) {
     ASSERT_EQ(1u, toTool.size());
     expectVector(Vector4d(8.0, 2.0, 5.0, 0.0), toTool[0].getVector(), 1e-9);
     EXPECT_EQ(c.playerTold ? 1u : 0u, log.count<fm::LetGoAtMessage>("player"));
-    EXPECT_EQ(nullptr, holder->getWeapon());
+    EXPECT_EQ(nullptr, ask(&HoldWeaponComponent::getWeapon));
   }
 }
 
@@ -202,18 +214,18 @@ TEST_F(HoldWeapon, ReleasesForgetTheToolWhereItStands) {
     bool lets;
   };
   for (const Case& c : {Case{"deactivate without the weapon flag",
-                             [&] { player->sendMessage(fm::DeactivateAllToolsMessage(true, false)); }, false},
-                        Case{"deactivate with it", [&] { player->sendMessage(fm::DeactivateAllToolsMessage(false, true)); },
+                             [&] { tell(fm::DeactivateAllToolsMessage(true, false)); }, false},
+                        Case{"deactivate with it", [&] { tell(fm::DeactivateAllToolsMessage(false, true)); },
                              true},
                         Case{"another entity gone",
-                             [&] { player->sendMessage(fm::ReleaseObjectIdMessage(tool->getKey() + 1)); }, false},
-                        Case{"the tool gone", [&] { player->sendMessage(fm::ReleaseObjectIdMessage(tool->getKey())); },
+                             [&] { tell(fm::ReleaseObjectIdMessage(tool->getKey() + 1)); }, false},
+                        Case{"the tool gone", [&] { tell(fm::ReleaseObjectIdMessage(tool->getKey())); },
                              true}}) {
     SCOPED_TRACE(c.name);
     take();
     log.clear();
     c.release();
-    EXPECT_EQ(c.lets, holder->getWeapon() == nullptr);
+    EXPECT_EQ(c.lets, ask(&HoldWeaponComponent::getWeapon) == nullptr);
     EXPECT_TRUE(log.of<fm::LetGoAtMessage>("tool").empty());
   }
 }
@@ -240,7 +252,7 @@ TEST_F(HoldWeapon, ManyThreadsAtOnceLeaveAConsistentHold) {
             if (i % 2) {
               player->sendMessage(fm::DeactivateAllToolsMessage(false, true));
             } else {
-              take();
+              player->sendMessage(fm::HoldWeaponMessage(tool, Vector4d(1.0, 0.5, 1.0, 0.0)));
             }
         }
       }
@@ -248,11 +260,11 @@ TEST_F(HoldWeapon, ManyThreadsAtOnceLeaveAConsistentHold) {
   }
   for (auto& thread : threads) thread.join();
   take();
-  player->sendMessage(fm::CameraDataMessage(Vector4d(1, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
+  tell(fm::CameraDataMessage(Vector4d(1, 10, 0, 0), Vector4d(0, 0, 1, 0), Vector4d()));
   const auto moves = log.of<fm::PositionMessage>("tool");
   ASSERT_FALSE(moves.empty());
-  expectVector(holder->getHoldPosition(), moves.back().getVector());
-  expectVector(Vector4d(1.015, 9.99, 0.02, 0), holder->getHoldPosition());
+  expectVector(ask(&HoldWeaponComponent::getHoldPosition), moves.back().getVector());
+  expectVector(Vector4d(1.015, 9.99, 0.02, 0), ask(&HoldWeaponComponent::getHoldPosition));
 }
 
 }  // namespace hold_weapon_component_test

@@ -47,9 +47,22 @@ class PlayerTool : public PlayerFixture {
   // Takes a new tool of that kind into the hand the way the inventory does.
   void hold(ToolMaker make) {
     held = make(Vector4d(13.0, 0.0, 1.0, 0.0));
-    player->sendMessage(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
+    tell(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
   }
-  void letGo() { player->sendMessage(fm::DeactivateAllToolsMessage(false, true)), player->sendMessage(fm::LetGoMessage(held)); }
+  void letGo() {
+    tell(fm::DeactivateAllToolsMessage(false, true));
+    tell(fm::LetGoMessage(held));
+  }
+  // The tool component's state, read where its handlers run.
+  std::shared_ptr<framework::Entity> toolInHand() {
+    return askWorker([&] { return tools->getTool(); });
+  }
+  bool aimMarkerShown() {
+    return askWorker([&] { return tools->isAimMarkerShown(); });
+  }
+  double lastRepeatTime() {
+    return askWorker([&] { return tools->getLastRepeatTime(); });
+  }
   std::shared_ptr<framework::Entity> target(unsigned sceneType) {
     auto made = makeEntity(Vector4d(13.0, -1.5, 3.0, 0.0));
     made->setSceneType(sceneType);
@@ -100,13 +113,13 @@ TEST_F(PlayerTool, TheMouseButtonsBecomeActionsOfTheHeldToolOrOnTheAimedEntity) 
       miss();
     }
     log.clear();
-    player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
+    tell(fm::LeftButtonDownMessage(0, 0, 0));
     EXPECT_EQ(c.leftClick, sent(aimed));
     log.clear();
-    player->sendMessage(fm::RightButtonDownMessage(0, 0, 0));
+    tell(fm::RightButtonDownMessage(0, 0, 0));
     EXPECT_EQ(c.rightClick, sent(aimed));
     if (c.tool) letGo();
-    EXPECT_EQ(nullptr, tools->getTool());
+    EXPECT_EQ(nullptr, toolInHand());
   }
 }
 
@@ -116,8 +129,8 @@ TEST_F(PlayerTool, AClickWithTheDrillReachesTheToolWhichDestroysWhatItAimsAt) {
   // a busy machine may be after the first frame; a click before that finds
   // no handler on the drill and is lost.
   addEntityAndWaitUntilStarted(held);
-  player->sendMessage(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
-  ASSERT_EQ(held, tools->getTool());
+  tell(fm::HoldWeaponMessage(held, Vector4d(1.0, 0.5, 1.0, 0.0)));
+  ASSERT_EQ(held, toolInHand());
   const auto refinery = target(grelk::OIL_REFINERY);
   addEntityAndWaitUntilStarted(refinery);
   ASSERT_TRUE(listed(refinery));
@@ -126,7 +139,7 @@ TEST_F(PlayerTool, AClickWithTheDrillReachesTheToolWhichDestroysWhatItAimsAt) {
   drainWorld();
   aimAt(refinery, Vector4d(13.0, -1.5, 3.0, 0.0));
 
-  player->sendMessage(fm::LeftButtonDownMessage(0, 0, 0));
+  tell(fm::LeftButtonDownMessage(0, 0, 0));
   // The drill's work reaches the target through the tool's own handlers;
   // its removal takes effect at the end of a frame after that, which on a
   // busy machine need not be the first.
@@ -147,7 +160,7 @@ TEST_F(PlayerTool, HoldingTheLeftButtonRepeatsOnlyTheDrillAndOnlyAfter150Ms) {
     bool acts;
     std::vector<Step> steps;
   };
-  const double start = tools->getLastRepeatTime();
+  const double start = lastRepeatTime();
   for (const Case& c : {Case{"drill", &grelk::createDrillTool, true, {{150, false}, {151, true}, {301, false}, {302, true}}},
                         Case{"axe", &grelk::createAxeTool, false, {{453, true}, {603, false}, {604, true}}},
                         Case{"nothing", nullptr, false, {{755, true}}}}) {
@@ -157,13 +170,13 @@ TEST_F(PlayerTool, HoldingTheLeftButtonRepeatsOnlyTheDrillAndOnlyAfter150Ms) {
     aimAt(ground, Vector4d(13.0, -1.5, 3.0, 0.0));
     for (const Step& step : c.steps) {
       log.clear();
-      const double before = tools->getLastRepeatTime();
+      const double before = lastRepeatTime();
       clock.set(start + step.afterMs / 1000.0);
-      player->sendMessage(fm::LeftButtonHeldMessage(0, 0, 0));
+      tell(fm::LeftButtonHeldMessage(0, 0, 0));
       EXPECT_EQ(step.passes && c.acts ? std::vector<std::string>{"60"} : std::vector<std::string>{}, sent(ground))
           << step.afterMs;
       // A held message that passes moves the repeat time even when nothing acts.
-      EXPECT_EQ(step.passes, tools->getLastRepeatTime() != before) << step.afterMs;
+      EXPECT_EQ(step.passes, lastRepeatTime() != before) << step.afterMs;
     }
     if (c.tool) letGo();
   }
@@ -171,27 +184,28 @@ TEST_F(PlayerTool, HoldingTheLeftButtonRepeatsOnlyTheDrillAndOnlyAfter150Ms) {
 
 TEST_F(PlayerTool, TheAimMarkerIsHiddenOnceForTwoMissesInARow) {
   hold(&grelk::createDrillTool);
-  EXPECT_TRUE(tools->isAimMarkerShown());
+  EXPECT_TRUE(aimMarkerShown());
   const auto buddy = target(grelk::BUDDY);
   aimAt(buddy, Vector4d());
   aimAt(buddy, Vector4d());
   EXPECT_EQ(1u, log.count<fm::HideAimMarkerMessage>("player"));
-  EXPECT_FALSE(tools->isAimMarkerShown());
+  EXPECT_FALSE(aimMarkerShown());
   aimAt(target(grelk::GRID), Vector4d());
-  EXPECT_TRUE(tools->isAimMarkerShown());
+  EXPECT_TRUE(aimMarkerShown());
 }
 
 TEST_F(PlayerTool, ATakenToolIsForgottenByItsOwnRemovalNoticeOnly) {
   hold(&grelk::createAxeTool);
-  player->sendMessage(fm::ReleaseObjectIdMessage(held->getKey() + 1));
-  EXPECT_EQ(held, tools->getTool());
-  player->sendMessage(fm::ReleaseObjectIdMessage(held->getKey()));
-  EXPECT_EQ(nullptr, tools->getTool());
+  tell(fm::ReleaseObjectIdMessage(held->getKey() + 1));
+  EXPECT_EQ(held, toolInHand());
+  tell(fm::ReleaseObjectIdMessage(held->getKey()));
+  EXPECT_EQ(nullptr, toolInHand());
 }
 
 // The buttons on "Keys", the view ray on the physics thread and the hold
 // notices on the inventory's thread, all at once (run under the thread
-// sanitizer too).
+// sanitizer too): the handlers take them one at a time on
+// "ProcessingWorker".
 TEST_F(PlayerTool, ButtonsViewRayAndHoldNoticesRaceSafely) {
   const auto ground = target(grelk::GRID);
   std::vector<std::shared_ptr<grelk::WeaponTool>> drills;
@@ -204,7 +218,12 @@ TEST_F(PlayerTool, ButtonsViewRayAndHoldNoticesRaceSafely) {
     for (int i = 0; i < 300; ++i) player->sendMessage(fm::LeftButtonHeldMessage(0, 0, 0));
   });
   threads.emplace_back([&] {
-    for (int i = 0; i < 300; ++i) aimAt(i % 2 ? ground : nullptr, Vector4d(13.0, -1.5, 3.0, 0.0));
+    for (int i = 0; i < 300; ++i) {
+      const auto aimed = i % 2 ? ground : nullptr;
+      player->sendMessage(fm::AimedEntityMessage(aimed, aimed != nullptr));
+      player->sendMessage(
+          fm::RaycastResultMessage(true, Vector4d(13.0, -1.5, 3.0, 0.0), player, grelk::Player::kViewRayKind));
+    }
   });
   threads.emplace_back([&] {
     for (int i = 0; i < 300; ++i) {
@@ -214,9 +233,10 @@ TEST_F(PlayerTool, ButtonsViewRayAndHoldNoticesRaceSafely) {
   });
   for (auto& thread : threads) thread.join();
   // Settled: the last hold wins.
-  player->sendMessage(fm::HoldWeaponMessage(drills[0], Vector4d(1.0, 0.5, 1.0, 0.0)));
-  EXPECT_EQ(drills[0], tools->getTool());
-  EXPECT_EQ(drills[0], player->getComponent<grelk::HoldWeaponComponent>()->getWeapon());
+  tell(fm::HoldWeaponMessage(drills[0], Vector4d(1.0, 0.5, 1.0, 0.0)));
+  EXPECT_EQ(drills[0], toolInHand());
+  const auto holder = player->getComponent<grelk::HoldWeaponComponent>();
+  EXPECT_EQ(drills[0], askWorker([&] { return holder->getWeapon(); }));
 }
 
 }  // namespace player_tool_component_test

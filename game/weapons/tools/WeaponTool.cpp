@@ -51,13 +51,23 @@ constexpr int kDrillFirstFrame = 0;
 constexpr int kDrillLastFrame = 20;
 constexpr int kDrillAnimationSpeed = 150;
 // A tool's handlers hold it weakly: a message that arrives as it goes finds
-// nobody instead of freed memory.
+// nobody instead of freed memory. They are bound to the worker of the
+// entity frames, on the tool's own dispatcher or the Processing's bus.
 template <class M>
-void connectOwn(WeaponTool& tool, void (WeaponTool::*handler)(const M&)) {
+auto weakHandler(WeaponTool& tool, void (WeaponTool::*handler)(const M&)) {
   std::weak_ptr<WeaponTool> weak = std::static_pointer_cast<WeaponTool>(tool.getSelf());
-  tool.connect<M>([weak, handler](const M& message) {
+  return [weak, handler](const M& message) {
     if (const auto self = weak.lock()) ((*self).*handler)(message);
-  });
+  };
+}
+template <class M>
+void connectOwn(WeaponTool& tool, const std::shared_ptr<framework::Worker>& worker,
+                void (WeaponTool::*handler)(const M&)) {
+  tool.getDispatcher().connectOn<M>(worker, weakHandler(tool, handler));
+}
+template <class M>
+void connectToBus(WeaponTool& tool, framework::Processing& processing, void (WeaponTool::*handler)(const M&)) {
+  tool.keepConnection(processing.getDispatcher().connectOn<M>(processing.getWorker(), weakHandler(tool, handler)));
 }
 
 }  // namespace WeaponTool_cpp
@@ -73,57 +83,40 @@ WeaponTool::WeaponTool(const framework::Vector4d& position, const ToolKind& kind
 
 WeaponTool::~WeaponTool() = default;
 
-NodePtr WeaponTool::getNode() const {
-  std::lock_guard<std::mutex> lock(m_PartsLock);
-  return m_Node;
-}
-
-std::shared_ptr<framework::component::PhysicsComponent> WeaponTool::getBody() const {
-  std::lock_guard<std::mutex> lock(m_PartsLock);
-  return m_Body;
-}
-
 void WeaponTool::setHolder(std::weak_ptr<ToolHolder> holder) {
-  std::lock_guard<std::mutex> lock(m_PartsLock);
+  std::lock_guard<std::mutex> lock(m_HolderLock);
   m_Holder = std::move(holder);
 }
 
 std::shared_ptr<ToolHolder> WeaponTool::getHolder() const {
-  std::lock_guard<std::mutex> lock(m_PartsLock);
+  std::lock_guard<std::mutex> lock(m_HolderLock);
   return m_Holder.lock();
 }
 
 void WeaponTool::onInit() {
   using namespace WeaponTool_cpp;
-  m_LastUseTime.store(framework::getElapsedSeconds());
-  const NodePtr node = itemparts::addNode(*this, m_Kind.heldScale, getModel());
-  {
-    std::lock_guard<std::mutex> lock(m_PartsLock);
-    m_Node = node;
-  }
+  // Everything the handlers read is set before they are connected.
+  m_LastUseTime = framework::getElapsedSeconds();
+  if (m_Kind.sceneType == BOMB_GUN) m_FireInterval = kBombGunIntervalMs;
+  m_Node = itemparts::addNode(*this, m_Kind.heldScale, getModel());
   addComponent(std::make_shared<framework::component::SoundComponent>());
-  connectOwn<fm::ToolActionMessage>(*this, &WeaponTool::onAction);
-  connectOwn<fm::ToolSecondActionMessage>(*this, &WeaponTool::onSecondaryAction);
-  connectOwn<fm::ToolActionOnEntityMessage>(*this, &WeaponTool::onEntityAction);
-  connectOwn<fm::LetGoAtMessage>(*this, &WeaponTool::onPlaced);
-  connectOwn<TakenIntoInventoryMessage>(*this, &WeaponTool::onStored);
-  std::weak_ptr<WeaponTool> weak = std::static_pointer_cast<WeaponTool>(getSelf());
-  keepConnection(connectToProcessing<fm::MouseMessage>([weak](const fm::MouseMessage& message) {
-    if (const auto self = weak.lock()) self->onMouse(message);
-  }));
-  if (m_Kind.sceneType == BOMB_GUN) m_FireInterval.store(kBombGunIntervalMs);
+  const std::shared_ptr<framework::Processing> processing = getProcessing();
+  const std::shared_ptr<framework::Worker> worker = processing ? processing->getWorker() : nullptr;
+  connectOwn<fm::ToolActionMessage>(*this, worker, &WeaponTool::onAction);
+  connectOwn<fm::ToolSecondActionMessage>(*this, worker, &WeaponTool::onSecondaryAction);
+  connectOwn<fm::ToolActionOnEntityMessage>(*this, worker, &WeaponTool::onEntityAction);
+  connectOwn<fm::LetGoAtMessage>(*this, worker, &WeaponTool::onPlaced);
+  connectOwn<TakenIntoInventoryMessage>(*this, worker, &WeaponTool::onStored);
+  if (processing) connectToBus<fm::MouseMessage>(*this, *processing, &WeaponTool::onMouse);
   setSceneType(m_Kind.sceneType);
 }
 
 bool WeaponTool::claimUse(std::int32_t minimumMs, bool inclusive) {
-  double last = m_LastUseTime.load();
-  for (;;) {
-    const double now = framework::getElapsedSeconds();
-    const std::int32_t elapsed = framework::component::wholeMillisecondsBetween(last, now);
-    if (inclusive ? elapsed < minimumMs : elapsed <= minimumMs) return false;
-    // Another thread may have used the tool meanwhile: then test its time.
-    if (m_LastUseTime.compare_exchange_weak(last, now)) return true;
-  }
+  const double now = framework::getElapsedSeconds();
+  const std::int32_t elapsed = framework::component::wholeMillisecondsBetween(m_LastUseTime, now);
+  if (inclusive ? elapsed < minimumMs : elapsed <= minimumMs) return false;
+  m_LastUseTime = now;
+  return true;
 }
 
 void WeaponTool::sound(const std::string& name, std::int32_t minimumIntervalMs, const framework::Vector4d& source) {
@@ -133,7 +126,7 @@ void WeaponTool::sound(const std::string& name, std::int32_t minimumIntervalMs, 
 
 void WeaponTool::playDrillAnimation() {
   using namespace WeaponTool_cpp;
-  if (const NodePtr node = getNode()) node->playAnimation(kDrillFirstFrame, kDrillLastFrame, kDrillAnimationSpeed);
+  if (m_Node) m_Node->playAnimation(kDrillFirstFrame, kDrillLastFrame, kDrillAnimationSpeed);
 }
 
 void WeaponTool::onAction(const framework::messages::ToolActionMessage&) {
@@ -224,18 +217,10 @@ void WeaponTool::recoil(const framework::Vector4d& viewDirection) {
 
 void WeaponTool::onPlaced(const framework::messages::LetGoAtMessage& message) {
   using namespace WeaponTool_cpp;
-  if (const NodePtr node = getNode()) node->setScale(m_Kind.placedScale);
-  std::shared_ptr<framework::component::PhysicsComponent> made;
-  {
-    // One body however many threads place the tool at once.
-    std::lock_guard<std::mutex> lock(m_PartsLock);
-    if (!m_Body) {
-      m_Body = createBoxPhysics(getPosition(), m_Kind.bodySize, m_Kind.bodyMass, 1, 1);
-      made = m_Body;
-    }
-  }
-  if (made) {
-    addComponent(made);
+  if (m_Node) m_Node->setScale(m_Kind.placedScale);
+  if (!m_Body) {
+    m_Body = createBoxPhysics(getPosition(), m_Kind.bodySize, m_Kind.bodyMass, 1, 1);
+    addComponent(m_Body);
     sendMessage(fm::PlaceBodyMessage(1.0, message.getVector()));
   } else {
     sendMessage(fm::ReleasedMessage());
@@ -244,9 +229,9 @@ void WeaponTool::onPlaced(const framework::messages::LetGoAtMessage& message) {
 }
 
 void WeaponTool::onStored(const TakenIntoInventoryMessage&) {
-  if (const NodePtr node = getNode()) node->setScale(m_Kind.heldScale);
+  if (m_Node) m_Node->setScale(m_Kind.heldScale);
   removeSelectables();
-  if (getBody()) sendMessage(framework::messages::DeactivateBodyMessage());
+  if (m_Body) sendMessage(framework::messages::DeactivateBodyMessage());
 }
 
 void WeaponTool::removeSelectables() {
@@ -258,7 +243,7 @@ void WeaponTool::removeSelectables() {
 void WeaponTool::onMouse(const framework::messages::MouseMessage& message) {
   using namespace WeaponTool_cpp;
   if (m_Kind.sceneType != BOMB_GUN || !message.isLeft()) return;
-  if (!claimUse(m_FireInterval.load(), false)) return;
+  if (!claimUse(m_FireInterval, false)) return;
   shootCorn(kGunCornAhead, kGunCornSize, CORN, false);
   sound(assets::soundProjectileShoot, kShotSoundMs, getPosition());
 }

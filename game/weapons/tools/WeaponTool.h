@@ -24,14 +24,16 @@
 // The holder (ToolHolder.h) is handed in by whoever takes the tool into the
 // hand and taken back when it lets go; a drill nobody holds digs nothing.
 //
-// Threads: the handlers run on whoever sends (the "Keys" worker, the window
-// thread, "ProcessingWorker"). The last use time is an atomic that a timed
-// action claims with one compare-and-swap, so two threads never both pass
-// one interval; the node, the body and the holder sit behind a small lock that is never
-// held while a message goes out.
-#include <atomic>
-#include <memory>
+// Threads: the messages come from the "Keys" worker, the window thread and
+// "ProcessingWorker"; every handler is bound to "ProcessingWorker" and runs
+// there, one at a time, so one interval lets one timed action through and
+// one body is made without a lock. The node, the last use time and the fire
+// interval are set at init, before the first handler is connected. The
+// getters read that state: call them on "ProcessingWorker", or after
+// waiting for it. The holder alone sits behind a small lock: a let-go may
+// take it back from whichever thread lets go.
 #include <mutex>
+#include <memory>
 
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/InputMessages.h"
@@ -61,10 +63,10 @@ class WeaponTool : public InventoryEntity {
   ~WeaponTool() override;
 
   const ToolKind& getKind() const { return m_Kind; }
-  double getLastUseTime() const { return m_LastUseTime.load(); }
-  std::int32_t getFireInterval() const { return m_FireInterval.load(); }
-  NodePtr getNode() const;
-  std::shared_ptr<framework::component::PhysicsComponent> getBody() const;
+  double getLastUseTime() const { return m_LastUseTime; }
+  std::int32_t getFireInterval() const { return m_FireInterval; }
+  NodePtr getNode() const { return m_Node; }
+  std::shared_ptr<framework::component::PhysicsComponent> getBody() const { return m_Body; }
   // Who holds the tool now; empty: nobody. Kept weakly, so a holder that
   // goes never keeps the tool's edits alive.
   void setHolder(std::weak_ptr<ToolHolder> holder);
@@ -91,11 +93,11 @@ class WeaponTool : public InventoryEntity {
   void removeSelectables();
 
   const ToolKind& m_Kind;
-  std::atomic<double> m_LastUseTime{0.0};
-  std::atomic<std::int32_t> m_FireInterval{0};
-  mutable std::mutex m_PartsLock;
+  double m_LastUseTime = 0.0;
+  std::int32_t m_FireInterval = 0;
   NodePtr m_Node;
   std::shared_ptr<framework::component::PhysicsComponent> m_Body;
+  mutable std::mutex m_HolderLock;
   std::weak_ptr<ToolHolder> m_Holder;
 };
 

@@ -89,6 +89,7 @@ TEST_F(ToolActions, TheCannonAsksThePlayersInventoryForADirtBombEveryTime) {
   const auto cannon = addTool(&grelk::createCannonTool, Vector4d(2.0, 3.0, 4.0, 0.0));
   cannon->sendMessage(fm::ToolActionMessage());
   cannon->sendMessage(fm::ToolActionMessage());
+  drain();  // the tool acts on "ProcessingWorker"
   const auto asked = log.of<grelk::LaunchItemMessage>("player");
   ASSERT_EQ(2u, asked.size());
   EXPECT_EQ(grelk::ITEM_DIRT_BOMB, asked[0].getItemType());
@@ -148,6 +149,7 @@ TEST_F(ToolActions, TheDrillEditsThroughItsHolderAndNotWithoutOne) {
 TEST_F(ToolActions, PlacingTwiceReusesTheBodyAndStoringTakesEveryHighlight) {
   const auto drill = addTool(&grelk::createDrillTool);
   drill->sendMessage(grelk::TakenIntoInventoryMessage());
+  drain();
   EXPECT_EQ(0u, log.count<fm::DeactivateBodyMessage>("tool")) << "never placed: no body to take out";
 
   drill->sendMessage(fm::LetGoAtMessage(Vector4d(7.0, 2.0, 7.0, 0.0)));
