@@ -1,4 +1,4 @@
-# cmake -D PROGRAM=... -D OUTPUT=... -D GROUP_SIZE=... -D CASE_TIMEOUT=... -D RUNNER=...
+# cmake -D PROGRAM=... -D OUTPUT=... -D GROUP_SIZE=... -D GROUP_TIMEOUT=... -D RUNNER=...
 #       -D LABEL=... -D WORKING_DIRECTORY=... -D ENVIRONMENT=... [-D RESOURCE_LOCK=...]
 #       -P ListTestGroups.cmake
 #
@@ -38,9 +38,10 @@ macro(write_group)
       set(name "${suite}#${part}")
       set(filter "${group}")
     endif()
-    string(APPEND body "add_test([==[${name}]==] \"${RUNNER}\" ${in_group} \"${PROGRAM}\" [==[${filter}]==])\n")
-    # A group may take as long as its cases could each take alone.
-    math(EXPR timeout "${CASE_TIMEOUT} * ${in_group}")
+    # The runner's own limit comes first, so that it prints the stuck
+    # program's stacks; CTest's lies above it by the time that takes.
+    string(APPEND body "add_test([==[${name}]==] \"${RUNNER}\" ${GROUP_TIMEOUT} ${in_group} \"${PROGRAM}\" [==[${filter}]==])\n")
+    math(EXPR timeout "${GROUP_TIMEOUT} + 150")
     string(APPEND body "set_tests_properties([==[${name}]==] PROPERTIES"
       " TIMEOUT ${timeout}"
       " WORKING_DIRECTORY \"${WORKING_DIRECTORY}\""

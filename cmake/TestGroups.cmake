@@ -14,9 +14,15 @@
 # tests/support/run-test-group, which fails a group that exits cleanly without
 # having run every one of its cases.
 set(TARVOK_TEST_GROUP_SIZE 8 CACHE STRING "Most test cases CTest runs in one process")
-# A group's time limit is this many seconds for each of its cases: the bound
-# one case had when each ran alone.
-set(TARVOK_TEST_CASE_TIMEOUT 300 CACHE STRING "Seconds a group of test cases may take, per case")
+# A group still running after this many seconds is stuck: its runner prints
+# every thread's stack and kills it. The slowest groups take about a minute
+# on a busy two-core machine and a few times that under the sanitizers.
+if(TARVOK_SANITIZE STREQUAL "")
+  set(default_group_timeout 240)
+else()
+  set(default_group_timeout 480)
+endif()
+set(TARVOK_TEST_GROUP_TIMEOUT ${default_group_timeout} CACHE STRING "Seconds a group of test cases may take")
 set(TARVOK_LIST_TEST_GROUPS ${CMAKE_CURRENT_LIST_DIR}/ListTestGroups.cmake)
 set(TARVOK_RUN_TEST_GROUP ${PROJECT_SOURCE_DIR}/tests/support/run-test-group)
 
@@ -31,7 +37,7 @@ function(tarvok_add_test_groups target)
       -D PROGRAM=$<TARGET_FILE:${target}>
       -D OUTPUT=${groups_file}
       -D GROUP_SIZE=${G_GROUP_SIZE}
-      -D CASE_TIMEOUT=${TARVOK_TEST_CASE_TIMEOUT}
+      -D GROUP_TIMEOUT=${TARVOK_TEST_GROUP_TIMEOUT}
       -D RUNNER=${TARVOK_RUN_TEST_GROUP}
       -D LABEL=${G_LABEL}
       -D WORKING_DIRECTORY=${G_WORKING_DIRECTORY}

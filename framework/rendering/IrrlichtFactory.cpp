@@ -250,7 +250,15 @@ IrrlichtFactory::NodePtr IrrlichtFactory::createCubeNode(double size, const Vect
 
 IrrlichtFactory::NodePtr IrrlichtFactory::createMeshNode(scene::IMesh* mesh) {
   scene::ISceneManager* smgr = m_SceneManager;
-  return wrap(makeDetached([=] { return smgr->addMeshSceneNode(mesh); }));
+  // The caller's reference goes with the build and is let go by whoever
+  // holds the build last: after a build that came in time that may be the
+  // caller, as before; after one the caller gave up on, the render thread
+  // once the node holds its own reference. The engine's reference counts
+  // are not atomic, so the caller never touches the mesh again.
+  const std::shared_ptr<scene::IMesh> held(mesh, [](scene::IMesh* m) {
+    if (m) m->drop();
+  });
+  return wrap(makeDetached([smgr, held] { return smgr->addMeshSceneNode(held.get()); }));
 }
 
 std::shared_ptr<IrrCameraNode> IrrlichtFactory::createCameraNode() {

@@ -115,6 +115,8 @@ class IrrlichtFactory : public std::enable_shared_from_this<IrrlichtFactory> {
   // scene only through addToScene.
   NodePtr createSphereNode(double radius, int segments);
   NodePtr createCubeNode(double size, const Vector& scale);
+  // Takes over the caller's reference to the mesh: a caller that gave up
+  // waiting must not free a mesh whose build has not run yet.
   NodePtr createMeshNode(irr::scene::IMesh* mesh);
   std::shared_ptr<IrrCameraNode> createCameraNode();
   NodePtr createLightNode(const Vector& position, const float colour[4]);

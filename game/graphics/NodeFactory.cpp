@@ -100,8 +100,8 @@ NodePtr NodeFactory_impl::createMeshNode(const Vector& position, const MeshBuffe
   auto* mesh = new irr::scene::SMesh();
   builder.addMeshBuffersTo(*mesh);
   mesh->recalculateBoundingBox();
+  // The factory takes over this reference; the scene node keeps its own.
   NodePtr node = m_Factory->createMeshNode(mesh);
-  mesh->drop();  // the scene node keeps its own reference
   node->setPosition(position);
   std::map<int, std::shared_ptr<framework::Material>> materials;
   builder.getMaterials(materials);

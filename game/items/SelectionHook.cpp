@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/Component.h"
 #include "framework/Entity.h"
 #include "game/items/ReplaceableHook.h"
 

@@ -2,6 +2,7 @@
 // and added before the next one is made, so components that look for an
 // earlier sibling in their init find it. The physics body is not here: the
 // first frame makes it (PlayerFrame.cpp).
+#include "framework/NodeComponent.h"
 #include "framework/components/ContainableComponent.h"
 #include "framework/components/ExperienceComponent.h"
 #include "framework/components/Health.h"

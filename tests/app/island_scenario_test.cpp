@@ -20,6 +20,7 @@
 #include "app/GameRunTestSupport.h"
 #include "framework/Entity.h"
 #include "framework/LifecycleHooks.h"
+#include "framework/PhysicsComponent.h"
 #include "framework/components/ContainableComponent.h"
 #include "framework/data/DataMap.h"
 #include "framework/data/SavedMapFile.h"

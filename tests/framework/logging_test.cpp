@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 
 #include "framework/Clock.h"
 #include "framework/platform/Logging.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ std::string readAll(const std::string& path) {
 }
 
 TEST(Logging, LinesAreTimeLevelTextAndAppendAcrossOpens) {
-  const std::string path = "logging_test.log";
-  std::remove(path.c_str());
+  // A folder of its own: another run of the tests may share the run folder.
+  const testsupport::TempFolder folder("logging-test");
+  const std::string path = folder / "logging_test.log";
   framework::initLogging(path);
   GRELK_ERROR("first " << 42);
   framework::logger().closeFile();
@@ -31,7 +32,6 @@ TEST(Logging, LinesAreTimeLevelTextAndAppendAcrossOpens) {
   const std::string text = readAll(path);
   std::regex lines(R"(^\d\d:\d\d:\d\d \[error\] first 42\n\d\d:\d\d:\d\d \[info \] second\n$)");
   EXPECT_TRUE(std::regex_match(text, lines)) << text;
-  std::remove(path.c_str());
 }
 
 // A text that ends in its own line break still makes exactly one line.
@@ -46,8 +46,8 @@ TEST(Logging, TrailingLineBreaksOfATextAddNoEmptyLine) {
       {"twice\n\n", "twice"},
       {"inner\nbreak", "inner\nbreak"},
   };
-  const std::string path = "logging_breaks_test.log";
-  std::remove(path.c_str());
+  const testsupport::TempFolder folder("logging-test");
+  const std::string path = folder / "logging_breaks_test.log";
   framework::initLogging(path);
   std::vector<std::string> seen;
   const int id = framework::logger().addListener([&](const std::string& l) { seen.push_back(l); });
@@ -65,7 +65,6 @@ TEST(Logging, TrailingLineBreaksOfATextAddNoEmptyLine) {
   // The file without its time prefixes: one line per call, no empty ones.
   const std::string text = std::regex_replace(readAll(path), std::regex(R"(\d\d:\d\d:\d\d )"), "");
   EXPECT_EQ(text, expected);
-  std::remove(path.c_str());
 }
 
 TEST(Logging, ThresholdSkipsLowerLevels) {

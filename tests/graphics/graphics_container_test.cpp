@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
 #include <thread>
 
 #include "GraphicsFixture.h"
@@ -24,6 +26,7 @@
 #include "framework/rendering/IrrlichtFactory.h"
 #include "framework/rendering/Material.h"
 #include "game/graphics/GameAssetHandles.h"
+#include "game/graphics/MeshBufferSource.h"
 #include "game/graphics/NodeFactory.h"
 #include "game/graphics/ScreenshotFiles.h"
 #include "game/graphics/Screenshots.h"
@@ -254,6 +257,33 @@ TEST_F(NullGraphics, ScenePartsAreReplacedAtOnceOnTheRenderThreadAndLaterFromEls
   send(late);
   onWorld();
   EXPECT_EQ(orphan.use_count(), 2) << "nobody took the part: only the test and the message hold it";
+}
+
+// One empty mesh buffer and no materials.
+class OneBufferSource : public grelk::MeshBufferSource {
+ public:
+  void addMeshBuffersTo(irr::scene::SMesh& mesh) const override {
+    auto* buffer = new irr::scene::SMeshBuffer();
+    mesh.addMeshBuffer(buffer);
+    buffer->drop();
+  }
+  void getMaterials(std::map<int, std::shared_ptr<framework::Material>>& out) const override { out.clear(); }
+};
+
+// A caller waits for a scene node's build only so long. The mesh of a build
+// that runs after its caller gave up must still be there when it runs (it
+// was freed under it: a crash on busy machines).
+TEST_F(NullGraphics, AMeshNodeBuiltAfterItsCallerGaveUpStillHasItsMesh) {
+  const auto factory = std::make_shared<grelk::NodeFactory_impl>(graphics->getIrrlichtFactory());
+  std::promise<void> hold;
+  std::shared_future<void> released = hold.get_future().share();
+  ASSERT_TRUE(world->post([released] { released.wait(); }));  // the render thread is busy
+  const auto node = std::dynamic_pointer_cast<framework::irrlicht::IrrNode>(
+      factory->createMeshNode(grelk::Vector(), OneBufferSource()));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getSceneNode(), nullptr) << "the caller gave up on the busy render thread";
+  hold.set_value();
+  onWorld();  // the build has run, on the mesh it was given, and dropped its node
 }
 
 TEST_F(NullGraphics, StopClearsTheSceneAndEndsTheSubscriptions) {

@@ -4,8 +4,11 @@
 // one taken before the blast: the pixels that changed lie around the point
 // where the blast stands on the screen. The program clock stands still from
 // just before the first picture, so the blast's frame is the one the test
-// sets and nothing else in the view moves. The pictures are kept under the
-// build folder ("weapons-screenshots").
+// sets, and the simulation is paused: bodies move by the wall clock (the
+// smoke and the late sprites rise on bodies of their own), so on a slow
+// machine they would have risen out of the blast's place before the picture
+// was taken. Nothing in the view moves but what the test sets. The pictures
+// are kept under the build folder ("weapons-screenshots").
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,6 +116,7 @@ TEST_F(ExplosionPicture, ItsSpriteFramesAndThenItsSmokeShowAroundTheBlast) {
   lookFromTheIsland(0.1f);
   ASSERT_FALSE(HasFailure());
   clock.emplace();
+  world->setSimulationPaused(true);
   const double still = framework::getElapsedSeconds();
   ASSERT_TRUE(waitTicks(10)) << "the still clock reaches the scene";
   const auto before = picture("explosion_before");

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <thread>
 #include <vector>
 
@@ -286,10 +287,19 @@ TEST_F(EntityTest, GetComponentFindsTheFirstOfAType) {
 }
 
 // What readers on other threads do while the entity runs its frames: list
-// copies, component look-ups, position reads, removals and additions.
+// copies, component look-ups, position reads, removals and additions. The
+// changer keeps a window of its own components: each round adds one and, once
+// the window is full, removes the oldest, so the list stays small however
+// the threads are scheduled (a list that only grows makes every frame and
+// every copy slower until the test crawls).
 TEST_F(EntityTest, ComponentListIsSafeToReadAndChangeFromOtherThreadsDuringFrames) {
+  constexpr std::size_t kWindow = 6;
   auto entity = makeEntity();
-  for (int i = 0; i < 4; ++i) entity->addComponent(std::make_shared<RecordingComponent>());
+  std::vector<std::shared_ptr<RecordingComponent>> base;
+  for (int i = 0; i < 4; ++i) {
+    base.push_back(std::make_shared<RecordingComponent>());
+    entity->addComponent(base.back());
+  }
   processing->addEntity(entity);
   frame();
   std::atomic<bool> done{false};
@@ -300,13 +310,21 @@ TEST_F(EntityTest, ComponentListIsSafeToReadAndChangeFromOtherThreadsDuringFrame
     }
     done = true;
   });
+  std::deque<std::shared_ptr<RecordingComponent>> window;
+  std::vector<std::shared_ptr<RecordingComponent>> removed;
   std::thread changer([&] {
     int round = 0;
     while (!done) {
-      auto part = std::make_shared<RecordingComponent>();
-      entity->addComponent(part);
-      if (++round % 2) entity->removeComponent(part);
-      entity->sendMessage(PositionMessage(Vector(round, 0, 0, 0)));
+      window.push_back(std::make_shared<RecordingComponent>());
+      entity->addComponent(window.back());
+      if (window.size() > kWindow) {
+        entity->removeComponent(window.front());
+        // Only the last few are looked at afterwards; the rest may go.
+        removed.push_back(window.front());
+        if (removed.size() > 2 * kWindow) removed.erase(removed.begin());
+        window.pop_front();
+      }
+      entity->sendMessage(PositionMessage(Vector(++round, 0, 0, 0)));
     }
   });
   std::size_t seen = 0;
@@ -321,7 +339,17 @@ TEST_F(EntityTest, ComponentListIsSafeToReadAndChangeFromOtherThreadsDuringFrame
   changer.join();
   frame();
   EXPECT_GT(seen, 0u);
-  for (auto& part : entity->getComponents()) EXPECT_EQ(part->getOwner(), entity);
+  // Every addition and removal landed: the base components, then the window,
+  // in the order they were added; the removed ones were shut down.
+  std::vector<std::shared_ptr<framework::component::Component>> expected(base.begin(), base.end());
+  expected.insert(expected.end(), window.begin(), window.end());
+  const auto listedNow = entity->getComponents();
+  EXPECT_EQ(std::vector<std::shared_ptr<framework::component::Component>>(listedNow.begin(), listedNow.end()), expected);
+  for (auto& part : listedNow) EXPECT_EQ(part->getOwner(), entity);
+  for (auto& part : removed) {
+    EXPECT_EQ(part->getOwner(), nullptr);
+    EXPECT_EQ(part->stops.load(), 1);
+  }
 }
 
 }  // namespace
