@@ -68,11 +68,27 @@ std::uint32_t keysymToCodePoint(unsigned long keysym) {
 }
 
 void X11KeyText::peek(void* display) {
+  m_Display = display;
   if (!display) return;
   static const CheckIfEvent check = findCall<CheckIfEvent>("XCheckIfEvent");
   if (!check) return;
   XEvent unused;
   check(static_cast<Display*>(display), &unused, &recordKeyPress, reinterpret_cast<XPointer>(this));
+}
+
+std::uint32_t X11KeyText::lookUpNow(unsigned keycode, bool shift) const {
+  if (!m_Display || keycode < 8 || keycode > 255) return 0;
+  using GetState = int (*)(Display*, unsigned int, XkbStatePtr);
+  static const GetState getState = findCall<GetState>("XkbGetState");
+  static const LookupKeySym lookup = findCall<LookupKeySym>("XkbLookupKeySym");
+  if (!getState || !lookup) return 0;
+  XkbStateRec state{};
+  if (getState(static_cast<Display*>(m_Display), XkbUseCoreKbd, &state) != Success) return 0;
+  const unsigned int modifiers = (shift ? ShiftMask : 0u) | (static_cast<unsigned int>(state.group) << 13);
+  KeySym keysym = NoSymbol;
+  unsigned int consumed = 0;
+  lookup(static_cast<Display*>(m_Display), static_cast<KeyCode>(keycode), modifiers, &consumed, &keysym);
+  return keysymToCodePoint(keysym);
 }
 
 void X11KeyText::seen(Press press) { m_Pending.push_back(press); }
@@ -87,7 +103,13 @@ X11KeyText::Press X11KeyText::takeNext() {
 bool KeyTextReceiver::OnEvent(const irr::SEvent& event) {
   if (!m_Next) return false;
   if (event.EventType != irr::EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown) return m_Next->OnEvent(event);
-  const X11KeyText::Press press = m_Text.takeNext();
+  X11KeyText::Press press = m_Text.takeNext();
+  if (press.keycode == 0 && event.KeyInput.Char == 0) {
+    // Not seen before the pump, and no character from the engine: a key it
+    // does not know, whose code is its X keycode.
+    const auto code = static_cast<unsigned>(event.KeyInput.Key);
+    press = {m_Text.lookUpNow(code, event.KeyInput.Shift), code};
+  }
   if (press.codePoint == 0) return m_Next->OnEvent(event);
   irr::SEvent withText = event;
   withText.KeyInput.Char = static_cast<wchar_t>(press.codePoint);

@@ -6,8 +6,9 @@
 // its events, peek() looks at the key presses waiting in the X queue (taking
 // none) and reads what each gives under its own modifiers and layout group;
 // the receiver in front of the game's then gives each key press of that pump
-// its character, in order. Presses that reach the queue during the pump get
-// none from here and keep the engine's.
+// its character, in order. A press that reached the queue during the pump
+// and came with no character is looked up by its keycode at once, under the
+// keyboard's current layout group.
 //
 // A key the engine does not know (every letter of a layout with no Latin
 // group) arrives with the X keycode for its key code, which may be the code
@@ -41,12 +42,17 @@ class X11KeyText {
   Press takeNext();
   // After the pump: whatever was not taken belongs to no later press.
   void clear() { m_Pending.clear(); }
+  // A press that reached the queue during the pump was not seen: the code
+  // point of the keycode now, under the layout group the keyboard is in
+  // and Shift as the engine reported it (0 without a display).
+  std::uint32_t lookUpNow(unsigned keycode, bool shift) const;
 
   // Used by the peek's callback.
   void seen(Press press);
 
  private:
   std::deque<Press> m_Pending;
+  void* m_Display = nullptr;  // the last peek's
 };
 
 // Stands in front of the game's receiver: a key press gets the character
