@@ -38,13 +38,12 @@ constexpr KeysymPoint kCyrillicOthers[] = {
     {0x6a7, 0x0457}, {0x6b7, 0x0407}, {0x6ae, 0x045e}, {0x6be, 0x040e}, {0x6ad, 0x0491}, {0x6bd, 0x0490},
 };
 
-int recordKeyPress(Display* display, XEvent* event, XPointer data) {
+// The X library is locked while it runs this: no call into it here (a
+// key lookup may have to ask the server for a changed keyboard map). The
+// press's state is kept as its code point until the check has returned.
+int recordKeyPress(Display*, XEvent* event, XPointer data) {
   if (event->type != KeyPress) return False;
-  static const LookupKeySym lookup = findCall<LookupKeySym>("XkbLookupKeySym");
-  KeySym keysym = NoSymbol;
-  unsigned int consumed = 0;
-  if (lookup) lookup(display, static_cast<KeyCode>(event->xkey.keycode), event->xkey.state, &consumed, &keysym);
-  reinterpret_cast<X11KeyText*>(data)->seen({keysymToCodePoint(keysym), event->xkey.keycode});
+  reinterpret_cast<X11KeyText*>(data)->seen({event->xkey.state, event->xkey.keycode});
   // Taken from the queue: none. The engine reads every event as before.
   return False;
 }
@@ -73,7 +72,17 @@ void X11KeyText::peek(void* display) {
   static const CheckIfEvent check = findCall<CheckIfEvent>("XCheckIfEvent");
   if (!check) return;
   XEvent unused;
+  const std::size_t before = m_Pending.size();
   check(static_cast<Display*>(display), &unused, &recordKeyPress, reinterpret_cast<XPointer>(this));
+  static const LookupKeySym lookup = findCall<LookupKeySym>("XkbLookupKeySym");
+  for (std::size_t i = before; i < m_Pending.size(); ++i) {
+    Press& press = m_Pending[i];
+    KeySym keysym = NoSymbol;
+    unsigned int consumed = 0;
+    // Until here the code point holds the press's modifier state.
+    if (lookup) lookup(static_cast<Display*>(display), static_cast<KeyCode>(press.keycode), press.codePoint, &consumed, &keysym);
+    press.codePoint = keysymToCodePoint(keysym);
+  }
 }
 
 std::uint32_t X11KeyText::lookUpNow(unsigned keycode, bool shift) const {
