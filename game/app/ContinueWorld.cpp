@@ -40,14 +40,21 @@ std::string findLatestSavedWorld(const GameData& data) {
 
 std::string chooseWorldToContinue(const GameData& data) {
   const std::string remembered = data.getWorldName();
-  if (!remembered.empty()) return remembered;
+  if (!remembered.empty()) {
+    if (worldFolderExists(data, remembered)) return remembered;
+    // Loading it would be refused and leave an empty window: the world
+    // saved last takes its place, as when nothing is remembered.
+    GRELK_WARN("The world \"" << remembered << "\" that was played last is gone from "
+                               << data.getSavesFolder());
+  }
   const std::string latest = findLatestSavedWorld(data);
   if (latest.empty()) {
-    GRELK_WARN("Nothing to continue: no world is remembered and there is none in " << data.getSavesFolder());
+    GRELK_WARN("Nothing to continue: " << (remembered.empty() ? "no world is remembered" : "that world is gone")
+                                       << " and there is none in " << data.getSavesFolder());
     return {};
   }
-  GRELK_INFO("No world is remembered; continuing \"" << latest << "\", the one saved last in "
-                                                     << data.getSavesFolder());
+  GRELK_INFO((remembered.empty() ? "No world is remembered" : "The remembered world is gone")
+             << "; continuing \"" << latest << "\", the one saved last in " << data.getSavesFolder());
   return latest;
 }
 

@@ -15,8 +15,10 @@ class GameData;
 // last-played time, whichever is later. Empty when there is none.
 std::string findLatestSavedWorld(const GameData& data);
 
-// The remembered world, else the latest saved one (said in an "[info ] "
-// line naming it); empty, with a "[warn ] " line, when there is no world.
+// The remembered world while its folder is there, else (a "[warn ] " line
+// when it is gone) the latest saved one, said in an "[info ] " line naming
+// it; empty, with a "[warn ] " line, when there is no world: the start menu
+// stays.
 std::string chooseWorldToContinue(const GameData& data);
 
 // Whether the world's folder is there (a loaded or continued world must

@@ -10,6 +10,7 @@
 #include "game/gui/inventory/InventoryWindows.h"
 #include "game/items/ItemCraftingBook.h"
 #include "game/gui/TextTable.h"
+#include "game/gui/TextTableRows.h"
 
 namespace grelk {
 
@@ -27,16 +28,42 @@ std::string GameMenuAccess::findFreeWorldName() const {
   return data ? data->findFreeWorldName() : std::string();
 }
 
+namespace {
+
+std::string utf8(Texts id) { return getText(id).c_str(); }
+
+// The list's line in the current language: "<name> - (Last played: <time>)".
+std::string translatedLabel(const WorldListEntry& entry) {
+  const std::string english = entry.m_Name + " - (Last played: ";
+  if (entry.m_Label.rfind(english, 0) != 0) return entry.m_Label;
+  std::string rest = entry.m_Label.substr(english.size());
+  if (rest == "never)") rest = utf8(TEXT_NEVER_PLAYED) + ")";
+  return entry.m_Name + " - (" + utf8(TEXT_LAST_PLAYED) + ": " + rest;
+}
+
+}  // namespace
+
 std::vector<gui::WorldEntry> GameMenuAccess::listWorlds() const {
   std::vector<gui::WorldEntry> worlds;
   if (const std::shared_ptr<GameData> data = gameData()) {
     for (const WorldListEntry& entry : data->listWorlds())
-      worlds.push_back(gui::WorldEntry{entry.m_SecondsSincePlayed, entry.m_Label, entry.m_Name});
+      worlds.push_back(gui::WorldEntry{entry.m_SecondsSincePlayed, translatedLabel(entry), entry.m_Name});
   }
   return worlds;
 }
 
-std::string GameMenuAccess::worldNameProblem(const std::string& name) const { return grelk::worldNameProblem(name); }
+std::string GameMenuAccess::worldNameProblem(const std::string& name) const {
+  // The rules say why in English (for the log); the player reads it in the
+  // chosen language.
+  const std::string problem = grelk::worldNameProblem(name);
+  if (problem.empty()) return problem;
+  static const Texts kProblems[] = {TEXT_NAME_EMPTY,   TEXT_NAME_TOO_LONG, TEXT_NAME_DOTS,   TEXT_NAME_LEADING_DOT,
+                                    TEXT_NAME_SLASH,   TEXT_NAME_BACKSLASH, TEXT_NAME_CONTROL};
+  for (const Texts id : kProblems) {
+    if (problem == text_rows::kEnglish[static_cast<std::size_t>(id)]) return utf8(id);
+  }
+  return problem;
+}
 
 std::int32_t GameMenuAccess::getLanguageChosen() const {
   return m_Options ? m_Options->getLanguageChosen() : getLanguage();
@@ -49,6 +76,8 @@ void GameMenuAccess::setLanguageChosen(std::int32_t language) {
 void GameMenuAccess::sendStatisticsIfAllowed() {
   if (m_Options && m_Options->getDeveloperFeedback()) sendLog().sendStatistics(false);
 }
+
+bool GameMenuAccess::hasUploadAddress() const { return m_Options && !m_Options->getUploadEndpoint().empty(); }
 
 void GameMenuAccess::sendFeedback(const std::string& text, FeedbackReply reply) { sendLog().sendFeedback(text, reply); }
 

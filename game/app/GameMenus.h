@@ -51,6 +51,7 @@ class GameMenuAccess : public gui::MenuGame {
   void setLanguageChosen(std::int32_t language) override;
   void sendStatisticsIfAllowed() override;
   void sendFeedback(const std::string& text, FeedbackReply reply) override;
+  bool hasUploadAddress() const override;
 
  private:
   framework::HttpSendLog& sendLog();

@@ -52,6 +52,7 @@ using ContinueMessage = msg::ResumePlayMessage;
 using GiveItemMessage = StoreItemMessage;
 
 constexpr std::int32_t kInGameWindow = 2;
+constexpr std::int32_t kStartMenuWindow = 0;
 constexpr const char* kPlayerFile = "player.dat";
 // The bomb gun, then two portals.
 constexpr std::uint32_t kStartingItems[] = {ITEM_BOMB_GUN, ITEM_PORTAL, ITEM_PORTAL};
@@ -152,6 +153,9 @@ void GameStart::startGame(World& world, const NewGameData& data) {
                               << "; it is not created");
     return;
   }
+  if (!data.isNewGame() &&
+      !lockWorldToLoad(world, worldFolderPath(record->getSavesFolder(), data.getWorldName())))
+    return;
 
   if (m_StartUnderWay) {
     // The previous start is still taking its world down: this one follows.
@@ -169,6 +173,30 @@ void GameStart::startGame(World& world, const NewGameData& data) {
     return;
   }
   buildGame(world, data);
+}
+
+bool GameStart::lockWorldToLoad(World& world, const std::string& worldFolder) {
+  const auto sameFolder = [&worldFolder](const std::unique_ptr<WorldLock>& lock) {
+    return lock && lock->folder() + "/" == worldFolder;
+  };
+  // A start that follows another keeps the lock that one took.
+  if (sameFolder(m_NextWorldLock)) return true;
+  if (sameFolder(m_WorldLock)) {
+    m_NextWorldLock.reset();
+    return true;
+  }
+  std::string problem;
+  std::unique_ptr<WorldLock> lock = WorldLock::take(worldFolder, problem);
+  if (!lock) {
+    GRELK_ERROR("The world in " << worldFolder << " is not opened: " << problem);
+    // The load hid the menus: without this the window would stay empty.
+    if (const ProcessingPtr processing = world.getMessageService()) {
+      processing->send(gui::GuiMessage(gui::GuiData::kShow, kStartMenuWindow));
+    }
+    return false;
+  }
+  m_NextWorldLock = std::move(lock);
+  return true;
 }
 
 void GameStart::postStart(World& world, const NewGameData& data) {
@@ -255,6 +283,15 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
     m_WorldFile = std::move(file);
   }
   if (!record->createWorldFolder()) GRELK_ERROR("The folder of world \"" << data.getWorldName() << "\" could not be made");
+  // The world is this copy's from now on (the running one's lock goes).
+  if (m_NextWorldLock) {
+    m_WorldLock = std::move(m_NextWorldLock);
+  } else {
+    m_WorldLock.reset();
+    std::string problem;
+    m_WorldLock = WorldLock::take(record->getWorldFolder(), problem);
+    if (!m_WorldLock) GRELK_WARN("The new world is not locked against other copies of the game: " << problem);
+  }
 
   if (!data.isNewGame()) {
     processing->send(gui::GuiMessage(gui::GuiData::kShow, kInGameWindow));

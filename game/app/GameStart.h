@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "framework/math/GrelkVector.h"
+#include "game/app/WorldLock.h"
 #include "game/app/GameStartParts.h"
 #include "game/app/WorldParts.h"
 
@@ -102,6 +103,10 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   void replaceRunningGame(World& world, const NewGameData& data);
   // Runs startGame later on the World thread.
   void postStart(World& world, const NewGameData& data);
+  // Takes the lock of a world to load (kept while this copy has it open
+  // already); false, said, with the start menu shown again, when another
+  // copy of the game holds it.
+  bool lockWorldToLoad(World& world, const std::string& worldFolder);
   // Queues the call on the World thread; it runs only if this start and the
   // World both still live then.
   void postWithWorld(World& world, std::function<void(GameStart&, World&)> call);
@@ -155,6 +160,10 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   // arrived), and a save may write the player file.
   bool m_WorldFilesRead = false;
   bool m_PlayerFileReplaceable = false;
+  // World thread: the lock of the world this copy has open, and the one a
+  // load took before the running game gives way (WorldLock.h).
+  std::unique_ptr<WorldLock> m_WorldLock;
+  std::unique_ptr<WorldLock> m_NextWorldLock;
 };
 
 // The game's start with the real players, no missions yet, and the engine's

@@ -25,6 +25,20 @@ bool holdsControlCharacter(const std::string& name) {
   return false;
 }
 
+// Spaces and no-break spaces only: a name nobody can read in a list.
+bool isBlank(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ' ') continue;
+    if (static_cast<unsigned char>(name[i]) == 0xC2u && i + 1 < name.size() &&
+        static_cast<unsigned char>(name[i + 1]) == 0xA0u) {
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::size_t countCharacters(const std::string& text) {
@@ -36,7 +50,7 @@ std::size_t countCharacters(const std::string& text) {
 }
 
 std::string worldNameProblem(const std::string& name) {
-  if (name.empty()) return "A world name cannot be empty.";
+  if (isBlank(name)) return "A world name cannot be empty.";
   if (countCharacters(name) > kMaxWorldNameCharacters) {
     return "A world name can be at most " + std::to_string(kMaxWorldNameCharacters) +
            " characters long.";

@@ -16,7 +16,8 @@ bool GraphicsDevice::create(video::E_DRIVER_TYPE driverType, const core::dimensi
   p.Fullscreen = false;
   p.Stencilbuffer = true;
   p.Vsync = false;
-  p.EventReceiver = receiver;
+  auto keyText = std::make_unique<KeyTextReceiver>(receiver, m_KeyText);
+  p.EventReceiver = receiver ? static_cast<IEventReceiver*>(keyText.get()) : nullptr;
   p.LoggingLevel = ELL_WARNING;
   IrrlichtDevice* device = createDeviceEx(p);
   if (!device) return false;
@@ -26,6 +27,9 @@ bool GraphicsDevice::create(video::E_DRIVER_TYPE driverType, const core::dimensi
     device->maximizeWindow();
   }
   m_Device = device;
+  // The receiver of a device replaced stays with it: the old device is never
+  // dropped while it may still deliver (see release).
+  if (receiver) m_KeyTextReceivers.push_back(std::move(keyText));
   return true;
 }
 
@@ -35,7 +39,19 @@ void GraphicsDevice::release() {
   m_Device = nullptr;
 }
 
-bool GraphicsDevice::run() { return m_Device && m_Device->run(); }
+bool GraphicsDevice::run() {
+  if (!m_Device) return false;
+  m_KeyText.peek(x11Display());
+  const bool open = m_Device->run();
+  m_KeyText.clear();
+  return open;
+}
+
+void* GraphicsDevice::x11Display() const {
+  video::IVideoDriver* video = driver();
+  if (!video || video->getDriverType() != video::EDT_OPENGL || displayWasLost()) return nullptr;
+  return video->getExposedVideoData().OpenGLLinux.X11Display;
+}
 
 bool GraphicsDevice::isWindowActive() const { return m_Device && m_Device->isWindowActive(); }
 

@@ -4,9 +4,12 @@
 // device is dropped by whoever created it, here release(), and only when no
 // render thread can draw with it any more.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/rendering/IrrlichtInclude.h"
+#include "game/graphics/X11KeyText.h"
 
 namespace grelk {
 
@@ -29,7 +32,8 @@ class GraphicsDevice {
   irr::video::IVideoDriver* driver() const { return m_Device ? m_Device->getVideoDriver() : nullptr; }
   irr::scene::ISceneManager* sceneManager() const { return m_Device ? m_Device->getSceneManager() : nullptr; }
 
-  // Pumps the window's events; false once the window was closed.
+  // Pumps the window's events, each key press with the character the
+  // keyboard gave (X11KeyText.h); false once the window was closed.
   bool run();
   bool isWindowActive() const;
   void setCaption(const std::wstring& caption);
@@ -41,7 +45,13 @@ class GraphicsDevice {
   bool watchDisplayLoss(std::function<void()> onLost);
 
  private:
+  void* x11Display() const;
+
   irr::IrrlichtDevice* m_Device = nullptr;
+  X11KeyText m_KeyText;
+  // In front of the receiver each device is made with; kept as long as
+  // this object, since a replaced device is never dropped here.
+  std::vector<std::unique_ptr<KeyTextReceiver>> m_KeyTextReceivers;
 };
 
 }  // namespace grelk

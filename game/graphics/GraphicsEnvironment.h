@@ -52,6 +52,14 @@ class GraphicsInput : public irr::IEventReceiver {
   // Whoever sees each window event before the game (the menus' toolkit).
   using WidgetInput = std::function<void(const irr::SEvent&)>;
   virtual void setWidgetInput(WidgetInput /*input*/) {}
+  // Who holds the keyboard besides the game, asked at every key press on
+  // the render thread. A text box with the focus takes every key (a letter
+  // typed into a name is text, not a command); a menu outside play takes
+  // every key but Escape from the game's bindings, while its own keys still
+  // reach it as KeyMessages.
+  enum class KeyboardHolder { Game, Menu, TextBox };
+  using KeyboardQuery = std::function<KeyboardHolder()>;
+  virtual void setKeyboardQuery(KeyboardQuery /*query*/) {}
   // Mouse look: the cursor goes back to the window's centre every frame and
   // its offset turns the player (the menus switch it off).
   virtual void setMouseLook(bool /*on*/) {}

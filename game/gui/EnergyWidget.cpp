@@ -21,8 +21,10 @@ void EnergyWidget::layoutLines() {
   for (std::size_t i = 0; i < m_Lines.size(); ++i) {
     const float top = static_cast<float>(0.1 + static_cast<double>(i) * step);
     const LineWidget& line = *m_Lines[i];
-    place(line.label, {0.02f, top}, {0.28f, step});
-    place(line.value, {0.31f, top}, {0.68f, step});
+    // The label column holds the longest name of both languages
+    // ("Помощники") at the smallest window.
+    place(line.label, {0.02f, top}, {0.4f, step});
+    place(line.value, {0.43f, top}, {0.56f, step});
   }
 }
 

@@ -238,6 +238,44 @@ void GUI::attachInput(const std::shared_ptr<GraphicsInput>& input) {
   }
   CEGUI::IrrlichtRenderer* renderer = m_Renderer;
   if (renderer) input->setWidgetInput([renderer](const irr::SEvent& event) { renderer->injectEvent(event); });
+  const std::weak_ptr<const GUI> self = weak_from_this();
+  input->setKeyboardQuery([self] {
+    const auto gui = self.lock();
+    return gui ? gui->keyboardHolder() : GraphicsInput::KeyboardHolder::Game;
+  });
+}
+
+namespace {
+
+// A box that takes typing has the toolkit's input focus (GUI worker).
+bool isTextBoxFocused() {
+  CEGUI::System* system = CEGUI::System::getSingletonPtr();
+  if (!system) return false;
+  CEGUI::Window* root = system->getDefaultGUIContext().getRootWindow();
+  if (!root || !root->isEffectiveVisible()) return false;
+  CEGUI::Window* active = root->getActiveChild();
+  if (!active || !active->isEffectiveVisible() || active->isEffectiveDisabled()) return false;
+  if (const auto* box = dynamic_cast<const CEGUI::Editbox*>(active)) return !box->isReadOnly();
+  if (const auto* box = dynamic_cast<const CEGUI::MultiLineEditbox*>(active)) return !box->isReadOnly();
+  return false;
+}
+
+}  // namespace
+
+GraphicsInput::KeyboardHolder GUI::keyboardHolder() const {
+  bool typing = false;
+  if (m_Worker && !m_Worker->isCurrentThread()) {
+    if (!m_Worker->isStopped()) m_Worker->invokeAndWait([&typing] { typing = isTextBoxFocused(); });
+  } else {
+    typing = isTextBoxFocused();
+  }
+  if (typing) return GraphicsInput::KeyboardHolder::TextBox;
+  std::lock_guard<std::mutex> lock(m_RegistryLock);
+  for (const WindowPtr& window : m_Windows) {
+    if (window && window->isVisible() && gui::isMenuOutsidePlay(window->getWindowType()))
+      return GraphicsInput::KeyboardHolder::Menu;
+  }
+  return GraphicsInput::KeyboardHolder::Game;
 }
 
 void GUI::onGuiMouseCursor(const gui::GuiMouseCursorMessage& message) {

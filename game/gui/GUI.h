@@ -133,6 +133,11 @@ class GUI : public GraphicsGui, public std::enable_shared_from_this<GUI> {
   void closeWindow(const WindowPtr& window);
   void toggleWindow(const WindowPtr& window);
 
+  // Who holds the keyboard now: a text box with the focus, a shown menu
+  // outside play, or the game. The toolkit is read on the GUI worker (at
+  // once when called there, as the window's events are).
+  GraphicsInput::KeyboardHolder keyboardHolder() const;
+
   // The toolkit renderer made for the engine (null under another renderer).
   CEGUI::IrrlichtRenderer* getRenderer() const { return m_Renderer; }
   const std::shared_ptr<framework::Worker>& getWorker() const { return m_Worker; }

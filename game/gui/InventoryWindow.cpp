@@ -143,6 +143,11 @@ void InventoryWindow::subscribe() {
   };
   framework::MessageDispatcher& bus = processing->getDispatcher();
   using namespace framework::messages;
+  // The label carries the word for experience points: it follows a change
+  // of language at once, with the total it shows.
+  addLanguageChangeListener([weak] {
+    if (const auto window = weak.lock()) window->onGui([](InventoryWindow& alive) { alive.relabelExperience(); });
+  });
   keep(bus.connect<ExperienceTotalMessage>([weak](const ExperienceTotalMessage& m) {
     if (const auto window = weak.lock()) window->onSetExperience(m.getValue());
   }));
@@ -221,12 +226,14 @@ void InventoryWindow::onSelectedSlot(std::int32_t index) {
 }
 
 void InventoryWindow::onSetExperience(std::int32_t total) {
+  m_ExperienceTotal.store(total);
+  onGui([](InventoryWindow& window) { window.relabelExperience(); });
+}
+
+void InventoryWindow::relabelExperience() {
   char number[32];
-  std::snprintf(number, sizeof number, ": %2i", total);
-  const CEGUI::String text = getText(TEXT_XP) + number;
-  onGui([text](InventoryWindow& window) {
-    setTextIfChanged(window.m_ExperienceLabel, text);
-  });
+  std::snprintf(number, sizeof number, ": %2i", m_ExperienceTotal.load());
+  setTextIfChanged(m_ExperienceLabel, getText(TEXT_XP) + number);
 }
 
 void InventoryWindow::onSpeed(double speed) {

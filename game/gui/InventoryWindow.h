@@ -79,6 +79,8 @@ class InventoryWindow : public GuiWindow {
   void onUpdateInventoryWindowCount(const UpdateInventoryWindowCountMessage& message);
   void onSelectedSlot(std::int32_t index);
   void onSetExperience(std::int32_t total);
+  // GUI worker: the experience label in the current language.
+  void relabelExperience();
   void onSpeed(double speed);
   void onHelpText(std::int32_t key, const CEGUI::String& text);
   void onRemoveHelpText(std::int32_t key);
@@ -146,6 +148,9 @@ class InventoryWindow : public GuiWindow {
   BlinkingBar m_EnergyBar;
   BlinkingBar m_HealthBar;
   BlinkingBar m_StrengthBar;
+
+  // The last experience total reported (any thread).
+  std::atomic<std::int32_t> m_ExperienceTotal{0};
 
   // Written by the handlers on any thread.
   std::mutex m_Lock;  // never held while a call is queued or a message sent

@@ -55,7 +55,9 @@ void InventoryWindow::buildStatusPanel() {
   CEGUI::Window* container = createDefaultWindow();
   m_EnergyWidget = std::make_shared<EnergyWidget>(container);
   container->addChild(createSimplePanel());
-  place(container, {0.0f, 0.88f}, {0.2f, 0.12f});
+  // Wide enough for the labels in every language; the item bar starts at
+  // 0.3.
+  place(container, {0.0f, 0.88f}, {0.28f, 0.12f});
   // Cached in a texture of its own like the item bar: its lines change a
   // few times a second at most.
   container->setUsingAutoRenderingSurface(true);

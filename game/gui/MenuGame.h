@@ -36,6 +36,9 @@ class MenuGame {
   virtual void setLanguageChosen(std::int32_t language) = 0;
   // Uploads the statistics of this run, when the player allows it.
   virtual void sendStatisticsIfAllowed() = 0;
+  // Whether an address for the uploads is set: without one no feedback
+  // can be sent.
+  virtual bool hasUploadAddress() const { return true; }
   // Posts the text; the reply (the server's answer as the player reads it)
   // comes through the callback.
   virtual void sendFeedback(const std::string& text, FeedbackReply reply) = 0;

@@ -29,6 +29,7 @@ OptionsMenu::~OptionsMenu() = default;
 void OptionsMenu::build() {
   CEGUI::Window* layout = loadLayout(assets::layoutOptionsMenu);
   if (m_Settings) m_Settings->reload();
+  setWindowText(TEXT_OPTIONS, layout->getChild("Title"));
 
   auto* toggle = layoutChild<CEGUI::ToggleButton>(layout, "SendStatsToggle");
   setWindowText(TEXT_SEND_STATISTICS, toggle);

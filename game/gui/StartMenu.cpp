@@ -54,7 +54,7 @@ void StartMenu::init() {
   connectToProcessing<ContinueButtonSetStateMessage>([self](const ContinueButtonSetStateMessage& message) {
     if (const auto menu = std::static_pointer_cast<StartMenu>(self.lock())) menu->onContinueButtonSetState(message);
   });
-  auto mapper = std::make_shared<StartMenuInputMapper>(getProcessing(), getWorker(), withMenu(&StartMenu::onContinue),
+  auto mapper = std::make_shared<StartMenuInputMapper>(getProcessing(), getWorker(), withMenu(&StartMenu::onContinueKey),
                                                        withMenu(&StartMenu::onExit));
   // Muted like every window's mapper until the menu is shown.
   mapper->disable();
@@ -97,9 +97,12 @@ void StartMenu::build() {
                                act(&StartMenu::onExit));
 
   m_VersionLabel = createStaticText(false);
-  placeRelative(m_VersionLabel, 0.9f, 0.95f, 0.1f, 0.05f);
+  // Room for a long version (a build's commit and date), kept to the right
+  // corner.
+  placeRelative(m_VersionLabel, 0.5f, 0.95f, 0.49f, 0.05f);
   setNoFrame(m_VersionLabel);
   setNoBackground(m_VersionLabel);
+  m_VersionLabel->setProperty("HorzFormatting", "RightAligned");
   // Not recorded: the version reads the same in every language.
   m_VersionLabel->setText(reinterpret_cast<const CEGUI::utf8*>(framework::versionText().c_str()));
   container->addChild(m_VersionLabel);
@@ -147,6 +150,14 @@ void StartMenu::onContinue() {
   sendToGame(GuiMessage(GuiData::kShow, kInventoryWindow));
 }
 
+void StartMenu::onContinueKey() {
+  // The key does what the button does, and nothing while it is greyed: no
+  // game to go back to.
+  bool enabled = false;
+  runOnGuiAndWait([&] { enabled = getRootWindow() && m_ContinueButton && !m_ContinueButton->isDisabled(); });
+  if (enabled) onContinue();
+}
+
 void StartMenu::onExit() {
   GRELK_DEBUG("EXIT clicked");
   if (m_Game) m_Game->sendStatisticsIfAllowed();
@@ -161,12 +172,17 @@ void StartMenu::onSendFeedback() {
       [self](std::string text) {
         const auto menu = std::static_pointer_cast<StartMenu>(self.lock());
         if (!menu || !menu->getRootWindow() || !menu->m_SendFeedbackButton) return;
-        menu->m_SendFeedbackButton->setText(reinterpret_cast<const CEGUI::utf8*>(text.c_str()));
+        // No answer at all: the post never reached a server.
+        if (text.empty()) menu->m_SendFeedbackButton->setText(getText(TEXT_FEEDBACK_NOT_SENT));
+        else menu->m_SendFeedbackButton->setText(reinterpret_cast<const CEGUI::utf8*>(text.c_str()));
       },
       getWorker());
-  const std::string text = utf8Text(m_FeedbackBox);
-  if (m_Game) m_Game->sendFeedback(text, reply);
-  else reply(std::string());
+  if (!m_Game || !m_Game->hasUploadAddress()) {
+    // Said at once, and nothing posted: there is nowhere to post to.
+    m_SendFeedbackButton->setText(getText(TEXT_FEEDBACK_NO_ADDRESS));
+    return;
+  }
+  m_Game->sendFeedback(utf8Text(m_FeedbackBox), reply);
 }
 
 bool StartMenu::isTypingFeedback() {

@@ -34,6 +34,8 @@ class StartMenu : public GuiWindow {
 
   // The actions (GUI worker, or the key's thread for C and X).
   void onContinue();
+  // Key C: continues only while the button is enabled.
+  void onContinueKey();
   void onExit();
   void onSendFeedback();
   // Any thread: the button's change runs on the GUI worker.

@@ -112,6 +112,21 @@ const std::array<const char*, kTextCount> kEnglish = {{
     /* 105 */ "Bad food",
     /* 106 */ "Weapon",
     /* 107 */ "Factory",
+    /* 108 */ "Not sent:\nno address set",
+    /* 109 */ "Not sent.\nTry again",
+    /* 110 */ "Join game",
+    /* 111 */ "Host game",
+    /* 112 */ "Open to LAN",
+    /* 113 */ "Inventory",
+    /* 114 */ "Last played",
+    /* 115 */ "never",
+    /* 116 */ "A world name cannot be empty.",
+    /* 117 */ "A world name can be at most 64 characters long.",
+    /* 118 */ "A world name cannot be \".\" or \"..\".",
+    /* 119 */ "A world name cannot begin with a dot.",
+    /* 120 */ "A world name cannot contain '/'.",
+    /* 121 */ "A world name cannot contain '\\'.",
+    /* 122 */ "A world name cannot contain control characters.",
 }};
 
 }  // namespace grelk::text_rows

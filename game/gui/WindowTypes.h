@@ -26,4 +26,25 @@ constexpr std::int32_t kWindowTypeCount = 14;
 
 constexpr bool isWindowType(std::int32_t type) { return type >= 0 && type < kWindowTypeCount; }
 
+// The menus outside play. While one of them is shown the game's keys rest
+// (no walking, no crafting window behind the start menu); the windows of
+// play (the HUD, experience, crafting, explore, inventory) keep them, so
+// their own keys close them again.
+constexpr bool isMenuOutsidePlay(std::int32_t type) {
+  switch (type) {
+    case kStartMenu:
+    case kGameMenu:
+    case kNewGameMenu:
+    case kNewGameInfoMenu:
+    case kLoadGameMenu:
+    case kOptionsMenu:
+    case kHelpTextLog:
+    case kGameOverMenu:
+    case kMultiplayerOptions:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace grelk::gui

@@ -137,10 +137,29 @@ void EventReceiverClass::handleKey(const SEvent& event) {
   m_KeyTable[static_cast<std::size_t>(code)] = down;
   // The system's auto-repeat of a held key changes nothing.
   if (wasDown == down) return;
-  sendToGame(msg::KeyMessage(down, code, key.Shift, key.Control, false));
-  if (!m_Bindings) return;
+  KeyRoute& route = m_KeyRoutes[static_cast<std::size_t>(code)];
+  if (down) route = routeFor(code);
+  const KeyRoute went = route;
+  if (!down) route = KeyRoute{};
+  if (went.toBus) sendToGame(msg::KeyMessage(down, code, key.Shift, key.Control, false));
+  if (!m_Bindings || !went.toBindings) return;
   if (down) m_Bindings->handleKeyDown(key);
   else m_Bindings->handleKeyUp(key);
+}
+
+EventReceiverClass::KeyRoute EventReceiverClass::routeFor(int code) const {
+  const KeyboardHolder holder = m_KeyboardQuery ? m_KeyboardQuery() : KeyboardHolder::Game;
+  // Escape is the way out of every menu and box.
+  const bool escape = code == KEY_ESCAPE;
+  switch (holder) {
+    case KeyboardHolder::TextBox:
+      return KeyRoute{false, escape};
+    case KeyboardHolder::Menu:
+      return KeyRoute{true, escape};
+    case KeyboardHolder::Game:
+      break;
+  }
+  return KeyRoute{true, true};
 }
 
 CursorPoint EventReceiverClass::cursorPosition(const SEvent& event) const {
@@ -207,13 +226,15 @@ void EventReceiverClass::releaseHeldKeys() {
   for (int code = 0; code < kKeyCount; ++code) {
     if (!m_KeyTable[static_cast<std::size_t>(code)]) continue;
     m_KeyTable[static_cast<std::size_t>(code)] = false;
+    const KeyRoute went = m_KeyRoutes[static_cast<std::size_t>(code)];
+    m_KeyRoutes[static_cast<std::size_t>(code)] = KeyRoute{};
     SEvent::SKeyInput key{};
     key.Key = static_cast<EKEY_CODE>(code);
     key.PressedDown = false;
     key.Shift = isShiftDown();
     key.Control = isControlDown();
-    sendToGame(msg::KeyMessage(false, code, key.Shift, key.Control, false));
-    if (m_Bindings) m_Bindings->cancelKey(key);
+    if (went.toBus) sendToGame(msg::KeyMessage(false, code, key.Shift, key.Control, false));
+    if (m_Bindings && went.toBindings) m_Bindings->cancelKey(key);
   }
 }
 
@@ -225,7 +246,8 @@ void EventReceiverClass::sendHeldKeys() {
   const bool shift = isShiftDown();
   const bool control = isControlDown();
   for (int key = 0; key < kKeyCount; ++key) {
-    if (m_KeyTable[static_cast<std::size_t>(key)]) sendToGame(msg::KeyMessage(true, key, shift, control, true));
+    const std::size_t at = static_cast<std::size_t>(key);
+    if (m_KeyTable[at] && m_KeyRoutes[at].toBus) sendToGame(msg::KeyMessage(true, key, shift, control, true));
   }
 }
 

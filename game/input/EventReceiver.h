@@ -85,6 +85,8 @@ class EventReceiverClass : public GraphicsInput {
   void setGuiRenderer(CEGUI::IrrlichtRenderer* renderer);
   // Any receiver of events ahead of the game (the menus; tests).
   void setWidgetInput(WidgetInput input) override;
+  // Who holds the keyboard (the menus); none: the game holds it always.
+  void setKeyboardQuery(KeyboardQuery query) override { m_KeyboardQuery = std::move(query); }
   // What the keys do; none: keys only send their KeyMessage.
   void setKeyBindings(std::shared_ptr<framework::input::KeyBindings> bindings);
   std::shared_ptr<framework::input::KeyBindings> getKeyBindings() const { return m_Bindings; }
@@ -141,7 +143,18 @@ class EventReceiverClass : public GraphicsInput {
   void postToKeys(const std::shared_ptr<framework::Entity>& player, const M& message);
   std::shared_ptr<Graphics> graphics() const;
 
+  // Where a key's press went decides where its release and its held
+  // reports go, so a key pressed in play and let go in a menu still stops
+  // the player, and a letter typed into a box never reaches the game.
+  struct KeyRoute {
+    bool toBus = false;
+    bool toBindings = false;
+  };
+  KeyRoute routeFor(int code) const;
+
   std::array<bool, kKeyCount> m_KeyTable{};
+  std::array<KeyRoute, kKeyCount> m_KeyRoutes{};
+  KeyboardQuery m_KeyboardQuery;
   std::shared_ptr<framework::Worker> m_KeysWorker;
   WidgetInput m_WidgetInput;
   std::shared_ptr<framework::input::KeyBindings> m_Bindings;

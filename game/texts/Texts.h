@@ -54,9 +54,25 @@ enum Texts : std::int32_t {
   TEXT_LAST_ITEM_DESCRIPTION = 101,
   TEXT_FIRST_GROUP_NAME = 102,  // Metal, Food, Wood, Bad food, Weapon, Factory
   TEXT_LAST_GROUP_NAME = 107,
+  // The game's own texts, after the table it was given.
+  TEXT_FEEDBACK_NO_ADDRESS = 108,
+  TEXT_FEEDBACK_NOT_SENT = 109,
+  TEXT_JOIN_GAME = 110,
+  TEXT_HOST_GAME = 111,
+  TEXT_OPEN_TO_LAN = 112,
+  TEXT_INVENTORY_TITLE = 113,
+  TEXT_LAST_PLAYED = 114,
+  TEXT_NEVER_PLAYED = 115,
+  TEXT_NAME_EMPTY = 116,
+  TEXT_NAME_TOO_LONG = 117,
+  TEXT_NAME_DOTS = 118,
+  TEXT_NAME_LEADING_DOT = 119,
+  TEXT_NAME_SLASH = 120,
+  TEXT_NAME_BACKSLASH = 121,
+  TEXT_NAME_CONTROL = 122,
 };
 
-// How many ids there are (0 to 107).
-constexpr std::int32_t kTextCount = 108;
+// How many ids there are (0 to 122).
+constexpr std::int32_t kTextCount = 123;
 
 }  // namespace grelk

@@ -184,6 +184,36 @@ TEST_F(GameDataFile, AnEmptyWorldNameIsNoWorldWithoutAWarning) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// A remembered world whose folder is gone is not loaded (that would leave
+// an empty window): the world saved last is continued, or none.
+TEST_F(GameDataFile, ARememberedWorldThatIsGoneGivesWayToTheOneSavedLast) {
+  for (const bool another : {true, false}) {
+    SCOPED_TRACE(another ? "another world" : "no other world");
+    fs::remove_all(saves());
+    fs::remove(file());
+    {
+      grelk::GameData written(file(), saves());
+      ASSERT_TRUE(written.setWorldName("Gone"));
+      ASSERT_TRUE(written.save());
+    }
+    fs::create_directories(saves());
+    if (another) makeWorldFolder("Kept");
+    auto data = loaded();
+    ASSERT_EQ(data->getWorldName(), "Gone");
+    apptest::LogCapture log;
+    EXPECT_EQ(grelk::chooseWorldToContinue(*data), another ? "Kept" : "");
+    EXPECT_EQ(1u, log.count({"[warn ] ", "\"Gone\"", "is gone"}));
+    if (another) EXPECT_EQ(1u, log.count({"[info ] ", "continuing \"Kept\""}));
+    else EXPECT_EQ(1u, log.count({"[warn ] Nothing to continue"}));
+  }
+  // Still there, it is continued without a word.
+  makeWorldFolder("Gone");
+  auto data = loaded();
+  apptest::LogCapture log;
+  EXPECT_EQ(grelk::chooseWorldToContinue(*data), "Gone");
+  EXPECT_TRUE(log.lines().empty());
+}
+
 // Without a remembered world, "Continue" opens the world saved last:
 // worlds are their folders, and a save renames files into its folder.
 TEST_F(GameDataFile, TheWorldSavedLastIsFoundFromItsFolder) {

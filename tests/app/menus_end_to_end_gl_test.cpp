@@ -507,4 +507,89 @@ TEST_F(MenusEndToEnd, ChoosingRussianInTheLanguageListRelabelsTheMenu) {
   onWorld([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
 }
 
+// The Russian letters in alphabetical order, each with its capital.
+struct CyrillicKey {
+  KeySym lower;
+  KeySym upper;
+};
+const CyrillicKey kRussianAlphabet[] = {
+    {XK_Cyrillic_a, XK_Cyrillic_A},         {XK_Cyrillic_be, XK_Cyrillic_BE},
+    {XK_Cyrillic_ve, XK_Cyrillic_VE},       {XK_Cyrillic_ghe, XK_Cyrillic_GHE},
+    {XK_Cyrillic_de, XK_Cyrillic_DE},       {XK_Cyrillic_ie, XK_Cyrillic_IE},
+    {XK_Cyrillic_io, XK_Cyrillic_IO},       {XK_Cyrillic_zhe, XK_Cyrillic_ZHE},
+    {XK_Cyrillic_ze, XK_Cyrillic_ZE},       {XK_Cyrillic_i, XK_Cyrillic_I},
+    {XK_Cyrillic_shorti, XK_Cyrillic_SHORTI}, {XK_Cyrillic_ka, XK_Cyrillic_KA},
+    {XK_Cyrillic_el, XK_Cyrillic_EL},       {XK_Cyrillic_em, XK_Cyrillic_EM},
+    {XK_Cyrillic_en, XK_Cyrillic_EN},       {XK_Cyrillic_o, XK_Cyrillic_O},
+    {XK_Cyrillic_pe, XK_Cyrillic_PE},       {XK_Cyrillic_er, XK_Cyrillic_ER},
+    {XK_Cyrillic_es, XK_Cyrillic_ES},       {XK_Cyrillic_te, XK_Cyrillic_TE},
+    {XK_Cyrillic_u, XK_Cyrillic_U},         {XK_Cyrillic_ef, XK_Cyrillic_EF},
+    {XK_Cyrillic_ha, XK_Cyrillic_HA},       {XK_Cyrillic_tse, XK_Cyrillic_TSE},
+    {XK_Cyrillic_che, XK_Cyrillic_CHE},     {XK_Cyrillic_sha, XK_Cyrillic_SHA},
+    {XK_Cyrillic_shcha, XK_Cyrillic_SHCHA}, {XK_Cyrillic_hardsign, XK_Cyrillic_HARDSIGN},
+    {XK_Cyrillic_yeru, XK_Cyrillic_YERU},   {XK_Cyrillic_softsign, XK_Cyrillic_SOFTSIGN},
+    {XK_Cyrillic_e, XK_Cyrillic_E},         {XK_Cyrillic_yu, XK_Cyrillic_YU},
+    {XK_Cyrillic_ya, XK_Cyrillic_YA},
+};
+
+TEST_F(MenusEndToEnd, EveryLetterOfBothAlphabetsIsTextAndNoneAGameKey) {
+  // The Russian letters on keys of their own, as a Russian layout gives them.
+  std::vector<KeyCode> russianKeys;
+  for (const CyrillicKey& letter : kRussianAlphabet) {
+    russianKeys.push_back(input.bindKey(letter.lower, letter.upper));
+    ASSERT_NE(russianKeys.back(), 0) << "no keycode left for a Russian letter";
+  }
+  startAtTheMenu();
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kStartMenu); })) << "no start menu at the start";
+  const auto startMenu = menu<grelk::gui::StartMenu>(grelk::gui::kStartMenu);
+  ASSERT_NE(startMenu, nullptr);
+  const auto typeLetters = [&](const std::vector<KeyCode>& keys, bool capitals) {
+    for (const KeyCode key : keys) input.typeKey(key, capitals);
+  };
+  std::vector<KeyCode> latinKeys;
+  for (KeySym letter = XK_a; letter <= XK_z; ++letter) latinKeys.push_back(XKeysymToKeycode(input.display(), letter));
+
+  // C with a greyed Continue (no world was ever played) does nothing; the
+  // feedback box then takes every letter of both alphabets as text, C and X
+  // among them, and none of them opens a window or leaves the menu.
+  input.tap(XK_c);
+  clickAt(rectOf([&] { return startMenu->getFeedbackBox(); }));
+  typeLetters(latinKeys, false);
+  typeLetters(latinKeys, true);
+  typeLetters(russianKeys, false);
+  typeLetters(russianKeys, true);
+  const std::string everyLetter =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+      "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+  ASSERT_TRUE(waitFor([&] {
+    return textOf([&] { return startMenu->getFeedbackBox(); }).find(everyLetter) != std::string::npos;
+  })) << "the feedback box holds \"" << textOf([&] { return startMenu->getFeedbackBox(); }) << "\"";
+  EXPECT_TRUE(shows(grelk::gui::kStartMenu));
+  EXPECT_FALSE(shows(grelk::gui::kCraftingMenu)) << "a typed c opened crafting";
+  EXPECT_FALSE(shows(grelk::gui::kInventoryWindow)) << "C passed a greyed Continue";
+  EXPECT_EQ(grelk::Gamestate::get().getPlayer(), nullptr);
+  ASSERT_NE(snapshot("letters_1_feedback"), nullptr);
+
+  // A world's name with letters of both alphabets and a c.
+  clickAt(rectOf([&] { return startMenu->getNewGameButton(); }));
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kNewGameMenu); })) << "New game opened nothing";
+  const auto newGameMenu = menu<grelk::gui::NewGameMenu>(grelk::gui::kNewGameMenu);
+  ASSERT_NE(newGameMenu, nullptr);
+  typeKeys(std::vector<KeySym>(10, XK_BackSpace));
+  typeKeys({XK_c, XK_o, XK_v, XK_e, XK_space});
+  input.typeKey(XKeysymToKeycode(input.display(), XK_Cyrillic_el), true);
+  input.typeKey(XKeysymToKeycode(input.display(), XK_Cyrillic_u), false);
+  input.typeKey(XKeysymToKeycode(input.display(), XK_Cyrillic_ghe), false);
+  const std::string name = "cove Луг";
+  ASSERT_TRUE(waitFor([&] { return textOf([&] { return newGameMenu->getNameBox(); }) == name; }))
+      << "the box holds \"" << textOf([&] { return newGameMenu->getNameBox(); }) << "\"";
+  EXPECT_FALSE(shows(grelk::gui::kCraftingMenu)) << "the c of the name opened crafting";
+  ASSERT_NE(snapshot("letters_2_name"), nullptr);
+  input.tap(XK_Return);
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kNewGameInfoMenu); })) << "Return opened no story";
+  EXPECT_TRUE(waitFor([&] { return fs::is_directory(folder / "saves" / fs::u8path(name)); }))
+      << "no folder for the typed name";
+}
+
 }  // namespace menus_end_to_end_gl_test

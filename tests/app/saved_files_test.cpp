@@ -223,7 +223,7 @@ TEST_F(SavedFilesTest, ContinueSaysWhenThereIsNoWorldToOpen) {
   };
   const Case cases[] = {
       {"no world at all", nullptr, {"[warn ] Nothing to continue"}},
-      {"the remembered world is gone", "Gone", {"[error] The world \"Gone\" is missing", "it is not created"}},
+      {"the remembered world is gone", "Gone", {"[warn ] Nothing to continue: that world is gone"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

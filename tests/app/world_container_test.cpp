@@ -74,7 +74,9 @@ class WorldContainer : public worldtest::WorldFixture {
   }
 
   // Writes a game-data file that names the world played last.
+  // A world played before: remembered, and its folder kept under "saves".
   void playedBefore(const std::string& name) {
+    std::filesystem::create_directories(folder / ("saves/" + name));
     grelk::GameData data(folder / "gamedata.dat", folder / "saves");
     ASSERT_TRUE(data.setWorldName(name));
     ASSERT_TRUE(data.save());

@@ -19,6 +19,7 @@ TEST(WorldNames, AcceptsLettersOfAnyScriptBlanksAndPunctuation) {
       "Мир Тарвока",  // Russian
       "島の世界",
       "a.b, (c) - d! é",
+      " leading and trailing blanks ",
       "trailing dot.",
       repeat("ж", 64),  // 64 characters in 128 bytes
       repeat("x", 64),
@@ -31,6 +32,10 @@ TEST(WorldNames, AcceptsLettersOfAnyScriptBlanksAndPunctuation) {
 TEST(WorldNames, RefusesNamesThatAreNoSafeFolderName) {
   const std::string names[] = {
       "",
+      // Blanks only read as no name at all.
+      " ",
+      "   ",
+      "\xc2\xa0 \xc2\xa0",
       repeat("x", 65),
       repeat("ж", 65),
       ".",
@@ -50,6 +55,10 @@ TEST(WorldNames, RefusesNamesThatAreNoSafeFolderName) {
     EXPECT_NE(grelk::worldNameProblem(name), "") << name;
     EXPECT_EQ(grelk::worldFolderPath("saves", name), "") << name;
   }
+}
+
+TEST(WorldNames, BlanksOnlyAreRefusedAsAnEmptyName) {
+  EXPECT_EQ(grelk::worldNameProblem("   "), grelk::worldNameProblem(""));
 }
 
 TEST(WorldNames, CountsCharactersNotBytes) {

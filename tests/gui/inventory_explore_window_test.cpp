@@ -272,4 +272,20 @@ TEST_F(ExploreWindowTest, HeadingsButtonsAndItemNamesFollowTheLanguage) {
   expectLine(lines(theirList())[0], 1, ITEM_STICK);
 }
 
+TEST_F(ExploreWindowTest, TheButtonsShowTheirWholeTextInBothLanguages) {
+  exploreWith(storehouse, player);
+  onGui([&] {
+    for (const std::int32_t language : {grelk::kLanguageRussianText, grelk::kLanguageEnglishText}) {
+      grelk::setLanguage(language);
+      for (CEGUI::Window* button :
+           {explore->getTakeAllButton(), explore->getStoreAllButton(), explore->getCloseButton()}) {
+        const CEGUI::Font* font = button->getFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_LE(font->getTextExtent(button->getText()), button->getPixelSize().d_width)
+            << button->getText().c_str() << " at " << button->getPixelSize().d_width << " pixels";
+      }
+    }
+  });
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "game/gui/EnergyWidget.h"
+#include "game/gui/TextTable.h"
 #include "gui/HudFixture.h"
 #include "support/ManualClock.h"
 
@@ -69,6 +70,20 @@ TEST_F(StatusPanel, FourLinesShareThePanelAndTheReportsFillThem) {
   EXPECT_FLOAT_EQ(progress(&InventoryWindow::getEnergyBar), 0.2f);
   EXPECT_FLOAT_EQ(progress(&InventoryWindow::getHealthBar), 0.75f);
   EXPECT_FLOAT_EQ(progress(&InventoryWindow::getStrengthBar), 0.5f);
+}
+
+TEST_F(StatusPanel, EveryLabelIsShownWholeInBothLanguages) {
+  onGui([&] {
+    for (const std::int32_t language : {grelk::kLanguageRussianText, grelk::kLanguageEnglishText}) {
+      grelk::setLanguage(language);
+      for (const auto& line : window->getEnergyWidget()->getLines()) {
+        const CEGUI::Font* font = line->label->getFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_LE(font->getTextExtent(line->label->getText()), line->label->getPixelSize().d_width)
+            << line->label->getText().c_str() << " at " << line->label->getPixelSize().d_width << " pixels";
+      }
+    }
+  });
 }
 
 TEST_F(StatusPanel, AMaximumOfZeroShowsAnEmptyBar) {

@@ -4,6 +4,7 @@
 
 #include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/HealthMessages.h"
+#include "game/gui/TextTable.h"
 #include "game/gui/dragdrop/InventoryItem.h"
 #include "game/gui/dragdrop/InventoryReceiver.h"
 #include "game/messages/HelpTextMessage.h"
@@ -52,6 +53,18 @@ TEST_F(HudLabels, ExperienceAndSpeedFollowTheirReports) {
   processing->send(msg::ExperienceTotalMessage(1234));
   settle();
   EXPECT_EQ(text(&InventoryWindow::getExperienceLabel), "XP: 1234");
+}
+
+TEST_F(HudLabels, TheExperienceLabelFollowsALanguageSwitchAtOnceWithItsTotal) {
+  start();
+  processing->send(msg::ExperienceTotalMessage(42));
+  settle();
+  onGui([] { grelk::setLanguage(grelk::kLanguageRussianText); });
+  settle();
+  EXPECT_EQ(text(&InventoryWindow::getExperienceLabel), "Опыт: 42");
+  onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
+  settle();
+  EXPECT_EQ(text(&InventoryWindow::getExperienceLabel), "XP: 42");
 }
 
 TEST_F(HudLabels, TutorialTextsStackInKeyOrderAndTheLabelGoesWithTheLast) {

@@ -15,6 +15,7 @@
 #include "framework/messages/catalogue/NetworkMessages.h"
 #include "game/app/LanStandIn.h"
 #include "game/gui/MultiplayerOptions.h"
+#include "game/gui/TextTable.h"
 #include "gui/GuiFixture.h"
 #include "gui/MenuTestSupport.h"
 #include "support/LogCapture.h"
@@ -98,6 +99,33 @@ TEST_F(MultiplayerOptionsTest, TheStandInSaysLanPlayIsNotBuiltAndOpensNoSocket) 
   EXPECT_EQ(log.count({"LAN play is not built", "closed to the local network"}), 1u);
   EXPECT_EQ(log.count({"LAN play is not built", "listens for games"}), 1u);
   EXPECT_EQ(openSockets(), socketsBefore);
+}
+
+TEST_F(MultiplayerOptionsTest, TheTitleAndButtonsFollowTheLanguage) {
+  struct Row {
+    const char* widget;
+    const char* english;
+    const char* russian;
+  };
+  const Row rows[] = {
+      {"Title", "Multiplayer", "Сетевая игра"},
+      {"Join", "Join game", "Присоединиться"},
+      {"Host", "Host game", "Создать игру"},
+      {"OpenLAN", "Open to LAN", "Открыть для сети"},
+      {"Back", "Back", "Назад"},
+  };
+  onGui([&] {
+    for (const std::int32_t language : {grelk::kLanguageRussianText, grelk::kLanguageEnglishText}) {
+      grelk::setLanguage(language);
+      for (const Row& row : rows) {
+        CEGUI::Window* widget = menu->getRootWindow()->getChildRecursive(row.widget);
+        ASSERT_NE(widget, nullptr) << row.widget;
+        EXPECT_EQ(std::string(widget->getText().c_str()),
+                  language == grelk::kLanguageRussianText ? row.russian : row.english)
+            << row.widget;
+      }
+    }
+  });
 }
 
 }  // namespace

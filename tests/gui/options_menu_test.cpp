@@ -112,8 +112,12 @@ TEST_F(OptionsMenuTest, TheTextsFollowTheLanguageButTheColumnHeadersDoNot) {
     EXPECT_EQ(std::string(menu->getStatsToggle()->getText().c_str()),
               std::string(grelk::getText(grelk::TEXT_SEND_STATISTICS).c_str()));
     EXPECT_EQ(std::string(menu->getKeyBindingList()->getHeaderSegmentForColumn(0).getText().c_str()), "Action");
+    CEGUI::Window* title = menu->getRootWindow()->getChildRecursive("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::string(title->getText().c_str()), "Настройки");
     grelk::setLanguage(grelk::kLanguageEnglishText);
     EXPECT_EQ(std::string(menu->getBackButton()->getText().c_str()), "Back");
+    EXPECT_EQ(std::string(title->getText().c_str()), "Options");
   });
 }
 

@@ -1,14 +1,17 @@
 // The start menu: Continue is enabled and disabled by message 225 from any
 // thread; each button sends its messages in order; the released keys C and
-// X act as Continue and Exit only while the menu is shown; the language
+// X act as Continue and Exit only while the menu is shown (C only while
+// Continue is enabled); the language
 // list shows and changes the chosen language.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "app/TestHttpServer.h"
+#include "framework/Globals.h"
 #include "framework/SendLog.h"
 #include "framework/messages/catalogue/InputMessages.h"
+#include "game/gui/NewGameMenu.h"
 #include "game/gui/StartMenu.h"
 #include "gui/StartMenusFixture.h"
 
@@ -75,6 +78,11 @@ TEST_F(StartMenuTest, OnlyTheReleaseOfCOrXActsAndOnlyWhileShown) {
   const auto menu = open();
   ASSERT_NE(menu, nullptr);
   constexpr std::int32_t kC = 67, kX = 88, kV = 86;
+  // A greyed Continue has no game to go back to: its key does nothing.
+  key(kC, false);
+  EXPECT_TRUE(sent().empty());
+  processing->send(grelk::gui::ContinueButtonSetStateMessage(true));
+  ASSERT_TRUE(testsupport::waitFor([&] { return continueEnabled(menu); }));
   key(kC, true);
   key(kC, false, true);
   key(kV, false);
@@ -108,9 +116,47 @@ TEST_F(StartMenuTest, CAndXTypedIntoTheFeedbackBoxAreLetters) {
   EXPECT_EQ(sent(), std::vector<std::string>{"220"});
 }
 
-TEST_F(StartMenuTest, SendFeedbackShowsTheReplyUntilTheTextsAreRelabelled) {
-  // No upload endpoint is set: the post gives no status, whose reply is the
-  // empty text.
+TEST_F(StartMenuTest, TheMenusHoldTheKeyboardOutsidePlayAndTheBoxesWhileTyping) {
+  using Holder = grelk::GraphicsInput::KeyboardHolder;
+  const auto menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(gui->keyboardHolder(), Holder::Menu);
+  onGui([&] { menu->getFeedbackBox()->activate(); });
+  EXPECT_EQ(gui->keyboardHolder(), Holder::TextBox);
+  onGui([&] { menu->getContinueButton()->activate(); });
+  EXPECT_EQ(gui->keyboardHolder(), Holder::Menu);
+  // The name box of a new world takes typing too.
+  command(grelk::gui::GuiData::kShow, grelk::gui::kNewGameMenu);
+  const auto newGame = std::dynamic_pointer_cast<grelk::gui::NewGameMenu>(gui->getWindow(grelk::gui::kNewGameMenu));
+  ASSERT_NE(newGame, nullptr);
+  ASSERT_TRUE(testsupport::waitFor([&] { return newGame->isVisible(); }));
+  onGui([&] { newGame->getNameBox()->activate(); });
+  EXPECT_EQ(gui->keyboardHolder(), Holder::TextBox);
+  // In play the game holds it.
+  command(grelk::gui::GuiData::kShow, grelk::gui::kInventoryWindow);
+  EXPECT_EQ(gui->keyboardHolder(), Holder::Game);
+  command(grelk::gui::GuiData::kToggle, grelk::gui::kCraftingMenu);
+  EXPECT_EQ(gui->keyboardHolder(), Holder::Game);
+}
+
+TEST_F(StartMenuTest, TheVersionWithItsSourceTagIsShownWhole) {
+  const std::string before = framework::versionText();
+  framework::setVersionText("tarvok-2026.12.16-60cce4d1a2b3");
+  const auto menu = open();
+  framework::setVersionText(before);
+  ASSERT_NE(menu, nullptr);
+  onGui([&] {
+    CEGUI::Window* label = menu->getVersionLabel();
+    const CEGUI::Font* font = label->getFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(std::string(label->getText().c_str()), "tarvok-2026.12.16-60cce4d1a2b3");
+    EXPECT_LE(font->getTextExtent(label->getText()), label->getPixelSize().d_width);
+  });
+}
+
+TEST_F(StartMenuTest, SendFeedbackWithoutAnAddressSaysSoUntilTheTextsAreRelabelled) {
+  // No upload address is set: nothing can be sent, and the button says why
+  // instead of turning blank.
   const auto menu = open();
   ASSERT_NE(menu, nullptr);
   std::string label;
@@ -119,7 +165,7 @@ TEST_F(StartMenuTest, SendFeedbackShowsTheReplyUntilTheTextsAreRelabelled) {
   click(menu->getSendFeedbackButton());
   EXPECT_TRUE(testsupport::waitFor([&] {
     onGui([&] { label = textOf(menu->getSendFeedbackButton()); });
-    return label == framework::feedbackReplyText(0);
+    return label == "Not sent:\nno address set";
   })) << label;
   onGui([] { grelk::relabelWindows(); });
   onGui([&] { label = textOf(menu->getSendFeedbackButton()); });

@@ -29,6 +29,7 @@ class XTestInput {
   XTestInput(const XTestInput&) = delete;
   XTestInput& operator=(const XTestInput&) = delete;
 
+  Display* display() const { return m_Display; }
   // A display with the XTest extension: events can be made.
   bool ready() const { return m_HasXTest; }
   std::string problem() const {
@@ -91,6 +92,45 @@ class XTestInput {
   void tap(KeySym symbol) {
     key(symbol, true);
     key(symbol, false);
+  }
+
+  // The keycode that types the pair (lower case, upper case with Shift).
+  // When no key gives it, a keycode that types nothing (or only a vendor's
+  // special key) is given the pair, as a keyboard layout of that alphabet
+  // does; 0 when none is left. Bind before the game opens its display, so
+  // that it reads the keyboard with these keys already in it.
+  KeyCode bindKey(KeySym lower, KeySym upper) {
+    if (const KeyCode code = XKeysymToKeycode(m_Display, lower)) return code;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(m_Display, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(m_Display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    if (!map) return 0;
+    KeyCode spare = 0, vendor = 0;
+    for (int code = maxCode; code >= minCode && !spare; --code) {
+      const KeySym* symbols = map + (code - minCode) * perCode;
+      bool empty = true;
+      for (int i = 0; i < perCode; ++i) empty = empty && symbols[i] == NoSymbol;
+      if (empty) spare = static_cast<KeyCode>(code);
+      else if (!vendor && (symbols[0] & 0xffff0000ul) == 0x10080000ul) vendor = static_cast<KeyCode>(code);
+    }
+    XFree(map);
+    const KeyCode chosen = spare ? spare : vendor;
+    if (!chosen) return 0;
+    KeySym pair[2] = {lower, upper};
+    XChangeKeyboardMapping(m_Display, chosen, 2, pair, 1);
+    XSync(m_Display, False);
+    return chosen;
+  }
+
+  // Types the key of a symbol, with Shift held for the upper case.
+  void typeKey(KeyCode code, bool shift) {
+    const KeyCode shiftCode = XKeysymToKeycode(m_Display, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(m_Display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_Display, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(m_Display, shiftCode, False, CurrentTime);
+    XSync(m_Display, False);
   }
 
   // Moves the pointer by pixels from where it is.

@@ -97,19 +97,23 @@ void InventoryExploreWindow::build() {
   container->setInheritsAlpha(false);
   panel->addChild(container);
 
+  // The headings take two lines and more in Russian: wrapped, above the
+  // lists; the middle column is wide enough for "Сохранить все".
   CEGUI::Window* theirHeading = createStaticText(false);
-  place(theirHeading, 0.1f, 0.1f, 0.35f, 0.1f);
+  place(theirHeading, 0.05f, 0.02f, 0.33f, 0.19f);
+  setWordWrapLeft(theirHeading);
   setWindowText(TEXT_THEIRS_MENU_HEADING, theirHeading);
   container->addChild(theirHeading);
   m_TheirList = static_cast<CEGUI::Listbox*>(createListbox());
-  place(m_TheirList, 0.1f, 0.2f, 0.35f, 0.6f);
+  place(m_TheirList, 0.05f, 0.22f, 0.33f, 0.56f);
   container->addChild(m_TheirList);
   CEGUI::Window* playerHeading = createStaticText(false);
-  place(playerHeading, 0.55f, 0.1f, 0.35f, 0.1f);
+  place(playerHeading, 0.62f, 0.02f, 0.33f, 0.19f);
+  setWordWrapLeft(playerHeading);
   setWindowText(TEXT_PLAYER_MENU_HEADING, playerHeading);
   container->addChild(playerHeading);
   m_PlayerList = static_cast<CEGUI::Listbox*>(createListbox());
-  place(m_PlayerList, 0.55f, 0.2f, 0.35f, 0.6f);
+  place(m_PlayerList, 0.62f, 0.22f, 0.33f, 0.56f);
   container->addChild(m_PlayerList);
 
   m_TheirList->subscribeEvent(CEGUI::Window::EventMouseDoubleClick, [this](const CEGUI::EventArgs&) {
@@ -126,10 +130,10 @@ void InventoryExploreWindow::build() {
     container->addChild(made);
     return made;
   };
-  m_TakeAllButton = button(TEXT_TAKE_ALL, 0.45f, 0.3f, 0.1f, 0.08f);
+  m_TakeAllButton = button(TEXT_TAKE_ALL, 0.39f, 0.3f, 0.22f, 0.08f);
   m_TakeAllButton->subscribeEvent(CEGUI::PushButton::EventClicked,
                                   [this](const CEGUI::EventArgs&) { return moveAll(m_TheirList, m_PlayerList); });
-  m_StoreAllButton = button(TEXT_STORE_ALL, 0.45f, 0.4f, 0.1f, 0.08f);
+  m_StoreAllButton = button(TEXT_STORE_ALL, 0.39f, 0.4f, 0.22f, 0.08f);
   m_StoreAllButton->subscribeEvent(CEGUI::PushButton::EventClicked,
                                    [this](const CEGUI::EventArgs&) { return moveAll(m_PlayerList, m_TheirList); });
   m_CloseButton = button(TEXT_CLOSE, 0.4f, 0.8f, 0.2f, 0.1f);

@@ -37,6 +37,7 @@ void PlayerInventoryMenu::build() {
   if (!m_Grid) throw std::runtime_error("\"PlayerInventory.layout\" has no grid layout container");
   // The toolkit raises (and logs) when the layout has no "Desc".
   m_Description = layout->getChild("Desc");
+  setWindowText(TEXT_INVENTORY_TITLE, layout->getChild("Title"));
 }
 
 void PlayerInventoryMenu::onExploreInventory(const ExploreInventoryMessage& message) {
