@@ -194,10 +194,10 @@ TEST_F(HoldWeapon, TheToolInTheHandHasItsOwnerAsHolderUntilLetGo) {
     const char* name;
     std::function<void()> letGo;
   };
-  for (const Case& c : {Case{"drop", [&] { player->sendMessage(fm::DropHeldMessage()); }},
-                        Case{"throw", [&] { player->sendMessage(fm::ThrowHeldMessage(1.0, Vector4d(1, 0, 0, 0))); }},
+  for (const Case& c : {Case{"drop", [&] { tell(fm::DropHeldMessage()); }},
+                        Case{"throw", [&] { tell(fm::ThrowHeldMessage(1.0, Vector4d(1, 0, 0, 0))); }},
                         Case{"deactivate with the weapon flag",
-                             [&] { player->sendMessage(fm::DeactivateAllToolsMessage(false, true)); }}}) {
+                             [&] { tell(fm::DeactivateAllToolsMessage(false, true)); }}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(nullptr, tool->getHolder()) << "held by nobody before it is taken";
     take();

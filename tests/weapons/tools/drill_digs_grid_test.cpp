@@ -90,6 +90,8 @@ class DrillOnGrid : public worldtest::GridFixture, protected testsupport::NullDr
     bringUp(drill);
     // In the player's hand: the drill digs for the one who holds it.
     player->sendMessage(fm::HoldWeaponMessage(drill, Vector4d()));
+    // The holder takes it on "ProcessingWorker".
+    drainProcessing();
     ASSERT_EQ(std::shared_ptr<grelk::ToolHolder>(player), drill->getHolder());
     clock.advance(0.1);
     collisions->clear();
