@@ -72,6 +72,13 @@ PlayConditions installPlayConditions() {
                             }});
 }
 
+// The creatures hunt the running game's player, whichever is current.
+CreatureQuarry installCreatureQuarry() {
+  return setCreatureQuarry([]() -> std::shared_ptr<framework::Entity> {
+    return Gamestate::exists() ? Gamestate::get().getPlayer() : nullptr;
+  });
+}
+
 std::shared_ptr<const EntityKinds> gameKindsAfterTheTables() {
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();
@@ -98,9 +105,11 @@ GameContent::GameContent()
       m_SelectableBefore(game_content::installSelectableMaker()),
       m_PreviewBefore(game_content::installPreviewMaker()),
       m_PlayConditionsBefore(game_content::installPlayConditions()),
+      m_QuarryBefore(game_content::installCreatureQuarry()),
       m_Kinds(game_content::gameKindsAfterTheTables()) {}
 
 GameContent::~GameContent() {
+  setCreatureQuarry(m_QuarryBefore);
   setPlayConditions(m_PlayConditionsBefore);
   setPreviewMaker(m_PreviewBefore);
   setSelectableMaker(m_SelectableBefore);

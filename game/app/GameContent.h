@@ -13,6 +13,7 @@
 // and the makers). Nobody takes kinds out by hand.
 #include <memory>
 
+#include "game/items/CreatureQuarry.h"
 #include "game/items/PreviewHook.h"
 #include "game/items/RestResourcesHook.h"
 #include "game/items/SelectionHook.h"
@@ -39,6 +40,7 @@ class GameContent {
   SelectableMaker m_SelectableBefore;
   PreviewMaker m_PreviewBefore;
   PlayConditions m_PlayConditionsBefore;
+  CreatureQuarry m_QuarryBefore;
   InstalledEntityKinds m_Kinds;
 };
 
