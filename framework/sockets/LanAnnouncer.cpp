@@ -54,7 +54,7 @@ void LanAnnouncer::stop() {
   m_Running.store(false);
   const std::shared_ptr<Worker>& worker = m_Sender->getWorker();
   const auto cancel = [this] { m_Timer.cancel(); };
-  if (worker->isCurrentThread() || !worker->invokeAndWait(cancel)) cancel();
+  if (worker->isCurrentThread() || !worker->hasThread() || !worker->invokeAndWait(cancel)) cancel();
   m_Sender->close();
 }
 

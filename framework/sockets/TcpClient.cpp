@@ -8,6 +8,7 @@
 
 #include "framework/Worker.h"
 #include "framework/platform/Logging.h"
+#include "framework/sockets/WorkerShutdown.h"
 
 namespace framework::network {
 
@@ -80,14 +81,14 @@ void TcpClient::onConnect(const boost::system::error_code& error, const Endpoint
     connection->connectClosedHandler([weak](const TcpConnection::Pointer&) {
       if (const Pointer client = weak.lock()) {
         client->m_Connecting.store(false);
-        client->m_DisconnectedSignal(client);
+        emitCatching("the end of the connection", client->m_DisconnectedSignal, client);
       }
     });
     {
       std::lock_guard<std::mutex> lock(m_ConnectionMutex);
       m_Connection = connection;
     }
-    m_ConnectedSignal(shared_from_this());
+    emitCatching("the connection", m_ConnectedSignal, shared_from_this());
     connection->start();
     return;
   }
@@ -106,7 +107,7 @@ void TcpClient::onConnect(const boost::system::error_code& error, const Endpoint
 
 void TcpClient::fail(const std::string& why) {
   m_Connecting.store(false);
-  m_FailedSignal(shared_from_this(), why);
+  emitCatching("a failed connect", m_FailedSignal, shared_from_this(), why);
 }
 
 TcpConnection::Pointer TcpClient::getConnection() const {
@@ -130,18 +131,7 @@ void TcpClient::closeOnWorker() {
 }
 
 void TcpClient::close() {
-  if (m_Closed.exchange(true)) {
-    if (!m_Worker->isCurrentThread()) m_Worker->join();
-    return;
-  }
-  if (m_Worker->isCurrentThread()) {
-    closeOnWorker();
-    m_Worker->stop();
-    return;
-  }
-  // A worker that never ran has no thread to do it: then this thread may.
-  if (!m_Worker->invokeAndWait([this] { closeOnWorker(); })) closeOnWorker();
-  m_Worker->stopAndJoin();
+  closeOnWorkerAndJoin(*m_Worker, m_Closed, [this] { closeOnWorker(); });
 }
 
 boost::signals2::connection TcpClient::connectConnectedHandler(ClientHandler handler) {

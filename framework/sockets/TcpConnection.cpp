@@ -11,6 +11,7 @@
 #include "framework/data/Buffer.h"
 #include "framework/data/Packet.h"
 #include "framework/platform/Logging.h"
+#include "framework/sockets/WorkerShutdown.h"
 
 namespace framework::network {
 
@@ -180,7 +181,7 @@ void TcpConnection::end(const std::string& why) {
   if (!m_Writing) dropQueue();
   m_Reader.reset();
   const Pointer self = shared_from_this();
-  m_ClosedSignal(self);
+  emitCatching("a connection's end", m_ClosedSignal, self);
   m_PacketSignal.disconnect_all_slots();
   m_ChecksumSignal.disconnect_all_slots();
   m_BadEndSignal.disconnect_all_slots();

@@ -1,6 +1,7 @@
 #include "framework/sockets/TcpServer.h"
 
 #include <algorithm>
+#include <exception>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/platform/Logging.h"
+#include "framework/sockets/WorkerShutdown.h"
 #include "framework/sockets/TCPServerIsListeningMessage.h"
 
 namespace framework::network {
@@ -101,7 +103,13 @@ SocketOutcome TcpServer::listenOnWorker() {
   }
   m_Listening.store(true);
   GRELK_INFO("Listening for LAN players on " << endpointText(local));
-  if (m_Processing) m_Processing->send(TCPServerIsListeningMessage(local, local.port()));
+  if (m_Processing) {
+    try {
+      m_Processing->send(TCPServerIsListeningMessage(local, local.port()));
+    } catch (const std::exception& thrown) {
+      GRELK_ERROR("A handler of the listening notice failed: " << thrown.what());
+    }
+  }
   startAccept();
   return SocketOutcome::success();
 }
@@ -148,7 +156,7 @@ void TcpServer::onAccept(const boost::system::error_code& error, const TcpConnec
   });
   m_Connections.push_back(connection);
   m_ConnectionCount.store(m_Connections.size());
-  m_ConnectionSignal(connection);
+  emitCatching("a new LAN player", m_ConnectionSignal, connection);
   connection->start();
   startAccept();
 }
@@ -156,7 +164,7 @@ void TcpServer::onAccept(const boost::system::error_code& error, const TcpConnec
 void TcpServer::onConnectionClosed(const TcpConnection::Pointer& connection) {
   m_Connections.remove(connection);
   m_ConnectionCount.store(m_Connections.size());
-  m_ClosedSignal(connection);
+  emitCatching("a LAN player's end", m_ClosedSignal, connection);
 }
 
 void TcpServer::sendToAll(const NetworkMessage_base& message) {
@@ -184,18 +192,7 @@ void TcpServer::closeOnWorker() {
 }
 
 void TcpServer::close() {
-  if (m_Closed.exchange(true)) {
-    if (!m_Worker->isCurrentThread()) m_Worker->join();
-    return;
-  }
-  if (m_Worker->isCurrentThread()) {
-    closeOnWorker();
-    m_Worker->stop();
-    return;
-  }
-  // A worker that never ran has no thread to do it: then this thread may.
-  if (!m_Worker->invokeAndWait([this] { closeOnWorker(); })) closeOnWorker();
-  m_Worker->stopAndJoin();
+  closeOnWorkerAndJoin(*m_Worker, m_Closed, [this] { closeOnWorker(); });
 }
 
 boost::signals2::connection TcpServer::connectConnectionHandler(ConnectionHandler handler) {

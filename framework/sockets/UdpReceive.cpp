@@ -10,6 +10,7 @@
 #include "framework/Worker.h"
 #include "framework/data/Buffer.h"
 #include "framework/platform/Logging.h"
+#include "framework/sockets/WorkerShutdown.h"
 #include "framework/sockets/LanGroup.h"
 
 namespace framework::network {
@@ -113,7 +114,7 @@ void UdpReceive::onReceive(const boost::system::error_code& error, std::size_t c
       }
       output("receive" + std::to_string(count));
     }
-    m_AnnouncementSignal(m_Sender, count);
+    emitCatching("a LAN announcement", m_AnnouncementSignal, m_Sender, count);
   }
   startReceive();
 }
@@ -125,17 +126,7 @@ void UdpReceive::closeOnWorker() {
 }
 
 void UdpReceive::close() {
-  if (m_Closed.exchange(true)) {
-    if (!m_Worker->isCurrentThread()) m_Worker->join();
-    return;
-  }
-  if (m_Worker->isCurrentThread()) {
-    closeOnWorker();
-    m_Worker->stop();
-    return;
-  }
-  if (!m_Worker->invokeAndWait([this] { closeOnWorker(); })) closeOnWorker();
-  m_Worker->stopAndJoin();
+  closeOnWorkerAndJoin(*m_Worker, m_Closed, [this] { closeOnWorker(); });
 }
 
 }  // namespace framework::network

@@ -9,6 +9,7 @@
 #include "framework/data/Buffer.h"
 #include "framework/platform/Logging.h"
 #include "framework/sockets/LanGroup.h"
+#include "framework/sockets/WorkerShutdown.h"
 
 namespace framework::network {
 
@@ -73,22 +74,11 @@ bool UdpSend::send(std::shared_ptr<data::Buffer> bytes) {
 }
 
 void UdpSend::close() {
-  if (m_Closed.exchange(true)) {
-    if (!m_Worker->isCurrentThread()) m_Worker->join();
-    return;
-  }
-  const auto closeSocket = [this] {
+  closeOnWorkerAndJoin(*m_Worker, m_Closed, [this] {
     m_Open.store(false);
     boost::system::error_code ignored;
     m_Socket.close(ignored);
-  };
-  if (m_Worker->isCurrentThread()) {
-    closeSocket();
-    m_Worker->stop();
-    return;
-  }
-  if (!m_Worker->invokeAndWait(closeSocket)) closeSocket();
-  m_Worker->stopAndJoin();
+  });
 }
 
 }  // namespace framework::network
