@@ -4,6 +4,7 @@
 // once, one that sends broken frames, one that never reads, a port that is
 // taken, a port nobody listens on, an accept that fails.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -363,8 +364,8 @@ TEST(TcpTransport, APeerThatLeavesMoreThanAMebibyteUnreadIsCutAReadingOneIsNot) 
 
 // The lowest file descriptor number free now; a limit at it lets no new one open.
 int lowestFreeDescriptor() {
-  const int probe = ::dup(0);
-  ::close(probe);
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) ::close(probe);
   return probe;
 }
 
@@ -380,7 +381,9 @@ TEST(TcpTransport, AnAcceptErrorPausesAndAcceptingGoesOn) {
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   rlimit lowered = saved;
-  lowered.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor());
+  const int lowest = lowestFreeDescriptor();
+  ASSERT_GT(lowest, 0);
+  lowered.rlim_cur = static_cast<rlim_t>(lowest);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
   boost::system::error_code connectError;
   peer.connect(tcp::endpoint(asio::ip::address_v4::loopback(), server->getLocalPort()), connectError);
