@@ -177,6 +177,34 @@ TEST(TcpTransport, AServerAndTwoClientsExchangeFramesOnTheirWorkers) {
   EXPECT_TRUE(testsupport::endProcessing(processing));
 }
 
+TEST(TcpTransport, ClosingWhileOtherThreadsSendEndsEverythingCleanly) {
+  std::shared_ptr<TcpServer> server = listeningServer();
+  Arrivals atServer(ThreadRole::TcpServerWorker);
+  server->connectPacketHandler(
+      [&](const std::shared_ptr<Packet>& packet, const TcpConnection::Pointer&) { atServer.add(packet); });
+  Arrivals atClient(ThreadRole::TcpClientWorker);
+  std::shared_ptr<TcpClient> client = connectedClient(*server, atClient);
+  std::atomic<bool> disconnected{false};
+  client->connectDisconnectedHandler([&](const TcpClient::Pointer&) { disconnected = true; });
+
+  std::atomic<bool> stop{false};
+  std::thread clientSide([&] {
+    while (!stop) client->send(RawMessage(60, {1}));
+  });
+  std::thread serverSide([&] {
+    while (!stop) server->sendToAll(RawMessage(61, {2}));
+  });
+  ASSERT_TRUE(waitFor([&] { return atServer.size() > 100 && atClient.size() > 100; }));
+  server->close();
+  EXPECT_TRUE(waitFor([&] { return disconnected.load(); })) << "the client never heard that the server closed";
+  client->close();
+  stop = true;
+  clientSide.join();
+  serverSide.join();
+  EXPECT_EQ(server->getConnectionCount(), 0u);
+  EXPECT_FALSE(client->send(RawMessage(60, {1}))) << "a send on an ended connection was taken";
+}
+
 TEST(TcpTransport, AClientToAPortNobodyListensOnReportsTheFailure) {
   std::uint16_t closedPort = 0;
   {
