@@ -49,6 +49,8 @@ class NoWaterContactComponent : public framework::component::AI {
 
   // Read on "ProcessingWorker" (the handlers' thread).
   framework::Vector4d getFacing() const { return m_Facing; }
+  // A question about the ground is out and not answered yet (any thread).
+  bool isAsking() const { return m_Asking.load(); }
   // Where the ground is looked for after a ray request from the position.
   framework::Vector4d probeFor(const framework::Vector4d& position, double length) const;
 

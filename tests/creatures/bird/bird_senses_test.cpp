@@ -174,7 +174,9 @@ TEST_F(WaterCheckTest, TurnsAwayFromGroundAtOrBelowTheWaterLevel) {
     const std::size_t asked = ground.probes().size();
     askRay();
     EXPECT_EQ(ground.probes().size(), asked);
+    EXPECT_TRUE(check->isAsking());
     ASSERT_TRUE(ground.answer(c.surface));
+    EXPECT_FALSE(check->isAsking());
     EXPECT_FALSE(ground.answer(c.surface));
     ASSERT_EQ(log.count<AddRotateMessage>("bird"), c.turns ? 1u : 0u);
     if (c.turns) {
@@ -196,8 +198,8 @@ TEST_F(WaterCheckTest, AnAnswerAfterTheBirdHasGoneFindsNobody) {
   EXPECT_EQ(log.count<AddRotateMessage>("bird"), 0u);
 }
 
-// Without a world the chunk loader's stand-in answers "no ground" at once:
-// nothing turns, and the next request asks again.
+// Without a world the spawn factory answers "no ground" at once: nothing
+// turns, and no question is left open.
 TEST_F(WaterCheckTest, ByDefaultItAsksTheRunningWorldsChunkLoader) {
   grelk::setSpawnFactoryWorld(nullptr);
   bird = makeEntity(Vector4d(1.0, 2.0, 3.0, 0.0));
@@ -206,8 +208,10 @@ TEST_F(WaterCheckTest, ByDefaultItAsksTheRunningWorldsChunkLoader) {
   addEntity(bird);
   log.watch<AddRotateMessage>(bird, "bird");
   askRay();
+  EXPECT_FALSE(check->isAsking());
   askRay();
   frame();
+  EXPECT_FALSE(check->isAsking());
   EXPECT_EQ(log.count<AddRotateMessage>("bird"), 0u);
 }
 
