@@ -22,12 +22,17 @@ EnemyBirdComponent::EnemyBirdComponent(const std::shared_ptr<Entity>& owner, dou
 void EnemyBirdComponent::init() {
   std::shared_ptr<Entity> owner = getOwner();
   if (!owner) return;
-  const std::shared_ptr<Entity> player = creatureQuarry();
-  m_Whirl = std::make_shared<WhirlComponent>(owner, owner->getPosition() + Vector4d(0.0, 1.0, 0.0, 0.0), kWhirlRadius);
-  owner->addComponent(m_Whirl);
-  m_Attack = std::make_shared<AttackMoveComponent>(owner, player, kAttackStopDistance);
-  owner->addComponent(m_Attack);
-  owner->addComponent(std::make_shared<DetectComponent>(owner, player, kDetectRadius));
+  // Once: a component taken off its entity and added back is initialised
+  // again, and must not bring a second set of behaviours.
+  if (!m_Whirl) {
+    const std::shared_ptr<Entity> player = creatureQuarry();
+    m_Whirl =
+        std::make_shared<WhirlComponent>(owner, owner->getPosition() + Vector4d(0.0, 1.0, 0.0, 0.0), kWhirlRadius);
+    owner->addComponent(m_Whirl);
+    m_Attack = std::make_shared<AttackMoveComponent>(owner, player, kAttackStopDistance);
+    owner->addComponent(m_Attack);
+    owner->addComponent(std::make_shared<DetectComponent>(owner, player, kDetectRadius));
+  }
   framework::component::connectWeakly(*this, &EnemyBirdComponent::handleAttackMessage,
                                       framework::component::onProcessingWorker);
   framework::component::connectWeakly(*this, &EnemyBirdComponent::handleFullHealthMessage,

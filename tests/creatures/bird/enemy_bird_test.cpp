@@ -70,6 +70,26 @@ TEST_F(EnemyBirdTest, CirclesAboveItsStartAndHuntsTheQuarry) {
   EXPECT_TRUE(holds<WhirlComponent>());
 }
 
+TEST_F(EnemyBirdTest, TakenOffAndAddedBackItKeepsOneSetOfBehaviours) {
+  make();
+  bird->removeComponent(enemy);
+  frame();
+  bird->addComponent(enemy);
+  frame();
+  std::size_t whirls = 0, attacks = 0, detectors = 0;
+  for (const auto& c : bird->getComponents()) {
+    whirls += std::dynamic_pointer_cast<WhirlComponent>(c) != nullptr;
+    attacks += std::dynamic_pointer_cast<AttackMoveComponent>(c) != nullptr;
+    detectors += std::dynamic_pointer_cast<DetectComponent>(c) != nullptr;
+  }
+  EXPECT_EQ(whirls, 1u);
+  EXPECT_EQ(attacks, 1u);
+  EXPECT_EQ(detectors, 1u);
+  // Its handlers are back: a report below the threshold makes it flee.
+  report(10.0, 100.0);
+  EXPECT_EQ(log.count<FleeMessage>("bird"), 1u);
+}
+
 TEST_F(EnemyBirdTest, WithNobodyToHuntItOnlyCircles) {
   grelk::setCreatureQuarry(nullptr);
   make();
