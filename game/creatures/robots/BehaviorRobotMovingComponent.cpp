@@ -7,7 +7,6 @@
 #include "framework/components/ContainableComponent.h"
 #include "framework/components/HoldComponent.h"
 #include "framework/platform/Logging.h"
-#include "game/creatures/robots/RobotFollowing.h"
 #include "game/creatures/robots/RobotMoving.h"
 #include "game/creatures/robots/RobotState.h"
 #include "game/items/CreatureQuarry.h"
@@ -17,33 +16,10 @@ namespace grelk {
 
 namespace BehaviorRobotMovingComponent_cpp {
 
-using framework::component::Component;
-using framework::component::GoComponent;
-
-// A follower still waiting to leave the robot is not put back: a fresh one
-// of the same target joins instead.
-SwitchedComponent<Component> followingOf(const std::shared_ptr<framework::Entity>& robot) {
-  std::weak_ptr<framework::Entity> weakRobot = robot;
-  return SwitchedComponent<Component>(makeRobotFollowing(robot, creatureQuarry()), [weakRobot](const Component&) {
-    return makeRobotFollowing(weakRobot.lock(), creatureQuarry());
-  });
-}
-
-SwitchedComponent<GoComponent> goingOf(const std::shared_ptr<framework::Entity>& robot) {
-  std::weak_ptr<framework::Entity> weakRobot = robot;
-  return SwitchedComponent<GoComponent>(std::make_shared<GoComponent>(robot), [weakRobot](const GoComponent&) {
-    return std::make_shared<GoComponent>(weakRobot.lock());
-  });
-}
-
-SwitchedComponent<CarryToDropDestinationComponent> carryingTo(const std::shared_ptr<framework::Entity>& robot,
-                                                               const std::shared_ptr<framework::Entity>& station) {
-  std::weak_ptr<framework::Entity> weakRobot = robot;
-  return SwitchedComponent<CarryToDropDestinationComponent>(
-      std::make_shared<CarryToDropDestinationComponent>(robot, station),
-      [weakRobot](const CarryToDropDestinationComponent& leaving) {
-        return std::make_shared<CarryToDropDestinationComponent>(weakRobot.lock(), leaving.getDestination());
-      });
+SwitchedComponent<FollowByGoingComponent> followingOf(const std::shared_ptr<framework::Entity>& robot) {
+  return SwitchedComponent<FollowByGoingComponent>(std::make_shared<FollowByGoingComponent>(
+      robot, creatureQuarry(), BehaviorRobotMovingComponent::kFollowMinimumDistance,
+      BehaviorRobotMovingComponent::kFollowSecondDistance));
 }
 
 }  // namespace BehaviorRobotMovingComponent_cpp
@@ -72,7 +48,8 @@ void BehaviorRobotMovingComponent::init() {
   robot->addComponent(std::make_shared<framework::component::ContainableComponent>(robot));
   robot->addComponent(std::make_shared<framework::component::HoldComponent>(robot));
   m_Follow = followingOf(robot);
-  m_Go = goingOf(robot);
+  m_Go = SwitchedComponent<framework::component::GoComponent>(
+      std::make_shared<framework::component::GoComponent>(robot));
   connectWeakly(*this, &BehaviorRobotMovingComponent::handleGatherFoundMessage, onProcessingWorker);
   connectWeakly(*this, &BehaviorRobotMovingComponent::handleDetectedMessage, onProcessingWorker);
   connectWeakly(*this, &BehaviorRobotMovingComponent::handleCarryMessage, onProcessingWorker);
@@ -107,11 +84,10 @@ void BehaviorRobotMovingComponent::detachCarry() {
 
 void BehaviorRobotMovingComponent::removeDetectors() {
   if (const std::shared_ptr<framework::Entity> robot = getOwner()) {
-    for (const auto& component : robot->getComponents()) {
+    // Current: a detector added in this frame is not on the list yet.
+    for (const auto& component : robot->getCurrentComponents()) {
       if (std::dynamic_pointer_cast<framework::component::DetectComponent>(component)) robot->removeComponent(component);
     }
-    // A detector added in this frame is not on the list until the next one.
-    if (m_Detect) robot->removeComponent(m_Detect);
   }
   m_Detect.reset();
 }
@@ -156,7 +132,8 @@ void BehaviorRobotMovingComponent::handleGatherFoundMessage(const framework::mes
   // the old station for as long as the robot lives.
   const bool carrying = m_Carry.isAttached();
   if (carrying) m_Carry.detach(*robot);
-  m_Carry = BehaviorRobotMovingComponent_cpp::carryingTo(robot, station);
+  m_Carry = SwitchedComponent<CarryToDropDestinationComponent>(
+      std::make_shared<CarryToDropDestinationComponent>(robot, station));
   if (carrying) m_Carry.attach(*robot);
   if (robotState() == ROBOT_HOSTILE) station->sendMessage(framework::messages::RaiseProtectionMessage());
 }

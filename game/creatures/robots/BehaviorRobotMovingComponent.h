@@ -22,7 +22,8 @@
 //
 // Threads: init, update and every handler run on "ProcessingWorker" (bound
 // there); a search is answered inside its send, on that thread, so the
-// fields are plain. The player is creatureQuarry().
+// fields are plain. The player is creatureQuarry(). Each activity is one
+// component kept here and put on or taken off the robot (SwitchedComponent).
 #include <memory>
 
 #include "framework/AI.h"
@@ -31,6 +32,7 @@
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
+#include "game/creatures/activities/FollowByGoingComponent.h"
 #include "game/creatures/robots/CarryToDropDestinationComponent.h"
 #include "game/creatures/robots/SwitchedComponent.h"
 
@@ -46,6 +48,8 @@ class BehaviorRobotMovingComponent : public framework::component::AI {
   // above or below the robot.
   static constexpr double kStationRadius = 10.0;
   static constexpr double kStationHeight = 1.0;
+  static constexpr double kFollowMinimumDistance = 4.0;
+  static constexpr double kFollowSecondDistance = 1.0;
 
   explicit BehaviorRobotMovingComponent(const std::shared_ptr<framework::Entity>& owner);
   ~BehaviorRobotMovingComponent() override;
@@ -66,7 +70,7 @@ class BehaviorRobotMovingComponent : public framework::component::AI {
   bool isActive() const { return m_Active; }
   bool isFollowDetached() const { return !m_Follow.isAttached(); }
   bool isCarryDetached() const { return !m_Carry.isAttached(); }
-  std::shared_ptr<framework::component::Component> getFollow() const { return m_Follow.get(); }
+  std::shared_ptr<FollowByGoingComponent> getFollow() const { return m_Follow.get(); }
   std::shared_ptr<CarryToDropDestinationComponent> getCarry() const { return m_Carry.get(); }
   std::shared_ptr<framework::component::GoComponent> getGo() const { return m_Go.get(); }
   std::shared_ptr<framework::component::DetectComponent> getDetect() const { return m_Detect; }
@@ -84,7 +88,7 @@ class BehaviorRobotMovingComponent : public framework::component::AI {
   void makeFollowing(framework::Entity& robot);
   std::int32_t robotState() const;
 
-  SwitchedComponent<framework::component::Component> m_Follow;
+  SwitchedComponent<FollowByGoingComponent> m_Follow;
   SwitchedComponent<CarryToDropDestinationComponent> m_Carry;
   SwitchedComponent<framework::component::GoComponent> m_Go;
   std::shared_ptr<framework::component::DetectComponent> m_Detect;

@@ -36,7 +36,7 @@ void CarryToDropDestinationComponent::update() {
 
 bool CarryToDropDestinationComponent::hasDestinationComponent() const {
   const std::shared_ptr<framework::Entity> owner = getOwner();
-  return owner && owner->getComponent<framework::component::DestinationComponent>();
+  return owner && owner->getCurrentComponent<framework::component::DestinationComponent>();
 }
 
 void CarryToDropDestinationComponent::addDestinationComponent() {
@@ -51,7 +51,7 @@ void CarryToDropDestinationComponent::addDestinationComponent() {
 void CarryToDropDestinationComponent::removeDestinationComponents() {
   const std::shared_ptr<framework::Entity> owner = getOwner();
   if (!owner) return;
-  for (const auto& component : owner->getComponents()) {
+  for (const auto& component : owner->getCurrentComponents()) {
     if (std::dynamic_pointer_cast<framework::component::DestinationComponent>(component))
       owner->removeComponent(component);
   }

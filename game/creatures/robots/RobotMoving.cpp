@@ -78,12 +78,7 @@ void RobotMoving::onInit() {
   addComponent(std::make_shared<RestResourcesComponent>(self, RECIPE_ONLY_METAL));
   m_Node.set(itemparts::addNode(*this, kNodeScale, robotlooks::robotModel()));
   addComponent(createBoxPhysics(getPosition(), kBoxSize, kMass, 1, 1));
-  std::weak_ptr<framework::Entity> weakSelf = self;
-  m_BombMaker = SwitchedComponent<MakeDirtBombsComponent>(
-      newBombMaker(self, getSize()), [weakSelf](const MakeDirtBombsComponent& leaving) {
-        const std::shared_ptr<framework::Entity> robot = weakSelf.lock();
-        return std::make_shared<MakeDirtBombsComponent>(robot, leaving.getBombOffset(), leaving.getGrowTime());
-      });
+  m_BombMaker = SwitchedComponent<MakeDirtBombsComponent>(newBombMaker(self, getSize()));
   const std::shared_ptr<framework::Processing> processing = getProcessing();
   const std::shared_ptr<framework::Worker> worker = processing ? processing->getWorker() : nullptr;
   connectBound(*this, worker, &RobotMoving::handleFullHealthMessage);

@@ -1,17 +1,12 @@
 #pragma once
-// One component that a creature puts on its entity and takes off again, as
-// its activity changes, and the flag saying which it is now.
+// One component that a creature puts on its entity and takes off again as
+// its activity changes, and the flag saying which it is now. The component
+// is kept while it is off and comes back as the same object, with its state.
+// Taken off and put back within one frame, it simply stays (the entity
+// cancels the queued removal); put on twice, it is added once.
 //
-// Taking a component off is queued (Entity::removeComponent): it leaves at
-// the end of the entity's frame. A component put back on within that same
-// frame would be brought up again at once and then shut down and dropped by
-// that late removal, leaving the creature without it while the flag says
-// it is on. So a component still waiting to leave is not reused: a fresh
-// one made by `renew` from it joins instead.
-//
-// Threads: used by one thread only, the one that drives the entity
+// Threads: used by the one thread that drives the entity
 // ("ProcessingWorker"); no lock.
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -23,11 +18,8 @@ namespace grelk {
 template <class T>
 class SwitchedComponent {
  public:
-  using Renew = std::function<std::shared_ptr<T>(const T& leaving)>;
-
   SwitchedComponent() = default;
-  SwitchedComponent(std::shared_ptr<T> component, Renew renew)
-      : m_Component(std::move(component)), m_Renew(std::move(renew)) {}
+  explicit SwitchedComponent(std::shared_ptr<T> component) : m_Component(std::move(component)) {}
 
   const std::shared_ptr<T>& get() const { return m_Component; }
   bool isAttached() const { return m_Attached; }
@@ -36,11 +28,6 @@ class SwitchedComponent {
   // there is none. True when it was added.
   bool attach(framework::Entity& owner) {
     if (m_Attached || !m_Component) return false;
-    // The removal shuts a component down and drops its owner link: while the
-    // link is still there, the removal is still to come.
-    if (m_Leaving && m_Component->getOwner() && m_Renew) m_Component = m_Renew(*m_Component);
-    m_Leaving = false;
-    if (!m_Component) return false;
     owner.addComponent(m_Component);
     m_Attached = true;
     return true;
@@ -52,15 +39,12 @@ class SwitchedComponent {
     if (!m_Attached) return false;
     owner.removeComponent(m_Component);
     m_Attached = false;
-    m_Leaving = true;
     return true;
   }
 
  private:
   std::shared_ptr<T> m_Component;
-  Renew m_Renew;
   bool m_Attached = false;
-  bool m_Leaving = false;
 };
 
 }  // namespace grelk

@@ -107,6 +107,7 @@ TEST_F(RobotBombs, ALostBombStartsTheWaitAgainAndSwitchingOffTakesTheGrowingBomb
   auto bomb = growABomb(*robot);
   ASSERT_TRUE(bomb);
   processing->removeEntity(bomb);
+  bomb.reset();  // nothing else keeps a bomb that left the world
   frameAt(7.0);
   settle();
   EXPECT_TRUE(askWorker([&] { return maker->isWaitingToStart() && maker->isIdle(); })) << "reset";

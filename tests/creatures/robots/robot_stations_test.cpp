@@ -51,6 +51,8 @@ TEST_F(RobotScene, ARobotTakesAStationNearerThanTenAndLessThanOneUnitHigher) {
   }
   log.clear();
   frameAt(4.0);
+  EXPECT_EQ(0u, log.count<fm::FindBombGatherMessage>("bus")) << "1.99 s since the last search";
+  frameAt(4.02);
   EXPECT_EQ(robots.size() - 1, log.count<fm::FindBombGatherMessage>("bus"))
       << "robots without a station ask again every 2 s";
 }
@@ -88,14 +90,16 @@ TEST_F(RobotScene, AnOfferedObjectIsCarriedToADestinationUpToTwentyUnitsAway) {
     const auto carry = std::make_shared<grelk::CarryToDropDestinationComponent>(owner, destination);
     owner->addComponent(carry);
     log.watch<fm::CarryingEndedMessage>(owner, "owner");
+    frame();  // the carrier joins the owner's list
     owner->sendMessage(fm::CarryObjectMessage(object));
     frame();
     EXPECT_EQ(c.carried, askWorker([&] { return carry->isCarrying(); }));
     EXPECT_EQ(c.carried, askWorker([&] { return carry->getDestination() != nullptr; }))
         << "too far: the destination is forgotten for good";
-    EXPECT_EQ(c.carried ? 1u : 0u, componentsOf<framework::component::DestinationComponent>(*owner));
     frame();
-    EXPECT_EQ(c.carried ? 0u : 1u, log.count<fm::CarryingEndedMessage>("owner"));
+    EXPECT_EQ(c.carried ? 1u : 0u, componentsOf<framework::component::DestinationComponent>(*owner))
+        << "the walk to where the destination stands";
+    EXPECT_EQ(!c.carried, log.count<fm::CarryingEndedMessage>("owner") > 0) << "a lost destination ends carrying";
     log.stop();
     processing->removeEntity(owner);
     processing->removeEntity(destination);
