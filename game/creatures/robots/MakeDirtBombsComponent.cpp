@@ -8,6 +8,7 @@
 #include "framework/components/Pickable.h"
 #include "framework/components/Timing.h"
 #include "framework/platform/Logging.h"
+#include "game/items/InventoryEntity.h"
 #include "game/weapons/bombs/DirtBomb.h"
 
 namespace grelk {
@@ -15,6 +16,12 @@ namespace grelk {
 namespace MakeDirtBombsComponent_cpp {
 // The bomb grows from nothing to this scale over the grow time.
 const framework::Vector4d kGrownScale(0.2, 0.2, 0.2, 0.0);
+
+// A bomb in the robot's hand is the robot's, not an item lying in the world:
+// the world saver leaves it out, as it does a tool in the player's hand.
+void markInHand(const std::shared_ptr<framework::Entity>& bomb, bool inHand) {
+  if (const auto item = std::dynamic_pointer_cast<InventoryEntity>(bomb)) item->setInHand(inHand);
+}
 }  // namespace MakeDirtBombsComponent_cpp
 
 MakeDirtBombsComponent::MakeDirtBombsComponent(const std::shared_ptr<framework::Entity>& owner,
@@ -106,6 +113,7 @@ void MakeDirtBombsComponent::handleBombTaken(const framework::messages::PickedUp
   if (!bomb || m_Held) return;
   m_Held = true;
   m_Idle = false;
+  MakeDirtBombsComponent_cpp::markInHand(bomb, true);
   m_StageTime = framework::getElapsedSeconds();
   // A bomb in the robot's hold is no bomb to pick up; the marker added right
   // after this (by onBombAdded) joins later and stays.
@@ -133,6 +141,7 @@ bool MakeDirtBombsComponent::throwAtGoal() {
     return false;
   }
   removeGrowComponents(*bomb);
+  MakeDirtBombsComponent_cpp::markInHand(bomb, false);
   const framework::messages::ThrownMessage thrown(kThrowFactor, goal->getPosition() - robot->getPosition());
   bomb->sendMessage(thrown);
   robot->sendMessage(thrown);
@@ -151,7 +160,10 @@ void MakeDirtBombsComponent::handleDetectedMessage(const framework::messages::De
   m_GoalTime = framework::getElapsedSeconds();
 }
 
-void MakeDirtBombsComponent::handleDropMessage(const framework::messages::DropHeldMessage&) { reset(); }
+void MakeDirtBombsComponent::handleDropMessage(const framework::messages::DropHeldMessage&) {
+  MakeDirtBombsComponent_cpp::markInHand(m_Bomb.lock(), false);
+  reset();
+}
 
 void MakeDirtBombsComponent::stop() {
   if (const std::shared_ptr<framework::Entity> bomb = m_Bomb.lock()) bomb->removeFromProcessing();

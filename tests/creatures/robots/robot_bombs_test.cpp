@@ -50,6 +50,7 @@ TEST_F(RobotBombs, ABombIsStartedAfterSixWholeSecondsAndHandedOnAfterEleven) {
   ASSERT_TRUE(hold);
   EXPECT_EQ(bomb, askWorker([&] { return hold->getHeld(); })) << "held in front of the robot";
   EXPECT_DOUBLE_EQ(1.2, askWorker([&] { return hold->getHoldDistance(); }));
+  EXPECT_TRUE(std::dynamic_pointer_cast<grelk::InventoryEntity>(bomb)->isInHand()) << "not saved as a loose item";
   EXPECT_EQ(1u, componentsOf<framework::component::GrowComponent>(*bomb));
   EXPECT_EQ(1u, componentsOf<framework::component::Pickable>(*bomb)) << "the marker added after the hold stays";
 

@@ -157,6 +157,7 @@ TEST_F(FriendlyRobotAtWork, ItCarriesItsBombToItsStationDropsItAndComesBackWithT
     EXPECT_LT(d.length(), 1.7 + 0.5) << "dropped at the station";
     EXPECT_EQ(grelk::DIRT_BOMB_TOOL, bomb->getSceneType()) << "a dropped bomb lies there to be picked up";
     EXPECT_TRUE(listed(bomb));
+    EXPECT_FALSE(std::dynamic_pointer_cast<grelk::InventoryEntity>(bomb)->isInHand()) << "saved where it lies";
     EXPECT_TRUE(askWorker([&] { return behaviour->isCarryDetached(); }));
     EXPECT_TRUE(askWorker([&] { return maker->isIdle() && maker->getBomb() == nullptr; })) << "the next cycle";
     EXPECT_EQ(0u, componentsOf<framework::component::DestinationComponent>(*robot));
