@@ -88,6 +88,8 @@ void RobotMoving::onInit() {
   setSceneType(ROBOT_MOVING);
 }
 
+std::shared_ptr<framework::Model> RobotMoving::getModel() const { return robotlooks::robotModel(); }
+
 void RobotMoving::onStart() {
   sendMessage(framework::messages::AngularFactorMessage(1.0, framework::Vector4d(0.0, 0.0, 0.0, 0.0)));
   sendMessage(framework::messages::FrictionMessage(kFriction, framework::Vector4d(0.0, 1.0, 0.0, 0.0)));

@@ -62,6 +62,8 @@ class RobotMoving : public framework::Entity {
   std::int32_t getState() const { return m_State.load(); }
   double getSize() const { return m_Size.load(); }
   NodePtr getNode() const { return m_Node.get(); }
+  // The robot's model ("models/robot2.obj" with its four layers).
+  std::shared_ptr<framework::Model> getModel() const;
   bool hasExploded() const { return m_Death.hasEnded(); }
   // The worker's state: read it on "ProcessingWorker".
   std::shared_ptr<MakeDirtBombsComponent> getBombMaker() const { return m_BombMaker.get(); }
