@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "framework/components/OldAgeComponent.h"
+#include "framework/rendering/Material.h"
+#include "game/creatures/robots/RobotLooks.h"
 #include "tests/support/LogCapture.h"
 #include "creatures/robots/RobotTestSupport.h"
 
@@ -184,6 +186,28 @@ TEST_F(RobotScene, ARobotThatDiesExplodesOnceAndDropsTheBoardOfItsState) {
     }
     EXPECT_EQ(metalBefore + 2, itemsOf(grelk::ITEM_METAL_PIECE).size()) << "the metal pieces it leaves";
   }
+}
+
+TEST(RobotLooks, EachStateShowsItsBoardCardAndLamp) {
+  struct Case {
+    std::int32_t state;
+    std::uint32_t slotKind;
+    std::string slotTexture;
+    std::uint32_t lampKind;
+  };
+  const Case cases[] = {{grelk::ROBOT_FRIENDLY, 234, "media/board_card_green.jpg", 114},
+                        {grelk::ROBOT_INACTIVE, 117, "", 112},
+                        {grelk::ROBOT_HOSTILE, 233, "media/board_card_red.jpg", 113}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    const grelk::robotlooks::StateLook look = grelk::robotlooks::lookOf(c.state);
+    ASSERT_TRUE(look.slot && look.lamp);
+    EXPECT_EQ(c.slotKind, look.slot->getKind());
+    EXPECT_EQ(c.slotTexture, look.slot->getName());
+    EXPECT_EQ(c.lampKind, look.lamp->getKind());
+  }
+  const grelk::robotlooks::StateLook none = grelk::robotlooks::lookOf(3);
+  EXPECT_FALSE(none.slot || none.lamp) << "a number that is no state has no look";
 }
 
 }  // namespace robot_states_test
