@@ -74,6 +74,11 @@ void Entity::addComponent(const ComponentPtr& component) {
     GRELK_WARN("Added nullptr component to entity!!!!");
     return;
   }
+  // Added back before its removal took effect: it is still up and
+  // subscribed, so it simply stays. Bringing it up a second time would
+  // subscribe it twice, and the queued removal would then cut both.
+  cancelRemoval(component);
+  if (holds(component)) return;
   if (!component->isReady()) m_Ready.store(false);
   const std::shared_ptr<Entity> self = getSelf();
   component->setEntity(self);
@@ -105,6 +110,41 @@ void Entity::removeComponent(const ComponentPtr& component) {
   std::lock_guard<std::mutex> lock(m_RemovalLock);
   m_RemovalQueue.push_back(component);
   m_HasRemovals.store(true, std::memory_order_release);
+}
+
+bool Entity::cancelRemoval(const ComponentPtr& component) {
+  std::lock_guard<std::mutex> lock(m_RemovalLock);
+  const auto kept = std::remove(m_RemovalQueue.begin(), m_RemovalQueue.end(), component);
+  const bool queued = kept != m_RemovalQueue.end();
+  m_RemovalQueue.erase(kept, m_RemovalQueue.end());
+  if (m_RemovalQueue.empty()) m_HasRemovals.store(false, std::memory_order_release);
+  return queued;
+}
+
+bool Entity::holds(const ComponentPtr& component) const {
+  {
+    std::shared_lock<std::shared_mutex> lock(m_ComponentLock);
+    if (std::find(m_Components.begin(), m_Components.end(), component) != m_Components.end()) return true;
+  }
+  std::shared_lock<std::shared_mutex> lock(m_LateLock);
+  return std::find(m_LateComponents.begin(), m_LateComponents.end(), component) != m_LateComponents.end();
+}
+
+Entity::ComponentList Entity::getCurrentComponents() const {
+  std::vector<ComponentPtr> leaving;
+  {
+    std::lock_guard<std::mutex> lock(m_RemovalLock);
+    leaving = m_RemovalQueue;
+  }
+  ComponentList current = getComponents();
+  {
+    std::shared_lock<std::shared_mutex> lock(m_LateLock);
+    current.insert(current.end(), m_LateComponents.begin(), m_LateComponents.end());
+  }
+  current.remove_if([&leaving](const ComponentPtr& component) {
+    return std::find(leaving.begin(), leaving.end(), component) != leaving.end();
+  });
+  return current;
 }
 
 Entity::ComponentList Entity::getComponents() const {

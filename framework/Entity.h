@@ -12,7 +12,8 @@
 // Components added before init wait in the component list and come up with
 // the entity; components added later are brought up at once and join the
 // list at the start of the entity's next frame. Removals queued during a
-// frame take effect at its end.
+// frame take effect at its end; adding a component back before then cancels
+// its removal, and adding one the entity already holds changes nothing.
 //
 // Threads: process, shutdown, init and start run on the thread that drives
 // the entity (as a rule "ProcessingWorker"); addComponent, removeComponent,
@@ -125,16 +126,33 @@ class Entity : public std::enable_shared_from_this<Entity> {
   }
   void keepConnection(const boost::signals2::connection& connection);
 
+  // Brings the component up and lists it. A component the entity holds
+  // already (listed, or waiting to join the list) stays as it is, and a
+  // removal queued for it is cancelled: removed and added back within one
+  // frame, it is still there after the frame, subscribed once.
   void addComponent(const ComponentPtr& component);
   // Queued; takes effect at the end of the entity's next frame.
   void removeComponent(const ComponentPtr& component);
   // A copy of the component list, taken under its lock.
   ComponentList getComponents() const;
+  // What the entity holds as of now: the list, then the components added
+  // late that join it at the next frame, without those queued for removal.
+  // Code that switches components on and off within one frame (a toggle
+  // heard twice) asks this, not the list.
+  ComponentList getCurrentComponents() const;
   // The first component (in list order) that is a T, or null.
   template <class T>
   std::shared_ptr<T> getComponent() const {
     std::shared_lock<std::shared_mutex> lock(m_ComponentLock);
     for (const ComponentPtr& component : m_Components) {
+      if (auto found = std::dynamic_pointer_cast<T>(component)) return found;
+    }
+    return nullptr;
+  }
+  // The first current component (getCurrentComponents) that is a T, or null.
+  template <class T>
+  std::shared_ptr<T> getCurrentComponent() const {
+    for (const ComponentPtr& component : getCurrentComponents()) {
       if (auto found = std::dynamic_pointer_cast<T>(component)) return found;
     }
     return nullptr;
@@ -179,6 +197,10 @@ class Entity : public std::enable_shared_from_this<Entity> {
   static void lateStart(const ComponentPtr& component, const std::shared_ptr<Entity>& owner);
   void mergeLateComponents();
   void processRemovals();
+  // Takes the component out of the removal queue; true when it was queued.
+  bool cancelRemoval(const ComponentPtr& component);
+  // Listed, or waiting in the late list.
+  bool holds(const ComponentPtr& component) const;
 
   const unsigned m_Key;
   // What every frame reads comes first, on the object's first cache lines:
@@ -215,7 +237,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   mutable std::shared_mutex m_LateLock;
   std::vector<ComponentPtr> m_LateComponents;
 
-  std::mutex m_RemovalLock;
+  mutable std::mutex m_RemovalLock;
   std::vector<ComponentPtr> m_RemovalQueue;
 };
 

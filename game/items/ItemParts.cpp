@@ -6,6 +6,7 @@
 #include "framework/components/Pickable.h"
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
+#include "framework/rendering/Material.h"
 #include "framework/rendering/Model.h"
 #include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
@@ -17,6 +18,14 @@ std::shared_ptr<framework::Model> modelOf(std::shared_ptr<framework::Model> Mode
   const std::shared_ptr<const GameAssetHandles> handles = itemAssetHandles();
   if (handles && handles->models.*handle) return handles->models.*handle;
   return std::make_shared<framework::Model>(meshFile);
+}
+
+std::shared_ptr<framework::Material> materialOf(std::shared_ptr<framework::Material> GameMaterials::*handle,
+                                                const std::string& texture, std::uint32_t kind) {
+  const std::shared_ptr<const GameAssetHandles> handles = itemAssetHandles();
+  if (handles && handles->materials.*handle) return handles->materials.*handle;
+  return texture.empty() ? std::make_shared<framework::Material>(kind)
+                         : std::make_shared<framework::Material>(texture, kind);
 }
 
 NodePtr addNode(framework::Entity& entity, const framework::Vector4d& scale,

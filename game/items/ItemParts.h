@@ -1,6 +1,7 @@
 #pragma once
 // The pieces the simple item entities are assembled from in their init and
 // start hooks: a model node, a box body, the pickable marker and friction.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace framework {
 class Entity;
+class Material;
 class Model;
 }  // namespace framework
 
@@ -21,6 +23,11 @@ namespace grelk::itemparts {
 // Graphics (or without it, in a test) still names its mesh.
 std::shared_ptr<framework::Model> modelOf(std::shared_ptr<framework::Model> ModelTable::*handle,
                                           const std::string& meshFile);
+// The same for a material of the material tables: Graphics' handle when it
+// has made it, else a plain material of the texture (none: a generated
+// colour) and kind.
+std::shared_ptr<framework::Material> materialOf(std::shared_ptr<framework::Material> GameMaterials::*handle,
+                                                const std::string& texture, std::uint32_t kind);
 // A model node joined to the entity before the render thread builds it;
 // empty without a node factory.
 NodePtr addNode(framework::Entity& entity, const framework::Vector4d& scale,

@@ -5,18 +5,11 @@
 #include "game/assets/AssetNames.h"
 #include "game/scene/GameAssetHandles.h"
 #include "game/items/ItemAssetHandles.h"
+#include "game/items/ItemParts.h"
 
 namespace grelk::bomblooks {
 
 namespace BombLooks_cpp {
-
-std::shared_ptr<framework::Material> material(std::shared_ptr<framework::Material> GameMaterials::*handle,
-                                              const std::string& texture, std::uint32_t kind) {
-  const std::shared_ptr<const GameAssetHandles> handles = itemAssetHandles();
-  if (handles && handles->materials.*handle) return handles->materials.*handle;
-  return texture.empty() ? std::make_shared<framework::Material>(kind)
-                         : std::make_shared<framework::Material>(texture, kind);
-}
 
 std::shared_ptr<framework::Model> model(std::shared_ptr<framework::Model> ModelTable::*handle,
                                         const std::shared_ptr<framework::Material>& layer0) {
@@ -27,15 +20,15 @@ std::shared_ptr<framework::Model> model(std::shared_ptr<framework::Model> ModelT
 
 }  // namespace BombLooks_cpp
 
-using BombLooks_cpp::material;
+using itemparts::materialOf;
 
-std::shared_ptr<framework::Material> bombMaterial() { return material(&GameMaterials::materialFire, "", 300); }
+std::shared_ptr<framework::Material> bombMaterial() { return materialOf(&GameMaterials::materialFire, "", 300); }
 
 std::shared_ptr<framework::Material> dirtBombMaterial() {
-  return material(&GameMaterials::materialChocolate, assets::textureChocolate, 209);
+  return materialOf(&GameMaterials::materialChocolate, assets::textureChocolate, 209);
 }
 
-std::shared_ptr<framework::Material> agedMaterial() { return material(&GameMaterials::blackMaterial, "", 112); }
+std::shared_ptr<framework::Material> agedMaterial() { return materialOf(&GameMaterials::blackMaterial, "", 112); }
 
 std::shared_ptr<framework::Model> modelDirtBomb() {
   return BombLooks_cpp::model(&ModelTable::modelDirtBomb, dirtBombMaterial());

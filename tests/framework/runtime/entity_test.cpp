@@ -140,6 +140,62 @@ TEST_F(EntityTest, RemovalDuringAnUpdateTakesEffectAtTheEndOfThatFrame) {
   EXPECT_EQ(entity->getComponents().size(), 2u);
 }
 
+// A component that counts the position notices it hears.
+class ListeningComponent : public RecordingComponent {
+ public:
+  std::atomic<int> heard{0};
+  void init() override {
+    RecordingComponent::init();
+    connect<PositionMessage>([this](const PositionMessage&) { ++heard; });
+  }
+};
+
+// Switching a part off and on again within one frame (a toggle heard twice)
+// leaves it on, subscribed once; adding a part it holds already changes
+// nothing, whether it is listed or still waits to join the list.
+TEST_F(EntityTest, AddedBackBeforeItsRemovalTookEffectItStaysSubscribedOnce) {
+  auto entity = makeEntity();
+  auto part = std::make_shared<ListeningComponent>();
+  entity->addComponent(part);
+  processing->addEntity(entity);
+  frame();
+  ASSERT_TRUE(processing->getWorker()->invokeAndWait([&] {
+    entity->removeComponent(part);
+    EXPECT_TRUE(entity->getCurrentComponents().empty());
+    entity->addComponent(part);
+    EXPECT_EQ(entity->getCurrentComponents().size(), 1u);
+  }));
+  frame();
+  EXPECT_EQ(entity->getComponents().size(), 1u);
+  EXPECT_EQ(part->stops.load(), 0);
+  EXPECT_EQ(part->inits.load(), 1);
+  EXPECT_EQ(part->getOwner(), entity);
+  entity->sendMessage(PositionMessage(Vector(1, 0, 0, 0)));
+  EXPECT_EQ(part->heard.load(), 1);
+
+  auto late = std::make_shared<ListeningComponent>();
+  entity->addComponent(late);
+  entity->addComponent(late);
+  entity->addComponent(part);
+  EXPECT_EQ(entity->getCurrentComponents().size(), 2u);
+  frame();
+  EXPECT_EQ(entity->getComponents().size(), 2u);
+  EXPECT_EQ(late->inits.load(), 1);
+  entity->sendMessage(PositionMessage(Vector(2, 0, 0, 0)));
+  EXPECT_EQ(late->heard.load(), 1);
+  EXPECT_EQ(part->heard.load(), 2);
+
+  // Removed in an earlier frame, it comes back up and subscribes again.
+  entity->removeComponent(late);
+  frame();
+  EXPECT_EQ(late->stops.load(), 1);
+  entity->addComponent(late);
+  frame();
+  EXPECT_EQ(late->inits.load(), 2);
+  entity->sendMessage(PositionMessage(Vector(3, 0, 0, 0)));
+  EXPECT_EQ(late->heard.load(), 2);
+}
+
 TEST_F(EntityTest, DisablingStopsUpdatesAndDeliveryAndEnablingRestoresBoth) {
   auto entity = makeEntity();
   auto part = std::make_shared<RecordingComponent>();

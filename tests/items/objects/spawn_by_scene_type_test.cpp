@@ -16,6 +16,7 @@
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/objects/Portal.h"
 #include "game/app/GameContent.h"
+#include "game/creatures/robots/RobotMoving.h"
 #include "game/items/objects/SpawnBySceneType.h"
 #include "game/items/objects/StandInObject.h"
 #include "game/items/objects/StaticObject.h"
@@ -34,6 +35,7 @@ std::string meshOf(const framework::Entity& entity) {
   if (auto* e = dynamic_cast<const HeavyObject*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const InventoryEntity*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const StandInObject*>(&entity)) model = e->getModel();
+  if (auto* e = dynamic_cast<const RobotMoving*>(&entity)) model = e->getModel();
   return model ? model->getMeshFileName() : std::string();
 }
 
@@ -74,6 +76,7 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
       {WEAPON_BLUE_EYE, assets::meshBlueEye, false, false},
       {CANNON, assets::meshLauncher, false, false},
       {GRELK_MINE_BOMB, assets::meshMine, false, true},
+      {ROBOT_MOVING, assets::meshRobot2, true, false},
   };
   const Vector4d at(4.0, 2.0, -3.0, 0.0);
   for (const Case& c : cases) {
@@ -109,7 +112,7 @@ TEST_F(Spawning, SceneTypesOutsideTheTableMakeNothing) {
   for (std::uint32_t type = 1; type <= 8; ++type) outside.push_back(type);
   for (std::uint32_t type = 10; type <= 15; ++type) outside.push_back(type);
   for (std::uint32_t type = 100; type <= 103; ++type) outside.push_back(type);
-  for (std::uint32_t type = 200; type <= 203; ++type) outside.push_back(type);
+  for (std::uint32_t type : {200u, 202u, 203u}) outside.push_back(type);
   for (std::uint32_t type : outside) EXPECT_EQ(spawnEntityBySceneType(type, Vector4d()), nullptr) << type;
 }
 
