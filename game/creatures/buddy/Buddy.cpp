@@ -52,6 +52,9 @@ void connectBound(Buddy& self, void (Buddy::*handler)(const M&)) {
 Buddy::Buddy(const Vector4d& position, const std::shared_ptr<framework::Processing>& processing, const bool& placing)
     : framework::Entity(position, processing), m_Placing(placing) {
   setChunkOwned(true);
+  // Known as a buddy from the start, so that one saved before it came up
+  // is kept as one; the init hook sets it again.
+  setSceneType(BUDDY);
   // Plain pointers: the hook list belongs to this entity and dies with it.
   getHooks().addInitHook([this] { onInitHook(); });
   getHooks().addStartHook([this] { onStartHook(); });
