@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "FrameAgainstLoop.h"
@@ -62,14 +63,12 @@ struct Buddies {
     // item's announcement, keeps wandering.
     const int busy = kBuddies * 3 / 4;
     for (int i = 0; i < busy; ++i) buddies.push_back(add(grelk::spawnBuddy(placeOf(i))));
+    for (int i = 1; i < busy; i += 3) carried.push_back(add(thing(placeOf(i), grelk::STONE)));
     settle();
     onWorker([&] {
       for (int i = 0; i < busy; ++i) {
         if (i % 3 == 0) buddies[i]->sendMessage(m::CallBuddyMessage());
-        if (i % 3 == 1) {
-          carried.push_back(add(thing(placeOf(i), grelk::STONE)));
-          buddies[i]->sendMessage(m::CollisionMessage(carried.back()));
-        }
+        if (i % 3 == 1) buddies[i]->sendMessage(m::CollisionMessage(carried[i / 3]));
       }
     });
     settle();
@@ -128,7 +127,9 @@ struct Buddies {
       }
     });
     if (following != 100 || seeking != 100 || carrying != 100 || wandering != 100)
-      throw std::runtime_error("the buddies did not take up their activities");
+      throw std::runtime_error("the buddies did not take up their activities: " + std::to_string(following) + " " +
+                               std::to_string(seeking) + " " + std::to_string(carrying) + " " +
+                               std::to_string(wandering));
   }
 };
 
