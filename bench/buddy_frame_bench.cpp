@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameAgainstLoop.h"
+#include "bench/FrameAgainstLoop.h"
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/components/Pickable.h"
