@@ -97,6 +97,7 @@ void BehaviourBuddyComponent::stopCarrying() {
 void BehaviourBuddyComponent::startFollowing() {
   if (m_Following) return;
   add(m_Follow);
+  m_FollowAdded = true;
   m_Following = true;
 }
 
@@ -136,10 +137,15 @@ void BehaviourBuddyComponent::handleCollisionMessage(const m::CollisionMessage& 
 
 void BehaviourBuddyComponent::handleFollowRequestMessage(const m::CallBuddyMessage& message) {
   if (m_Following) return;
+  // A follow switch taken off earlier in this frame is still up when it is
+  // put back (its removal is cancelled): it hears this very call after this
+  // handler, so a second delivery would switch it on and off again.
+  const bool switchHearsThisCall = m_FollowAdded && m_Follow->getOwner();
   stopCarrying();
   stopSeeking();
   stopWandering();
   startFollowing();
+  if (switchHearsThisCall) return;
   if (const std::shared_ptr<framework::Entity> owner = getOwner()) owner->sendMessage(message);
 }
 

@@ -21,7 +21,9 @@
 //   187 delivered, 90 nothing to carry -> wandering (when nothing else runs)
 //
 // A re-sent message reaches this component's handler a second time; the
-// flags make that pass do nothing. Exactly one activity component is on the
+// flags make that pass do nothing. A call is not re-sent when the follow
+// switch, taken off and put back within one frame, is still subscribed: it
+// hears the call itself. Exactly one activity component is on the
 // buddy in every state. No timer and no update work of its own.
 //
 // Threads: every handler is bound to "ProcessingWorker", where the buddy's
@@ -101,6 +103,9 @@ class BehaviourBuddyComponent : public framework::component::AI {
   bool m_Seeking = false;
   bool m_Wandering = true;
   bool m_Carrying = false;
+  // The follow switch has been on the buddy at least once (its owner link is
+  // then cut only by its removal).
+  bool m_FollowAdded = false;
 };
 
 }  // namespace grelk

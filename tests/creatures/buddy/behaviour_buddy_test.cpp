@@ -19,6 +19,7 @@
 #include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
 #include "game/creatures/activities/CarryToTowerComponent.h"
+#include "game/creatures/activities/FollowByGoingComponent.h"
 #include "game/creatures/activities/FollowPlayerComponent.h"
 #include "game/creatures/activities/SeekComponent.h"
 #include "game/creatures/buddy/BehaviourBuddyComponent.h"
@@ -188,6 +189,26 @@ TEST_F(BehaviourTest, FollowingAddsTheHopAndTheDetectorAimedAtThePlayer) {
   send(Event::Call);
   EXPECT_FALSE(askWorker([this] { return behaviour->getFollow()->isFollowing(); }));
   EXPECT_EQ(activityNow(), Activity::Wandering);
+}
+
+// Following switched on, off and on again within one frame stays on, with
+// its switch on the buddy once, and the next call still switches it off.
+TEST_F(BehaviourTest, FollowingOnOffAndOnInOneFrameCanStillBeSwitchedOff) {
+  onWorker([this] {
+    for (int i = 0; i < 3; ++i) buddy->sendMessage(CallBuddyMessage());
+  });
+  frame();
+  EXPECT_EQ(activityNow(), Activity::Following);
+  std::size_t switches = 0, hops = 0;
+  for (const auto& c : buddy->getComponents()) {
+    switches += std::dynamic_pointer_cast<grelk::FollowPlayerComponent>(c) ? 1 : 0;
+    hops += std::dynamic_pointer_cast<grelk::FollowByGoingComponent>(c) ? 1 : 0;
+  }
+  EXPECT_EQ(switches, 1u);
+  EXPECT_EQ(hops, 1u);
+  send(Event::Call);
+  EXPECT_EQ(activityNow(), Activity::Wandering);
+  EXPECT_FALSE(askWorker([this] { return behaviour->getFollow()->isFollowing(); }));
 }
 
 TEST_F(BehaviourTest, TheWalkingComponentStaysOnceAddedAndIsOnlySwitchedOff) {
