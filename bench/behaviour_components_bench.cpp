@@ -13,10 +13,10 @@
 // probes after each orientation notice (none come: no physics here).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench/FrameAgainstLoop.h"
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
@@ -35,8 +35,6 @@ struct Herd {
   std::shared_ptr<framework::Processing> processing;
   std::shared_ptr<framework::Entity> prey;
   std::vector<std::shared_ptr<framework::Entity>> creatures;
-  // The plain loop's view of the same objects.
-  std::vector<std::vector<Component*>> components;
 
   explicit Herd(int count) {
     processing = framework::Processing::create();
@@ -53,14 +51,9 @@ struct Herd {
           std::make_shared<framework::component::WanderComponent>(creature),
           std::make_shared<framework::component::DestinationComponent>(creature, Vector4d(500, 10, 500, 0), false,
                                                                         0.7)};
-      std::vector<Component*> own;
-      for (const auto& part : parts) {
-        creature->addComponent(part);
-        own.push_back(part.get());
-      }
+      for (const auto& part : parts) creature->addComponent(part);
       processing->addEntityWithCallback(creature, framework::Processing::AddedCallback(), true);
       creatures.push_back(creature);
-      components.push_back(own);
     }
     frame();  // brings them up
   }
@@ -74,16 +67,7 @@ struct Herd {
   Herd(const Herd&) = delete;
   Herd& operator=(const Herd&) = delete;
 
-  void frame() {
-    processing->requestFrame();
-    processing->getWorker()->invokeAndWait([] {});
-  }
-  void plainLoop() {
-    for (std::size_t i = 0; i < creatures.size(); ++i) {
-      for (Component* component : components[i]) component->update();
-      creatures[i]->update();
-    }
-  }
+  void frame() { bench_support::runFrame(*processing); }
 };
 
 void BM_CreatureFrame(benchmark::State& state) {
@@ -103,28 +87,8 @@ BENCHMARK(BM_CreatureFrame)
 
 void BM_CreatureFrameAgainstPlainLoop(benchmark::State& state) {
   Herd herd(static_cast<int>(state.range(0)));
-  using Clock = std::chrono::steady_clock;
-  double frameSeconds = 0;
-  double loopSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    herd.frame();
-    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
-    double loop = 0;
-    herd.processing->getWorker()->invokeAndWait([&] {
-      const auto l0 = Clock::now();
-      herd.plainLoop();
-      loop = std::chrono::duration<double>(Clock::now() - l0).count();
-    });
-    frameSeconds += frame;
-    loopSeconds += loop;
-    state.SetIterationTime(frame);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
-  state.counters["loop_us"] = loopSeconds / n * 1e6;
-  state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0.0;
-  state.counters["target"] = 3.0;
+  const bench_support::PlainUpdates loop(herd.creatures);
+  bench_support::timeFrameAgainstPlainLoop(state, *herd.processing, loop, 3.0);
 }
 BENCHMARK(BM_CreatureFrameAgainstPlainLoop)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

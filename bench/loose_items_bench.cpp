@@ -11,13 +11,13 @@
 // their lives are long, so nobody grows old or leaves during a run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/FrameAgainstLoop.h"
 #include "bench/PhysicsBenchScene.h"
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
@@ -34,7 +34,6 @@
 namespace loose_items_bench {
 
 using framework::Vector4d;
-using framework::component::Component;
 
 constexpr int kItems = 2000;
 constexpr double kStickMass = 10.0;
@@ -44,8 +43,6 @@ constexpr std::int32_t kLifetime = 7200;
 
 struct LooseItems : physics_bench::PhysicsBenchScene {
   std::vector<std::shared_ptr<framework::Entity>> items;
-  // The plain loop's view of the same objects.
-  std::vector<std::vector<Component*>> components;
 
   LooseItems() {
     content.emplace();
@@ -61,15 +58,9 @@ struct LooseItems : physics_bench::PhysicsBenchScene {
     }
     settle();
     frame();
-    for (const auto& item : items) {
-      checkParts(*item);
-      std::vector<Component*> own;
-      for (const auto& component : item->getComponents()) own.push_back(component.get());
-      components.push_back(own);
-    }
+    for (const auto& item : items) checkParts(*item);
   }
   ~LooseItems() {
-    components.clear();
     items.clear();
     grelk::Gamestate::get().setProcessing(nullptr);
     content.reset();
@@ -90,41 +81,15 @@ struct LooseItems : physics_bench::PhysicsBenchScene {
     processing->requestFrame();
     processing->getWorker()->invokeAndWait([] {});
   }
-  void plainLoop() {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      for (Component* component : components[i]) component->update();
-      items[i]->update();
-    }
-  }
   // The game's kinds and makers, put back as they were when it ends.
   std::optional<grelk::GameContent> content;
 };
 
 void BM_LooseItemsFrameAgainstPlainLoop(benchmark::State& state) {
   LooseItems world;
-  using Clock = std::chrono::steady_clock;
-  double frameSeconds = 0;
-  double loopSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    world.frame();
-    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
-    double loop = 0;
-    world.processing->getWorker()->invokeAndWait([&] {
-      const auto l0 = Clock::now();
-      world.plainLoop();
-      loop = std::chrono::duration<double>(Clock::now() - l0).count();
-    });
-    frameSeconds += frame;
-    loopSeconds += loop;
-    state.SetIterationTime(frame);
-  }
-  const double n = static_cast<double>(state.iterations());
+  const bench_support::PlainUpdates loop(world.items);
+  bench_support::timeFrameAgainstPlainLoop(state, *world.processing, loop, 3.0);
   state.counters["items"] = static_cast<double>(world.items.size());
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
-  state.counters["loop_us"] = loopSeconds / n * 1e6;
-  state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0.0;
-  state.counters["target"] = 3.0;
 }
 BENCHMARK(BM_LooseItemsFrameAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include "framework/Gamestate.h"
 #include "game/app/Settings.h"
 #include "game/creatures/robots/RegisterRobots.h"
+#include "game/creatures/buddy/RegisterBuddy.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
@@ -92,7 +93,7 @@ std::shared_ptr<const EntityKinds> gameKindsAfterTheTables() {
 std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   auto kinds = makeEntityKinds({&registerItemKinds, &registerObjectKinds, &registerPlantKinds, &registerToolKinds,
                                 &registerBombKinds, &registerStationKinds, &registerCatapultKinds,
-                                &registerCreatureStandIns, &registerRobotKinds});
+                                &registerCreatureStandIns, &registerRobotKinds, &registerBuddyKinds});
   kinds->leaveOut([](const framework::Entity& entity) {
     if (game_content::isPassingKind(entity.getSceneType())) return true;
     const auto* item = dynamic_cast<const InventoryEntity*>(&entity);

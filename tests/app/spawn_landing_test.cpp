@@ -49,11 +49,12 @@ struct Kind {
   double restsAbove;
 };
 
-// The stand-ins of the creators still to come (buddies, tools, weapons) and
-// the oil refinery have no body; scenery, portals and the mine creature
-// stand on fixed ones; the wood log (a 3 x 0.3 x 0.3 box) falls.
+// The stand-ins of the creators still to come (tools, weapons) and the oil
+// refinery have no body; scenery, portals and the mine creature stand on
+// fixed ones; the wood log (a 3 x 0.3 x 0.3 box) falls. The buddy walks off
+// on its own, so it never rests: its landing is tested beside its class.
 const Kind kKinds[] = {
-    {BUDDY, Body::None, 0.0, 0.0},        {AXE, Body::None, 0.0, 0.0},           {DRILL, Body::None, 0.0, 0.0},
+    {AXE, Body::None, 0.0, 0.0},           {DRILL, Body::None, 0.0, 0.0},
     {START_OBJECT, Body::Fixed, 0.0, 0.0}, {PORTAL, Body::Fixed, 0.0, 0.0},       {OIL_REFINERY, Body::None, 0.0, 0.0},
     {WOOD_LOG, Body::Falling, 1.0, 0.5},  {FENCE, Body::Fixed, 0.0, 0.0},        {METAL_TREE, Body::Fixed, 0.0, 0.0},
     {DROVEN_HOUSE, Body::Fixed, 0.0, 0.0}, {BOMB_GUN, Body::None, 0.0, 0.0},      {DIRT_BOMB_TOOL, Body::None, 0.0, 0.0},

@@ -9,9 +9,8 @@ class EntityKinds;
 
 void registerObjectKinds(EntityKinds& kinds);
 // The creatures whose classes are not built yet, each one registration of a
-// stand-in until its own module registers the real kind: the buddy (9; its
-// item type 102 keeps the item table's stand-in), the mine creature (204)
-// and the rotor creatures' house (205, made only from saved records).
+// stand-in until its own module registers the real kind: the mine creature
+// (204) and the rotor creatures' house (205, made only from saved records).
 void registerCreatureStandIns(EntityKinds& kinds);
 
 }  // namespace grelk

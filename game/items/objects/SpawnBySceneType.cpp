@@ -4,7 +4,6 @@
 #include "game/assets/AssetNames.h"
 #include "game/entities/SceneType.h"
 #include "game/items/HeavyObject.h"
-#include "game/items/ItemCreatorTable.h"
 #include "game/items/ItemParts.h"
 #include "game/items/objects/StandInObject.h"
 #include "game/items/objects/StaticObject.h"
@@ -70,12 +69,6 @@ std::shared_ptr<framework::Entity> spawnStartObject(const framework::Vector4d& p
                         assets::meshWoodPlank);
   leavesIngredientsOf(planks, ITEM_WOODEN_BOX);
   return planks;
-}
-
-// The buddy's class is not built yet: the item stand-in of its type, which
-// takes the buddy's scene type.
-std::shared_ptr<framework::Entity> spawnBuddy(const framework::Vector4d& position) {
-  return createStandInItem(ITEM_BUDDY, position);
 }
 
 std::shared_ptr<framework::Entity> spawnMineGrelk(const framework::Vector4d& position) {

@@ -61,7 +61,6 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
     bool standIn;  // its full class is not built yet
   };
   const Case cases[] = {
-      {BUDDY, meshOf(*createStandInItem(ITEM_BUDDY, {})), false, true},
       {AXE, assets::meshAxe, false, false},
       {DRILL, assets::meshDrill, false, false},
       {START_OBJECT, assets::meshWoodPlank, true, false},
@@ -99,9 +98,8 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
 TEST_F(Spawning, AKindWithoutItsFullClassSaysSoInTheLog) {
   testsupport::LogCapture capture;
   forgetStandInReports();
-  auto buddy = spawnEntityBySceneType(BUDDY, Vector4d());
   auto rotorHouse = spawnRotorGrelkHouse(Vector4d());
-  ASSERT_TRUE(buddy && rotorHouse);
+  ASSERT_TRUE(rotorHouse);
   EXPECT_EQ(rotorHouse->getSceneType(), ROTOR_GRELK_HOUSE);
   EXPECT_EQ(meshOf(*rotorHouse), assets::meshSphereFactory);
   EXPECT_GE(capture.count({"[warn ] ", "the full creator is missing"}), 1u);
