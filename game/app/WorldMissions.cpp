@@ -5,6 +5,8 @@
 #include "game/missions/DrovenHouseMission.h"
 #include "game/missions/DrovenItemsMission.h"
 #include "game/missions/StartObjectsMission.h"
+#include "game/missions/robots/Enemy2Mission.h"
+#include "game/missions/robots/Robot1Mission.h"
 
 namespace grelk {
 
@@ -13,7 +15,8 @@ std::list<std::shared_ptr<framework::Entity>> makeWorldMissions(const MissionLin
   missions.push_back(std::make_shared<StartObjectsMission>(links));
   missions.push_back(std::make_shared<DrovenHouseMission>(links));
   missions.push_back(std::make_shared<BarrelsMission>(links));
-  // The robot missions: Robot1Mission, Enemy2Mission.
+  missions.push_back(makeRobot1Mission(links));
+  missions.push_back(makeEnemy2Mission(links));
   // The grelk missions: RotorGrelkMission, MainGrelkMission, MineGrelkMission.
   missions.push_back(std::make_shared<DrovenItemsMission>(links));
   return missions;
