@@ -243,6 +243,11 @@ TEST_F(RobotHeadScene, DiesOnceWithOneBlastThreePiecesAndItsExperienceHoweverMan
   });
   head->sendMessage(fm::HealthReportMessage(-5.0, 25.0));
   other.join();
+  // Two in one go on the worker, before the removal can take effect.
+  onWorker([this] {
+    head->sendMessage(fm::HealthReportMessage(0.0, 25.0));
+    head->sendMessage(fm::HealthReportMessage(0.0, 25.0));
+  });
   // The pieces' models are built on the render worker before they join.
   for (int i = 0; i < 3; ++i) {
     frame();
