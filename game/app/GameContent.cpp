@@ -5,6 +5,7 @@
 #include "game/app/Settings.h"
 #include "game/creatures/robots/RegisterRobots.h"
 #include "game/creatures/buddy/RegisterBuddy.h"
+#include "game/creatures/heads/RegisterHeads.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
@@ -93,7 +94,7 @@ std::shared_ptr<const EntityKinds> gameKindsAfterTheTables() {
 std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   auto kinds = makeEntityKinds({&registerItemKinds, &registerObjectKinds, &registerPlantKinds, &registerToolKinds,
                                 &registerBombKinds, &registerStationKinds, &registerCatapultKinds,
-                                &registerCreatureStandIns, &registerRobotKinds, &registerBuddyKinds});
+                                &registerCreatureStandIns, &registerRobotKinds, &registerBuddyKinds, &registerHeadKinds});
   kinds->leaveOut([](const framework::Entity& entity) {
     if (game_content::isPassingKind(entity.getSceneType())) return true;
     const auto* item = dynamic_cast<const InventoryEntity*>(&entity);
