@@ -78,7 +78,7 @@ void Entity::addComponent(const ComponentPtr& component) {
   // subscribed, so it simply stays. Bringing it up a second time would
   // subscribe it twice, and the queued removal would then cut both.
   cancelRemoval(component);
-  if (holds(component)) return;
+  if (holdsComponent(component)) return;
   if (!component->isReady()) m_Ready.store(false);
   const std::shared_ptr<Entity> self = getSelf();
   component->setEntity(self);
@@ -121,7 +121,7 @@ bool Entity::cancelRemoval(const ComponentPtr& component) {
   return queued;
 }
 
-bool Entity::holds(const ComponentPtr& component) const {
+bool Entity::holdsComponent(const ComponentPtr& component) const {
   {
     std::shared_lock<std::shared_mutex> lock(m_ComponentLock);
     if (std::find(m_Components.begin(), m_Components.end(), component) != m_Components.end()) return true;

@@ -200,7 +200,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   // Takes the component out of the removal queue; true when it was queued.
   bool cancelRemoval(const ComponentPtr& component);
   // Listed, or waiting in the late list.
-  bool holds(const ComponentPtr& component) const;
+  bool holdsComponent(const ComponentPtr& component) const;
 
   const unsigned m_Key;
   // What every frame reads comes first, on the object's first cache lines:

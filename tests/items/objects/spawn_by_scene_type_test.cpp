@@ -95,6 +95,16 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
   }
 }
 
+// The robot head's models hang on its parts' nodes, not its own.
+TEST_F(Spawning, TheRobotHeadIsMadeByItsSceneType) {
+  std::shared_ptr<framework::Entity> head = spawnEntityBySceneType(ROBOT_HEAD, Vector4d(1.0, 2.0, 3.0, 0.0));
+  ASSERT_NE(head, nullptr);
+  addEntity(head);
+  EXPECT_EQ(head->getSceneType(), ROBOT_HEAD);
+  processing->removeEntity(head);
+  frame();
+}
+
 TEST_F(Spawning, AKindWithoutItsFullClassSaysSoInTheLog) {
   testsupport::LogCapture capture;
   forgetStandInReports();
@@ -110,7 +120,7 @@ TEST_F(Spawning, SceneTypesOutsideTheTableMakeNothing) {
   for (std::uint32_t type = 1; type <= 8; ++type) outside.push_back(type);
   for (std::uint32_t type = 10; type <= 15; ++type) outside.push_back(type);
   for (std::uint32_t type = 100; type <= 103; ++type) outside.push_back(type);
-  for (std::uint32_t type : {200u, 202u, 203u}) outside.push_back(type);
+  for (std::uint32_t type : {202u, 203u}) outside.push_back(type);
   for (std::uint32_t type : outside) EXPECT_EQ(spawnEntityBySceneType(type, Vector4d()), nullptr) << type;
 }
 
