@@ -3,6 +3,7 @@
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
 #include "game/app/Settings.h"
+#include "game/creatures/grelks/RegisterGrelks.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
@@ -91,7 +92,7 @@ std::shared_ptr<const EntityKinds> gameKindsAfterTheTables() {
 std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   auto kinds = makeEntityKinds({&registerItemKinds, &registerObjectKinds, &registerPlantKinds, &registerToolKinds,
                                 &registerBombKinds, &registerStationKinds, &registerCatapultKinds,
-                                &registerCreatureStandIns});
+                                &registerCreatureStandIns, &registerGrelkKinds});
   kinds->leaveOut([](const framework::Entity& entity) {
     if (game_content::isPassingKind(entity.getSceneType())) return true;
     const auto* item = dynamic_cast<const InventoryEntity*>(&entity);

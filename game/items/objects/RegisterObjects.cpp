@@ -22,9 +22,6 @@ void registerObjectKinds(EntityKinds& kinds) {
 
 void registerCreatureStandIns(EntityKinds& kinds) {
   kinds.add(placedKindEntry(BUDDY, &spawnBuddy, false));
-  kinds.add(spawnedKindEntry(GRELK_MINE_BOMB, &spawnMineGrelk));
-  kinds.add(EntityKindEntry(ROTOR_GRELK_HOUSE)
-                .savedAs(std::make_shared<SpawnedKind>(&spawnRotorGrelkHouse, true, true)));
 }
 
 }  // namespace grelk

@@ -10,8 +10,7 @@ class EntityKinds;
 void registerObjectKinds(EntityKinds& kinds);
 // The creatures whose classes are not built yet, each one registration of a
 // stand-in until its own module registers the real kind: the buddy (9; its
-// item type 102 keeps the item table's stand-in), the mine creature (204)
-// and the rotor creatures' house (205, made only from saved records).
+// item type 102 keeps the item table's stand-in).
 void registerCreatureStandIns(EntityKinds& kinds);
 
 }  // namespace grelk

@@ -6,7 +6,6 @@
 #include "game/items/HeavyObject.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/ItemParts.h"
-#include "game/items/objects/StandInObject.h"
 #include "game/items/objects/StaticObject.h"
 #include "game/items/production/RestResourcesComponent.h"
 #include "game/saving/EntityKinds.h"
@@ -76,15 +75,6 @@ std::shared_ptr<framework::Entity> spawnStartObject(const framework::Vector4d& p
 // takes the buddy's scene type.
 std::shared_ptr<framework::Entity> spawnBuddy(const framework::Vector4d& position) {
   return createStandInItem(ITEM_BUDDY, position);
-}
-
-std::shared_ptr<framework::Entity> spawnMineGrelk(const framework::Vector4d& position) {
-  return createStandInObject(GRELK_MINE_BOMB, position, itemparts::modelOf(&ModelTable::modelMine, assets::meshMine));
-}
-
-std::shared_ptr<framework::Entity> spawnRotorGrelkHouse(const framework::Vector4d& position) {
-  return createStandInObject(ROTOR_GRELK_HOUSE, position,
-                             itemparts::modelOf(&ModelTable::modelRotorGrelkHouse, assets::meshSphereFactory));
 }
 
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,

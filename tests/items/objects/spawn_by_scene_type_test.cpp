@@ -17,7 +17,7 @@
 #include "game/items/objects/Portal.h"
 #include "game/app/GameContent.h"
 #include "game/items/objects/SpawnBySceneType.h"
-#include "game/items/objects/StandInObject.h"
+#include "game/creatures/grelks/MineGrelk.h"
 #include "game/items/objects/StaticObject.h"
 #include "game/items/production/RestResourcesComponent.h"
 #include "tests/items/objects/ObjectsTestSupport.h"
@@ -33,7 +33,7 @@ std::string meshOf(const framework::Entity& entity) {
   if (auto* e = dynamic_cast<const StaticObject*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const HeavyObject*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const InventoryEntity*>(&entity)) model = e->getModel();
-  if (auto* e = dynamic_cast<const StandInObject*>(&entity)) model = e->getModel();
+  if (auto* e = dynamic_cast<const MineGrelk*>(&entity)) model = e->getModel();
   return model ? model->getMeshFileName() : std::string();
 }
 
@@ -73,7 +73,7 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
       {DIRT_BOMB_TOOL, assets::meshSphere, false, false},
       {WEAPON_BLUE_EYE, assets::meshBlueEye, false, false},
       {CANNON, assets::meshLauncher, false, false},
-      {GRELK_MINE_BOMB, assets::meshMine, false, true},
+      {GRELK_MINE_BOMB, assets::meshMine, true, false},
   };
   const Vector4d at(4.0, 2.0, -3.0, 0.0);
   for (const Case& c : cases) {
@@ -97,10 +97,7 @@ TEST_F(Spawning, AKindWithoutItsFullClassSaysSoInTheLog) {
   testsupport::LogCapture capture;
   forgetStandInReports();
   auto buddy = spawnEntityBySceneType(BUDDY, Vector4d());
-  auto rotorHouse = spawnRotorGrelkHouse(Vector4d());
-  ASSERT_TRUE(buddy && rotorHouse);
-  EXPECT_EQ(rotorHouse->getSceneType(), ROTOR_GRELK_HOUSE);
-  EXPECT_EQ(meshOf(*rotorHouse), assets::meshSphereFactory);
+  ASSERT_TRUE(buddy);
   EXPECT_GE(capture.count({"[warn ] ", "the full creator is missing"}), 1u);
 }
 
