@@ -13,10 +13,10 @@
 // probes after each orientation notice (none come: no physics here).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "FrameAgainstLoop.h"
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
@@ -103,28 +103,8 @@ BENCHMARK(BM_CreatureFrame)
 
 void BM_CreatureFrameAgainstPlainLoop(benchmark::State& state) {
   Herd herd(static_cast<int>(state.range(0)));
-  using Clock = std::chrono::steady_clock;
-  double frameSeconds = 0;
-  double loopSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    herd.frame();
-    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
-    double loop = 0;
-    herd.processing->getWorker()->invokeAndWait([&] {
-      const auto l0 = Clock::now();
-      herd.plainLoop();
-      loop = std::chrono::duration<double>(Clock::now() - l0).count();
-    });
-    frameSeconds += frame;
-    loopSeconds += loop;
-    state.SetIterationTime(frame);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
-  state.counters["loop_us"] = loopSeconds / n * 1e6;
-  state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0.0;
-  state.counters["target"] = 3.0;
+  bench_timing::timeFrameAgainstLoop(
+      state, *herd.processing, [&] { herd.frame(); }, [&] { herd.plainLoop(); }, 3.0);
 }
 BENCHMARK(BM_CreatureFrameAgainstPlainLoop)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the grelk tests stand on: the real physics world, Processing and
-// null-driver Graphics (tarvok_test::NullDriverBodyFixture), the program
-// clock set by the test, every terrain chunk answering ready (so dynamic
+// What the grelk tests stand on: the weapons scene (the real physics world,
+// Processing and null-driver Graphics, the program clock set by the test,
+// the item types registered, the explosions a test looks for), every terrain chunk answering ready (so dynamic
 // bodies move from their first step), a static slab whose top is y = 0 far
 // below the test's grelks unless a test puts them on it, and the player the
 // grelks hunt: a real `grelk::Player` object that stands where the test puts
@@ -19,10 +19,8 @@
 #include "framework/messages/catalogue/ChunkMessages.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/items/CreatureQuarry.h"
-#include "game/items/InventoryFactory.h"
 #include "game/player/Player.h"
-#include "game/weapons/explosions/Explosion.h"
-#include "graphics/NullDriverBodyFixture.h"
+#include "weapons/WeaponsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace grelkstest {
@@ -37,14 +35,13 @@ class HuntedPlayer : public grelk::Player {
   void moveTo(const Vector4d& at) { handlePositionMessage(m::PositionMessage(1.0, at)); }
 };
 
-class GrelkScene : public tarvok_test::NullDriverBodyFixture {
+class GrelkScene : public weapons_test::WeaponsScene {
  protected:
   // Far from every grelk of the tests: nothing detects it there.
   static inline const Vector4d kFarAway{500.0, 0.0, 500.0, 0.0};
 
   void SetUp() override {
-    NullDriverBodyFixture::SetUp();
-    grelk::InventoryFactory::registerItemTypes();
+    WeaponsScene::SetUp();
     hunted = std::make_shared<HuntedPlayer>(kFarAway, folder / "player.dat");
     std::weak_ptr<HuntedPlayer> weak = hunted;
     quarryBefore = grelk::setCreatureQuarry([weak]() -> std::shared_ptr<framework::Entity> { return weak.lock(); });
@@ -58,7 +55,7 @@ class GrelkScene : public tarvok_test::NullDriverBodyFixture {
     readyAnswer.disconnect();
     grelk::setCreatureQuarry(quarryBefore);
     ground.reset();
-    NullDriverBodyFixture::dropBodyHandles();
+    WeaponsScene::dropBodyHandles();
     hunted.reset();
   }
 
@@ -74,26 +71,12 @@ class GrelkScene : public tarvok_test::NullDriverBodyFixture {
     entity->sendMessage(m::HealthReportMessage(health, full));
   }
 
-  template <class T>
-  std::vector<std::shared_ptr<T>> listedOf() const {
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& e : processing->getEntityList())
-      if (auto typed = std::dynamic_pointer_cast<T>(e)) out.push_back(typed);
-    return out;
-  }
   // The blasts standing at the position (the secondary sprites and smoke
   // have no blast flag).
   std::size_t blastsAt(const Vector4d& at) const {
     std::size_t n = 0;
-    for (const auto& x : listedOf<grelk::Explosion>())
-      if (x->isBlast() && x->getPosition().distance(at) < 1e-6) ++n;
-    return n;
-  }
-  template <class T>
-  static std::size_t componentsOf(const framework::Entity& entity) {
-    std::size_t n = 0;
-    for (const auto& c : entity.getComponents())
-      if (std::dynamic_pointer_cast<T>(c)) ++n;
+    for (const auto& x : blasts())
+      if (x->getPosition().distance(at) < 1e-9) ++n;
     return n;
   }
 

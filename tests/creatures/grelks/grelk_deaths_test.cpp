@@ -49,20 +49,18 @@ TEST_F(GrelkDeaths, EachGrelkExplodesOnceWhateverNumberOfKillingHitsReachesIt) {
     grelk->sendMessage(m::DamageMessage(1e9, nullptr));
     frame();
     EXPECT_FALSE(listed(grelk));
-    std::size_t blasts = 0;
-    for (const auto& x : listedOf<grelk::Explosion>())
-      if (x->isBlast() && x->getPosition().distance(at) < 1e-9) {
-        ++blasts;
-        EXPECT_EQ(c.radius, x->getRadius());
-        EXPECT_EQ(grelk::explosionTypeExplosion1(), x->getType());
-      }
-    EXPECT_EQ(1u, blasts);
+    EXPECT_EQ(1u, blastsAt(at));
+    for (const auto& x : blasts()) {
+      if (x->getPosition().distance(at) > 1e-9) continue;
+      EXPECT_EQ(c.radius, x->getRadius());
+      EXPECT_EQ(grelk::explosionTypeExplosion1(), x->getType());
+    }
     const bool isMine = std::dynamic_pointer_cast<grelk::MineGrelk>(grelk) != nullptr;
     EXPECT_EQ(isMine ? 1u : 0u, log.count<m::DestroyedMessage>(c.what));
   }
   // The mine's ingredients lie where it was.
   frame();
-  EXPECT_FALSE(listedOf<grelk::InventoryEntity>().empty()) << "the bomb gun's ingredients";
+  EXPECT_FALSE(entitiesOf<grelk::InventoryEntity>().empty()) << "the bomb gun's ingredients";
 }
 
 TEST_F(GrelkDeaths, AMainGrelkAtZeroHealthStaysUntilItIsHitAgainAndNeverExplodes) {
@@ -73,7 +71,7 @@ TEST_F(GrelkDeaths, AMainGrelkAtZeroHealthStaysUntilItIsHitAgainAndNeverExplodes
   mainGrelk->sendMessage(m::DamageMessage(1.0, nullptr));
   frame();
   EXPECT_FALSE(listed(mainGrelk));
-  EXPECT_TRUE(listedOf<grelk::Explosion>().empty());
+  EXPECT_TRUE(entitiesOf<grelk::Explosion>().empty());
 }
 
 }  // namespace grelk_deaths_test

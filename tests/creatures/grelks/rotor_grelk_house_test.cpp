@@ -128,12 +128,12 @@ TEST_F(HouseScene, AHouseThatMadeItsGrelksBeforeMakesNoneAgainAndOnlyExplodes) {
   bring(house);
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_TRUE(house->getCreatedRotorGrelks().empty());
-  EXPECT_TRUE(listedOf<RotorGrelk>().empty());
+  EXPECT_TRUE(entitiesOf<RotorGrelk>().empty());
   report(house, 0.0, 50000.0);
   frame();
   EXPECT_FALSE(listed(house));
   EXPECT_EQ(1u, blastsAt(house->getPosition()));
-  EXPECT_TRUE(listedOf<RotorGrelk>().empty());
+  EXPECT_TRUE(entitiesOf<RotorGrelk>().empty());
 }
 
 }  // namespace rotor_grelk_house_test
