@@ -131,19 +131,41 @@ TEST_F(GrelkMissions, MineGrelksOnIslandsThreeToFive) {
   EXPECT_TRUE(keys->get<bool>("MineGrelkMission/ShouldPlaceEnemy_1"));
 }
 
-TEST_F(GrelkMissions, AMineGrelkMessageWithoutAPositionIsNotCounted) {
-  testsupport::LogCapture capture;
-  auto mission = std::make_shared<grelk::MineGrelkMission>(links);
-  addMission(mission);
-  auto island = addIsland(4);
-  settle();
-  for (int i = 0; i < 10; ++i) processing->send(msg::IslandPlacedMessage(island));
-  settle();
-  EXPECT_EQ(10u, capture.count("[info ] MineGrelk without position at island nr: 4"));
-  EXPECT_EQ(0u, count(grelk::GRELK_MINE_BOMB));
-  announce(*island, 10);
-  settle();
-  EXPECT_EQ(6u, count(grelk::GRELK_MINE_BOMB));
+TEST_F(GrelkMissions, AMessageWithoutAPositionCountsForRotorGrelksButNotForMineGrelks) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<grelk::BaseMission>(const grelk::MissionLinks&)> make;
+    int island;
+    unsigned sceneType;
+    std::size_t emptyMessages;
+    std::size_t madeAfterPositions;  // then 10 positions announced
+  };
+  const Case cases[] = {
+      {"mine grelks: not counted", [](const grelk::MissionLinks& l) { return std::make_shared<grelk::MineGrelkMission>(l); },
+       4, grelk::GRELK_MINE_BOMB, 10, 6},
+      {"rotor grelks: counted all the same",
+       [](const grelk::MissionLinks& l) { return std::make_shared<grelk::RotorGrelkMission>(l); }, 7,
+       grelk::ROTOR_GRELK, 6, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::LogCapture capture;
+    auto mission = c.make(links);
+    addMission(mission);
+    auto island = addIsland(c.island);
+    settle();
+    for (std::size_t i = 0; i < c.emptyMessages; ++i) processing->send(msg::IslandPlacedMessage(island));
+    settle();
+    EXPECT_EQ(0u, count(c.sceneType));
+    if (c.sceneType == grelk::GRELK_MINE_BOMB) {
+      EXPECT_EQ(c.emptyMessages, capture.count("[info ] MineGrelk without position at island nr: 4"));
+    }
+    announce(*island, 10);
+    settle();
+    EXPECT_EQ(c.madeAfterPositions, count(c.sceneType));
+    processing->removeEntity(mission);
+    settle();
+  }
 }
 
 TEST_F(GrelkMissions, RotorGrelksAndOneHouseOnTheirIslands) {
