@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <sstream>
 
 #include "framework/Clock.h"
 #include "framework/Entity.h"
@@ -22,16 +21,17 @@
 #include "game/app/GamePlayerEntities.h"
 #include "game/app/GraphicsSun.h"
 #include "game/app/GameStartLinks.h"
-#include "game/app/GameStartStandIns.h"
 #include "game/app/Settings.h"
 #include "game/app/World.h"
 #include "game/app/WorldFolders.h"
+#include "game/app/WorldMissions.h"
 #include "game/graphics/Graphics.h"
 #include "game/scene/NodeFactory.h"
 #include "game/gui/GUI.h"
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/placing/SpawnFactoryLinks.h"
+#include "game/missions/MissionText.h"
 #include "game/input/EventReceiver.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
@@ -59,12 +59,6 @@ constexpr std::uint32_t kStartingItems[] = {ITEM_BOMB_GUN, ITEM_PORTAL, ITEM_POR
 
 std::shared_ptr<GameData> gameData() { return Gamestate::get().getGameData(); }
 
-std::string vectorToString(const framework::Vector4d& v) {
-  std::ostringstream text;
-  text << "[" << v.x << "," << v.y << "," << v.z << "]";
-  return text.str();
-}
-
 bool fileIsThere(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::lstat(path.c_str(), &info) == 0;
@@ -81,7 +75,7 @@ const framework::Vector4d GameStart::kStartPosition(13.0, -1.5, 0.0, 0.0);
 
 GameStart::GameStart(std::shared_ptr<GamePlayers> players, std::shared_ptr<GameMissions> missions)
     : m_Players(players ? std::move(players) : std::make_shared<GamePlayerEntities>()),
-      m_Missions(missions ? std::move(missions) : std::make_shared<NoMissions>()),
+      m_Missions(missions ? std::move(missions) : std::make_shared<WorldMissions>()),
       m_MakeSceneFactory([](const std::shared_ptr<const GameAssetHandles>& assets) -> std::shared_ptr<ChunkSceneFactory> {
         // Without graphics there is nothing to draw chunks with.
         if (!getNodeFactory()) return nullptr;
@@ -282,6 +276,9 @@ void GameStart::buildGame(World& world, const NewGameData& data) {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_WorldFile = std::move(file);
   }
+  // Before any island of this world is made, so they hear its first
+  // messages (a mission added later would miss them).
+  createMissions(world);
   if (!record->createWorldFolder()) GRELK_ERROR("The folder of world \"" << data.getWorldName() << "\" could not be made");
   // The world is this copy's from now on (the running one's lock goes).
   if (m_NextWorldLock) {
@@ -341,6 +338,10 @@ void GameStart::takeDownRunningGame(World& world) {
   // The old sky dome is excluded from the sweep below like the menus; left
   // there it would keep moving the sun beside the new one.
   if (dome && dome->isInitialised()) processing->removeEntity(dome);
+  // Missions are excluded from the sweep as well; they belong to the old
+  // world and would go on placing into the new one.
+  for (const EntityPtr& mission : m_RunningMissions) processing->removeEntity(mission);
+  m_RunningMissions.clear();
   if (const std::shared_ptr<IslandManager> islands = getIslandManager()) islands->removeAllIslands();
   processing->removeAllEntitiesExceptExcluded();
   processing->requestFrame();
@@ -433,11 +434,19 @@ void GameStart::onPlayerAdded(World& world) {
 
 void GameStart::createMissions(World& world) {
   const ProcessingPtr processing = world.getMessageService();
+  if (!processing) return;
   std::shared_ptr<framework::data::DataMap> data = getWorldFile()->getData();
-  for (const EntityPtr& mission : m_Missions->createMissions(processing)) {
+  MissionLinks links;
+  std::weak_ptr<World> weakWorld = world.weak_from_this();
+  links.addToWorld = [weakWorld](const EntityPtr& entity) {
+    if (const std::shared_ptr<World> alive = weakWorld.lock()) alive->addEntity(entity);
+  };
+  for (const EntityPtr& mission : m_Missions->createMissions(processing, links)) {
     if (!mission) continue;
     mission->load(kMissionPrefix, data);
-    processing->addEntity(mission);
+    // At once: its handlers are connected before this call returns.
+    processing->addEntityWithCallback(mission, framework::Processing::AddedCallback(), true);
+    m_RunningMissions.push_back(mission);
   }
 }
 
@@ -496,7 +505,6 @@ bool GameStart::loadWorld(World& world) {
   if (loaded.read) {
     for (const EntityPtr& entity : loaded.entities) processing->addEntity(entity);
   }
-  createMissions(world);
   return loaded.read;
 }
 

@@ -3,11 +3,13 @@
 // loads what belongs to it. The World calls it through its parts
 // (installGameStart fills them in), always on the World thread:
 //
-//   startGame          save and unload the running game; record the world in
-//                      the game data; open "world.dat"; terrain generator,
-//                      chunk grid, islands, sky dome, player; tick again
+//   startGame          save and unload the running game (its missions too);
+//                      record the world in the game data; open "world.dat";
+//                      missions made, loaded from it and added; terrain
+//                      generator, chunk grid, islands, sky dome, player;
+//                      tick again
 //   player added       starting items, the world file (clock, player file,
-//                      saved entities), missions, "player created" notice
+//                      saved entities), "player created" notice
 //   saveRunningGame    player file, "world.dat", islands, graphics settings
 //                      (the first three only once the start has read them)
 //   followPlayer       every tick: the grid follows the player
@@ -19,6 +21,7 @@
 // running game as it was.
 #include <atomic>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,8 +62,8 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   static constexpr double kPlayerMass = 90.0;
   static const framework::Vector4d kStartPosition;  // (13, -1.5, 0)
 
-  // Null players: the real players (GamePlayerEntities). Null missions: none
-  // until the missions are built.
+  // Null players: the real players (GamePlayerEntities). Null missions: the
+  // world's missions (WorldMissions).
   GameStart(std::shared_ptr<GamePlayers> players = nullptr, std::shared_ptr<GameMissions> missions = nullptr);
   ~GameStart();
 
@@ -77,6 +80,8 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   void spawnPlayer(World& world, const framework::Vector4d& position);
   void spawnPlayerAtStart(World& world) { spawnPlayer(world, kStartPosition); }
   void onPlayerAdded(World& world);
+  // Makes the missions, loads them from "world.dat" (open already) and adds
+  // them at once; they are this start's until its world is taken down.
   void createMissions(World& world);
   // False when a file of the running game could not be written. The world,
   // player and graphics files are written only once this start has read
@@ -156,6 +161,8 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   std::shared_ptr<SkyDome> m_SkyDome;
   std::shared_ptr<IslandManager> m_Islands;
   int m_CompletedStarts = 0;
+  // World thread: the missions of the running world.
+  std::list<EntityPtr> m_RunningMissions;
   // World thread: this start has read its world's files (its player
   // arrived), and a save may write the player file.
   bool m_WorldFilesRead = false;
@@ -166,7 +173,7 @@ class GameStart : public std::enable_shared_from_this<GameStart> {
   std::unique_ptr<WorldLock> m_NextWorldLock;
 };
 
-// The game's start with the real players, no missions yet, and the engine's
+// The game's start with the real players, the world's missions and the engine's
 // chunk nodes and bodies, installed into the World's parts.
 std::shared_ptr<GameStart> installGameStart(WorldParts& parts);
 

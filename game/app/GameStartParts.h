@@ -1,14 +1,15 @@
 #pragma once
 // What starting a game needs of subsystems that are built around it: the
 // player classes and the missions. The game start holds one of each: the
-// real players (GamePlayerEntities.h) and, until the missions are built,
-// the stand-in of GameStartStandIns.h, which makes none.
+// real players (GamePlayerEntities.h) and the world's missions
+// (WorldMissions.h).
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 
 #include "framework/math/GrelkVector.h"
+#include "game/missions/MissionLinks.h"
 
 namespace framework {
 class Entity;
@@ -49,8 +50,9 @@ class GameMissions {
 
   virtual ~GameMissions() = default;
 
-  // Every mission of a game, new, in the order they are loaded and added.
-  virtual std::list<EntityPtr> createMissions(const ProcessingPtr& processing) = 0;
+  // Every mission of a game, new, in the order they are loaded and added;
+  // links: what the running game hands them.
+  virtual std::list<EntityPtr> createMissions(const ProcessingPtr& processing, const MissionLinks& links) = 0;
   // Missions save under their own names, not as entity records.
   virtual bool isMission(const framework::Entity& entity) const = 0;
 };

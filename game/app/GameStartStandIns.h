@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the player classes and the missions, so that a started
-// world can be seen and saved before those subsystems exist.
+// A stand-in for the player classes, so that a started world can be seen
+// and saved without them.
 //
 // The stand-in player is an entity of scene type 2 with a camera node. Its
 // file ("player.dat" of the world folder) holds only "Position" (vector 40).
@@ -18,12 +18,6 @@ class StandInPlayers : public GamePlayers {
   void respawn(const EntityPtr& player) override;
   void deactivateBody(const EntityPtr&) override {}
   EntityPtr createStartingItem(std::uint32_t) override { return nullptr; }
-};
-
-class NoMissions : public GameMissions {
- public:
-  std::list<EntityPtr> createMissions(const ProcessingPtr&) override { return {}; }
-  bool isMission(const framework::Entity&) const override { return false; }
 };
 
 }  // namespace grelk

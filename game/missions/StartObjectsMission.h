@@ -57,8 +57,10 @@ class StartObjectsMission : public BaseMission {
   bool isStoreHouseCreated() const { return m_StoreHouseCreated.load(); }
   std::int32_t getDoorSide() const;
   framework::Vector4d getDoorPosition() const;
-  // How many times the tunnel has been dug (ProcessingWorker).
+  // How many times the tunnel has been dug, and how many of its chunks
+  // were meshed at the last dig: each dig follows more meshed chunks.
   int getTunnelDigCount() const { return m_TunnelDigCount.load(); }
+  std::size_t getTunnelChunksDug() const { return m_TunnelChunksDug.load(); }
 
  private:
   void onInit();
@@ -76,7 +78,6 @@ class StartObjectsMission : public BaseMission {
   // "ProcessingWorker" only.
   std::shared_ptr<Island> m_Island;
   int m_TreeCount = 0;
-  std::size_t m_TunnelChunksDug = 0;
 
   std::atomic<bool> m_BuddiesCreated{false};
   std::atomic<bool> m_DoorCreated{false};
@@ -85,6 +86,7 @@ class StartObjectsMission : public BaseMission {
   std::atomic<bool> m_SecondIslandSeen{false};
   std::atomic<bool> m_TreesCreated{false};
   std::atomic<int> m_TunnelDigCount{0};
+  std::atomic<std::size_t> m_TunnelChunksDug{0};
 
   mutable std::mutex m_DoorLock;
   std::int32_t m_DoorSide = 0;  // 1 to 4 once known

@@ -54,6 +54,21 @@ class GameRunFixture : public WorldFixture {
     return found;
   }
 
+  // Those of the type within reach of the place, measured across the
+  // ground: the game's missions put more of several kinds around the start
+  // (a storehouse, palms, wood logs, trees), so a test finds its own by
+  // where it put them.
+  std::vector<std::shared_ptr<framework::Entity>> entitiesOfTypeNear(unsigned type, const framework::Vector4d& place,
+                                                                     double reach = 0.5) {
+    std::vector<std::shared_ptr<framework::Entity>> found;
+    for (const auto& e : entitiesOfType(type)) {
+      const framework::Vector4d p = e->getPosition();
+      const double dx = p.x - place.x, dz = p.z - place.z;
+      if (dx * dx + dz * dz <= reach * reach) found.push_back(e);
+    }
+    return found;
+  }
+
   std::shared_ptr<grelk::GameStart> start;
 };
 

@@ -237,7 +237,17 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   auto inChunk = std::make_shared<recordtest::SavedEntity>(202, Vector4d(12.0, -1.0, -1.0, 0.0));
   world->addEntity(marked);
   world->addEntity(inChunk);
-  ASSERT_TRUE(waitFor([&] { return entitiesOfType(12).size() == 1 && entitiesOfType(202).size() == 1; }));
+  // The start mission puts a storehouse (also of type 12) on the island:
+  // the test's own entities are the ones at their places.
+  const Vector4d markedAt(14.0, -1.0, 1.0, 0.0), inChunkAt(12.0, -1.0, -1.0, 0.0);
+  const auto savedOfType = [this, markedAt, inChunkAt](unsigned type) {
+    std::vector<std::shared_ptr<framework::Entity>> found;
+    for (const auto& e : entitiesOfType(type)) {
+      if (e->getPosition() == markedAt || e->getPosition() == inChunkAt) found.push_back(e);
+    }
+    return found;
+  };
+  ASSERT_TRUE(waitFor([&] { return savedOfType(12).size() == 1 && savedOfType(202).size() == 1; }));
   const std::shared_ptr<grelk::TerraGen> firstTerrain = start->getTerrainGenerator();
   const IslandShapes firstIslands = islandShapes();
   ASSERT_FALSE(firstIslands.empty()) << "the start area lies on islands";
@@ -252,11 +262,11 @@ TEST_F(GameStartTest, ANewWorldIsBuiltAroundTheStartAndComesBackOnContinue) {
   makeOptions({"--continue"});
   startWorld();
   ASSERT_TRUE(waitForStarts(1));
-  ASSERT_TRUE(waitFor([&] { return entitiesOfType(12).size() == 1; })) << "the world file's entity is back";
-  EXPECT_EQ(Vector4d(14.0, -1.0, 1.0, 0.0), entitiesOfType(12).front()->getPosition());
-  ASSERT_TRUE(waitFor([&] { return entitiesOfType(202).size() == 1; }))
+  ASSERT_TRUE(waitFor([&] { return savedOfType(12).size() == 1; })) << "the world file's entity is back";
+  EXPECT_EQ(Vector4d(14.0, -1.0, 1.0, 0.0), savedOfType(12).front()->getPosition());
+  ASSERT_TRUE(waitFor([&] { return savedOfType(202).size() == 1; }))
       << "the chunk's entity is back";
-  EXPECT_EQ(Vector4d(12.0, -1.0, -1.0, 0.0), entitiesOfType(202).front()->getPosition());
+  EXPECT_EQ(Vector4d(12.0, -1.0, -1.0, 0.0), savedOfType(202).front()->getPosition());
 
   EXPECT_EQ(levelBytes, apptest::readFile(worldFolder + "/level.dat"));
   const std::shared_ptr<grelk::TerraGen> secondTerrain = start->getTerrainGenerator();

@@ -325,8 +325,9 @@ TEST_F(IslandScenario, GatherEatCraftPlantStoreBridgeTravelThenContinue) {
   // Out of the way of what the palm will drop.
   keeper->moveTo(parkGround + Vector4d(0.0, kHolderSize.y / 2.0, 0.0, 0.0));
   clock.advance(10.0);
-  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfType(PALM).size() == 1; })) << "grown into a palm";
-  const auto palm = std::dynamic_pointer_cast<FoodPalm>(entitiesOfType(PALM).front());
+  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfTypeNear(PALM, plantGround).size() == 1; }))
+      << "grown into a palm";
+  const auto palm = std::dynamic_pointer_cast<FoodPalm>(entitiesOfTypeNear(PALM, plantGround).front());
   ASSERT_NE(palm, nullptr);
   EXPECT_LT(horizontalDistance(palm->getPosition(), plantGround), 0.5);
   ASSERT_TRUE(testsupport::waitFor([&] { return isStarted(palm) && !inWorld(bus(), sapling); }));
@@ -407,11 +408,12 @@ TEST_F(IslandScenario, GatherEatCraftPlantStoreBridgeTravelThenContinue) {
   EXPECT_TRUE(testsupport::waitFor([&] {
     return back->count(ITEM_BANANA) == 2u && back->count(ITEM_STICK) == 1u && back->count(ITEM_WOODEN_BOX) == 0u;
   })) << "the holder's inventory: bananas " << back->count(ITEM_BANANA) << ", sticks " << back->count(ITEM_STICK);
-  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfType(PALM).size() == 1; })) << "the palm is back";
-  EXPECT_NE(std::dynamic_pointer_cast<FoodPalm>(entitiesOfType(PALM).front()), nullptr);
-  EXPECT_LT(horizontalDistance(entitiesOfType(PALM).front()->getPosition(), plantGround), 0.5);
-  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfType(WOODEN_STOREHOUSE).size() == 1; }));
-  const auto storeBack = std::dynamic_pointer_cast<WoodenTower>(entitiesOfType(WOODEN_STOREHOUSE).front());
+  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfTypeNear(PALM, plantGround).size() == 1; }))
+      << "the palm is back";
+  EXPECT_NE(std::dynamic_pointer_cast<FoodPalm>(entitiesOfTypeNear(PALM, plantGround).front()), nullptr);
+  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfTypeNear(WOODEN_STOREHOUSE, storeGround).size() == 1; }));
+  const auto storeBack =
+      std::dynamic_pointer_cast<WoodenTower>(entitiesOfTypeNear(WOODEN_STOREHOUSE, storeGround).front());
   ASSERT_NE(storeBack, nullptr);
   ASSERT_TRUE(testsupport::waitFor([&] { return storeBack->getInventory() != nullptr; }));
   EXPECT_EQ(storeBack->getInventory()->getInventoryData()->countOfType(ITEM_WOODEN_BOX), 1u);

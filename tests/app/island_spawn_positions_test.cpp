@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "app/GameRunTestSupport.h"
+#include "framework/messages/catalogue/IslandMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "game/items/placing/SpawnFactory.h"
 #include "game/world/Island.h"
@@ -19,17 +21,36 @@ class IslandSpawnPositions : public worldtest::GameRunFixture {
  protected:
   void SetUp() override { prepareStart(); }
 
-  std::vector<Vector4d> spawnPositions() {
-    std::vector<Vector4d> all;
-    for (const auto& entity : entitiesOfType(grelk::Island::kSceneType))
-      if (const auto* island = dynamic_cast<const grelk::Island*>(entity.get()))
-        for (const Vector4d& p : island->getSpawnPositions()) all.push_back(p);
-    return all;
+  // The missions take the places as they are announced: each is read from
+  // its island right as the island announces it (a handler without a
+  // worker runs inside the announcement, before any mission's).
+  void watchPlaces() {
+    m_Watch = bus()->getDispatcher().connect<framework::messages::IslandPlacedMessage>(
+        [this](const framework::messages::IslandPlacedMessage& message) {
+          const auto* island = dynamic_cast<const grelk::Island*>(message.getEntity().get());
+          if (!island) return;
+          std::lock_guard<std::mutex> lock(m_Lock);
+          for (const Vector4d& p : island->getSpawnPositions()) m_Places.push_back(p);
+        });
   }
+  std::vector<Vector4d> spawnPositions() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Places;
+  }
+  void TearDown() override {
+    m_Watch.disconnect();
+    GameRunFixture::TearDown();
+  }
+
+ private:
+  boost::signals2::scoped_connection m_Watch;
+  std::mutex m_Lock;
+  std::vector<Vector4d> m_Places;
 };
 
 TEST_F(IslandSpawnPositions, ANewWorldsIslandsKeepPlacesOnTheirTerrain) {
   startWorld();
+  watchPlaces();
   bus()->send(grelk::NewGameMessage("Spawns"));
   ASSERT_TRUE(waitForStarts(1));
   const auto helper = start->getGrid()->getChunkHelper();

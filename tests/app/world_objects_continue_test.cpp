@@ -102,8 +102,8 @@ TEST_F(WorldObjectsContinue, ItemsPortalsStaticObjectsAndWoodLogsComeBackAtTheir
   world->addEntity(spawnEntityBySceneType(WOOD_LOG, logAt));
   ASSERT_TRUE(testsupport::waitFor([&] {
     return itemsOf(PLAIN_ITEM, ITEM_BRIDGE).size() == 1 && itemsOf(CIRCUIT_BOARD, ITEM_RED_CIRCUIT_BOARD).size() == 1 &&
-           bothPaired(entitiesOfType(PORTAL)) && entitiesOfType(DROVEN_HOUSE).size() == 1 &&
-           entitiesOfType(WOOD_LOG).size() == 1;
+           bothPaired(entitiesOfType(PORTAL)) && entitiesOfTypeNear(DROVEN_HOUSE, houseAt).size() == 1 &&
+           entitiesOfTypeNear(WOOD_LOG, logAt).size() == 1;
   }));
   endRun();
 
@@ -126,10 +126,10 @@ TEST_F(WorldObjectsContinue, ItemsPortalsStaticObjectsAndWoodLogsComeBackAtTheir
   for (const auto& p : entitiesOfType(PORTAL)) portalPlaces.push_back(p->getPosition());
   EXPECT_TRUE((portalPlaces == std::vector<Vector4d>{portalA, portalB}) ||
               (portalPlaces == std::vector<Vector4d>{portalB, portalA}));
-  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfType(DROVEN_HOUSE).size() == 1; }));
-  EXPECT_EQ(houseAt, entitiesOfType(DROVEN_HOUSE).front()->getPosition());
-  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfType(WOOD_LOG).size() == 1; }));
-  EXPECT_NE(entitiesOfType(WOOD_LOG).front()->getComponent<RestResourcesComponent>(), nullptr)
+  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfTypeNear(DROVEN_HOUSE, houseAt).size() == 1; }));
+  EXPECT_EQ(houseAt, entitiesOfTypeNear(DROVEN_HOUSE, houseAt).front()->getPosition());
+  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfTypeNear(WOOD_LOG, logAt).size() == 1; }));
+  EXPECT_NE(entitiesOfTypeNear(WOOD_LOG, logAt).front()->getComponent<RestResourcesComponent>(), nullptr)
       << "made by its spawner again";
   ASSERT_TRUE(testsupport::waitFor([&] { return itemsOf(CIRCUIT_BOARD, ITEM_RED_CIRCUIT_BOARD).size() == 1; }))
       << "the circuit board is back as its item type";
@@ -154,29 +154,30 @@ TEST_F(WorldObjectsContinue, PalmsFoodSaplingsAndStorehousesComeBackAsTheyWere) 
   ASSERT_EQ(store->getInventory()->getInventoryData()->add(3, ITEM_STICK), 3u);
   world->addEntity(store);
   ASSERT_TRUE(testsupport::waitFor([&] {
-    return entitiesOfType(PALM).size() == 1 && entitiesOfType(FOOD).size() == 1 &&
-           itemsOf(SAPLING, ITEM_PALM_SAPLING).size() == 1 && entitiesOfType(WOODEN_STOREHOUSE).size() == 1;
+    return entitiesOfTypeNear(PALM, palmAt).size() == 1 && entitiesOfTypeNear(FOOD, foodAt).size() == 1 &&
+           itemsOf(SAPLING, ITEM_PALM_SAPLING).size() == 1 && entitiesOfTypeNear(WOODEN_STOREHOUSE, storeAt).size() == 1;
   }));
   endRun();
 
   makeOptions({"--continue"});
   startWorld();
   ASSERT_TRUE(waitForStarts(1));
-  ASSERT_TRUE(testsupport::waitFor([&] { return !entitiesOfType(PALM).empty(); }));
-  const auto palm = std::dynamic_pointer_cast<FoodPalm>(entitiesOfType(PALM).front());
+  ASSERT_TRUE(testsupport::waitFor([&] { return !entitiesOfTypeNear(PALM, palmAt).empty(); }));
+  const auto palm = std::dynamic_pointer_cast<FoodPalm>(entitiesOfTypeNear(PALM, palmAt).front());
   ASSERT_NE(palm, nullptr) << "a food palm, not sugarcane";
   EXPECT_TRUE(palm->isDamaged());
   EXPECT_TRUE(palm->isRenewingMessageSent());
 
-  ASSERT_TRUE(testsupport::waitFor([&] { return !entitiesOfType(FOOD).empty(); }));
-  const auto food = std::dynamic_pointer_cast<Food>(entitiesOfType(FOOD).front());
+  ASSERT_TRUE(testsupport::waitFor([&] { return !entitiesOfTypeNear(FOOD, foodAt).empty(); }));
+  const auto food = std::dynamic_pointer_cast<Food>(entitiesOfTypeNear(FOOD, foodAt).front());
   ASSERT_NE(food, nullptr);
   EXPECT_FALSE(food->isHealthy()) << "saved rotten, back rotten";
 
   ASSERT_TRUE(testsupport::waitFor([&] { return itemsOf(SAPLING, ITEM_PALM_SAPLING).size() == 1; }));
 
-  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfType(WOODEN_STOREHOUSE).size() == 1; }));
-  const auto storehouse = std::dynamic_pointer_cast<WoodenTower>(entitiesOfType(WOODEN_STOREHOUSE).front());
+  ASSERT_TRUE(testsupport::waitFor([&] { return entitiesOfTypeNear(WOODEN_STOREHOUSE, storeAt).size() == 1; }));
+  const auto storehouse =
+      std::dynamic_pointer_cast<WoodenTower>(entitiesOfTypeNear(WOODEN_STOREHOUSE, storeAt).front());
   ASSERT_NE(storehouse, nullptr);
   EXPECT_EQ(storehouse->getInventory()->getInventoryData()->countOfType(ITEM_STICK), 3u);
 }
