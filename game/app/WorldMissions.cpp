@@ -5,6 +5,9 @@
 #include "game/missions/DrovenHouseMission.h"
 #include "game/missions/DrovenItemsMission.h"
 #include "game/missions/StartObjectsMission.h"
+#include "game/missions/grelks/MainGrelkMission.h"
+#include "game/missions/grelks/MineGrelkMission.h"
+#include "game/missions/grelks/RotorGrelkMission.h"
 
 namespace grelk {
 
@@ -14,7 +17,9 @@ std::list<std::shared_ptr<framework::Entity>> makeWorldMissions(const MissionLin
   missions.push_back(std::make_shared<DrovenHouseMission>(links));
   missions.push_back(std::make_shared<BarrelsMission>(links));
   // The robot missions: Robot1Mission, Enemy2Mission.
-  // The grelk missions: RotorGrelkMission, MainGrelkMission, MineGrelkMission.
+  missions.push_back(std::make_shared<RotorGrelkMission>(links));
+  missions.push_back(std::make_shared<MainGrelkMission>(links));
+  missions.push_back(std::make_shared<MineGrelkMission>(links));
   missions.push_back(std::make_shared<DrovenItemsMission>(links));
   return missions;
 }
