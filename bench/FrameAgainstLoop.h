@@ -1,12 +1,13 @@
 #pragma once
 // One Processing frame against its floor: a plain loop of the same virtual
-// updates (every component's update(), then the entity's) over the same
-// objects, run on the same thread ("ProcessingWorker", so both walk the
-// objects from one core's caches). The benchmark's time is the frame's; the
+// updates over the same objects, the loop run on "ProcessingWorker" as the
+// frame is, so that both walk the objects from the same core's caches. The
+// frame's time is the iteration's (manual time: use ->UseManualTime()); the
 // counters give both and their ratio beside the target.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,38 @@
 
 namespace bench_support {
 
-// The plain loop's view of the entities: their components as they are now.
+// frame: requests one frame and waits for it; loop: the plain loop, run on
+// the processing's worker; settle (optional): runs after both, untimed.
+inline void timeFrameAgainstLoop(benchmark::State& state, framework::Processing& processing,
+                                 const std::function<void()>& frame, const std::function<void()>& loop,
+                                 double target, const std::function<void()>& settle = {}) {
+  using Clock = std::chrono::steady_clock;
+  double frameSeconds = 0;
+  double loopSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    frame();
+    const double frameTime = std::chrono::duration<double>(Clock::now() - t0).count();
+    double loopTime = 0;
+    processing.getWorker()->invokeAndWait([&] {
+      const auto l0 = Clock::now();
+      loop();
+      loopTime = std::chrono::duration<double>(Clock::now() - l0).count();
+    });
+    if (settle) settle();
+    frameSeconds += frameTime;
+    loopSeconds += loopTime;
+    state.SetIterationTime(frameTime);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = frameSeconds / n * 1e6;
+  state.counters["loop_us"] = loopSeconds / n * 1e6;
+  state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0.0;
+  state.counters["target"] = target;
+}
+
+// The plain loop's view of the entities: their components as they are now
+// (every component's update(), then the entity's).
 class PlainUpdates {
  public:
   explicit PlainUpdates(const std::vector<std::shared_ptr<framework::Entity>>& entities) : m_Entities(entities) {
@@ -45,31 +77,11 @@ inline void runFrame(framework::Processing& processing) {
   processing.getWorker()->invokeAndWait([] {});
 }
 
-// Use with ->UseManualTime(): each iteration times a frame, then the loop.
+// A frame of the processing's entities against the plain loop over them.
 inline void timeFrameAgainstPlainLoop(benchmark::State& state, framework::Processing& processing,
                                       const PlainUpdates& loop, double target) {
-  using Clock = std::chrono::steady_clock;
-  double frameSeconds = 0;
-  double loopSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    runFrame(processing);
-    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
-    double plain = 0;
-    processing.getWorker()->invokeAndWait([&] {
-      const auto l0 = Clock::now();
-      loop.run();
-      plain = std::chrono::duration<double>(Clock::now() - l0).count();
-    });
-    frameSeconds += frame;
-    loopSeconds += plain;
-    state.SetIterationTime(frame);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
-  state.counters["loop_us"] = loopSeconds / n * 1e6;
-  state.counters["ratio"] = loopSeconds > 0 ? frameSeconds / loopSeconds : 0.0;
-  state.counters["target"] = target;
+  timeFrameAgainstLoop(
+      state, processing, [&] { runFrame(processing); }, [&] { loop.run(); }, target);
 }
 
 }  // namespace bench_support

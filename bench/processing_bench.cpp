@@ -8,10 +8,10 @@
 // cost, not the cost of moving 10,000 objects between cores.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench/FrameAgainstLoop.h"
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
@@ -96,29 +96,8 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameAgainstPlainLoop(benchmark::State& state) {
   World& w = world();
-  using Clock = std::chrono::steady_clock;
-  double frameSeconds = 0;
-  double loopSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    w.frame();
-    const auto t1 = Clock::now();
-    double loop = 0;
-    w.processing->getWorker()->invokeAndWait([&] {
-      const auto l0 = Clock::now();
-      w.plainLoop();
-      loop = std::chrono::duration<double>(Clock::now() - l0).count();
-    });
-    const double frame = std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += frame;
-    loopSeconds += loop;
-    state.SetIterationTime(frame);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = frameSeconds / n * 1e6;
-  state.counters["loop_us"] = loopSeconds / n * 1e6;
-  state.counters["ratio"] = frameSeconds / loopSeconds;
-  state.counters["target"] = 2.0;
+  bench_support::timeFrameAgainstLoop(
+      state, *w.processing, [&] { w.frame(); }, [&] { w.plainLoop(); }, 2.0);
 }
 BENCHMARK(BM_FrameAgainstPlainLoop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

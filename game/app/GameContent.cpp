@@ -6,6 +6,7 @@
 #include "game/creatures/robots/RegisterRobots.h"
 #include "game/creatures/buddy/RegisterBuddy.h"
 #include "game/creatures/heads/RegisterHeads.h"
+#include "game/creatures/grelks/RegisterGrelks.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
@@ -94,7 +95,7 @@ std::shared_ptr<const EntityKinds> gameKindsAfterTheTables() {
 std::shared_ptr<EntityKinds> makeGameEntityKinds() {
   auto kinds = makeEntityKinds({&registerItemKinds, &registerObjectKinds, &registerPlantKinds, &registerToolKinds,
                                 &registerBombKinds, &registerStationKinds, &registerCatapultKinds,
-                                &registerCreatureStandIns, &registerRobotKinds, &registerBuddyKinds, &registerHeadKinds});
+                                &registerRobotKinds, &registerBuddyKinds, &registerHeadKinds, &registerGrelkKinds});
   kinds->leaveOut([](const framework::Entity& entity) {
     if (game_content::isPassingKind(entity.getSceneType())) return true;
     const auto* item = dynamic_cast<const InventoryEntity*>(&entity);

@@ -7,6 +7,9 @@
 #include "game/missions/StartObjectsMission.h"
 #include "game/missions/robots/Enemy2Mission.h"
 #include "game/missions/robots/Robot1Mission.h"
+#include "game/missions/grelks/MainGrelkMission.h"
+#include "game/missions/grelks/MineGrelkMission.h"
+#include "game/missions/grelks/RotorGrelkMission.h"
 
 namespace grelk {
 
@@ -17,7 +20,9 @@ std::list<std::shared_ptr<framework::Entity>> makeWorldMissions(const MissionLin
   missions.push_back(std::make_shared<BarrelsMission>(links));
   missions.push_back(makeRobot1Mission(links));
   missions.push_back(makeEnemy2Mission(links));
-  // The grelk missions: RotorGrelkMission, MainGrelkMission, MineGrelkMission.
+  missions.push_back(std::make_shared<RotorGrelkMission>(links));
+  missions.push_back(std::make_shared<MainGrelkMission>(links));
+  missions.push_back(std::make_shared<MineGrelkMission>(links));
   missions.push_back(std::make_shared<DrovenItemsMission>(links));
   return missions;
 }

@@ -288,6 +288,11 @@ void Physics::changeMass(const framework::messages::MassMessagePhysics& message)
   body->setGravity(m_World->getGravity());
   shape->refreshBodyKind();
   addShapeToWorld(shape);
+  // The world puts a static body to sleep when it takes it, and a sleeping
+  // body is not moved again until something wakes it: a body that has just
+  // been given mass would hang where it was (a released rotor grelk in the
+  // air). It falls from its first step on.
+  if (mass > 0) body->activate(true);
 }
 
 // --- Constraints ---------------------------------------------------------------------------

@@ -50,15 +50,17 @@ struct Kind {
 };
 
 // The stand-ins of the creators still to come (tools, weapons) and the oil
-// refinery have no body; scenery, portals and the mine creature stand on
-// fixed ones; the wood log (a 3 x 0.3 x 0.3 box) falls. The buddy walks off
-// on its own, so it never rests: its landing is tested beside its class.
+// refinery have no body; scenery and portals stand on fixed ones; the wood
+// log (a 3 x 0.3 x 0.3 box) and the mine grelk (0.8 x 0.3 x 0.8, mass 500)
+// fall, each where the terrain around its resting place is whole. The buddy
+// walks off on its own, so it never rests: its landing is tested beside its
+// class.
 const Kind kKinds[] = {
     {AXE, Body::None, 0.0, 0.0},           {DRILL, Body::None, 0.0, 0.0},
     {START_OBJECT, Body::Fixed, 0.0, 0.0}, {PORTAL, Body::Fixed, 0.0, 0.0},       {OIL_REFINERY, Body::None, 0.0, 0.0},
     {WOOD_LOG, Body::Falling, 1.0, 0.5},  {FENCE, Body::Fixed, 0.0, 0.0},        {METAL_TREE, Body::Fixed, 0.0, 0.0},
-    {DROVEN_HOUSE, Body::Fixed, 0.0, 0.0}, {BOMB_GUN, Body::None, 0.0, 0.0},      {DIRT_BOMB_TOOL, Body::None, 0.0, 0.0},
-    {WEAPON_BLUE_EYE, Body::None, 0.0, 0.0}, {CANNON, Body::None, 0.0, 0.0},     {GRELK_MINE_BOMB, Body::Fixed, 0.0, 0.0},
+    {DROVEN_HOUSE, Body::Fixed, 0.0, 0.0}, {BOMB_GUN, Body::None, 0.0, 0.0},      {GRELK_MINE_BOMB, Body::Falling, 0.5, 0.15},
+    {WEAPON_BLUE_EYE, Body::None, 0.0, 0.0}, {CANNON, Body::None, 0.0, 0.0},     {DIRT_BOMB_TOOL, Body::None, 0.0, 0.0},
 };
 
 // A resting body: its position has not moved by more than this over this

@@ -20,10 +20,4 @@ void registerObjectKinds(EntityKinds& kinds) {
   kinds.add(spawnedKindEntry(DROVEN_HOUSE, &spawnDrovenHouse));
 }
 
-void registerCreatureStandIns(EntityKinds& kinds) {
-  kinds.add(spawnedKindEntry(GRELK_MINE_BOMB, &spawnMineGrelk));
-  kinds.add(EntityKindEntry(ROTOR_GRELK_HOUSE)
-                .savedAs(std::make_shared<SpawnedKind>(&spawnRotorGrelkHouse, true, true)));
-}
-
 }  // namespace grelk

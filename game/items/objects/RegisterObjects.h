@@ -8,9 +8,5 @@ namespace grelk {
 class EntityKinds;
 
 void registerObjectKinds(EntityKinds& kinds);
-// The creatures whose classes are not built yet, each one registration of a
-// stand-in until its own module registers the real kind: the mine creature
-// (204) and the rotor creatures' house (205, made only from saved records).
-void registerCreatureStandIns(EntityKinds& kinds);
 
 }  // namespace grelk

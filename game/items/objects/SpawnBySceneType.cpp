@@ -5,7 +5,6 @@
 #include "game/entities/SceneType.h"
 #include "game/items/HeavyObject.h"
 #include "game/items/ItemParts.h"
-#include "game/items/objects/StandInObject.h"
 #include "game/items/objects/StaticObject.h"
 #include "game/items/production/RestResourcesComponent.h"
 #include "game/saving/EntityKinds.h"
@@ -71,13 +70,6 @@ std::shared_ptr<framework::Entity> spawnStartObject(const framework::Vector4d& p
   return planks;
 }
 
-std::shared_ptr<framework::Entity> spawnMineGrelk(const framework::Vector4d& position) {
-  return createStandInObject(GRELK_MINE_BOMB, position, itemparts::modelOf(&ModelTable::modelMine, assets::meshMine));
-}
-
-std::shared_ptr<framework::Entity> spawnRotorGrelkHouse(const framework::Vector4d& position) {
-  return createStandInObject(ROTOR_GRELK_HOUSE, position,
-                             itemparts::modelOf(&ModelTable::modelRotorGrelkHouse, assets::meshSphereFactory));
 }
 
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,

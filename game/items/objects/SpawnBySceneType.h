@@ -26,9 +26,5 @@ std::shared_ptr<framework::Entity> spawnMetalTree(const framework::Vector4d& pos
 std::shared_ptr<framework::Entity> spawnDrovenFence(const framework::Vector4d& position);
 // The wooden planks a mission puts at the start.
 std::shared_ptr<framework::Entity> spawnStartObject(const framework::Vector4d& position);
-// Stand-ins until the creatures' classes are built.
-std::shared_ptr<framework::Entity> spawnMineGrelk(const framework::Vector4d& position);
-// Not made by scene type: only a saved record of scene type 205 brings one.
-std::shared_ptr<framework::Entity> spawnRotorGrelkHouse(const framework::Vector4d& position);
 
 }  // namespace grelk

@@ -18,7 +18,7 @@
 #include "game/app/GameContent.h"
 #include "game/creatures/robots/RobotMoving.h"
 #include "game/items/objects/SpawnBySceneType.h"
-#include "game/items/objects/StandInObject.h"
+#include "game/creatures/grelks/MineGrelk.h"
 #include "game/items/objects/StaticObject.h"
 #include "game/items/production/RestResourcesComponent.h"
 #include "tests/items/objects/ObjectsTestSupport.h"
@@ -34,8 +34,8 @@ std::string meshOf(const framework::Entity& entity) {
   if (auto* e = dynamic_cast<const StaticObject*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const HeavyObject*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const InventoryEntity*>(&entity)) model = e->getModel();
-  if (auto* e = dynamic_cast<const StandInObject*>(&entity)) model = e->getModel();
   if (auto* e = dynamic_cast<const RobotMoving*>(&entity)) model = e->getModel();
+  if (auto* e = dynamic_cast<const MineGrelk*>(&entity)) model = e->getModel();
   return model ? model->getMeshFileName() : std::string();
 }
 
@@ -58,24 +58,23 @@ TEST_F(Spawning, EveryKindOfTheTableIsMadeWithItsModelAndKind) {
     std::uint32_t sceneType;
     std::string mesh;
     bool leavesMaterials;
-    bool standIn;  // its full class is not built yet
   };
   const Case cases[] = {
-      {AXE, assets::meshAxe, false, false},
-      {DRILL, assets::meshDrill, false, false},
-      {START_OBJECT, assets::meshWoodPlank, true, false},
-      {PORTAL, assets::meshPortal, false, false},
-      {OIL_REFINERY, assets::meshOilPlatform, true, false},
-      {WOOD_LOG, assets::meshWoodLog, true, false},
-      {FENCE, assets::meshFenceDamaged, true, false},
-      {METAL_TREE, assets::meshTreeBreathing, true, false},
-      {DROVEN_HOUSE, assets::meshHouseDroven, false, false},
-      {BOMB_GUN, assets::meshMiniBomb, false, false},
-      {DIRT_BOMB_TOOL, assets::meshSphere, false, false},
-      {WEAPON_BLUE_EYE, assets::meshBlueEye, false, false},
-      {CANNON, assets::meshLauncher, false, false},
-      {GRELK_MINE_BOMB, assets::meshMine, false, true},
-      {ROBOT_MOVING, assets::meshRobot2, true, false},
+      {AXE, assets::meshAxe, false},
+      {DRILL, assets::meshDrill, false},
+      {START_OBJECT, assets::meshWoodPlank, true},
+      {PORTAL, assets::meshPortal, false},
+      {OIL_REFINERY, assets::meshOilPlatform, true},
+      {WOOD_LOG, assets::meshWoodLog, true},
+      {FENCE, assets::meshFenceDamaged, true},
+      {METAL_TREE, assets::meshTreeBreathing, true},
+      {DROVEN_HOUSE, assets::meshHouseDroven, false},
+      {BOMB_GUN, assets::meshMiniBomb, false},
+      {DIRT_BOMB_TOOL, assets::meshSphere, false},
+      {WEAPON_BLUE_EYE, assets::meshBlueEye, false},
+      {CANNON, assets::meshLauncher, false},
+      {GRELK_MINE_BOMB, assets::meshMine, true},
+      {ROBOT_MOVING, assets::meshRobot2, true},
   };
   const Vector4d at(4.0, 2.0, -3.0, 0.0);
   for (const Case& c : cases) {
@@ -103,16 +102,6 @@ TEST_F(Spawning, TheRobotHeadIsMadeByItsSceneType) {
   EXPECT_EQ(head->getSceneType(), ROBOT_HEAD);
   processing->removeEntity(head);
   frame();
-}
-
-TEST_F(Spawning, AKindWithoutItsFullClassSaysSoInTheLog) {
-  testsupport::LogCapture capture;
-  forgetStandInReports();
-  auto rotorHouse = spawnRotorGrelkHouse(Vector4d());
-  ASSERT_TRUE(rotorHouse);
-  EXPECT_EQ(rotorHouse->getSceneType(), ROTOR_GRELK_HOUSE);
-  EXPECT_EQ(meshOf(*rotorHouse), assets::meshSphereFactory);
-  EXPECT_GE(capture.count({"[warn ] ", "the full creator is missing"}), 1u);
 }
 
 TEST_F(Spawning, SceneTypesOutsideTheTableMakeNothing) {

@@ -12,6 +12,7 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/objects/Portal.h"
+#include "game/creatures/grelks/RegisterGrelks.h"
 #include "game/items/objects/RegisterObjects.h"
 #include "game/items/objects/SpawnBySceneType.h"
 #include "game/saving/EntityKinds.h"
@@ -27,7 +28,7 @@ class WorldObjectRecords : public objectstest::WorldObjectsFixture {
  protected:
   void SetUp() override {
     objectstest::WorldObjectsFixture::SetUp();
-    kinds.emplace(makeEntityKinds({&registerObjectKinds, &registerCreatureStandIns}));
+    kinds.emplace(makeEntityKinds({&registerObjectKinds, &registerGrelkKinds}));
     InventoryFactory::registerItemTypes();
   }
   void TearDown() override {
