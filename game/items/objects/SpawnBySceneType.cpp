@@ -70,8 +70,6 @@ std::shared_ptr<framework::Entity> spawnStartObject(const framework::Vector4d& p
   return planks;
 }
 
-}
-
 std::shared_ptr<framework::Entity> spawnEntityBySceneType(std::uint32_t sceneType,
                                                           const framework::Vector4d& position) {
   return getEntityKinds()->make(sceneType, position);
