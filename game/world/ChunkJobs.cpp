@@ -232,7 +232,7 @@ void GridChunkHelper::runDropAllChunks() {
   ChunkList all;
   all.reserve(m_Chunks.size());
   for (const auto& entry : m_Chunks) all.push_back(entry.second);
-  unloadChunks(all);
+  unloadChunks(all, lastDropAnswerPatience());
 }
 
 // ---------------------------------------------------------------- level of detail

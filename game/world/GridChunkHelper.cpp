@@ -280,8 +280,13 @@ GridChunkHelper::ChunkPtr GridChunkHelper::findChunkAt(const Vector4d& position)
 
 bool GridChunkHelper::isPaused() const { return Gamestate::get().isPaused(); }
 
+std::chrono::milliseconds GridChunkHelper::lastDropAnswerPatience() const {
+  const std::chrono::milliseconds answer(m_EntityAnswerTimeoutMs.load());
+  return std::max(answer, std::min(queryPatience() + answer, dropAllPatience() * 3 / 4));
+}
+
 std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collectEntitiesOf(
-    const ChunkList& chunks) const {
+    const ChunkList& chunks, std::chrono::milliseconds patience) const {
   TARVOK_EXPECT_WORKER(m_Worker);
   std::vector<std::future<EntityList>> answers;
   answers.reserve(chunks.size());
@@ -299,7 +304,7 @@ std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collect
   }
   // All questions are out at once and share one deadline, so a processing
   // worker that does not answer costs one time-out, not one per chunk.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_EntityAnswerTimeoutMs.load());
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   std::vector<std::optional<EntityList>> result(chunks.size());
   for (std::size_t i = 0; i < answers.size(); ++i) {
     if (answers[i].wait_until(deadline) != std::future_status::ready) continue;
@@ -311,9 +316,10 @@ std::vector<std::optional<GridChunkHelper::EntityList>> GridChunkHelper::collect
   return result;
 }
 
-void GridChunkHelper::unloadChunks(const ChunkList& chunks) {
+void GridChunkHelper::unloadChunks(const ChunkList& chunks, std::optional<std::chrono::milliseconds> answerPatience) {
   TARVOK_EXPECT_WORKER(m_Worker);
-  const std::vector<std::optional<EntityList>> standing = collectEntitiesOf(chunks);
+  const std::vector<std::optional<EntityList>> standing =
+      collectEntitiesOf(chunks, answerPatience.value_or(std::chrono::milliseconds(m_EntityAnswerTimeoutMs.load())));
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     const ChunkPtr& chunk = chunks[i];
     if (!chunk) continue;

@@ -137,8 +137,9 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
   // ---- steps the jobs call (on the worker only)
   // Saves each chunk with the entities standing in it, takes those entities
   // out of the world (or disables the ones that stay loaded) and drops the
-  // chunk from the processing and the map.
-  void unloadChunks(const ChunkList& chunks);
+  // chunk from the processing and the map. answerPatience: how long the
+  // processing's answer about the entities is waited for (none: the usual).
+  void unloadChunks(const ChunkList& chunks, std::optional<std::chrono::milliseconds> answerPatience = std::nullopt);
   // The ready loaded chunks within r chunks on every axis, sorted, once each.
   void readyChunksWithin(const GridChunkMarchingCubes& chunk, int radius, ChunkList& out) const;
   void remeshNeighbours(const GridChunkMarchingCubes& chunk);
@@ -172,7 +173,13 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
 
   // The entities standing in each chunk, asked of the processing at once
   // and awaited together; an entry without a value got no answer in time.
-  std::vector<std::optional<EntityList>> collectEntitiesOf(const ChunkList& chunks) const;
+  std::vector<std::optional<EntityList>> collectEntitiesOf(const ChunkList& chunks,
+                                                          std::chrono::milliseconds patience) const;
+  // The world's last drop waits longer for that answer: nothing saves the
+  // entities later. The processing may itself be waiting on this worker for
+  // a query, so it is given that query's patience and its own answer time,
+  // within most of the drop's own.
+  std::chrono::milliseconds lastDropAnswerPatience() const;
 
   // Queues a job; it keeps the helper alive until it has run.
   template <class Job>

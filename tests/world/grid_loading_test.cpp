@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "framework/messages/Message.h"
@@ -429,7 +430,8 @@ TEST_F(LoadingTest, RecordsNoMakerHandlesStayInTheChunksEntityFile) {
 TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile) {
   initGrid();
   loadChunksWithTheirEntities({kHome});
-  helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
+  // The last drop waits for the answer a query's and an answer's patience.
+  helper->setWaitTimeouts(std::chrono::milliseconds(100), testsupport::kPatience, std::chrono::milliseconds(100));
   const auto chunk = chunkAt(kHome);
   // Dig so that the terrain has something to save.
   grid->digCrater(2.0, centreOf(kHome) + Vector4d(0, -0.3, 0, 0));
@@ -449,6 +451,38 @@ TEST_F(LoadingTest, DropAllGivesUpOnAnUnansweredEntityQueryAndKeepsTheEntityFile
   EXPECT_TRUE(log.contains("no answer about its entities"));
   EXPECT_EQ(worldtest::readBytes(entityFile), stored) << "an unanswered query is not an empty chunk";
   EXPECT_TRUE(helper->getLoadedIndices().empty());
+}
+
+// The world's last drop is the last chance to save what stands in the
+// chunks: a processing busy past the usual answer time (as when it waits on
+// this worker for a query) is waited for, and the entities are saved.
+TEST_F(LoadingTest, TheLastDropWaitsForABusyProcessingAndSavesItsEntities) {
+  initGrid();
+  loadChunksWithTheirEntities({kHome});
+  helper->setWaitTimeouts(testsupport::kPatience, testsupport::kPatience, std::chrono::milliseconds(100));
+  auto stone = std::make_shared<framework::Entity>(centreOf(kHome), processing);
+  stone->setSceneType(7);
+  processing->addEntityWithCallback(stone, framework::Processing::AddedCallback(), true);
+  ASSERT_TRUE(inProcessing(stone));
+  const auto chunk = chunkAt(kHome);
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> busy;
+  processing->getWorker()->post([released, &busy] {
+    busy.set_value();
+    released.wait();
+  });
+  busy.get_future().wait();
+  std::future<bool> dropped = std::async(std::launch::async, [this] { return grid->dropAllChunks(); });
+  // Well past the usual answer time; the drop cannot end before the release.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  release.set_value();
+  ASSERT_TRUE(dropped.get());
+  drainProcessing();
+  EXPECT_FALSE(inProcessing(stone)) << "saved, then taken out with its chunk";
+  std::lock_guard<std::mutex> lock(records->mutex);
+  EXPECT_EQ(records->savedCounts[chunk->getEntityFilePath()], 1);
 }
 
 // The chunk's entities come back in the processing's answer; a chunk that
