@@ -80,32 +80,38 @@ void DrovenItemsMission::placeWoodLog(const framework::Vector4d& position, int i
 }
 
 void DrovenItemsMission::requestDamagedPalm(const framework::Vector4d& position, int island) {
+  askForGround(position, island, OnGround::Palm);
+}
+
+void DrovenItemsMission::requestFence(const framework::Vector4d& position, int island) {
+  askForGround(position, island, OnGround::Fence);
+}
+
+std::map<int, int>& DrovenItemsMission::underWay(OnGround what) {
+  return what == OnGround::Palm ? m_PalmsUnderWay : m_FencesUnderWay;
+}
+
+void DrovenItemsMission::askForGround(const framework::Vector4d& position, int island, OnGround what) {
   if (isNoSpawnPosition(position)) return;
-  ++m_PalmsUnderWay[island];
-  findGroundThen<DrovenItemsMission>(position, [island](DrovenItemsMission& self, const framework::Vector4d& ground) {
-    self.onPalmPosition(ground, island);
+  ++underWay(what)[island];
+  findGroundThen<DrovenItemsMission>(position, [island, what](DrovenItemsMission& self, const framework::Vector4d& ground) {
+    finishOne(self.underWay(what), island);
+    if (isNoSpawnPosition(ground)) return;
+    if (what == OnGround::Palm) {
+      self.onPalmPosition(ground, island);
+    } else {
+      self.onFencePosition(ground, island);
+    }
   });
 }
 
 void DrovenItemsMission::onPalmPosition(const framework::Vector4d& ground, int island) {
-  finishOne(m_PalmsUnderWay, island);
-  if (isNoSpawnPosition(ground)) return;
   addToWorld(createDamagedFoodPalm(ground, getProcessing(), false));
   m_Palms.placed(island);
   GRELK_DEBUG("Damaged palm spawned: " << vectorToString(ground));
 }
 
-void DrovenItemsMission::requestFence(const framework::Vector4d& position, int island) {
-  if (isNoSpawnPosition(position)) return;
-  ++m_FencesUnderWay[island];
-  findGroundThen<DrovenItemsMission>(position, [island](DrovenItemsMission& self, const framework::Vector4d& ground) {
-    self.onFencePosition(ground, island);
-  });
-}
-
 void DrovenItemsMission::onFencePosition(const framework::Vector4d& ground, int island) {
-  finishOne(m_FencesUnderWay, island);
-  if (isNoSpawnPosition(ground)) return;
   addToWorld(spawnEntityBySceneType(FENCE, ground + framework::Vector4d(0.0, 1.0, 0.0, 0.0)));
   m_Fences.placed(island);
   GRELK_DEBUG("Droven fence spawned: " << vectorToString(ground));

@@ -36,11 +36,18 @@ class DrovenItemsMission : public BaseMission {
   const EnemyPlaced& getFenceRecord() const { return m_Fences; }
 
  private:
+  // What stands where the ground is found.
+  enum class OnGround { Palm, Fence };
+
   void onInit();
   void placeWoodLog(const framework::Vector4d& position, int island);
   void requestDamagedPalm(const framework::Vector4d& position, int island);
-  void onPalmPosition(const framework::Vector4d& ground, int island);
   void requestFence(const framework::Vector4d& position, int island);
+  // Asks for the ground under a spawn position (none: nothing); the answer
+  // places the thing there, or nothing when there is no ground.
+  void askForGround(const framework::Vector4d& position, int island, OnGround what);
+  std::map<int, int>& underWay(OnGround what);
+  void onPalmPosition(const framework::Vector4d& ground, int island);
   void onFencePosition(const framework::Vector4d& ground, int island);
 
   EnemyPlaced m_Palms;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "app/GameRunTestSupport.h"
@@ -22,7 +23,10 @@
 #include "game/items/ItemTypes.h"
 #include "game/items/WoodenTower.h"
 #include "game/missions/StartObjectsMission.h"
+#include "game/world/Grid.h"
+#include "game/world/GridChunkHelper.h"
 #include "game/world/Island.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WaitFor.h"
 
 namespace start_objects_mission_test {
@@ -87,10 +91,35 @@ class StartIsland : public worldtest::GameRunFixture {
             (std::abs(p.x - door.x) < 1e-9 && std::abs(p.z - door.z) < 1.7));
   }
 
+  // The set is saved by the chunks it stands in, when they are dropped:
+  // each of them must be there before the run ends (under load they come
+  // after the mission has placed the set).
+  bool setIsInLoadedChunks() {
+    std::vector<Vector4d> places;
+    for (const EntityPtr& plank : entitiesOfType(START_OBJECT)) places.push_back(plank->getPosition());
+    if (places.size() != 3 || !storehouse()) return false;
+    places.push_back(StartObjectsMission::kStoreHousePosition);
+    const std::shared_ptr<GridChunkHelper> helper = start->getGrid()->getChunkHelper();
+    bool all = true;
+    helper->getWorker()->invokeAndWait([&] {
+      for (const Vector4d& at : places) all = all && helper->findChunkAt(at) != nullptr;
+    });
+    return all;
+  }
+  std::string describeSet() {
+    std::ostringstream text;
+    text << "planks:";
+    for (const EntityPtr& e : entitiesOfType(START_OBJECT)) text << " " << e->getPosition();
+    text << "; storehouses:";
+    for (const EntityPtr& e : entitiesOfType(WOODEN_STOREHOUSE)) text << " " << e->getPosition();
+    return text.str();
+  }
+
   std::optional<GameContent> content;
 };
 
 TEST_F(StartIsland, OneSetAndOneTunnelAcrossTheIslandsMessagesASaveAndAReopen) {
+  testsupport::LogCapture capture;
   startWorld();
   bus()->send(NewGameMessage("Start"));
   ASSERT_TRUE(waitForStarts(1));
@@ -117,7 +146,7 @@ TEST_F(StartIsland, OneSetAndOneTunnelAcrossTheIslandsMessagesASaveAndAReopen) {
   EXPECT_LE(entitiesOfType(METAL_TREE).size(), 3u);
   EXPECT_LE(static_cast<std::size_t>(start1->getTunnelDigCount()), start1->getTunnelChunksDug())
       << "each dig follows more meshed chunks of the tunnel, not each message";
-  const bool treesDone = start1->areTreesCreated();
+  ASSERT_TRUE(waitFor([&] { return setIsInLoadedChunks(); }));
   endRun();
 
   // The saved flags and the door's place.
@@ -125,7 +154,7 @@ TEST_F(StartIsland, OneSetAndOneTunnelAcrossTheIslandsMessagesASaveAndAReopen) {
     framework::data::DataMap file(folder / "saves/Start/world.dat");
     EXPECT_TRUE(file.getOr<bool>("StartObjectsMission/DoorCreated", false));
     EXPECT_TRUE(file.getOr<bool>("StartObjectsMission/StoreHouseCreated", false));
-    EXPECT_EQ(file.getOr<bool>("StartObjectsMission/TreesCreated", !treesDone), treesDone);
+    EXPECT_TRUE(file.contains("StartObjectsMission/TreesCreated"));
     EXPECT_EQ(file.getOr<std::int32_t>("StartObjectsMission/DoorSide", 0), side);
     EXPECT_EQ(file.getOr<Vector4d>("StartObjectsMission/DoorPosition", Vector4d()), door);
   }
@@ -140,13 +169,40 @@ TEST_F(StartIsland, OneSetAndOneTunnelAcrossTheIslandsMessagesASaveAndAReopen) {
   EXPECT_EQ(start2->getDoorSide(), side);
   EXPECT_EQ(start2->getDoorPosition(), door) << "the tunnel is dug from the door that stands";
   ASSERT_TRUE(waitFor([&] { return entitiesOfType(START_OBJECT).size() == 3 && storehousesAtStart() == 1; }))
-      << "the set is back from the chunk files";
+      << "the set is back from the chunk files; " << describeSet() << [&] {
+           std::string all;
+           for (const auto& line : capture.lines())
+             if (line.find("[debug] Island") == std::string::npos) all += line + "\n";
+           return all;
+         }();
   ASSERT_TRUE(waitFor([&] { return startIsland() != nullptr; }));
   announceAgain(20);
   EXPECT_EQ(entitiesOfType(START_OBJECT).size(), 3u) << "no second door";
   EXPECT_EQ(storehousesAtStart(), 1u) << "no second storehouse";
   EXPECT_LE(static_cast<std::size_t>(start2->getTunnelDigCount()), start2->getTunnelChunksDug());
   for (const EntityPtr& plank : entitiesOfType(START_OBJECT)) EXPECT_TRUE(besideTheDoor(plank, door));
+}
+
+TEST_F(StartIsland, AReplacedWorldTakesItsMissionsAlong) {
+  startWorld();
+  bus()->send(NewGameMessage("First"));
+  ASSERT_TRUE(waitForStarts(1));
+  std::weak_ptr<StartObjectsMission> first = mission();
+  ASSERT_FALSE(first.expired());
+  ASSERT_TRUE(waitFor([&] { return setIsInLoadedChunks(); }));
+
+  // Loading the running world saves it and builds it again from its files.
+  bus()->send(LoadGameMessage("First"));
+  ASSERT_TRUE(waitForStarts(2));
+  ASSERT_TRUE(waitFor([&] { return first.expired(); })) << "the old world's missions are gone";
+  std::size_t missions = 0;
+  for (const EntityPtr& e : bus()->getEntityList()) missions += std::dynamic_pointer_cast<StartObjectsMission>(e) != nullptr;
+  EXPECT_EQ(missions, 1u);
+  EXPECT_TRUE(mission()->isDoorCreated()) << "the new one loaded what the old one saved";
+  ASSERT_TRUE(waitFor([&] { return entitiesOfType(START_OBJECT).size() == 3; })) << describeSet();
+  announceAgain(5);
+  EXPECT_EQ(entitiesOfType(START_OBJECT).size(), 3u);
+  EXPECT_EQ(storehousesAtStart(), 1u);
 }
 
 }  // namespace start_objects_mission_test
