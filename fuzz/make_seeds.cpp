@@ -2,6 +2,7 @@
 // make_fuzz_seeds <folder> fills <folder>/<target>/ with a few small files
 // each. Beside the ordinary files it writes the inputs of faults the
 // fuzzing found ("regression-*"), so that every run tries them first.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/catalogue/NetworkMessages.h"
 #include "framework/network/EncodePayload.h"
+#include "framework/network/FrameFormat.h"
 #include "framework/platform/Random.h"
 #include "fuzz/EntityRecordLists.h"
 #include "game/app/GameData.h"
@@ -147,6 +149,34 @@ void networkSeeds() {
   grelk::DensityLayer layer(grelk::ChunkIndex(1, -2, 3, 0));
   for (int i = 0; i < grelk::kSampleCount; ++i) layer[i].w = 0.5 * ((i % 9) - 4);
   written("chunk", 12, grelk::ChunkDataMessage(grelk::ChunkData::fromLayer(layer)));
+}
+
+// Reads as the frame reader's target takes them: a length byte, the bytes.
+void frameReaderSeeds() {
+  const auto frame = [](std::uint16_t id, const Bytes& payload) {
+    return framework::network::makeFrame(id, payload.data(), payload.size())->bytes();
+  };
+  const Bytes example = frame(174, {1, 0, 0, 0});
+  const Bytes text = frame(173, {3, 0, 0, 0, 'a', 'b', 'c'});
+  const auto asReads = [](const Bytes& stream, std::size_t readLength) {
+    Bytes seed;
+    for (std::size_t i = 0; i < stream.size(); i += readLength) {
+      const std::size_t n = std::min(readLength, stream.size() - i);
+      seed.push_back(static_cast<std::uint8_t>(n));
+      seed.insert(seed.end(), stream.begin() + static_cast<std::ptrdiff_t>(i),
+                  stream.begin() + static_cast<std::ptrdiff_t>(i + n));
+    }
+    return seed;
+  };
+  Bytes two = example;
+  two.insert(two.end(), text.begin(), text.end());
+  write("frame_reader", "two-frames-one-read", asReads(two, two.size()));
+  write("frame_reader", "byte-by-byte", asReads(two, 1));
+  Bytes badSum = example;
+  badSum[9] ^= 1;
+  badSum.insert(badSum.end(), text.begin(), text.end());
+  write("frame_reader", "bad-checksum-then-good", asReads(badSum, 5));
+  write("frame_reader", "refused-length", asReads({0x02, 0xAE, 0x00, 0x00, 0x20, 0x02, 0x00, 0x00, 0x08, 0x00}, 3));
 }
 
 void chunkSeeds() {
@@ -363,5 +393,6 @@ int main(int argc, char** argv) {
   gameDataSeeds();
   commandLineSeeds();
   graphicsSettingsSeeds();
+  frameReaderSeeds();
   return 0;
 }

@@ -35,7 +35,9 @@ SocketOutcome LanAnnouncer::start() {
 
 void LanAnnouncer::announce() {
   m_LastAnnouncement = getElapsedSeconds();
-  if (m_Sender->send(makeAnnouncement())) m_Announcements.fetch_add(1);
+  // Counted before it is sent: a listener may hear it before send returns.
+  m_Announcements.fetch_add(1);
+  if (!m_Sender->send(makeAnnouncement())) m_Announcements.fetch_sub(1);
 }
 
 void LanAnnouncer::scheduleTick() {

@@ -101,9 +101,7 @@ void UdpReceive::onReceive(const boost::system::error_code& error, std::size_t c
     m_Receiving.store(false);
     return;
   }
-  m_Datagrams.fetch_add(1);
   if (!isOwnAnnouncement(m_Sender)) {
-    m_PeerDatagrams.fetch_add(1);
     std::uint64_t heldBack = 0;
     if (m_Lines.allow(heldBack)) {
       if (heldBack) GRELK_WARN(heldBack << " LAN datagrams were received without a line each");
@@ -115,7 +113,11 @@ void UdpReceive::onReceive(const boost::system::error_code& error, std::size_t c
       output("receive" + std::to_string(count));
     }
     emitCatching("a LAN announcement", m_AnnouncementSignal, m_Sender, count);
+    m_PeerDatagrams.fetch_add(1);
   }
+  // Counted once handled: a count that has been reached means its
+  // datagrams' lines are out.
+  m_Datagrams.fetch_add(1);
   startReceive();
 }
 

@@ -70,7 +70,8 @@ class UdpReceive : public std::enable_shared_from_this<UdpReceive> {
   // A peer's datagram: who sent it and how many bytes it gave.
   boost::signals2::connection connectAnnouncementHandler(AnnouncementHandler handler);
 
-  // Datagrams received, the game's own among them.
+  // Datagrams received and handled (line printed, handlers run), the
+  // game's own among them.
   std::uint64_t getDatagramCount() const { return m_Datagrams.load(); }
   // Datagrams of other games.
   std::uint64_t getPeerDatagramCount() const { return m_PeerDatagrams.load(); }

@@ -28,6 +28,7 @@
 #include "framework/data/Packet.h"
 #include "framework/network/FrameFormat.h"
 #include "framework/network/Packetizer.h"
+#include "framework/sockets/PostedTo.h"
 #include "framework/sockets/TCPServerIsListeningMessage.h"
 #include "framework/sockets/TcpClient.h"
 #include "framework/sockets/TcpConnection.h"
@@ -124,6 +125,13 @@ TEST(TcpTransport, AServerAndTwoClientsExchangeFramesOnTheirWorkers) {
   });
   std::atomic<int> closedAtServer{0};
   server->connectClosedHandler([&](const TcpConnection::Pointer&) { ++closedAtServer; });
+  // The game hears of an ended connection on its own worker.
+  auto world = std::make_shared<framework::Worker>("WorldOfTheTest");
+  world->start();
+  std::atomic<int> closedHeardByWorld{0};
+  server->connectClosedHandler(framework::network::postedTo(world, [&](const TcpConnection::Pointer& connection) {
+    if (world->isCurrentThread() && connection->hasEnded()) ++closedHeardByWorld;
+  }));
 
   Arrivals atFirst(ThreadRole::TcpClientWorker);
   Arrivals atSecond(ThreadRole::TcpClientWorker);
@@ -156,11 +164,14 @@ TEST(TcpTransport, AServerAndTwoClientsExchangeFramesOnTheirWorkers) {
   second->connectDisconnectedHandler([&](const TcpClient::Pointer&) { secondDisconnected = true; });
   first->close();
   ASSERT_TRUE(waitFor([&] { return closedAtServer.load() == 1 && server->getConnectionCount() == 1; }));
+  EXPECT_TRUE(waitFor([&] { return closedHeardByWorld.load() == 1; }));
   // The server closing reports the end to the other client.
   server->close();
   EXPECT_TRUE(waitFor([&] { return secondDisconnected.load(); }));
   EXPECT_EQ(closedAtServer.load(), 2);
   second->close();
+  EXPECT_TRUE(waitFor([&] { return closedHeardByWorld.load() == 2; }));
+  world->stopAndJoin();
   server.reset();
   EXPECT_TRUE(testsupport::endProcessing(processing));
 }
