@@ -16,6 +16,7 @@
 #include "framework/messages/catalogue/NetworkMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/sockets/LanAnnouncer.h"
+#include "framework/sockets/PostedTo.h"
 #include "framework/sockets/TcpServer.h"
 #include "framework/sockets/UdpReceive.h"
 #include "game/network/ReceivedPacket.h"
@@ -134,15 +135,15 @@ void NetworkWorld::startServerOnWorker() {
   server->setConnectionLimit(LanHostPeers::kMaxPlayers);
   server->setListenEndpoint(boost::asio::ip::tcp::endpoint(address, m_Options.port));
   const std::weak_ptr<NetworkWorld> weak = weak_from_this();
-  const std::shared_ptr<framework::Worker> worker = m_Worker;
-  // On the socket worker: hand on, nothing more.
-  server->connectPacketHandler([weak, worker](const std::shared_ptr<framework::data::Packet>& packet,
-                                              const TcpConnection::Pointer& connection) {
-    worker->postWhileAlive(weak, &NetworkWorld::onPacket, packet, connection);
-  });
-  server->connectClosedHandler([weak, worker](const TcpConnection::Pointer& connection) {
-    worker->postWhileAlive(weak, &NetworkWorld::onClosed, connection);
-  });
+  // The socket worker only hands them on to this host's worker.
+  server->connectPacketHandler(framework::network::postedTo(
+      m_Worker, [weak](const std::shared_ptr<framework::data::Packet>& packet, const TcpConnection::Pointer& connection) {
+        if (const auto host = weak.lock()) host->onPacket(packet, connection);
+      }));
+  server->connectClosedHandler(
+      framework::network::postedTo(m_Worker, [weak](const TcpConnection::Pointer& connection) {
+        if (const auto host = weak.lock()) host->onClosed(connection);
+      }));
   const framework::network::SocketOutcome outcome = server->listen();
   if (!outcome) {
     GRELK_ERROR("The game is not open to the local network: " << outcome.message);

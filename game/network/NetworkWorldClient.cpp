@@ -12,6 +12,7 @@
 #include "framework/network/PayloadLimits.h"
 #include "framework/platform/Logging.h"
 #include "framework/platform/Random.h"
+#include "framework/sockets/PostedTo.h"
 #include "game/network/ReceivedPacket.h"
 
 namespace grelk {
@@ -67,11 +68,12 @@ void NetworkWorldClient::connect(const std::string& host, const std::string& por
   m_Client->connectDisconnectedHandler([weak](const framework::network::TcpClient::Pointer&) {
     if (const auto client = weak.lock()) client->onDisconnected();
   });
-  const std::shared_ptr<framework::Worker> reader = m_ReadWorker;
-  m_Client->connectPacketHandler([weak, reader](const std::shared_ptr<framework::data::Packet>& packet,
-                                                const framework::network::TcpConnection::Pointer&) {
-    reader->postWhileAlive(weak, &NetworkWorldClient::onPacket, packet);
-  });
+  // The socket worker only hands packets on to the read worker, in order.
+  m_Client->connectPacketHandler(framework::network::postedTo(
+      m_ReadWorker, [weak](const std::shared_ptr<framework::data::Packet>& packet,
+                           const framework::network::TcpConnection::Pointer&) {
+        if (const auto client = weak.lock()) client->onPacket(packet);
+      }));
   m_Client->connect(host, port);
 }
 
