@@ -160,7 +160,7 @@ TEST_F(LanHostPeersTest, WhatAPeerMayNotDoIsRefusedAndLoggedSparingly) {
   EXPECT_EQ(log.count("from a peer that has not joined"), 1u);
   clock.set(clock.now() + 5.0);
   report(5, Vector4d(1.0, 1.0, 1.0, 0.0));
-  EXPECT_EQ(log.count({"from a peer that has not joined", "(101 times since the last such line)"}), 1u);
+  EXPECT_EQ(log.count({"from a peer that has not joined", "(100 more such lines held back)"}), 1u);
 
   // A second join on one connection changes nothing.
   join(6, "first");
