@@ -19,14 +19,12 @@ void OtherClientsList::encode(Coder& coder) const {
 }
 
 void OtherClientsList::decode(Coder& coder) {
-  const std::int32_t count = network::readCount(coder, kSmallestEntry);
-  m_Entries.reserve(m_Entries.size() + static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
+  network::readEntries(coder, kSmallestEntry, m_Entries, [](Coder& in) {
     Entry entry;
-    entry.id = coder.read<std::int32_t>();
-    entry.name = network::readName(coder);
-    m_Entries.push_back(std::move(entry));
-  }
+    entry.id = in.read<std::int32_t>();
+    entry.name = network::readName(in);
+    return entry;
+  });
 }
 
 }  // namespace framework::messages

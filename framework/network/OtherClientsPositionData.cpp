@@ -19,14 +19,12 @@ void OtherClientsPositionData::encode(Coder& coder) const {
 }
 
 void OtherClientsPositionData::decode(Coder& coder) {
-  const std::int32_t count = network::readCount(coder, kEntrySize);
-  m_Entries.reserve(m_Entries.size() + static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
+  network::readEntries(coder, kEntrySize, m_Entries, [](Coder& in) {
     Entry entry;
-    entry.id = coder.read<std::int32_t>();
-    entry.position = network::readPosition(coder);
-    m_Entries.push_back(entry);
-  }
+    entry.id = in.read<std::int32_t>();
+    entry.position = network::readPosition(in);
+    return entry;
+  });
 }
 
 }  // namespace framework::messages

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "framework/data/Coder.h"
 #include "framework/math/GrelkVector.h"
@@ -25,5 +26,14 @@ std::string readName(Coder& coder);
 std::int32_t readCount(Coder& coder, std::uint32_t entryMinimum);
 // A position (four doubles); refused unless isAcceptablePosition.
 Vector4d readPosition(Coder& coder);
+
+// A list: its count (readCount), then that many entries, each read by
+// readEntry(coder) and appended to out.
+template <class Entry, class ReadEntry>
+void readEntries(Coder& coder, std::uint32_t entryMinimum, std::vector<Entry>& out, ReadEntry readEntry) {
+  const std::int32_t count = readCount(coder, entryMinimum);
+  out.reserve(out.size() + static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) out.push_back(readEntry(coder));
+}
 
 }  // namespace framework::network
