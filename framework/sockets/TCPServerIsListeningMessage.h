@@ -1,26 +1,4 @@
 #pragma once
-// 185: a TCP server has started listening, at this endpoint and port. A
-// local notice on the Processing's dispatcher; it never goes on the wire.
-#include <cstdint>
-
-#include <boost/asio/ip/tcp.hpp>
-
-#include "framework/messages/Message.h"
-
-namespace framework::network {
-
-class TCPServerIsListeningMessage : public messages::Message<185, messages::kWorldMessage> {
- public:
-  TCPServerIsListeningMessage() = default;
-  TCPServerIsListeningMessage(const boost::asio::ip::tcp::endpoint& endpoint, std::uint16_t port)
-      : m_Endpoint(endpoint), m_Port(port) {}
-
-  const boost::asio::ip::tcp::endpoint& getEndpoint() const { return m_Endpoint; }
-  std::uint16_t getPort() const { return m_Port; }
-
- private:
-  boost::asio::ip::tcp::endpoint m_Endpoint;
-  std::uint16_t m_Port = 0;
-};
-
-}  // namespace framework::network
+// The server's listening notice (185) lives in the message catalogue with
+// every other message; this name stays for the code that includes it here.
+#include "framework/messages/catalogue/TcpServerMessages.h"

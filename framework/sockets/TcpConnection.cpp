@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
@@ -134,21 +135,32 @@ void TcpConnection::enqueue(const std::shared_ptr<data::Buffer>& frame) {
 }
 
 void TcpConnection::writeNext() {
+  // The frames waiting go out together, in one write, up to a bound: small
+  // frames (position reports) would otherwise cost a system call each.
+  std::vector<boost::asio::const_buffer> gathered;
+  std::size_t bytes = 0;
+  for (const std::shared_ptr<data::Buffer>& frame : m_Queue) {
+    if (gathered.size() == kGatheredFrames || (bytes > 0 && bytes + frame->size() > kGatheredBytes)) break;
+    gathered.emplace_back(frame->data(), frame->size());
+    bytes += frame->size();
+  }
   m_Writing = true;
-  const std::shared_ptr<data::Buffer>& frame = m_Queue.front();
-  boost::asio::async_write(m_Socket, boost::asio::buffer(frame->data(), frame->size()),
-                           [self = shared_from_this(), frame](const boost::system::error_code& error, std::size_t) {
+  m_InFlight = gathered.size();
+  // The frames stay in the queue, and so alive, until the write completes.
+  boost::asio::async_write(m_Socket, gathered,
+                           [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
                              self->onWrite(error);
                            });
 }
 
 void TcpConnection::onWrite(const boost::system::error_code& error) {
   m_Writing = false;
-  if (!m_Queue.empty()) {
+  for (; m_InFlight > 0 && !m_Queue.empty(); --m_InFlight) {
     m_Unsent.fetch_sub(m_Queue.front()->size());
     m_QueuedBytes -= m_Queue.front()->size();
     m_Queue.pop_front();
   }
+  m_InFlight = 0;
   if (error || m_Ended.load()) {
     dropQueue();
     // A peer that is gone: the read side says so as well; end it here in

@@ -16,8 +16,9 @@
 // rest counted).
 //
 // Writing: one queue and one writer per connection, so frames never
-// interleave on the wire. A peer that leaves more than 1 MiB unread (the
-// kernel's buffers are full and the queue holds more than 1 MiB) is cut.
+// interleave on the wire; the frames waiting go out together in one write.
+// A peer that leaves more than 1 MiB unread (the kernel's buffers are full
+// and the queue holds more than 1 MiB) is cut.
 //
 // Ending: the end of the stream, a read or write error, a cut or close()
 // closes the socket once and emits the closed signal once, on the worker;
@@ -58,6 +59,9 @@ class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
   static constexpr std::size_t kReceiveBufferLength = 8192;
   // What a peer may leave unread before it is cut.
   static constexpr std::size_t kUnsentLimit = std::size_t(1) << 20;
+  // One write carries at most this many queued frames, or bytes.
+  static constexpr std::size_t kGatheredFrames = 64;
+  static constexpr std::size_t kGatheredBytes = 64 * 1024;
 
   // A socket on the worker's queue, not connected yet.
   explicit TcpConnection(std::shared_ptr<Worker> worker);
@@ -122,6 +126,8 @@ class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
   // Worker only.
   std::deque<std::shared_ptr<data::Buffer>> m_Queue;
   bool m_Writing = false;
+  // Frames at the front of the queue that the write in flight carries.
+  std::size_t m_InFlight = 0;
   std::size_t m_QueuedBytes = 0;
   LineRateLimit m_DropLines{20, 1.0};
 

@@ -4,6 +4,7 @@
 // once, one that sends broken frames, one that never reads, a port that is
 // taken, a port nobody listens on, an accept that fails.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -174,6 +175,34 @@ TEST(TcpTransport, AServerAndTwoClientsExchangeFramesOnTheirWorkers) {
   world->stopAndJoin();
   server.reset();
   EXPECT_TRUE(testsupport::endProcessing(processing));
+}
+
+TEST(TcpTransport, ClosingWhileOtherThreadsSendEndsEverythingCleanly) {
+  std::shared_ptr<TcpServer> server = listeningServer();
+  Arrivals atServer(ThreadRole::TcpServerWorker);
+  server->connectPacketHandler(
+      [&](const std::shared_ptr<Packet>& packet, const TcpConnection::Pointer&) { atServer.add(packet); });
+  Arrivals atClient(ThreadRole::TcpClientWorker);
+  std::shared_ptr<TcpClient> client = connectedClient(*server, atClient);
+  std::atomic<bool> disconnected{false};
+  client->connectDisconnectedHandler([&](const TcpClient::Pointer&) { disconnected = true; });
+
+  std::atomic<bool> stop{false};
+  std::thread clientSide([&] {
+    while (!stop) client->send(RawMessage(60, {1}));
+  });
+  std::thread serverSide([&] {
+    while (!stop) server->sendToAll(RawMessage(61, {2}));
+  });
+  ASSERT_TRUE(waitFor([&] { return atServer.size() > 100 && atClient.size() > 100; }));
+  server->close();
+  EXPECT_TRUE(waitFor([&] { return disconnected.load(); })) << "the client never heard that the server closed";
+  client->close();
+  stop = true;
+  clientSide.join();
+  serverSide.join();
+  EXPECT_EQ(server->getConnectionCount(), 0u);
+  EXPECT_FALSE(client->send(RawMessage(60, {1}))) << "a send on an ended connection was taken";
 }
 
 TEST(TcpTransport, AClientToAPortNobodyListensOnReportsTheFailure) {
@@ -363,8 +392,8 @@ TEST(TcpTransport, APeerThatLeavesMoreThanAMebibyteUnreadIsCutAReadingOneIsNot) 
 
 // The lowest file descriptor number free now; a limit at it lets no new one open.
 int lowestFreeDescriptor() {
-  const int probe = ::dup(0);
-  ::close(probe);
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) ::close(probe);
   return probe;
 }
 
@@ -380,7 +409,9 @@ TEST(TcpTransport, AnAcceptErrorPausesAndAcceptingGoesOn) {
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   rlimit lowered = saved;
-  lowered.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor());
+  const int lowest = lowestFreeDescriptor();
+  ASSERT_GT(lowest, 0);
+  lowered.rlim_cur = static_cast<rlim_t>(lowest);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
   boost::system::error_code connectError;
   peer.connect(tcp::endpoint(asio::ip::address_v4::loopback(), server->getLocalPort()), connectError);
