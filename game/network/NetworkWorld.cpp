@@ -44,25 +44,41 @@ PeerId peerOf(const TcpConnection::Pointer& connection) {
 class NetworkWorld::Links : public PeerLinks {
  public:
   void send(PeerId peer, const framework::network::NetworkMessage_base& message) override {
-    const auto connection = m_Connections.find(peer);
-    if (connection != m_Connections.end()) connection->second->send(message);
+    const auto link = m_Links.find(peer);
+    if (link != m_Links.end()) link->second.connection->send(message);
   }
   void close(PeerId peer) override {
-    const auto connection = m_Connections.find(peer);
-    if (connection != m_Connections.end()) connection->second->close();
+    const auto link = m_Links.find(peer);
+    if (link != m_Links.end()) link->second.connection->close();
   }
   // False for a connection that has ended before it was known.
-  bool remember(PeerId peer, const TcpConnection::Pointer& connection) {
-    if (m_Connections.count(peer) != 0) return true;
+  bool remember(PeerId peer, const TcpConnection::Pointer& connection, double now) {
+    if (m_Links.count(peer) != 0) return true;
     if (connection->hasEnded()) return false;
-    m_Connections.emplace(peer, connection);
+    m_Links.emplace(peer, Link{connection, now});
     return true;
   }
-  void forget(PeerId peer) { m_Connections.erase(peer); }
-  void clear() { m_Connections.clear(); }
+  void forget(PeerId peer) { m_Links.erase(peer); }
+  void clear() { m_Links.clear(); }
+  // Closes every connection that has not joined within kJoinSeconds of the
+  // program clock: a peer that only holds a connection keeps a player out.
+  template <class HasJoined>
+  void closeLingering(double now, HasJoined hasJoined) {
+    for (const auto& [peer, link] : m_Links) {
+      if (hasJoined(peer) || framework::component::wholeSecondsBetween(link.since, now) < kJoinSeconds) continue;
+      m_LingeringLog.write("Closed a LAN connection that did not join within " + std::to_string(kJoinSeconds) +
+                           " seconds");
+      link.connection->close();
+    }
+  }
 
  private:
-  std::map<PeerId, TcpConnection::Pointer> m_Connections;
+  struct Link {
+    TcpConnection::Pointer connection;
+    double since = 0.0;  // program clock, when the host first heard of it
+  };
+  std::map<PeerId, Link> m_Links;
+  RateLimitedLog m_LingeringLog{5.0};
 };
 
 NetworkWorld::NetworkWorld(std::shared_ptr<framework::Processing> processing, LanHostOptions options)
@@ -140,6 +156,10 @@ void NetworkWorld::startServerOnWorker() {
       m_Worker, [weak](const std::shared_ptr<framework::data::Packet>& packet, const TcpConnection::Pointer& connection) {
         if (const auto host = weak.lock()) host->onPacket(packet, connection);
       }));
+  server->connectConnectionHandler(
+      framework::network::postedTo(m_Worker, [weak](const TcpConnection::Pointer& connection) {
+        if (const auto host = weak.lock()) host->onConnected(connection);
+      }));
   server->connectClosedHandler(
       framework::network::postedTo(m_Worker, [weak](const TcpConnection::Pointer& connection) {
         if (const auto host = weak.lock()) host->onClosed(connection);
@@ -183,9 +203,14 @@ void NetworkWorld::onPacket(const std::shared_ptr<framework::data::Packet>& pack
                             const TcpConnection::Pointer& connection) {
   if (m_Stopped.load() || !packet || !connection) return;
   const PeerId peer = peerOf(connection);
-  if (!m_Links->remember(peer, connection)) return;
+  if (!m_Links->remember(peer, connection, framework::getElapsedSeconds())) return;
   ReceivedPacket received(*packet);
   m_Peers->onPacket(peer, packet->getId(), received.coder, received.payloadLength);
+}
+
+void NetworkWorld::onConnected(const TcpConnection::Pointer& connection) {
+  if (m_Stopped.load() || !connection) return;
+  m_Links->remember(peerOf(connection), connection, framework::getElapsedSeconds());
 }
 
 void NetworkWorld::onClosed(const TcpConnection::Pointer& connection) {
@@ -210,6 +235,7 @@ void NetworkWorld::onPulse() {
   if (framework::component::wholeMillisecondsBetween(m_LastPositions, now) >= kPositionIntervalMs) {
     m_LastPositions = now;
     m_Peers->sendPositionsIfMoved();
+    m_Links->closeLingering(now, [this](PeerId peer) { return m_Peers->findJoined(peer) != nullptr; });
   }
   schedulePulse();
 }

@@ -5,8 +5,10 @@
 // handlers: the multiplayer window's first opening (184) starts listening
 // for games announced on the LAN, its "OpenLAN" (183) opens the TCP server
 // on the chosen address and port and announces the game every 3 seconds.
-// Joined players get ids and avatars (LanHostPeers); the window's status
-// line hears what became of opening (186): open on the port, the port taken
+// Joined players get ids and avatars (LanHostPeers); a connection that has
+// not joined within 10 seconds of the program clock is closed, so that idle
+// connections cannot keep players out (the server takes 16). The window's
+// status line hears what became of opening (186): open on the port, the port taken
 // by another program, or no local network (the game goes on without LAN
 // play then).
 //
@@ -60,6 +62,8 @@ struct LanHostOptions {
 class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
  public:
   static constexpr std::int32_t kPositionIntervalMs = 200;
+  // A connection that has not joined after this many seconds is closed.
+  static constexpr std::int32_t kJoinSeconds = 10;
 
   NetworkWorld(std::shared_ptr<framework::Processing> processing, LanHostOptions options);
   // stop().
@@ -94,6 +98,7 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   void tellStatus(std::int32_t status, std::int32_t port);
   void onPacket(const std::shared_ptr<framework::data::Packet>& packet,
                 const framework::network::TcpConnection::Pointer& connection);
+  void onConnected(const framework::network::TcpConnection::Pointer& connection);
   void onClosed(const framework::network::TcpConnection::Pointer& connection);
   void schedulePulse();
   void onPulse();

@@ -168,6 +168,27 @@ TEST_F(NetworkWorldTest, AvatarsFollowJoinedPlayersAndGoWithThem) {
   EXPECT_TRUE(waitFor([&] { return host->getJoinedCount() == 0; }));
 }
 
+TEST_F(NetworkWorldTest, AConnectionThatHasNotJoinedAfterTenSecondsIsClosed) {
+  testsupport::ManualClock clock;
+  testsupport::LogCapture log;
+  openHost();
+  ASSERT_TRUE(waitUntilOpen());
+  LanPeerSocket idle(host->getPort());
+  idle.send(msg::PositionMessage(1.0, Vector4d(1, 1, 1, 0)));
+  ASSERT_TRUE(waitFor([&] { return log.contains("from a peer that has not joined"); }));
+  LanPeerSocket player(host->getPort());
+  player.send(msg::ConnectMessage("player"));
+  ASSERT_TRUE(player.next().has_value());  // joined
+
+  clock.advance(10.0);
+  EXPECT_TRUE(idle.closedByHost());
+  EXPECT_EQ(log.count("Closed a LAN connection that did not join within 10 seconds"), 1u);
+  // The joined player stays.
+  player.send(msg::PositionMessage(1.0, Vector4d(2, 2, 2, 0)));
+  EXPECT_TRUE(waitFor([&] { return avatarList().size() == 1; }));
+  EXPECT_EQ(host->getJoinedCount(), 1u);
+}
+
 TEST_F(NetworkWorldTest, ATakenPortIsSaidInTheLogAndToTheWindow) {
   testsupport::LogCapture log;
   boost::asio::io_context context;
