@@ -106,14 +106,19 @@ void NetworkWorld::connectHandlers() {
 void NetworkWorld::startLanListener() {
   if (m_Stopped.load()) return;
   // Sockets open on the host's worker: nothing they do reaches the menu.
-  if (!m_Worker->hasThread()) m_Worker->start();
+  startWorker();
   m_Worker->postWhileAlive(weak_from_this(), &NetworkWorld::startLanListenerOnWorker);
 }
 
 void NetworkWorld::onStartServer() {
   if (m_Stopped.load()) return;
-  if (!m_Worker->hasThread()) m_Worker->start();
+  startWorker();
   m_Worker->postWhileAlive(weak_from_this(), &NetworkWorld::startServerOnWorker);
+}
+
+void NetworkWorld::startWorker() {
+  // Once, whichever request comes first and from whichever thread.
+  if (!m_WorkerStarted.exchange(true)) m_Worker->start();
 }
 
 void NetworkWorld::startLanListenerOnWorker() {

@@ -18,6 +18,7 @@
 // them here), and the pulse that sends the players' positions every 200 ms
 // on the program clock. Posted work holds the host weakly. The records
 // (LanHostPeers) are touched on that worker only.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -92,6 +93,7 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
  private:
   class Links;
 
+  void startWorker();
   void startLanListenerOnWorker();
   void startServerOnWorker();
   void announceOnWorker();
@@ -120,6 +122,7 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   bool m_Pulsing = false;
 
   std::atomic<std::uint16_t> m_ListeningPort{0};
+  std::atomic<bool> m_WorkerStarted{false};
   std::atomic<bool> m_Stopped{false};
 };
 
