@@ -233,4 +233,45 @@ TEST_F(NetworkWorldTest, AJoinedGameGetsItsIdAndReportsItsPlayerOnTheProgramCloc
   player->shutdown();  // its own handlers keep an initialised entity
 }
 
+TEST_F(NetworkWorldTest, AJoinedGameSeesTheOtherPlayerWhereTheHostSaysItIs) {
+  testsupport::ManualClock clock;
+  openHost();
+  ASSERT_TRUE(waitUntilOpen());
+  const std::string port = std::to_string(host->getPort());
+
+  auto first = std::make_shared<framework::Entity>(Vector4d(1, 2, 3, 0), processing);
+  auto firstGame = std::make_shared<grelk::NetworkWorldClient>(processing, grelk::AvatarMaker());
+  firstGame->setPlayer(first);
+  firstGame->connect("127.0.0.1", port);
+  ASSERT_TRUE(waitFor([&] { return firstGame->hasAllChunks() && avatarList().size() == 1; }));
+
+  std::mutex seenMutex;
+  std::vector<Vector4d> seen;
+  auto second = std::make_shared<framework::Entity>(Vector4d(7, 8, 9, 0), processing);
+  auto secondGame = std::make_shared<grelk::NetworkWorldClient>(processing, [&](const Vector4d& position) {
+    std::lock_guard<std::mutex> lock(seenMutex);
+    seen.push_back(position);
+    return std::shared_ptr<framework::Entity>();
+  });
+  secondGame->setPlayer(second);
+  secondGame->connect("127.0.0.1", port);
+  ASSERT_TRUE(waitFor([&] { return secondGame->hasAllChunks() && avatarList().size() == 2; }));
+  EXPECT_EQ(secondGame->getOwnId(), 2);
+  EXPECT_EQ(secondGame->getPlayerCount(), 1u);  // the first, from the host's list
+
+  // The host sends where everyone is on its next 200 ms; the second game
+  // shows the first player there, and not itself.
+  clock.advance(0.2);
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> lock(seenMutex);
+    return !seen.empty();
+  }));
+  {
+    std::lock_guard<std::mutex> lock(seenMutex);
+    EXPECT_EQ(seen, std::vector<Vector4d>{Vector4d(1, 2, 3, 0)});
+  }
+  secondGame->close();
+  firstGame->close();
+}
+
 }  // namespace
