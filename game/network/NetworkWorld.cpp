@@ -6,6 +6,7 @@
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
 
 #include "framework/Clock.h"
 #include "framework/components/Timing.h"
@@ -129,6 +130,11 @@ void NetworkWorld::startLanListenerOnWorker() {
   }
   auto listener = std::make_shared<framework::network::UdpReceive>();
   if (m_Announcer) listener->ignoreOwnAnnouncements(m_Announcer->getLocalPort());
+  const std::weak_ptr<NetworkWorld> weak = weak_from_this();
+  listener->connectAnnouncementHandler(framework::network::postedTo(
+      m_Worker, [weak](const boost::asio::ip::udp::endpoint& sender, std::size_t) {
+        if (const auto host = weak.lock()) host->onAnnouncement(sender.address().to_string());
+      }));
   const framework::network::SocketOutcome outcome = listener->open(boost::asio::ip::address_v4::any());
   if (!outcome) {
     // Said in the log by the listener; the game goes on without it.
@@ -198,6 +204,15 @@ void NetworkWorld::startServerOnWorker() {
     m_LastPositions = framework::getElapsedSeconds();
     schedulePulse();
   }
+}
+
+void NetworkWorld::onAnnouncement(const std::string& address) {
+  m_AnnouncementsHeard.fetch_add(1);
+  // Once per address, and only so many: a flood of senders cannot fill the log.
+  if (m_AnnouncedGames.count(address) != 0 || m_AnnouncedGames.size() >= kMaxAnnouncedGames) return;
+  m_AnnouncedGames.insert(address);
+  GRELK_INFO("A game is open on the local network at " << address << " (its port is the \"port\" option, "
+                                                       << m_Options.port << " here)");
 }
 
 void NetworkWorld::tellStatus(std::int32_t status, std::int32_t port) {

@@ -3,14 +3,14 @@
 //
 // The World makes one at its init stage and connects its two menu
 // handlers: the multiplayer window's first opening (184) starts listening
-// for games announced on the LAN, its "OpenLAN" (183) opens the TCP server
-// on the chosen address and port and announces the game every 3 seconds.
-// Joined players get ids and avatars (LanHostPeers); a connection that has
-// not joined within 10 seconds of the program clock is closed, so that idle
-// connections cannot keep players out (the server takes 16). The window's
-// status line hears what became of opening (186): open on the port, the port taken
-// by another program, or no local network (the game goes on without LAN
-// play then).
+// for games announced on the LAN (each such game's address is logged
+// once); its "OpenLAN" (183) opens the TCP server on the chosen address and
+// port and announces the game every 3 seconds. Joined players get ids and
+// avatars (LanHostPeers); a connection that has not joined within 10
+// seconds of the program clock is closed, so that idle connections cannot
+// keep players out (the server takes 16). The window's status line hears
+// what became of opening (186): open on the port, the port taken by another
+// program, or no local network (the game goes on without LAN play then).
 //
 // Threads: the menu handlers only post; everything else runs on the host's
 // worker "NetworkWorld": opening the sockets, every packet and closed
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   static constexpr std::int32_t kPositionIntervalMs = 200;
   // A connection that has not joined after this many seconds is closed.
   static constexpr std::int32_t kJoinSeconds = 10;
+  // Games on the LAN named in the log, at the most.
+  static constexpr std::size_t kMaxAnnouncedGames = 64;
 
   NetworkWorld(std::shared_ptr<framework::Processing> processing, LanHostOptions options);
   // stop().
@@ -86,6 +89,8 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   // The port the server listens on, 0 while it is not open.
   std::uint16_t getPort() const { return m_ListeningPort.load(); }
   bool isOpen() const { return getPort() != 0; }
+  // Other games' announcements handled so far.
+  std::uint64_t getAnnouncementsHeard() const { return m_AnnouncementsHeard.load(); }
   // Runs on the worker and waits (tests).
   std::size_t getJoinedCount();
   std::shared_ptr<framework::Worker> getWorker() const { return m_Worker; }
@@ -97,6 +102,8 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   void startLanListenerOnWorker();
   void startServerOnWorker();
   void announceOnWorker();
+  // Another game's announcement came from this address.
+  void onAnnouncement(const std::string& address);
   void tellStatus(std::int32_t status, std::int32_t port);
   void onPacket(const std::shared_ptr<framework::data::Packet>& packet,
                 const framework::network::TcpConnection::Pointer& connection);
@@ -118,10 +125,12 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   std::shared_ptr<framework::network::TcpServer> m_Server;
   std::shared_ptr<framework::network::LanAnnouncer> m_Announcer;
   std::shared_ptr<framework::network::UdpReceive> m_Listener;
+  std::set<std::string> m_AnnouncedGames;
   double m_LastPositions = 0.0;
   bool m_Pulsing = false;
 
   std::atomic<std::uint16_t> m_ListeningPort{0};
+  std::atomic<std::uint64_t> m_AnnouncementsHeard{0};
   std::atomic<bool> m_WorkerStarted{false};
   std::atomic<bool> m_Stopped{false};
 };

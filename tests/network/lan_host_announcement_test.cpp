@@ -1,9 +1,10 @@
 // The LAN host and the LAN group, inside a network namespace of the test's
 // own (nothing reaches the machine's network): "OpenLAN" announces the game
 // at once and again after 3 seconds of the program clock, heard by another
-// game's listener as receive10; without a multicast route the first opening
-// of the window says LAN play is unavailable, and the game still opens to
-// peers that know its address.
+// game's listener as receive10; the window's first opening hears other
+// games and logs each one's address once; without a multicast route it
+// says LAN play is unavailable, and the game still opens to peers that
+// know its address.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,8 +15,10 @@
 #include <boost/asio/ip/address_v4.hpp>
 
 #include "framework/messages/catalogue/NetworkMessages.h"
+#include "framework/sockets/LanAnnouncer.h"
 #include "framework/sockets/UdpReceive.h"
 #include "game/network/NetworkWorld.h"
+#include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/MulticastRoute.h"
 #include "support/NetworkNamespace.h"
@@ -84,6 +87,26 @@ TEST(LanHostAnnouncement, OpenLanAnnouncesTheGameAtOnceAndEveryThreeSeconds) {
       EXPECT_EQ(heard(), (std::vector<std::string>{"receive10", "receive10"}));
     }
     otherGame->close();
+  });
+}
+
+TEST(LanHostAnnouncement, TheWindowsFirstOpeningHearsOtherGamesAndLogsEachAddressOnce) {
+  testsupport::runInOwnNetworkNamespace([] {
+    testsupport::routeMulticastThroughLoopback();
+    testsupport::ManualClock clock;
+    testsupport::LogCapture log;
+    HostInNamespace game;
+    game.processing->send(msg::ListenForLanGamesMessage());
+    game.processing->send(msg::OpenToLanMessage());  // its own announcement is not another game's
+    ASSERT_TRUE(waitFor([&] { return game.host->isOpen(); }));
+    auto otherGame = std::make_shared<framework::network::LanAnnouncer>();
+    ASSERT_TRUE(otherGame->start().ok);
+    ASSERT_TRUE(waitFor([&] { return game.host->getAnnouncementsHeard() == 1; }));
+    EXPECT_EQ(log.count("A game is open on the local network at "), 1u);
+    clock.advance(3.0);
+    ASSERT_TRUE(waitFor([&] { return game.host->getAnnouncementsHeard() == 2; }));
+    EXPECT_EQ(log.count("A game is open on the local network at "), 1u);
+    otherGame->stop();
   });
 }
 
