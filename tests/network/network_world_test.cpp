@@ -115,7 +115,7 @@ class NetworkWorldTest : public ::testing::Test {
   std::vector<std::shared_ptr<framework::Entity>> avatars;
 };
 
-TEST_F(NetworkWorldTest, JoinersGetTheJoinSequenceByteForByteAndHearOfEachOther) {
+TEST_F(NetworkWorldTest, JoinersGetTheJoinSequenceByteForByteAndASecondOpenLanKeepsThem) {
   openHost();
   ASSERT_TRUE(waitUntilOpen());
   EXPECT_EQ(lastStatus().getStatus(), msg::LanStatusMessage::kOpen);
@@ -136,6 +136,22 @@ TEST_F(NetworkWorldTest, JoinersGetTheJoinSequenceByteForByteAndHearOfEachOther)
   EXPECT_EQ(second.readExactly(secondSequence.size()), secondSequence);
   EXPECT_EQ(first.readExactly(joined(2, "name2").size()), joined(2, "name2"));
   EXPECT_EQ(host->getJoinedCount(), 2u);
+
+  // "OpenLAN" again while open: the same server goes on, the players stay.
+  const std::uint16_t port = host->getPort();
+  processing->send(msg::OpenToLanMessage());
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return statuses.size() == 2;
+  }));
+  EXPECT_EQ(lastStatus().getStatus(), msg::LanStatusMessage::kOpen);
+  EXPECT_EQ(host->getPort(), port);
+  EXPECT_EQ(host->getJoinedCount(), 2u);
+  LanPeerSocket third(port);
+  third.send(msg::ConnectMessage("name3"));
+  const auto id = third.next();
+  ASSERT_TRUE(id.has_value());
+  EXPECT_EQ(id->payload, (Bytes{3, 0, 0, 0}));
 }
 
 TEST_F(NetworkWorldTest, AvatarsFollowJoinedPlayersAndGoWithThem) {
