@@ -15,11 +15,14 @@
 #include "framework/data/Coder.h"
 #include "framework/data/DataMap.h"
 #include "framework/messages/catalogue/MovementMessages.h"
+#include "framework/messages/catalogue/NetworkMessages.h"
+#include "framework/network/EncodePayload.h"
 #include "framework/network/FrameFormat.h"
 #include "framework/platform/Random.h"
 #include "fuzz/EntityRecordLists.h"
 #include "game/app/GameData.h"
 #include "game/app/Settings.h"
+#include "game/network/ChunkData.h"
 #include "game/world/ChunkFile.h"
 #include "game/saving/EntityRecordKeys.h"
 #include "game/world/IslandRecord.h"
@@ -120,6 +123,32 @@ void networkSeeds() {
         }()));
   write("network_payload", "short", payload(3, 39, body));
   write("network_payload", "too-long", payload(4, 41, body));
+
+  // One of each other form, as the game writes it.
+  namespace msg = framework::messages;
+  const auto written = [&](const char* name, std::uint8_t type, const framework::network::NetworkMessage_base& m) {
+    framework::Coder out;
+    framework::network::encodePayload(m, out);
+    const Bytes bytes(out.getData().begin(), out.getData().begin() + out.getPosition());
+    write("network_payload", name, payload(type, static_cast<std::uint32_t>(bytes.size()), bytes));
+  };
+  msg::ConnectMessage join("name4711");
+  join.setClientId(3);
+  written("join", 5, join);
+  written("leave", 6, msg::DisconnectMessage(3, "name4711"));
+  written("text", 7, msg::ServerTextMessage("hello"));
+  written("client-id", 8, msg::ClientIdMessage(2));
+  msg::OtherClientsList list;
+  list.add(1, "name1");
+  list.add(2, "name2");
+  written("client-list", 9, msg::OtherClientsMessage(list));
+  msg::OtherClientsPositionData positions;
+  positions.add(1, Vector4d(1.0, 2.0, 3.0, 0.0));
+  written("positions", 10, msg::OtherClientsPositionsMessage(positions));
+  written("all-chunks", 11, msg::ChunksSentMessage("All chunks sendt."));
+  grelk::DensityLayer layer(grelk::ChunkIndex(1, -2, 3, 0));
+  for (int i = 0; i < grelk::kSampleCount; ++i) layer[i].w = 0.5 * ((i % 9) - 4);
+  written("chunk", 12, grelk::ChunkDataMessage(grelk::ChunkData::fromLayer(layer)));
 }
 
 // Reads as the frame reader's target takes them: a length byte, the bytes.

@@ -21,6 +21,8 @@
 #include "game/graphics/Graphics.h"
 #include "game/graphics/GraphicsDebugLines.h"
 #include "game/input/EventReceiver.h"
+#include "game/network/NetworkWorld.h"
+#include "game/network/NetworkWorldClient.h"
 #include "game/physics/Physics.h"
 
 namespace grelk {
@@ -146,6 +148,19 @@ void World::createNetworkClient() {
   m_NetworkClient = std::move(client);
 }
 
+void World::stopNetwork() {
+  std::shared_ptr<NetworkWorld> host;
+  std::shared_ptr<NetworkWorldClient> client;
+  {
+    std::lock_guard<std::mutex> lock(m_PartsLock);
+    host = m_NetworkHost;
+    client = m_NetworkClient;
+  }
+  // No peer changes the world while it is saved and taken down.
+  if (host) host->stop();
+  if (client) client->close();
+}
+
 void World::createSoundEngine() {
   auto engine = std::make_shared<framework::sfml::SFMLEngine>();
   engine->init();
@@ -217,6 +232,7 @@ void World::stopStage() {
     return;
   }
 
+  stopNetwork();
   if (!saveWorld()) {
     GRELK_ERROR("The game could not be saved completely at exit; files that failed keep their last saved state");
   }
@@ -265,6 +281,11 @@ World::ProcessingPtr World::getMessageService() const {
 std::shared_ptr<Graphics> World::getGraphics() const {
   std::lock_guard<std::mutex> lock(m_PartsLock);
   return m_Graphics;
+}
+
+std::shared_ptr<NetworkWorld> World::getNetworkHost() const {
+  std::lock_guard<std::mutex> lock(m_PartsLock);
+  return m_NetworkHost;
 }
 
 std::shared_ptr<Physics> World::getPhysics() const {

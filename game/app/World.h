@@ -106,6 +106,7 @@ class World : public Container, public std::enable_shared_from_this<World> {
 
   std::shared_ptr<Graphics> getGraphics() const;
   std::shared_ptr<Physics> getPhysics() const;
+  std::shared_ptr<NetworkWorld> getNetworkHost() const;
   std::shared_ptr<Options> getOptions() const { return m_Options; }
   const WorldParts& getParts() const { return m_Parts; }
   // The menus, once Graphics has made them.
@@ -136,6 +137,8 @@ class World : public Container, public std::enable_shared_from_this<World> {
   void createPhysics();
   void createNetworkServer();
   void createNetworkClient();
+  // Closes the LAN host and client (their sockets, workers and avatars).
+  void stopNetwork();
   void createSoundEngine();
   void connectHandlers();
   // Runs the call on the World thread later, while the World lives.

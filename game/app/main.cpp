@@ -8,7 +8,7 @@
 #include "game/app/GameContent.h"
 #include "game/app/GameMenus.h"
 #include "game/app/GameStart.h"
-#include "game/app/LanStandIn.h"
+#include "game/app/LanPlay.h"
 #include "game/app/StartUp.h"
 #include "game/gui/TextTable.h"
 #include "game/items/InventoryFactory.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   grelk::ProgramParts parts;
   grelk::installGameStart(parts.world);
   grelk::installGameMenus(parts.world);
-  grelk::installLanStandIn(parts.world);
+  grelk::installLanPlay(parts.world);
   // The texts in the language of "settings.cfg", before any window exists.
   parts.loadTexts = &grelk::loadTexts;
   // Lives until the program ends: the registry of entity kinds with it.

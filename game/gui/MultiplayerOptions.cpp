@@ -2,7 +2,10 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <string>
+
 #include "framework/messages/catalogue/GuiMessages.h"
+#include "framework/Processing.h"
 #include "framework/messages/catalogue/NetworkMessages.h"
 #include "game/assets/AssetNames.h"
 #include "game/gui/TextTable.h"
@@ -21,6 +24,7 @@ void MultiplayerOptions::build() {
   m_Host = layout->getChild("Host");
   m_OpenLan = layout->getChild("OpenLAN");
   m_Back = layout->getChild("Back");
+  m_Status = layout->getChild("Status");
   setWindowText(TEXT_MULTIPLAYER, layout->getChild("Title"));
   setWindowText(TEXT_JOIN_GAME, m_Join);
   setWindowText(TEXT_HOST_GAME, m_Host);
@@ -29,6 +33,57 @@ void MultiplayerOptions::build() {
   m_OpenLan->subscribeEvent(CEGUI::Window::EventMouseClick,
                             CEGUI::Event::Subscriber(&MultiplayerOptions::onOpenLan, this));
   m_Back->subscribeEvent(CEGUI::Window::EventMouseClick, CEGUI::Event::Subscriber(&MultiplayerOptions::onBack, this));
+  subscribe();
+}
+
+std::shared_ptr<MultiplayerOptions> MultiplayerOptions::self() {
+  return std::static_pointer_cast<MultiplayerOptions>(getSelf());
+}
+
+void MultiplayerOptions::subscribe() {
+  const std::shared_ptr<framework::Processing> processing = getProcessing();
+  if (!processing) return;
+  const std::weak_ptr<MultiplayerOptions> weak = self();
+  using framework::messages::LanStatusMessage;
+  // The answer comes on the network side's thread; the widget is set on the
+  // GUI worker. The handler holds the window weakly.
+  const auto connection = processing->getDispatcher().connect<LanStatusMessage>([weak](const LanStatusMessage& m) {
+    const auto window = weak.lock();
+    if (!window) return;
+    if (const auto worker = window->getWorker()) {
+      worker->invokeWhileAlive(weak, [m](MultiplayerOptions& alive) {
+        alive.m_LanStatus = m;
+        alive.showLanStatus();
+      });
+    }
+  });
+  keepConnection(connection);
+  m_Subscriptions.emplace_back(connection);
+  addLanguageChangeListener([weak] {
+    if (const auto window = weak.lock()) {
+      if (const auto worker = window->getWorker()) worker->invokeWhileAlive(weak, &MultiplayerOptions::showLanStatus);
+    }
+  });
+}
+
+void MultiplayerOptions::showLanStatus() {
+  if (!m_Status) return;
+  using framework::messages::LanStatusMessage;
+  const std::string port = std::to_string(m_LanStatus.getPort());
+  switch (m_LanStatus.getStatus()) {
+    case LanStatusMessage::kOpen:
+      m_Status->setText(getText(TEXT_LAN_OPEN_ON_PORT) + " " + port);
+      break;
+    case LanStatusMessage::kPortTaken:
+      m_Status->setText(getText(TEXT_LAN_PORT_TAKEN) + " " + port);
+      break;
+    case LanStatusMessage::kUnavailable:
+      m_Status->setText(getText(TEXT_LAN_UNAVAILABLE));
+      break;
+    default:
+      m_Status->setText("");
+      break;
+  }
 }
 
 void MultiplayerOptions::onShow() {

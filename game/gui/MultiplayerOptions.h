@@ -4,8 +4,17 @@
 // the network side to listen for games announced on the local network
 // (184), once per run; "OpenLAN" asks it to open the running game to the
 // local network (183); Back opens the start menu. "Join" and "Host" are
-// kept for later and do nothing yet.
+// kept for later and do nothing yet. The status line under "OpenLAN" says
+// what the network side answered (186: open on a port, the port taken, no
+// local network), in the current language.
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+#include "framework/messages/catalogue/NetworkMessages.h"
 
 #include "game/gui/GuiWindow.h"
 
@@ -29,16 +38,26 @@ class MultiplayerOptions : public GuiWindow {
   CEGUI::Window* getHostButton() const { return m_Host; }
   CEGUI::Window* getOpenLanButton() const { return m_OpenLan; }
   CEGUI::Window* getBackButton() const { return m_Back; }
+  CEGUI::Window* getStatusLine() const { return m_Status; }
 
  protected:
   void build() override;
   void onShow() override;
 
  private:
+  std::shared_ptr<MultiplayerOptions> self();
+  void subscribe();
+  // GUI worker: the status line from the last answer, in the current language.
+  void showLanStatus();
+
   CEGUI::Window* m_Join = nullptr;
   CEGUI::Window* m_Host = nullptr;
   CEGUI::Window* m_OpenLan = nullptr;
   CEGUI::Window* m_Back = nullptr;
+  CEGUI::Window* m_Status = nullptr;
+  // GUI worker only.
+  framework::messages::LanStatusMessage m_LanStatus;
+  std::vector<boost::signals2::scoped_connection> m_Subscriptions;
   std::atomic<bool> m_LanListenerRequested{false};
 };
 

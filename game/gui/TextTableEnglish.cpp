@@ -127,6 +127,9 @@ const std::array<const char*, kTextCount> kEnglish = {{
     /* 120 */ "A world name cannot contain '/'.",
     /* 121 */ "A world name cannot contain '\\'.",
     /* 122 */ "A world name cannot contain control characters.",
+    /* 123 */ "Open to the local network on port",
+    /* 124 */ "Not opened: another program uses port",
+    /* 125 */ "LAN play is unavailable: no local network",
 }};
 
 }  // namespace grelk::text_rows

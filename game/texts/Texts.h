@@ -70,9 +70,12 @@ enum Texts : std::int32_t {
   TEXT_NAME_SLASH = 120,
   TEXT_NAME_BACKSLASH = 121,
   TEXT_NAME_CONTROL = 122,
+  TEXT_LAN_OPEN_ON_PORT = 123,  // followed by the port
+  TEXT_LAN_PORT_TAKEN = 124,    // followed by the port
+  TEXT_LAN_UNAVAILABLE = 125,
 };
 
-// How many ids there are (0 to 122).
-constexpr std::int32_t kTextCount = 123;
+// How many ids there are (0 to 125).
+constexpr std::int32_t kTextCount = 126;
 
 }  // namespace grelk

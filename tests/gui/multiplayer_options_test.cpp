@@ -1,47 +1,26 @@
 // The multiplayer window: its first opening asks for the LAN listener once
-// per run, "OpenLAN" asks to open the game to the local network and Back
-// opens the start menu. Until LAN play exists both requests reach a
-// stand-in that says so in the log and opens no socket.
+// per run, "OpenLAN" asks to open the game to the local network, Back
+// opens the start menu, and the status line says what the network side
+// answered, in the current language.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "framework/messages/catalogue/NetworkMessages.h"
-#include "game/app/LanStandIn.h"
 #include "game/gui/MultiplayerOptions.h"
 #include "game/gui/TextTable.h"
 #include "gui/GuiFixture.h"
 #include "gui/MenuTestSupport.h"
-#include "support/LogCapture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
 namespace msg = framework::messages;
 using grelk::gui::GuiData;
 using guitest::GuiFixture;
-
-// The sockets this process holds now, by the names /proc gives them.
-std::set<std::string> openSockets() {
-  std::set<std::string> sockets;
-  DIR* folder = opendir("/proc/self/fd");
-  if (!folder) return sockets;
-  while (const dirent* entry = readdir(folder)) {
-    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link.c_str(), target, sizeof(target) - 1);
-    if (length <= 0) continue;
-    const std::string name(target, static_cast<std::size_t>(length));
-    if (name.rfind("socket:", 0) == 0) sockets.insert(name);
-  }
-  closedir(folder);
-  return sockets;
-}
 
 class MultiplayerOptionsTest : public GuiFixture {
  protected:
@@ -89,16 +68,34 @@ TEST_F(MultiplayerOptionsTest, OpenLanAsksToOpenTheGameAndBackOpensTheStartMenu)
   EXPECT_EQ(visibleWindows(), (std::set<std::int32_t>{grelk::gui::kStartMenu}));
 }
 
-TEST_F(MultiplayerOptionsTest, TheStandInSaysLanPlayIsNotBuiltAndOpensNoSocket) {
-  grelk::connectLanStandIn(*processing);
-  testsupport::LogCapture log;
-  const std::set<std::string> socketsBefore = openSockets();
-  command(GuiData::kShow, grelk::gui::kMultiplayerOptions);
-  guitest::clickOnGui(*guiWorker, menu->getOpenLanButton());
-  settle();
-  EXPECT_EQ(log.count({"LAN play is not built", "closed to the local network"}), 1u);
-  EXPECT_EQ(log.count({"LAN play is not built", "listens for games"}), 1u);
-  EXPECT_EQ(openSockets(), socketsBefore);
+TEST_F(MultiplayerOptionsTest, TheStatusLineSaysWhatBecameOfOpeningInEitherLanguage) {
+  using Status = msg::LanStatusMessage;
+  struct Row {
+    Status::Status status;
+    const char* english;
+    const char* russian;
+  };
+  const Row rows[] = {
+      {Status::kOpen, "Open to the local network on port 29463", "Открыто для локальной сети, порт 29463"},
+      {Status::kPortTaken, "Not opened: another program uses port 29463", "Не открыто: другая программа занимает порт 29463"},
+      {Status::kUnavailable, "LAN play is unavailable: no local network", "Сетевая игра недоступна: нет локальной сети"},
+  };
+  const auto statusText = [&] {
+    std::string text;
+    onGui([&] { text = menu->getStatusLine()->getText().c_str(); });
+    return text;
+  };
+  EXPECT_EQ(statusText(), "");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.english);
+    // From the network side's own thread, as the host sends it.
+    std::thread([&] { processing->send(Status(row.status, 29463)); }).join();
+    EXPECT_TRUE(testsupport::waitFor([&] { return statusText() == row.english; }));
+    onGui([] { grelk::setLanguage(grelk::kLanguageRussianText); });
+    EXPECT_EQ(statusText(), row.russian);
+    onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
+    EXPECT_EQ(statusText(), row.english);
+  }
 }
 
 TEST_F(MultiplayerOptionsTest, TheTitleAndButtonsFollowTheLanguage) {

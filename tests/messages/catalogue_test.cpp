@@ -74,9 +74,13 @@ Header headerOfMadeMessage() {
 }
 
 // The compiler's name of a type as the table spells it: without the casts
-// and suffixes it gives template arguments ("(unsigned short)136", "1u") and
-// without the blank between closing brackets.
+// and suffixes it gives template arguments ("(unsigned short)136", "1u"),
+// std::string by that name and without the blank between closing brackets.
 std::string tableSpelling(std::string name) {
+  name = std::regex_replace(
+      name, std::regex(R"(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> ?>)"),
+      "std::string");
+  name = std::regex_replace(name, std::regex(R"(std::string >)"), "std::string>");
   name = std::regex_replace(name, std::regex(R"(\(unsigned short\))"), "");
   name = std::regex_replace(name, std::regex(R"(\b(\d+)u\b)"), "$1");
   for (std::size_t at = name.find("> >"); at != std::string::npos; at = name.find("> >")) name.erase(at + 1, 1);
@@ -272,11 +276,19 @@ const std::vector<NamedType>& namedTypes() {
       NAMED(fm::PreviousSlotMessage),
       NAMED(fm::NextSlotMessage),
       NAMED(fm::SoundMessage),
+      NAMED(fm::ConnectMessage),
+      NAMED(fm::DisconnectMessage),
+      NAMED(fm::ServerTextMessage),
+      NAMED(fm::ClientIdMessage),
+      NAMED(fm::OtherClientsMessage),
+      NAMED(fm::OtherClientsPositionsMessage),
+      NAMED(fm::ChunksSentMessage),
       NAMED(fm::DigCraterMessage),
       NAMED(fm::CarveTerrainMessage),
       NAMED(fm::FillTerrainMessage),
       NAMED(fm::OpenToLanMessage),
       NAMED(fm::ListenForLanGamesMessage),
+      NAMED(fm::LanStatusMessage),
       NAMED(grelk::TakenIntoInventoryMessage),
       NAMED(grelk::LaunchItemMessage),
       NAMED(grelk::InventoryTotalMessage),
@@ -367,7 +379,7 @@ TEST(MessageCatalogue, RowsAreSortedAndEachIdAndNameIsUsedOnce) {
 }
 
 TEST(MessageCatalogue, UnusedIdsAreExactlyTheKnownGaps) {
-  const std::set<std::uint16_t> gaps = {0, 9, 21, 45, 51, 55, 139, 142, 158, 159, 162, 182, 186, 190, 204, 206};
+  const std::set<std::uint16_t> gaps = {0, 9, 21, 45, 51, 55, 139, 142, 158, 159, 162, 182, 190, 204, 206};
   for (std::uint16_t id = 0; id <= 245; ++id) {
     EXPECT_EQ(fm::findCatalogueEntry(id) == nullptr, gaps.count(id) == 1) << "id " << id;
   }

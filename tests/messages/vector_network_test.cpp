@@ -138,7 +138,7 @@ TEST(VectorMessageNetwork, DecodingConstructorIgnoresWhatTheBytesMightSayAboutId
   EXPECT_EQ(reader.getPosition(), 40u);
 }
 
-TEST(VectorMessageNetwork, ShortPayloadsAreRefusedWithALogLineAndReadNothing) {
+TEST(VectorMessageNetwork, ShortAndLongPayloadsAreRefusedWithALogLineAndReadNothing) {
   struct Case {
     const char* what;
     std::uint32_t bufferBytes;    // what the receiver's buffer holds
@@ -149,6 +149,7 @@ TEST(VectorMessageNetwork, ShortPayloadsAreRefusedWithALogLineAndReadNothing) {
       {"empty payload", 8, 0},
       {"one byte short", 39, 39},
       {"frame claims more than arrived", 20, 40},
+      {"eight bytes too many", 48, 48},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,16 +162,6 @@ TEST(VectorMessageNetwork, ShortPayloadsAreRefusedWithALogLineAndReadNothing) {
     const auto lines = log.lines();
     EXPECT_TRUE(log.contains("[error] Refused network message 136")) << (lines.empty() ? "" : lines[0]);
   }
-}
-
-TEST(VectorMessageNetwork, ALongerDeclaredPayloadIsReadOnlyForItsFortyBytesAndSkippedWhole) {
-  std::vector<std::uint8_t> buffer = littleEndian({2.0, 1.0, 2.0, 3.0, 4.0});
-  buffer.insert(buffer.end(), 8, 0x55);
-  Coder reader(static_cast<std::uint32_t>(buffer.size()), buffer.data());
-  const auto decoded = framework::network::decodePayload<ThrownMessage>(reader, 48);
-  ASSERT_TRUE(decoded.has_value());
-  EXPECT_DOUBLE_EQ(decoded->getFactor(), 2.0);
-  EXPECT_EQ(reader.getPosition(), 48u);
 }
 
 TEST(VectorMessageNetwork, TheDecodingConstructorThrowsRatherThanReadPastItsCoder) {

@@ -5,12 +5,6 @@
 // prints a bounded number of lines, and a network without a multicast
 // route leaves the game running with a clear message.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <net/route.h>
-#include <netinet/in.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +23,7 @@
 #include "framework/sockets/UdpReceive.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/MulticastRoute.h"
 #include "support/NetworkNamespace.h"
 #include "support/WaitFor.h"
 
@@ -37,30 +32,8 @@ namespace {
 namespace asio = boost::asio;
 using framework::network::LanAnnouncer;
 using framework::network::UdpReceive;
+using testsupport::routeMulticastThroughLoopback;
 using testsupport::waitFor;
-
-// Multicast leaves by the loopback, as on a LAN it leaves by the interface
-// of the default route. Only ever called inside the test's namespace.
-void routeMulticastThroughLoopback() {
-  const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(probe, 0) << std::strerror(errno);
-  rtentry route{};
-  sockaddr_in destination{};
-  destination.sin_family = AF_INET;
-  destination.sin_addr.s_addr = ::inet_addr("224.0.0.0");
-  sockaddr_in mask{};
-  mask.sin_family = AF_INET;
-  mask.sin_addr.s_addr = ::inet_addr("240.0.0.0");
-  std::memcpy(&route.rt_dst, &destination, sizeof destination);
-  std::memcpy(&route.rt_genmask, &mask, sizeof mask);
-  route.rt_flags = RTF_UP;
-  char device[] = "lo";
-  route.rt_dev = device;
-  const int added = ::ioctl(probe, SIOCADDRT, &route);
-  const int error = errno;
-  ::close(probe);
-  ASSERT_EQ(added, 0) << "adding the multicast route: " << std::strerror(error);
-}
 
 // The lines a listener prints, kept for the test.
 struct PrintedLines {
