@@ -4,6 +4,7 @@
 // steps of ending a run as the program does so that the next run starts
 // from the files alone.
 #include <chrono>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,14 @@
 
 namespace worldtest {
 
+// A game without missions, for tests of what the player and the test put
+// into a world: the missions' own scenery and creatures would land among it.
+class NoWorldMissions : public grelk::GameMissions {
+ public:
+  std::list<EntityPtr> createMissions(const ProcessingPtr&, const grelk::MissionLinks&) override { return {}; }
+  bool isMission(const framework::Entity&) const override { return false; }
+};
+
 class GameRunFixture : public WorldFixture {
  protected:
   void TearDown() override {
@@ -23,9 +32,11 @@ class GameRunFixture : public WorldFixture {
     start.reset();
   }
 
-  // A fresh game start over the players (stand-ins when null).
-  void prepareStart(std::shared_ptr<grelk::GamePlayers> players = nullptr) {
-    start = std::make_shared<grelk::GameStart>(std::move(players));
+  // A fresh game start over the players (stand-ins when null) and the
+  // missions (the game's own when null).
+  void prepareStart(std::shared_ptr<grelk::GamePlayers> players = nullptr,
+                    std::shared_ptr<grelk::GameMissions> missions = nullptr) {
+    start = std::make_shared<grelk::GameStart>(std::move(players), std::move(missions));
     start->setGridHook([](grelk::Grid& grid) {
       grid.getChunkHelper()->overrideLoadingExtent(grelk::LoadingExtent{2, 1, 1});
     });

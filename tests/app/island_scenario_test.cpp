@@ -148,12 +148,14 @@ std::string describe(const Vector4d& v) {
 
 double horizontalDistance(const Vector4d& a, const Vector4d& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The player's own island, without the missions' storehouse, boxes and
+// creatures among what the scenario gathers and counts.
 class IslandScenario : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
     content.emplace();
     players = std::make_shared<HolderPlayers>();
-    prepareStart(players);
+    prepareStart(players, std::make_shared<worldtest::NoWorldMissions>());
   }
   void TearDown() override {
     GameRunFixture::TearDown();
@@ -400,7 +402,7 @@ TEST_F(IslandScenario, GatherEatCraftPlantStoreBridgeTravelThenContinue) {
 
   // Continued: everything kept is back.
   makeOptions({"--continue"});
-  prepareStart(players);
+  prepareStart(players, std::make_shared<worldtest::NoWorldMissions>());
   startWorld();
   ASSERT_TRUE(waitForStarts(1));
   const std::shared_ptr<Holder> back = holder();
@@ -469,7 +471,7 @@ TEST_F(IslandScenario, ACraftWithAFullBarSetsTheItemDownOnTheGroundAndKeepsIt) {
 
   endRun();
   makeOptions({"--continue"});
-  prepareStart(players);
+  prepareStart(players, std::make_shared<worldtest::NoWorldMissions>());
   startWorld();
   ASSERT_TRUE(waitForStarts(1));
   EXPECT_TRUE(testsupport::waitFor([&] {

@@ -81,7 +81,7 @@ class SpawnLanding : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
     content.emplace();
-    prepareStart();
+    prepareStart(nullptr, std::make_shared<worldtest::NoWorldMissions>());
   }
   void TearDown() override {
     GameRunFixture::TearDown();

@@ -42,7 +42,7 @@ class WorldObjectsContinue : public worldtest::GameRunFixture {
  protected:
   void SetUp() override {
     content.emplace();
-    prepareStart();
+    prepareStart(nullptr, std::make_shared<worldtest::NoWorldMissions>());
   }
   void TearDown() override {
     GameRunFixture::TearDown();
