@@ -64,7 +64,11 @@ std::shared_ptr<InventoryWindow> InventoryWindow::self() {
 void InventoryWindow::onGui(std::function<void(InventoryWindow&)> call) {
   const std::shared_ptr<framework::Worker> worker = getWorker();
   if (!worker) return;
-  worker->invokeWhileAlive(std::weak_ptr<InventoryWindow>(self()), std::move(call));
+  // A report queued before the toolkit shut down finds the window's widgets
+  // destroyed (its root gone with them): nothing is left to change.
+  worker->invokeWhileAlive(std::weak_ptr<InventoryWindow>(self()), [call = std::move(call)](InventoryWindow& window) {
+    if (window.getRootWindow()) call(window);
+  });
 }
 
 CEGUI::Window* InventoryWindow::createWindow(const std::string& typeName) {
