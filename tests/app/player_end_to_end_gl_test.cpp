@@ -319,8 +319,16 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
   EXPECT_TRUE(waitFor([&] {
     return !testsupport::castPhysicsRay(*bus(), above, below, bottom) || bottom.y < surface.y - 0.5;
   })) << "the collision mesh still stops the ray at " << bottom.y << " (the surface was at " << surface.y << ")";
+  // The remeshed chunk reaches the scene some frames after its collision
+  // mesh, more of them on a busy machine: look again until it shows.
   ASSERT_TRUE(waitTicks(10)) << "the dug mesh reaches the scene";
   snapshot("dug");
+  for (int look = 0; look < 60 && changedShare(*pictures[pictures.size() - 2], *pictures.back()) <= 0.002; ++look) {
+    pictures.pop_back();
+    steps.pop_back();
+    ASSERT_TRUE(waitTicks(5)) << "the dug mesh reaches the scene";
+    snapshot("dug");
+  }
 
   for (std::size_t i = 1; i < pictures.size(); ++i) {
     EXPECT_GT(changedShare(*pictures[i - 1], *pictures[i]), 0.002)

@@ -398,6 +398,13 @@ int lowestFreeDescriptor() {
 }
 
 TEST(TcpTransport, AnAcceptErrorPausesAndAcceptingGoesOn) {
+#ifdef __SANITIZE_ADDRESS__
+  // The process runs out of descriptors for a moment, and the undefined-
+  // behaviour checks of this build need one (a pipe) to tell whether memory
+  // is readable: they then report a sound object as a bad one. The normal
+  // and ThreadSanitizer builds run it.
+  GTEST_SKIP() << "needs the process's descriptors exhausted, which this build's checks cannot bear";
+#endif
   testsupport::LogCapture log;
   std::shared_ptr<TcpServer> server = listeningServer();
   asio::io_context context;
