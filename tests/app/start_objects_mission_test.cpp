@@ -199,7 +199,9 @@ TEST_F(StartIsland, AReplacedWorldTakesItsMissionsAlong) {
   for (const EntityPtr& e : bus()->getEntityList()) missions += std::dynamic_pointer_cast<StartObjectsMission>(e) != nullptr;
   EXPECT_EQ(missions, 1u);
   EXPECT_TRUE(mission()->isDoorCreated()) << "the new one loaded what the old one saved";
-  ASSERT_TRUE(waitFor([&] { return entitiesOfType(START_OBJECT).size() == 3; })) << describeSet();
+  // The set comes back from the chunk files as its chunks load.
+  ASSERT_TRUE(waitFor([&] { return entitiesOfType(START_OBJECT).size() == 3 && storehousesAtStart() == 1; }))
+      << describeSet();
   announceAgain(5);
   EXPECT_EQ(entitiesOfType(START_OBJECT).size(), 3u);
   EXPECT_EQ(storehousesAtStart(), 1u);
