@@ -26,7 +26,7 @@
 #include "framework/Clock.h"
 #include "framework/Gamestate.h"
 #include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 #include "tests/graphics/NullDriverGraphicsCore.h"
 
 namespace explosions_frame_bench {

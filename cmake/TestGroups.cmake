@@ -1,5 +1,5 @@
 # tarvok_add_test_groups(TARGET LABEL label WORKING_DIRECTORY dir ENVIRONMENT env
-#                        [RESOURCE_LOCK lock] [GROUP_SIZE n])
+#                        [RESOURCE_LOCK lock] [GROUP_SIZE n] [TIMEOUT seconds])
 #
 # CTest runs a test program's cases in groups: the cases of one test suite,
 # at most TARVOK_TEST_GROUP_SIZE of them, in one process (one CTest test
@@ -27,9 +27,12 @@ set(TARVOK_LIST_TEST_GROUPS ${CMAKE_CURRENT_LIST_DIR}/ListTestGroups.cmake)
 set(TARVOK_RUN_TEST_GROUP ${PROJECT_SOURCE_DIR}/tests/support/run-test-group)
 
 function(tarvok_add_test_groups target)
-  cmake_parse_arguments(G "" "LABEL;WORKING_DIRECTORY;ENVIRONMENT;RESOURCE_LOCK;GROUP_SIZE" "" ${ARGN})
+  cmake_parse_arguments(G "" "LABEL;WORKING_DIRECTORY;ENVIRONMENT;RESOURCE_LOCK;GROUP_SIZE;TIMEOUT" "" ${ARGN})
   if(NOT G_GROUP_SIZE)
     set(G_GROUP_SIZE ${TARVOK_TEST_GROUP_SIZE})
+  endif()
+  if(NOT G_TIMEOUT)
+    set(G_TIMEOUT ${TARVOK_TEST_GROUP_TIMEOUT})
   endif()
   set(groups_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -37,7 +40,7 @@ function(tarvok_add_test_groups target)
       -D PROGRAM=$<TARGET_FILE:${target}>
       -D OUTPUT=${groups_file}
       -D GROUP_SIZE=${G_GROUP_SIZE}
-      -D GROUP_TIMEOUT=${TARVOK_TEST_GROUP_TIMEOUT}
+      -D GROUP_TIMEOUT=${G_TIMEOUT}
       -D RUNNER=${TARVOK_RUN_TEST_GROUP}
       -D LABEL=${G_LABEL}
       -D WORKING_DIRECTORY=${G_WORKING_DIRECTORY}

@@ -5,6 +5,7 @@
 
 #include "framework/platform/Logging.h"
 #include "framework/Component.h"
+#include "framework/Worker.h"
 
 namespace framework {
 
@@ -184,6 +185,7 @@ void Entity::removeFromProcessing() {
 
 void Entity::init() {
   const std::shared_ptr<Entity> self = getSelf();
+  m_Dispatcher.reopen();
   keepConnection(m_Dispatcher.connect<PositionMessage>(
       [self](const PositionMessage& message) { self->handlePositionMessage(message); }));
   keepConnection(m_Dispatcher.connect<OrientationMessage>(
@@ -279,6 +281,24 @@ void Entity::processRemovals() {
 }
 
 void Entity::shutdown() {
+  // A message another thread is still sending to this entity (a collision's
+  // damage on the physics thread) must reach every handler it began with: a
+  // killing blow heard by the health first would otherwise cut the handlers
+  // after it (the experience it pays). So the subscriptions are cut only
+  // once the sends in progress have ended; the last of them hands the rest
+  // of the shutdown back to the entity's worker. Nothing waits for it.
+  const std::shared_ptr<Entity> keepAlive = weak_from_this().lock();
+  std::shared_ptr<Worker> worker;
+  if (std::shared_ptr<Processing> processing = getProcessing()) worker = processing->getWorker();
+  const bool now = m_Dispatcher.closeAfterSends([keepAlive, worker] {
+    if (!keepAlive) return;
+    if (worker && !worker->isCurrentThread() && worker->post([keepAlive] { keepAlive->finishShutdown(); })) return;
+    keepAlive->finishShutdown();
+  });
+  if (now) finishShutdown();
+}
+
+void Entity::finishShutdown() {
   // The entity's own handlers may hold the last reference to it: keep it
   // alive until its shutdown is complete.
   const std::shared_ptr<Entity> keepAlive = weak_from_this().lock();

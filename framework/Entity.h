@@ -182,6 +182,9 @@ class Entity : public std::enable_shared_from_this<Entity> {
     if (!m_Initialised.load(std::memory_order_acquire)) return;
     for (const auto& component : m_Components) __builtin_prefetch(component.get());
   }
+  // Cuts the subscriptions and shuts the components down; while another
+  // thread is still sending to the entity, this finishes on the entity's
+  // worker once that send has ended (see Entity.cpp).
   void shutdown();
 
  protected:
@@ -194,6 +197,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
     Position direction;
   };
 
+  void finishShutdown();
   static void lateStart(const ComponentPtr& component, const std::shared_ptr<Entity>& owner);
   void mergeLateComponents();
   void processRemovals();

@@ -14,8 +14,19 @@
 // slot's holder and releases the lock before any handler runs, so handlers may
 // send, connect or even clear on the same dispatcher, and connect() is safe
 // while other threads send.
+//
+// Closing (closeAfterSends): the owner that is about to cut every
+// subscription (an entity's shutdown on "ProcessingWorker") first closes the
+// dispatcher. A send that had begun by then still reaches every handler it
+// began with, because the cut waits for the last such send to end: it goes
+// on at once when none is in progress, otherwise on the thread that ends the
+// last one. Nothing ever blocks on it. Sends that begin once the dispatcher
+// is closed deliver nothing. Each send counts itself in and out: two atomic
+// steps on one word of the dispatcher.
 #include <array>
 #include <atomic>
+#include <boost/function.hpp>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -60,6 +71,16 @@ class MessageDispatcher {
   void setDisabled(bool disabled) { m_Disabled.store(disabled, std::memory_order_relaxed); }
   bool isDisabled() const { return m_Disabled.load(std::memory_order_relaxed); }
 
+  using AfterSends = boost::function<void()>;
+  // Closes the dispatcher (see above). True when no send was in progress, or
+  // the dispatcher was closing already: the caller goes on at once and
+  // `later` is dropped. False when sends are in progress: `later` runs once,
+  // on the thread that ends the last of them.
+  bool closeAfterSends(AfterSends later);
+  // Opens a closed dispatcher again (an entity brought up once more).
+  void reopen();
+  bool isClosed() const { return (m_SendState.load(std::memory_order_acquire) & kClosed) != 0; }
+
   // The holder of an id, or null when nobody subscribed to it (for tests).
   std::shared_ptr<opWrapper> holderOf(std::uint16_t id) const;
 
@@ -78,7 +99,19 @@ class MessageDispatcher {
   }
   std::shared_ptr<opWrapper>& slotReference(std::uint16_t id);
 
+  // m_SendState: the sends in progress in the low bits, and two flags.
+  static constexpr std::uint32_t kClosing = 0x80000000u;
+  static constexpr std::uint32_t kClosed = 0x40000000u;
+  static constexpr std::uint32_t kCountMask = kClosed - 1;
+  void endSend() const;
+  // Exactly one caller wins the step from closing to closed and runs the cut.
+  bool takeClose() const;
+
   std::atomic<bool> m_Disabled{false};
+  mutable std::atomic<std::uint32_t> m_SendState{0};
+  // Written before the closing flag is set, read by whoever takes the close:
+  // the atomic steps on m_SendState order the two.
+  mutable std::unique_ptr<AfterSends> m_AfterSends;
   mutable std::shared_mutex m_Lock;
   std::unique_ptr<Table> m_Table;
 };

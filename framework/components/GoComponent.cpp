@@ -15,6 +15,15 @@ using namespace framework::messages;
 namespace {
 
 constexpr double kQuarterTurn = 0.7853981633974483;  // pi / 4
+// Nearer than this to where the last push left it, the owner has not moved:
+// a body pressed against a slope or a wall trembles by a few ten-thousandths
+// and would never count as still if compared exactly.
+constexpr double kStillDistance = 0.01;
+
+bool stayed(const Vector4d& a, const Vector4d& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz < kStillDistance * kStillDistance;
+}
 
 }  // namespace
 
@@ -43,7 +52,11 @@ void GoComponent::onGo(const JourneyMessage& message) {
     std::lock_guard<std::mutex> lock(m_Lock);
     const double now = getElapsedSeconds();
     if (!m_Turning) {
-      if (samePlace(m_LastPosition, getPosition()) && moreThanMilliseconds(m_StuckWatchTime, now, 5000)) {
+      // A back-off already under way is not repeated: a push the owner's
+      // grip cancels (a robot's feet hold it on level ground) would leave it
+      // backing off for good, never turning.
+      if (!m_BackingOff && stayed(m_LastPosition, getPosition()) &&
+          moreThanMilliseconds(m_StuckWatchTime, now, 5000)) {
         step = Step::BackOff;
         pushVector = m_Facing * -2.0;
         m_BackingOff = true;
@@ -88,8 +101,13 @@ void GoComponent::onGo(const JourneyMessage& message) {
       if (push) {
         sendMessage(VelocityMessage(1.0, pushVector));
         // Where the push left the owner: the stuck test compares with it.
+        // An owner seen to have moved since the last push starts a new
+        // stuck watch: stuck means still for 5 s, not a frame that came
+        // before the physics step moved it (after a pause in the walk the
+        // old watch would be long over).
         const Vector4d position = getPosition();
         std::lock_guard<std::mutex> lock(m_Lock);
+        if (!stayed(m_LastPosition, position)) m_StuckWatchTime = getElapsedSeconds();
         m_LastPosition = position;
       }
       break;

@@ -4,11 +4,16 @@
 // every 200 ms, pushes it (93). Whatever drives the owner keeps sending
 // requests; nothing happens between them.
 //
-//   walking      an owner that has stayed exactly where the last push left
-//                it for more than 5 s (since construction or the last turn
-//                phase) is pushed back (facing x -2)     -> backing off
+//   walking      an owner that has stayed where the last push left it
+//                (nearer than 0.01: a pressed body trembles) for more than
+//                5 s (the stuck watch starts at
+//                construction, at the end of a turn phase, and at each push
+//                that finds the owner moved since the one before) is pushed
+//                back (facing x -2)                        -> backing off
 //   backing off  a request more than 200 ms after the back-off push turns
 //                the owner a quarter of pi about y (102)   -> turning
+//                (the back-off is not repeated meanwhile: one the owner's
+//                grip cancels would keep it backing off for good)
 //   turning      pushes ahead along the facing, 2 x facing + (0, 1, 0),
 //                every 200 ms; a request more than 1000 ms after the turn
 //                starts a new stuck watch                  -> walking

@@ -3,17 +3,18 @@
 // the type that carries it, its flags word, its family, the header to
 // include for it, the name the code writes and what the message means. Ids
 // 0, 9, 21, 45, 51, 55, 139, 142, 158, 159, 162, 182 (the data-map packet id,
-// not a message), 186, 190, 204 and 206 carry nothing.
+// not a message), 204 and 206 carry nothing.
 //
 // The name is the message's own class, or the alias that its header declares
 // next to it for a family member (`using PositionMessage =
 // VectorMessage_base<136>;`): code outside framework/messages/ writes names,
 // never numbered family spellings, so a reader sees what a message means.
 //
-// A row whose header is empty names a type that is built with its own
-// subsystem (the network payloads), which declares that name with it; every
-// other row's type and name exist, and the catalogue test checks each one's
-// id, flags and type against its row.
+// A row's header may belong to the subsystem that completes the type (the
+// chunk data of the LAN game): it includes the catalogue header that
+// declares the name. A row whose header is empty names a type that its
+// subsystem declares with it; every other row's type and name exist, and
+// the catalogue test checks each one's id, flags and type against its row.
 #include <cstddef>
 #include <cstdint>
 

@@ -95,6 +95,18 @@ void BulletShape::runOnPhysicsThread(std::function<void(BulletShape&)> work) {
   if (isOnPhysicsThread() || !m_Worker->post(task)) task();
 }
 
+void BulletShape::rejoinOnPhysicsThread(std::function<void(BulletShape&)> work) {
+  if (!isOnPhysicsThread() || m_QueuedLeaves.load() == 0) {
+    onPhysicsThread(std::move(work));
+    return;
+  }
+  std::shared_ptr<BulletShape> keep = self();
+  auto task = [keep, work = std::move(work)] {
+    if (!keep->isBodyDestroyed()) work(*keep);
+  };
+  if (!m_Worker->post(task)) task();
+}
+
 void BulletShape::sendThroughProcessing(const messages::Message_base& message) { sendToProcessing(message); }
 
 void BulletShape::refreshBodyKind() {
@@ -133,6 +145,7 @@ void BulletShape::init() {
     static_cast<component::PhysicsComponent&>(*me).handleRotateToMessage(m);
   });
   connect<ReleasedMessage>([me](const ReleasedMessage& m) { me->handleActivateMessage(m); });
+  connect<PickedUpMessage>([me](const PickedUpMessage& m) { me->handlePickedUpMessage(m); });
   connect<DeactivateBodyMessage>(
       [me](const DeactivateBodyMessage& m) { me->handleDeactivateMessage(m); });
   connect<EnteredWaterMessage>([me](const EnteredWaterMessage& m) { me->handleInWaterMessage(m); });
@@ -190,14 +203,23 @@ void BulletShape::releaseUnclaimedBody() {
 void BulletShape::onActivate() {
   stopWaitingForChunk();
   if (m_BodyDestroyed.load()) return;
+  if (isOnPhysicsThread() && m_QueuedLeaves.load() > 0) {
+    rejoinOnPhysicsThread([](BulletShape& shape) { shape.sendThroughProcessing(messages::AddShapeMessage(shape.self())); });
+    return;
+  }
   sendThroughProcessing(messages::AddShapeMessage(self()));
 }
 
 void BulletShape::onDeactivate() {
+  // Asked from another thread, the removal and the wait's step are queued on
+  // the physics thread; counted until they have run (a marker behind them).
+  const bool queued = !isOnPhysicsThread();
+  if (queued) ++m_QueuedLeaves;
   if (!m_BodyDestroyed.load()) {
     sendThroughProcessing(messages::RemoveBodyMessage(self()));
   }
   waitForChunk();
+  if (queued) runOnPhysicsThread([](BulletShape& shape) { --shape.m_QueuedLeaves; });
 }
 
 bool BulletShape::save(const std::string&, std::shared_ptr<data::DataMap>&) { return false; }
@@ -229,7 +251,7 @@ void BulletShape::stopWaitingForChunk() {
     m_WaitingForChunk = false;
     restore = m_RestoreActivationState;
   }
-  onPhysicsThread([restore](BulletShape& shape) {
+  rejoinOnPhysicsThread([restore](BulletShape& shape) {
     shape.m_Body->forceActivationState(restore);
     shape.m_Body->activate(true);
   });
@@ -274,7 +296,7 @@ void BulletShape::handleChunkReadyMessage(const messages::ChunkIsReadyMessage& m
     if (sameChunk(answer, belowIndex)) m_ChunkBelowReady = true;
     both = m_ChunkHereReady && m_ChunkBelowReady;
   }
-  if (both) activate();
+  if (both && !m_InHand.load()) activate();
 }
 
 void BulletShape::handleChunkExistsMessage(const messages::ChunkExistsMessage& /*message*/) {

@@ -16,6 +16,7 @@
 // world), deactivation 122 (out of it), stop 125 (destroy, once). The Physics
 // container destroys the body; from then on nothing touches it.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -91,6 +92,7 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   void handleAddRotateMessage(const messages::AddRotateMessage& message);
   void handleAddRotatePlayerMessage(const messages::AddRotatePlayerMessage& message);
   void handleActivateMessage(const messages::ReleasedMessage& message);
+  void handlePickedUpMessage(const messages::PickedUpMessage& message);
   void handleDeactivateMessage(const messages::DeactivateBodyMessage& message);
   void handleInWaterMessage(const messages::EnteredWaterMessage& message);
   void handleOutOfWaterMessage(const messages::LeftWaterMessage& message);
@@ -117,6 +119,11 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   // Re-reads the static and kinematic bits (after a mass change).
   void refreshBodyKind();
   bool isStaticOrKinematic() const { return m_StaticOrKinematic.load(); }
+  // The place the container's last report gave the entity.
+  void noteReported(const Vector& position) {
+    m_LastReported = position;
+    m_Reported = true;
+  }
   // Publishes the body's current rotation for readers on other threads.
   void publishRotation();
   bool isOnPhysicsThread() const;
@@ -127,6 +134,11 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   void onPhysicsThread(std::function<void(BulletShape&)> work);
   // The same without the destroyed test (for the component's own state).
   void runOnPhysicsThread(std::function<void(BulletShape&)> work);
+  // A step of rejoining the simulation: as runOnPhysicsThread, except that
+  // on the physics thread it waits in the queue behind a leave that another
+  // thread asked for and that has not run yet. Run ahead of it, the leave
+  // would take the woken body out of the world for good.
+  void rejoinOnPhysicsThread(std::function<void(BulletShape&)> work);
 
  private:
   struct Rotation {
@@ -157,6 +169,10 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   std::atomic<bool> m_BodyDestroyed{false};
   std::atomic<bool> m_Stopped{false};
   std::atomic<bool> m_StaticOrKinematic{false};
+  // Placements asked from threads other than the physics worker, counted so
+  // that only the latest one re-announces its place (see
+  // handlePositionMessage).
+  std::atomic<std::uint64_t> m_Placements{0};
 
   // Physics worker only.
   bool m_InWorld = false;
@@ -165,18 +181,28 @@ class BulletShape : public component::PhysicsComponent, public Shape<btRigidBody
   btQuaternion m_Orientation{0, 0, 0, 1};
   double m_Pitch = 0.0;
   float m_VelocityFactor = 1.0f;
+  Vector m_LastReported;
+  bool m_Reported = false;
   std::list<std::shared_ptr<BulletConstraint>> m_Constraints;
 
   // The rotation last published by the physics worker.
   SeqLocked<Rotation> m_PublishedRotation{Rotation{0, 0, 0, 1}};
 
   // The chunk wait, shared by the entity's thread and the chunk answers.
+  // Leaves asked from another thread whose steps still wait in the physics
+  // thread's queue (the body's removal is queued before them).
+  std::atomic<int> m_QueuedLeaves{0};
   mutable std::mutex m_WaitLock;
   bool m_WaitingForChunk = false;
   int m_RestoreActivationState = 0;
   double m_LastChunkRequest = 0.0;
   bool m_ChunkHereReady = false;
   bool m_ChunkBelowReady = false;
+  // Taken in hand (10) until let go (119): the chunk answers do not bring
+  // the body back meanwhile, or a held item would fall out of the hand and
+  // stand in its holder's view ray. A body frozen for its terrain (120 alone,
+  // as a loaded player's) still comes back when the chunks are ready.
+  std::atomic<bool> m_InHand{false};
 };
 
 // Deletes a body that is in no world, with its motion state, user data and

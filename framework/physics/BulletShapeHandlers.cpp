@@ -91,11 +91,29 @@ void BulletShape::pushBy(const Vector& push, bool lift) {
 
 void BulletShape::handlePositionMessage(const messages::PositionMessage& message) {
   const Vector position = message.getVector();
-  onPhysicsThread([position](BulletShape& shape) {
+  // A placement asked from another thread (a teleport, a respawn) races the
+  // report the physics thread may be sending at that moment: read before the
+  // move, that report can reach the entity after it and put the entity back.
+  // The placement's own step on the physics thread runs after any such
+  // report, so where the entity stands where the last report put it
+  // instead of at the new place, it announces that place once more. Only
+  // the latest placement does, or an older one would undo a newer one.
+  const std::uint64_t placement = isOnPhysicsThread() ? 0 : ++m_Placements;
+  onPhysicsThread([position, placement](BulletShape& shape) {
     // While the body is simulated the world owns its position; the reports
     // the container sends after each step come back here without effect.
     if (shape.isActive()) return;
     shape.placeAt(toBullet(position));
+    if (placement == 0 || placement != shape.m_Placements.load() || shape.isStaticOrKinematic()) return;
+    const std::shared_ptr<Entity> owner = shape.getOwner();
+    if (!owner) return;
+    if (!shape.m_Reported) return;
+    // Put back by a report: the entity stands where the last one said.
+    const Vector at = owner->getPosition();
+    const Vector& reported = shape.m_LastReported;
+    if (at.x != reported.x || at.y != reported.y || at.z != reported.z) return;
+    if (at.x == position.x && at.y == position.y && at.z == position.z) return;
+    shape.sendMessage(messages::PositionMessage(1.0, position));
   });
 }
 
@@ -315,8 +333,11 @@ void BulletShape::handleMassMessage(const messages::MassMessage& message) {
 }
 
 void BulletShape::handleActivateMessage(const messages::ReleasedMessage& /*message*/) {
+  m_InHand.store(false);
   runOnPhysicsThread([](BulletShape& shape) { shape.activate(); });
 }
+
+void BulletShape::handlePickedUpMessage(const messages::PickedUpMessage& /*message*/) { m_InHand.store(true); }
 
 void BulletShape::handleDeactivateMessage(const messages::DeactivateBodyMessage& /*message*/) {
   runOnPhysicsThread([](BulletShape& shape) { shape.deactivate(); });

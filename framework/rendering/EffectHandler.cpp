@@ -165,6 +165,12 @@ void CScreenQuad::render(video::IVideoDriver* driver) {
 
 // ---------------------------------------------------------------- the handler
 
+bool EffectHandler::isTransparentType(s32 type) const {
+  if (type < 0) return false;
+  video::IMaterialRenderer* renderer = m_Driver->getMaterialRenderer(static_cast<u32>(type));
+  return renderer && renderer->isTransparent();
+}
+
 EffectHandler::EffectHandler(IrrlichtDevice* device, const core::dimension2du& screenRTTSize, bool, bool, bool)
     : m_Device(device), m_Driver(device->getVideoDriver()), m_Smgr(device->getSceneManager()) {
   m_ScreenRTTSize = screenRTTSize.getArea() == 0 ? m_Driver->getScreenSize() : screenRTTSize;
@@ -352,8 +358,9 @@ void EffectHandler::update(video::ITexture*) {
       for (u32 i = 0; i < m_ShadowNodes.size(); ++i) {
         const SShadowNode& entry = m_ShadowNodes[i];
         if (entry.shadowMode == ReceiveOnly || entry.shadowMode == Exclude) continue;
+        // Transparent layers cast where their texture is opaque only.
         drawWithMaterials(entry.node, time, [this](s32 type) {
-          return type == video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF ? m_DepthAlpha : m_Depth;
+          return type == video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF || isTransparentType(type) ? m_DepthAlpha : m_Depth;
         });
       }
 
@@ -395,7 +402,11 @@ void EffectHandler::update(video::ITexture*) {
           case video::EMT_TRANSPARENT_ADD_COLOR: return m_WhiteWashTAdd;
           case video::EMT_TRANSPARENT_ALPHA_CHANNEL: return m_WhiteWashTAlpha;
           case video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF: return m_WhiteWashTRef;
-          default: return m_WhiteWash;
+          // A program over a transparent base (the game's transparent
+          // programs blend by their alpha channel) is washed through its
+          // texture's alpha too: washed solid, its clear triangles lit the
+          // walls behind them.
+          default: return isTransparentType(type) ? m_WhiteWashTAlpha : m_WhiteWash;
         }
       });
     }

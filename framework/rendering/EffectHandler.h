@@ -113,6 +113,9 @@ class EffectHandler {
 
  private:
   void buildShaders();
+  // Whether the engine draws the material type as transparent (a built-in
+  // transparent type or a program over one).
+  bool isTransparentType(irr::s32 type) const;
   irr::s32 addMaterial(const std::string& vertex, const std::string& fragment,
                        irr::video::IShaderConstantSetCallBack* callback, irr::video::E_MATERIAL_TYPE base,
                        irr::video::E_VERTEX_SHADER_TYPE vs, irr::video::E_PIXEL_SHADER_TYPE ps);

@@ -19,6 +19,12 @@ const boost::asio::ip::address& lanGroupAddress() {
 
 std::shared_ptr<data::Buffer> makeAnnouncement() { return std::make_shared<data::Buffer>(kAnnouncementLength); }
 
+boost::asio::ip::address reachableAddressOf(const boost::asio::ip::address& sender) {
+  if (!sender.is_unspecified()) return sender;
+  if (sender.is_v6()) return boost::asio::ip::address_v6::loopback();
+  return boost::asio::ip::address_v4::loopback();
+}
+
 bool isAddressOfThisMachine(const boost::asio::ip::address& address) {
   // A datagram that left by the loopback may carry no source address.
   if (address.is_loopback() || address.is_unspecified()) return true;

@@ -28,4 +28,10 @@ std::shared_ptr<data::Buffer> makeAnnouncement();
 // program here.
 bool isAddressOfThisMachine(const boost::asio::ip::address& address);
 
+// Where a game that announced itself from this address is reached: the
+// address itself, or the loopback address for an unspecified one (a
+// datagram that came by the loopback may carry no source address, and a
+// game heard so runs on this machine).
+boost::asio::ip::address reachableAddressOf(const boost::asio::ip::address& sender);
+
 }  // namespace framework::network

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iterator>
+#include <sstream>
 #include <utility>
 
 #include <boost/asio/error.hpp>
@@ -13,7 +14,9 @@
 namespace framework::network {
 
 TcpClient::TcpClient()
-    : m_Worker(std::make_shared<Worker>(ThreadRole::TcpClientWorker)), m_Resolver(*m_Worker->getIoService()) {}
+    : m_Worker(std::make_shared<Worker>(ThreadRole::TcpClientWorker)),
+      m_Resolver(*m_Worker->getIoService()),
+      m_Deadline(*m_Worker->getIoService()) {}
 
 TcpClient::~TcpClient() {
   close();
@@ -34,6 +37,13 @@ void TcpClient::connect(const std::string& host, const std::string& port) {
   }
   m_Worker->start();
   m_Worker->post([self = shared_from_this(), host, port] {
+    self->m_AttemptOver = false;
+    const std::uint64_t attempt = ++self->m_AttemptNumber;
+    self->m_Deadline.expires_after(std::chrono::milliseconds(self->m_ConnectTimeout.load()));
+    self->m_Deadline.async_wait([self, host, attempt](const boost::system::error_code& error) {
+      // A deadline of an earlier attempt that fired as it ended is not this one's.
+      if (attempt == self->m_AttemptNumber) self->onTimeout(error, host);
+    });
     try {
       self->m_Resolver.async_resolve(
           host, port, [self, host](const boost::system::error_code& error, const Endpoints& endpoints) {
@@ -48,7 +58,7 @@ void TcpClient::connect(const std::string& host, const std::string& port) {
 
 void TcpClient::onResolve(const boost::system::error_code& error, const Endpoints& endpoints,
                           const std::string& host) {
-  if (m_Closed.load()) return;
+  if (m_Closed.load() || m_AttemptOver) return;
   if (error || endpoints.empty()) {
     const std::string why = "Cannot find the host " + host + (error ? ": " + error.message() : "");
     GRELK_WARN(why);
@@ -69,8 +79,10 @@ void TcpClient::connectTo(const Endpoints& endpoints, Endpoints::const_iterator 
 
 void TcpClient::onConnect(const boost::system::error_code& error, const Endpoints& endpoints,
                           Endpoints::const_iterator next) {
-  if (m_Closed.load() || !m_Attempt) return;
+  if (m_Closed.load() || m_AttemptOver || !m_Attempt) return;
   if (!error) {
+    m_AttemptOver = true;
+    m_Deadline.cancel();
     const TcpConnection::Pointer connection = std::move(m_Attempt);
     m_Attempt.reset();
     const std::weak_ptr<TcpClient> weak = weak_from_this();
@@ -105,7 +117,26 @@ void TcpClient::onConnect(const boost::system::error_code& error, const Endpoint
   fail("Cannot connect to the host: " + error.message());
 }
 
+void TcpClient::onTimeout(const boost::system::error_code& error, const std::string& host) {
+  // Cancelled: connected, failed or closed first.
+  if (error || m_Closed.load() || m_AttemptOver) return;
+  std::ostringstream why;
+  why << "Cannot connect to the host " << host << ": no answer within "
+      << static_cast<double>(m_ConnectTimeout.load()) / 1000.0 << " seconds";
+  GRELK_WARN(why.str());
+  // The resolve or connect in flight completes as cancelled and reports nothing.
+  boost::system::error_code ignored;
+  m_Resolver.cancel();
+  if (m_Attempt) {
+    m_Attempt->getSocket().close(ignored);
+    m_Attempt.reset();
+  }
+  fail(why.str());
+}
+
 void TcpClient::fail(const std::string& why) {
+  m_AttemptOver = true;
+  m_Deadline.cancel();
   m_Connecting.store(false);
   emitCatching("a failed connect", m_FailedSignal, shared_from_this(), why);
 }
@@ -123,6 +154,7 @@ bool TcpClient::send(const NetworkMessage_base& message) {
 void TcpClient::closeOnWorker() {
   boost::system::error_code ignored;
   m_Resolver.cancel();
+  m_Deadline.cancel();
   if (m_Attempt) {
     m_Attempt->getSocket().close(ignored);
     m_Attempt.reset();

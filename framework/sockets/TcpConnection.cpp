@@ -49,12 +49,26 @@ TcpConnection::~TcpConnection() {
   m_Socket.close(ignored);
 }
 
+void TcpConnection::shareLineLimits(std::shared_ptr<LineRateLimit> lifeLines,
+                                    std::shared_ptr<LineRateLimit> dropLines) {
+  if (lifeLines) m_LifeLines = std::move(lifeLines);
+  if (dropLines) m_DropLines = std::move(dropLines);
+}
+
+bool TcpConnection::allowLifeLine(std::string& heldBack) {
+  std::uint64_t notShown = 0;
+  if (!m_LifeLines->allow(notShown)) return false;
+  heldBack = notShown ? " (" + std::to_string(notShown) + " more connection lines not shown)" : "";
+  return true;
+}
+
 void TcpConnection::start() {
   boost::system::error_code error;
   const boost::asio::ip::tcp::endpoint peer = m_Socket.remote_endpoint(error);
+  std::string heldBack;
   if (error) {
     // A peer that connected and reset at once: nothing to serve.
-    GRELK_WARN("A peer left before it could be served: " << error.message());
+    if (allowLifeLine(heldBack)) GRELK_WARN("A peer left before it could be served: " << error.message() << heldBack);
     end("the peer left at once");
     return;
   }
@@ -62,7 +76,7 @@ void TcpConnection::start() {
     std::lock_guard<std::mutex> lock(m_AddressMutex);
     m_PeerAddress = peer.address().to_string();
   }
-  GRELK_INFO("New connection from " << getPeerAddress());
+  if (allowLifeLine(heldBack)) GRELK_INFO("New connection from " << getPeerAddress() << heldBack);
   // Small frames (position reports) go out at once.
   m_Socket.set_option(boost::asio::ip::tcp::no_delay(true), error);
   m_Open.store(true);
@@ -84,7 +98,10 @@ void TcpConnection::onRead(const boost::system::error_code& error, std::size_t c
     return;
   }
   if (error) {
-    if (error != boost::asio::error::operation_aborted) GRELK_ERROR(" En feil... " << error.message());
+    std::string heldBack;
+    if (error != boost::asio::error::operation_aborted && allowLifeLine(heldBack)) {
+      GRELK_ERROR(" En feil... " << error.message() << heldBack);
+    }
     end(error.message());
     return;
   }
@@ -185,7 +202,11 @@ void TcpConnection::end(const std::string& why) {
   if (m_Ended.exchange(true)) return;
   m_Open.store(false);
   const std::string peer = getPeerAddress();
-  GRELK_INFO("Connection " << (peer.empty() ? std::string("to a peer") : "to " + peer) << " ended: " << why);
+  std::string heldBack;
+  if (allowLifeLine(heldBack)) {
+    GRELK_INFO("Connection " << (peer.empty() ? std::string("to a peer") : "to " + peer) << " ended: " << why
+                             << heldBack);
+  }
   boost::system::error_code ignored;
   m_Socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
   m_Socket.close(ignored);
@@ -202,7 +223,7 @@ void TcpConnection::end(const std::string& why) {
 
 void TcpConnection::sayDropped(const std::string& what) {
   std::uint64_t heldBack = 0;
-  if (!m_DropLines.allow(heldBack)) return;
+  if (!m_DropLines->allow(heldBack)) return;
   GRELK_WARN("Dropped " << what << " from " << getPeerAddress()
                         << (heldBack ? " (" + std::to_string(heldBack) + " more dropped frames not shown)" : ""));
 }

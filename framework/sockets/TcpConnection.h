@@ -12,8 +12,9 @@
 // Reading: one read of at most 8192 bytes at a time, cut into frames by the
 // connection's Packetizer. A good frame emits the packet signal; a frame
 // with a bad checksum, a bad end byte, a bad id or an over-long length is
-// dropped with a "[warn ] " line (at most 20 lines a second per peer, the
-// rest counted).
+// dropped with a "[warn ] " line (at most 20 lines a second, the rest
+// counted; the connections of one server share that limit, so that many
+// peers, or one that connects again and again, cannot multiply it).
 //
 // Writing: one queue and one writer per connection, so frames never
 // interleave on the wire; the frames waiting go out together in one write.
@@ -23,6 +24,11 @@
 // Ending: the end of the stream, a read or write error, a cut or close()
 // closes the socket once and emits the closed signal once, on the worker;
 // then every handler is disconnected. A connection never restarts.
+//
+// Its life lines (a new connection, its end, a peer gone before it was
+// served, a read error) are held to kLifeLines a window of kLifeLineWindow
+// seconds, shared by all connections of one server: peers that connect and
+// leave endlessly must not fill the log.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +68,10 @@ class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
   // One write carries at most this many queued frames, or bytes.
   static constexpr std::size_t kGatheredFrames = 64;
   static constexpr std::size_t kGatheredBytes = 64 * 1024;
+  static constexpr unsigned kDropLines = 20;
+  static constexpr double kDropLineWindow = 1.0;
+  static constexpr unsigned kLifeLines = 20;
+  static constexpr double kLifeLineWindow = 10.0;
 
   // A socket on the worker's queue, not connected yet.
   explicit TcpConnection(std::shared_ptr<Worker> worker);
@@ -71,6 +81,11 @@ class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 
   // The socket, for the acceptor or connector that connects it (on the worker).
   boost::asio::ip::tcp::socket& getSocket() { return m_Socket; }
+
+  // On the worker, before start: the limits of life lines and of dropped
+  // frames' lines this connection shares with others (each has limits of
+  // its own until then).
+  void shareLineLimits(std::shared_ptr<LineRateLimit> lifeLines, std::shared_ptr<LineRateLimit> dropLines);
 
   // On the worker, once the socket is connected: reads the peer's address
   // (a peer already gone ends the connection instead), logs "New connection
@@ -112,6 +127,9 @@ class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
   void end(const std::string& why);
   // A dropped frame's line, within the rate limit.
   void sayDropped(const std::string& what);
+  // A life line may be written now: heldBack holds the lines not shown
+  // since the last one (" (n more connection lines not shown)") or "".
+  bool allowLifeLine(std::string& heldBack);
 
   // The worker outlives the socket: it is released after it.
   const std::shared_ptr<Worker> m_Worker;
@@ -129,7 +147,8 @@ class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
   // Frames at the front of the queue that the write in flight carries.
   std::size_t m_InFlight = 0;
   std::size_t m_QueuedBytes = 0;
-  LineRateLimit m_DropLines{20, 1.0};
+  std::shared_ptr<LineRateLimit> m_DropLines = std::make_shared<LineRateLimit>(kDropLines, kDropLineWindow);
+  std::shared_ptr<LineRateLimit> m_LifeLines = std::make_shared<LineRateLimit>(kLifeLines, kLifeLineWindow);
 
   std::atomic<bool> m_Open{false};
   std::atomic<bool> m_Ended{false};

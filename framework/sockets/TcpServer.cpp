@@ -141,11 +141,20 @@ void TcpServer::onAccept(const boost::system::error_code& error, const TcpConnec
   }
   const std::size_t limit = m_ConnectionLimit.load();
   if (m_Connections.size() >= limit) {
-    GRELK_WARN("Refused a LAN player: the limit of " << limit << " connected players is reached");
-    connection->close();
+    std::uint64_t heldBack = 0;
+    if (m_RefusedPeerLines.allow(heldBack)) {
+      GRELK_WARN("Refused a LAN player: the limit of " << limit << " connected players is reached"
+                                                       << (heldBack ? " (" + std::to_string(heldBack) +
+                                                                          " more refused, not shown)"
+                                                                    : ""));
+    }
+    // Never started, no handlers: its socket closes with it, without a line of its own.
+    boost::system::error_code ignored;
+    connection->getSocket().close(ignored);
     startAccept();
     return;
   }
+  connection->shareLineLimits(m_LifeLines, m_DropLines);
   const std::weak_ptr<TcpServer> weak = weak_from_this();
   connection->connectPacketHandler(
       [weak](const std::shared_ptr<data::Packet>& packet, const TcpConnection::Pointer& source) {

@@ -13,7 +13,11 @@
 // Errors: listen answers with a SocketOutcome (a taken port is said in so
 // many words) instead of throwing. An accept error is logged and accepting
 // goes on after 100 ms. A peer over the limit is closed at once with a
-// "[warn ] " line. A peer that ends is taken off the list and reported.
+// "[warn ] " line (5 in 10 seconds at most, the rest counted). A peer that
+// ends is taken off the list and reported. The connections share one limit
+// of life lines and one of dropped frames' lines (TcpConnection), so peers
+// that connect and leave endlessly or send broken frames on many
+// connections cannot fill the log.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -98,6 +102,11 @@ class TcpServer : public std::enable_shared_from_this<TcpServer> {
   TcpConnection::Pointer m_Pending;
   std::list<TcpConnection::Pointer> m_Connections;
   LineRateLimit m_AcceptErrorLines{5, 10.0};
+  LineRateLimit m_RefusedPeerLines{5, 10.0};
+  const std::shared_ptr<LineRateLimit> m_LifeLines =
+      std::make_shared<LineRateLimit>(TcpConnection::kLifeLines, TcpConnection::kLifeLineWindow);
+  const std::shared_ptr<LineRateLimit> m_DropLines =
+      std::make_shared<LineRateLimit>(TcpConnection::kDropLines, TcpConnection::kDropLineWindow);
 
   boost::signals2::signal<void(const TcpConnection::Pointer&)> m_ConnectionSignal;
   boost::signals2::signal<void(const std::shared_ptr<data::Packet>&, const TcpConnection::Pointer&)> m_PacketSignal;

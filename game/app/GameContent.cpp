@@ -8,6 +8,7 @@
 #include "game/creatures/heads/RegisterHeads.h"
 #include "game/creatures/grelks/RegisterGrelks.h"
 #include "game/entities/SceneType.h"
+#include "game/gui/ExperienceTextDisplay.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/RegisterItems.h"
 #include "game/items/objects/RegisterObjects.h"
@@ -18,6 +19,7 @@
 #include "game/player/SelectableWithRaycastComponent.h"
 #include "game/weapons/bombs/BombKinds.h"
 #include "game/weapons/catapult/RegisterCatapult.h"
+#include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/stations/RegisterStations.h"
 #include "game/weapons/throwing/ThrowBombFromPlayerComponent.h"
 #include "game/weapons/tools/RegisterTools.h"
@@ -51,8 +53,9 @@ RestResourcesMaker installRestResourcesMaker() {
 }
 
 SelectableMaker installSelectableMaker() {
-  return setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
-    return std::make_shared<SelectableWithRaycastComponent>(owner, size);
+  return setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size,
+                                const framework::Vector4d& offset) {
+    return std::make_shared<SelectableWithRaycastComponent>(owner, size, offset);
   });
 }
 
@@ -83,6 +86,15 @@ CreatureQuarry installCreatureQuarry() {
   });
 }
 
+// The hints show experience on the screen's text over the HUD, on the GUI
+// context that is current when a new game begins.
+ExperienceDisplayMaker installExperienceDisplayMaker() {
+  return setExperienceDisplayMaker(gui::ExperienceTextDisplay::processWideMaker());
+}
+
+// A fuel barrel or a blue corn that blows up leaves a blast as a bomb does.
+BlastMaker installBlastMaker() { return setBlastMaker(&addBlastAt); }
+
 std::shared_ptr<const EntityKinds> gameKindsAfterTheTables() {
   // Dirt bombs shot out of an inventory fly along the player's view.
   registerBombLauncher();
@@ -110,9 +122,13 @@ GameContent::GameContent()
       m_PreviewBefore(game_content::installPreviewMaker()),
       m_PlayConditionsBefore(game_content::installPlayConditions()),
       m_QuarryBefore(game_content::installCreatureQuarry()),
+      m_ExperienceDisplayBefore(game_content::installExperienceDisplayMaker()),
+      m_BlastBefore(game_content::installBlastMaker()),
       m_Kinds(game_content::gameKindsAfterTheTables()) {}
 
 GameContent::~GameContent() {
+  setBlastMaker(m_BlastBefore);
+  setExperienceDisplayMaker(m_ExperienceDisplayBefore);
   setCreatureQuarry(m_QuarryBefore);
   setPlayConditions(m_PlayConditionsBefore);
   setPreviewMaker(m_PreviewBefore);

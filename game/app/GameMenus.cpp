@@ -10,7 +10,7 @@
 #include "game/gui/inventory/InventoryWindows.h"
 #include "game/items/ItemCraftingBook.h"
 #include "game/gui/TextTable.h"
-#include "game/gui/TextTableRows.h"
+#include "game/texts/TextTableRows.h"
 
 namespace grelk {
 

@@ -31,8 +31,9 @@
 #include "game/items/ItemAssetHandles.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/placing/SpawnFactoryLinks.h"
-#include "game/missions/MissionText.h"
+#include "framework/math/BracketedText.h"
 #include "game/input/EventReceiver.h"
+#include "game/world/ChunkPlacement.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "game/world/GridIslandManager.h"
@@ -104,6 +105,10 @@ void GameStart::installInto(WorldParts& parts) {
   parts.saveRunningGame = [weak](World& world) {
     auto self = weak.lock();
     return self ? self->saveRunningGame(world) : true;
+  };
+  parts.loadRunningGame = [weak](World& world) {
+    auto self = weak.lock();
+    return self ? self->loadWorld(world) : false;
   };
   parts.followPlayer = [weak](const framework::Vector4d& position) {
     if (auto self = weak.lock()) self->followPlayer(position);
@@ -440,6 +445,15 @@ void GameStart::createMissions(World& world) {
   std::weak_ptr<World> weakWorld = world.weak_from_this();
   links.addToWorld = [weakWorld](const EntityPtr& entity) {
     if (const std::shared_ptr<World> alive = weakWorld.lock()) alive->addEntity(entity);
+  };
+  // In step with the chunk under it: a chunk dropped while the entity is on
+  // its way saves it, or its entity file takes it.
+  std::weak_ptr<GameStart> weakSelf = weak_from_this();
+  links.place = [weakSelf, weakWorld](const EntityPtr& entity) {
+    const std::shared_ptr<GameStart> self = weakSelf.lock();
+    const std::shared_ptr<World> alive = weakWorld.lock();
+    if (!self || !alive) return;
+    if (!placeEntityInChunk(self->getGrid(), alive->getMessageService(), entity)) alive->addEntity(entity);
   };
   for (const EntityPtr& mission : m_Missions->createMissions(processing, links)) {
     if (!mission) continue;

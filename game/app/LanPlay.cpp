@@ -11,6 +11,7 @@
 #include "game/app/Settings.h"
 #include "game/assets/AssetNames.h"
 #include "game/graphics/Graphics.h"
+#include "game/network/HostTerrainSinks.h"
 #include "game/network/NetworkWorld.h"
 #include "game/network/NetworkWorldClient.h"
 #include "game/scene/GameAssetHandles.h"
@@ -64,9 +65,19 @@ void installLanPlay(WorldParts& parts, const LanPlaySettings& settings) {
     return host;
   };
   parts.makeNetworkClient = [](const WorldParts::ProcessingPtr& processing) -> std::shared_ptr<NetworkWorldClient> {
-    return std::make_shared<NetworkWorldClient>(processing, [processing](const framework::Vector4d& position) {
+    auto client = std::make_shared<NetworkWorldClient>(processing, [processing](const framework::Vector4d& position) {
       return makeLanAvatar(processing, position);
     });
+    // The host's terrain goes into this game's grid, whichever it is when it arrives.
+    const GridFinder findGrid = [] { return Gamestate::get().getGrid(); };
+    client->setChunkSink(chunksIntoGrid(findGrid));
+    client->setCraterSink(cratersIntoGrid(findGrid));
+    // "Join" reaches the game heard on the "port" option; the reports are of
+    // whichever player the running game has.
+    client->setJoinPort(portOption());
+    client->setPlayerFinder([] { return Gamestate::get().getPlayer(); });
+    client->connectHandlers();
+    return client;
   };
 }
 

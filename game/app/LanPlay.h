@@ -2,8 +2,10 @@
 // The LAN game in the running program: the World's init stage makes the
 // host (its menu handlers connected) and the client through these makers.
 // The host listens on every interface at the "port" option (29463 unless
-// the command line says otherwise); avatars are the avatar model at three
-// tenths of its size, put into the World's Processing.
+// the command line says otherwise), and the client's "Join" connects to
+// the game heard on that port, reporting the running game's player;
+// avatars are the avatar model at three tenths of its size, put into the
+// World's Processing.
 #include <memory>
 #include <string>
 

@@ -373,6 +373,12 @@ bool World::saveWorld() {
   return saved;
 }
 
+bool World::loadWorld() {
+  const std::shared_ptr<GameData> data = gameData();
+  if (!data || !data->isWorldActive() || !m_Parts.loadRunningGame) return false;
+  return m_Parts.loadRunningGame(*this);
+}
+
 void World::startGame(const NewGameData& data) {
   if (!m_Parts.startGame) {
     GRELK_WARN("This build cannot start or load a game yet; world \"" << data.getWorldName() << "\" stays closed");

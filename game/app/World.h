@@ -101,6 +101,9 @@ class World : public Container, public std::enable_shared_from_this<World> {
   // settings. A failed write is logged and leaves the old file whole; the
   // other files are still written. False when anything failed.
   bool saveWorld();
+  // Reads the running game's world file and player file back (World
+  // thread); false when no game runs or its world file was not read.
+  bool loadWorld();
   // Starts, loads or continues a game through the game's start part.
   void startGame(const NewGameData& data);
 

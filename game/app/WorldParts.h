@@ -57,6 +57,9 @@ struct WorldParts {
   // Writes the running game's own files (world, player, islands, chunks);
   // false when a write failed. The game data and settings are the World's.
   std::function<bool(World&)> saveRunningGame;
+  // Reads the running game's world and player files back (World thread);
+  // false when the world file was not read.
+  std::function<bool(World&)> loadRunningGame;
   // Each tick while a game runs: the chunk grid follows the player.
   std::function<void(const framework::Vector4d& playerPosition)> followPlayer;
   // At the World's stop, after the save: drops every loaded chunk.

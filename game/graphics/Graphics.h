@@ -12,7 +12,7 @@
 // window and device), FrameRenderer (light, effects, alternate view,
 // crosshair), DebugOverlay (timings and key-map texts), Screenshots and
 // WidgetHost (the menus). Graphics.cpp has the container and its stages,
-// GraphicsFrame.cpp the frame and the view, GraphicsMessages.cpp the
+// GraphicsFrame.cpp the frame and the view, GraphicsSubscriptions.cpp the
 // subscriptions and their (private) handlers.
 #include <atomic>
 #include <cstdint>
@@ -177,7 +177,7 @@ class Graphics : public Container, public std::enable_shared_from_this<Graphics>
   void checkWindowSize();
   void setFog(bool on);
 
-  // ---- messages (GraphicsMessages.cpp)
+  // ---- messages (GraphicsSubscriptions.cpp)
   void connectFirstSubscriptions();
   void connectRemainingSubscriptions();
   void recreateDevice(const framework::messages::SetVideomodeMessage& message);

@@ -1,29 +1,41 @@
 #include "game/graphics/GraphicsDevice.h"
 
 #include "game/graphics/DisplayLoss.h"
+#include "game/graphics/WindowMinimumSize.h"
 
 namespace grelk {
 
 using namespace irr;
 
-bool GraphicsDevice::create(video::E_DRIVER_TYPE driverType, const core::dimension2du& windowSize,
-                            IEventReceiver* receiver) {
+SIrrlichtCreationParameters GraphicsDevice::parameters(video::E_DRIVER_TYPE driverType,
+                                                       const core::dimension2du& windowSize) {
   SIrrlichtCreationParameters p;
   p.DeviceType = EIDT_BEST;
   p.DriverType = driverType;
   p.WindowSize = windowSize;
   p.Bits = 32;
+  // The engine gives its render targets exactly this many depth bits (the
+  // window gets at least as many).
+  p.ZBufferBits = 24;
   p.Fullscreen = false;
   p.Stencilbuffer = true;
   p.Vsync = false;
+  p.LoggingLevel = ELL_WARNING;
+  return p;
+}
+
+bool GraphicsDevice::create(video::E_DRIVER_TYPE driverType, const core::dimension2du& windowSize,
+                            IEventReceiver* receiver) {
+  SIrrlichtCreationParameters p = parameters(driverType, windowSize);
   auto keyText = std::make_unique<KeyTextReceiver>(receiver, m_KeyText);
   p.EventReceiver = receiver ? static_cast<IEventReceiver*>(keyText.get()) : nullptr;
-  p.LoggingLevel = ELL_WARNING;
   IrrlichtDevice* device = createDeviceEx(p);
   if (!device) return false;
   // The null driver has no window to size.
   if (p.DriverType != video::EDT_NULL) {
     device->setResizable(true);
+    // The window manager keeps it from growing smaller than the menus need.
+    setMinimumWindowSize(device);
     device->maximizeWindow();
   }
   m_Device = device;

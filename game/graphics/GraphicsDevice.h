@@ -19,6 +19,14 @@ class GraphicsDevice {
   GraphicsDevice(const GraphicsDevice&) = delete;
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
+  // What the window is made with. Its depth buffer, and that of every
+  // render target the effects draw the scene into, has 24 bits: the
+  // camera sees from 0.001 to 1000 units, and at 16 bits two surfaces a
+  // unit apart ten units away share a depth, so the rock behind a cave's
+  // wall showed through it in jagged triangles.
+  static irr::SIrrlichtCreationParameters parameters(irr::video::E_DRIVER_TYPE driverType,
+                                                      const irr::core::dimension2du& windowSize);
+
   // Opens the window (resizable and maximised, except on the null driver).
   // A device made again replaces the current one only when it succeeds.
   bool create(irr::video::E_DRIVER_TYPE driverType, const irr::core::dimension2du& windowSize,

@@ -22,9 +22,9 @@ void EnergyWidget::layoutLines() {
     const float top = static_cast<float>(0.1 + static_cast<double>(i) * step);
     const LineWidget& line = *m_Lines[i];
     // The label column holds the longest name of both languages
-    // ("Помощники") at the smallest window.
-    place(line.label, {0.02f, top}, {0.4f, step});
-    place(line.value, {0.43f, top}, {0.56f, step});
+    // ("Помощники") at the smallest window the game allows.
+    place(line.label, {0.02f, top}, {0.46f, step});
+    place(line.value, {0.49f, top}, {0.5f, step});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "game/gui/TextTable.h"
 #include "game/gui/WidgetPlacement.h"
 #include "game/gui/WindowTypes.h"
 
@@ -21,19 +22,19 @@ void GameMenu::build() {
   frame->setPosition(CEGUI::UVector2(CEGUI::UDim(0.53f, 0.0f), CEGUI::UDim(0.03f, 0.0f)));
   frame->setMaxSize(CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)));
   frame->setSize(CEGUI::USize(CEGUI::UDim(0.44f, 0.0f), CEGUI::UDim(0.94f, 0.0f)));
-  frame->setText("Birds");
+  setWindowText(TEXT_BIRDS, frame);
   m_Frame = frame;
 
   CEGUI::Window* columnText = createStaticText();
   frame->addChild(columnText);
   place(columnText, {0.02f, 0.12f}, {0.96f, 0.25f});
-  columnText->setText("Column Control");
+  setWindowText(TEXT_COLUMN_CONTROL, columnText);
   columnText->setProperty("VertFormatting", "TopAligned");
   m_ColumnText = columnText;
 
   CEGUI::Window* add = createButton();
   place(add, {0.81f, 0.32f}, {0.15f, 0.2f});
-  add->setText("Add");
+  setWindowText(TEXT_ADD, add);
   columnText->addChild(add);
   m_AddButton = add;
 }

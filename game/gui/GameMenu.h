@@ -2,7 +2,7 @@
 // Window type 1: a frame window "Birds" with a "Column Control" text and an
 // "Add" button, built at start-up and kept in the registry. Nothing in the
 // game opens it (Escape goes to the start menu) and its button has no
-// handler; its texts are fixed and do not follow the language.
+// handler; its texts follow the language.
 #include "game/gui/GuiWindow.h"
 
 namespace grelk::gui {

@@ -5,9 +5,9 @@
 // destroying toolkit windows.
 //
 // Data flow: the GUI set-up makes one context once the toolkit runs and
-// stores it with setGuiContext; the player's hint host takes it from there
-// when a new game begins (or is handed one directly) and does all its
-// window work through runOnGui.
+// stores it with setGuiContext; the experience text over the HUD
+// (ExperienceTextDisplay) takes it from there when a new game begins (or is
+// handed one directly) and does all its window work through runOnGui.
 //
 // Threads: runOnGui may be called from any thread; everything else only on
 // the GUI thread.

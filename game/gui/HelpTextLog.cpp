@@ -42,7 +42,7 @@ void HelpTextLog::onHelpText(const framework::messages::ShowHintMessage& message
   // The time the hint came, not the time the GUI worker got to it.
   std::string entry = framework::timeToString(std::time(nullptr));
   entry += ' ';
-  entry += message.getText().c_str();
+  entry += message.getText();
   invokeOnGuiWorker([this, entry = std::move(entry)] { appendEntry(entry); });
 }
 
@@ -57,7 +57,7 @@ void HelpTextLog::appendEntry(const std::string& entry) {
     text += kSeparator;
     text += '\n';
   }
-  text += reinterpret_cast<const CEGUI::utf8*>(entry.c_str());
+  text += toolkitString(entry);
   m_HintBox->setText(text);
 }
 

@@ -165,7 +165,7 @@ void InventoryWindow::subscribe() {
     if (const auto window = weak.lock()) window->onSelectedSlot(m.getSignedId());
   }));
   keep(bus.connect<ShowHintMessage>([weak](const ShowHintMessage& m) {
-    if (const auto window = weak.lock()) window->onHelpText(m.getKey(), m.getText());
+    if (const auto window = weak.lock()) window->onHelpText(m.getKey(), toolkitString(m.getText()));
   }));
   keep(bus.connect<WithdrawHintMessage>([weak](const WithdrawHintMessage& m) {
     if (const auto window = weak.lock()) window->onRemoveHelpText(m.getKey());

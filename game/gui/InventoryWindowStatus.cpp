@@ -2,6 +2,7 @@
 // bars (energy, health, strength) at the bottom left, and their handlers.
 #include <CEGUI/CEGUI.h>
 
+#include <cmath>
 #include <string>
 
 #include "framework/platform/Logging.h"
@@ -16,6 +17,8 @@ namespace {
 
 const char* const kLabelFont = "DejaVuSerif-10";
 const char* const kLabelFontFile = "DejaVuSans.ttf";
+// The default font's line height, in pixels, when the labels' font is missing.
+constexpr float kFallbackLineHeight = 20.0f;
 
 // The labels' font, made once for the toolkit; null (the default font
 // stays) when the font file cannot be read.
@@ -58,6 +61,14 @@ void InventoryWindow::buildStatusPanel() {
   // Wide enough for the labels in every language; the item bar starts at
   // 0.3.
   place(container, {0.0f, 0.88f}, {0.28f, 0.12f});
+  // Kept to the bottom edge and never shorter than its four lines of the
+  // labels' font: at the smallest windows an eighth of the height cut the
+  // labels off at the bottom. The lines share 0.8 of the panel.
+  container->setVerticalAlignment(CEGUI::VA_BOTTOM);
+  container->setYPosition(CEGUI::UDim(0.0f, 0.0f));
+  const CEGUI::Font* font = labelFont();
+  const float lineHeight = font ? font->getLineSpacing() : kFallbackLineHeight;
+  container->setMinSize(CEGUI::USize(CEGUI::UDim(0.0f, 0.0f), CEGUI::UDim(0.0f, std::ceil(lineHeight * 4.0f / 0.8f))));
   // Cached in a texture of its own like the item bar: its lines change a
   // few times a second at most.
   container->setUsingAutoRenderingSurface(true);

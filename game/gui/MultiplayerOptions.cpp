@@ -32,6 +32,7 @@ void MultiplayerOptions::build() {
   setWindowText(TEXT_BACK, m_Back);
   m_OpenLan->subscribeEvent(CEGUI::Window::EventMouseClick,
                             CEGUI::Event::Subscriber(&MultiplayerOptions::onOpenLan, this));
+  m_Join->subscribeEvent(CEGUI::Window::EventMouseClick, CEGUI::Event::Subscriber(&MultiplayerOptions::onJoin, this));
   m_Back->subscribeEvent(CEGUI::Window::EventMouseClick, CEGUI::Event::Subscriber(&MultiplayerOptions::onBack, this));
   subscribe();
 }
@@ -66,24 +67,55 @@ void MultiplayerOptions::subscribe() {
   });
 }
 
+namespace {
+
+// The status line's text id for an answer of the network side, and whether
+// the port or the other game's address follows it.
+struct StatusText {
+  Texts text = TEXT_EMPTY;
+  enum { kNothing, kPort, kHost } follows = kNothing;
+};
+
+StatusText statusTextOf(framework::messages::LanStatusMessage::Status status) {
+  using framework::messages::LanStatusMessage;
+  switch (status) {
+    case LanStatusMessage::kOpen:
+      return {TEXT_LAN_OPEN_ON_PORT, StatusText::kPort};
+    case LanStatusMessage::kPortTaken:
+      return {TEXT_LAN_PORT_TAKEN, StatusText::kPort};
+    case LanStatusMessage::kUnavailable:
+      return {TEXT_LAN_UNAVAILABLE, StatusText::kNothing};
+    case LanStatusMessage::kGameHeard:
+      return {TEXT_LAN_GAME_HEARD, StatusText::kHost};
+    case LanStatusMessage::kNoGameHeard:
+      return {TEXT_LAN_NO_GAME_HEARD, StatusText::kNothing};
+    case LanStatusMessage::kJoining:
+      return {TEXT_LAN_JOINING, StatusText::kHost};
+    case LanStatusMessage::kJoined:
+      return {TEXT_LAN_JOINED, StatusText::kHost};
+    case LanStatusMessage::kJoinFailed:
+      return {TEXT_LAN_JOIN_FAILED, StatusText::kHost};
+    case LanStatusMessage::kJoinEnded:
+      return {TEXT_LAN_GAME_ENDED, StatusText::kHost};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 void MultiplayerOptions::showLanStatus() {
   if (!m_Status) return;
-  using framework::messages::LanStatusMessage;
-  const std::string port = std::to_string(m_LanStatus.getPort());
-  switch (m_LanStatus.getStatus()) {
-    case LanStatusMessage::kOpen:
-      m_Status->setText(getText(TEXT_LAN_OPEN_ON_PORT) + " " + port);
-      break;
-    case LanStatusMessage::kPortTaken:
-      m_Status->setText(getText(TEXT_LAN_PORT_TAKEN) + " " + port);
-      break;
-    case LanStatusMessage::kUnavailable:
-      m_Status->setText(getText(TEXT_LAN_UNAVAILABLE));
-      break;
-    default:
-      m_Status->setText("");
-      break;
+  const StatusText shown = statusTextOf(m_LanStatus.getStatus());
+  if (shown.text == TEXT_EMPTY) {
+    m_Status->setText("");
+    return;
   }
+  CEGUI::String text = getText(shown.text);
+  // Both are plain ASCII: a port number, an address as the socket layer wrote it.
+  if (shown.follows == StatusText::kPort) text += " " + std::to_string(m_LanStatus.getPort());
+  if (shown.follows == StatusText::kHost) text += " " + m_LanStatus.getHost();
+  m_Status->setText(text);
 }
 
 void MultiplayerOptions::onShow() {
@@ -94,6 +126,11 @@ void MultiplayerOptions::onShow() {
 
 bool MultiplayerOptions::onOpenLan(const CEGUI::EventArgs&) {
   sendToGame(framework::messages::OpenToLanMessage());
+  return true;
+}
+
+bool MultiplayerOptions::onJoin(const CEGUI::EventArgs&) {
+  sendToGame(framework::messages::JoinLanGameMessage());
   return true;
 }
 

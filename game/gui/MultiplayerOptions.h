@@ -3,10 +3,14 @@
 // come from "MultiplayerOptions.layout"). The first time it is shown it asks
 // the network side to listen for games announced on the local network
 // (184), once per run; "OpenLAN" asks it to open the running game to the
-// local network (183); Back opens the start menu. "Join" and "Host" are
-// kept for later and do nothing yet. The status line under "OpenLAN" says
-// what the network side answered (186: open on a port, the port taken, no
-// local network), in the current language.
+// local network (183); "Join" asks it to join the LAN game heard (190);
+// Back opens the start menu. "Host" is kept for later and does nothing yet.
+// The status line under "OpenLAN" says what the network side answered
+// (186: open on a port, the port taken, no local network, a game heard at
+// an address, no game heard yet, joining, joined, could not join, the
+// joined game ended), in the
+// current language. The window only sends: sockets open and fail on the
+// network side's own threads.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -31,6 +35,7 @@ class MultiplayerOptions : public GuiWindow {
 
   // GUI worker (the toolkit's click handlers); true: the click is handled.
   bool onOpenLan(const CEGUI::EventArgs& args);
+  bool onJoin(const CEGUI::EventArgs& args);
   bool onBack(const CEGUI::EventArgs& args);
 
   // GUI worker, after build.

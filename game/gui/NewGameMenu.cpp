@@ -14,10 +14,6 @@
 
 namespace grelk::gui {
 
-namespace {
-const char* const kEmptyNameProblem = "A world needs a name.";
-}
-
 NewGameMenu::NewGameMenu(std::shared_ptr<MenuGame> game) : GuiWindow(kNewGameMenu), m_Game(std::move(game)) {}
 
 NewGameMenu::~NewGameMenu() = default;
@@ -59,7 +55,7 @@ void NewGameMenu::onShow() {
 std::string NewGameMenu::checkName() {
   const std::string name = utf8Text(m_NameBox);
   std::string problem;
-  if (name.empty()) problem = kEmptyNameProblem;
+  if (name.empty()) problem = getUtf8Text(TEXT_NAME_EMPTY);
   else if (m_Game) problem = m_Game->worldNameProblem(name);
   if (m_NewGameButton) m_NewGameButton->setEnabled(problem.empty());
   if (m_ProblemLabel) {

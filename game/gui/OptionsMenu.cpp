@@ -45,8 +45,11 @@ void OptionsMenu::build() {
   m_BackButton = back;
 
   auto* list = layoutChild<CEGUI::MultiColumnList>(layout, "KeyBindings");
-  list->addColumn("Action", 0, CEGUI::UDim(kColumnWidth, 0.0f));
-  list->addColumn("Binding", 1, CEGUI::UDim(kColumnWidth, 0.0f));
+  list->addColumn("", 0, CEGUI::UDim(kColumnWidth, 0.0f));
+  list->addColumn("", 1, CEGUI::UDim(kColumnWidth, 0.0f));
+  // The column heads are windows of their own: they follow the language.
+  setWindowText(TEXT_KEY_ACTION, &list->getHeaderSegmentForColumn(0));
+  setWindowText(TEXT_KEY_BINDING, &list->getHeaderSegmentForColumn(1));
   // Two rows, each holding one item (the list owns and deletes them).
   list->addRow(new CEGUI::ListboxTextItem("asd"), 0, 0);
   list->addRow(new CEGUI::ListboxTextItem("daf"), 1, 0);

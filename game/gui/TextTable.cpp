@@ -3,13 +3,10 @@
 #include <CEGUI/Window.h>
 
 #include <array>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-#include "game/gui/TextTableRows.h"
 
 namespace grelk {
 
@@ -32,9 +29,12 @@ std::once_flag& filledFlag() {
   static std::once_flag flag;
   return flag;
 }
-std::atomic<std::int32_t>& currentLanguage() {
-  static std::atomic<std::int32_t> language{kLanguageEnglishText};
-  return language;
+
+Table fromRows(std::int32_t language) {
+  Table table;
+  for (std::int32_t id = 0; id < kTextCount; ++id)
+    table[static_cast<std::size_t>(id)] = toolkitString(textRow(static_cast<Texts>(id), language));
+  return table;
 }
 
 // The windows that follow a change of language, and the listeners. The lock
@@ -50,13 +50,6 @@ Relabelling& relabelling() {
   return registry;
 }
 
-Table fromRows(const std::array<const char*, kTextCount>& rows) {
-  Table table;
-  for (std::size_t id = 0; id < rows.size(); ++id)
-    table[id] = CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(rows[id]));
-  return table;
-}
-
 // A destroyed window must never be relabelled: its entry goes with it.
 bool forgetWindow(const CEGUI::EventArgs& args) {
   auto* window = static_cast<const CEGUI::WindowEventArgs&>(args).window;
@@ -69,14 +62,14 @@ bool forgetWindow(const CEGUI::EventArgs& args) {
 
 void initTexts() {
   std::call_once(text_table::filledFlag(), [] {
-    text_table::tables().english = text_table::fromRows(text_rows::kEnglish);
-    text_table::tables().russian = text_table::fromRows(text_rows::kRussian);
+    text_table::tables().english = text_table::fromRows(kLanguageEnglishText);
+    text_table::tables().russian = text_table::fromRows(kLanguageRussianText);
   });
 }
 
 CEGUI::String getText(Texts id) {
   if (id < 0 || id >= kTextCount) return CEGUI::String();
-  switch (text_table::currentLanguage().load(std::memory_order_relaxed)) {
+  switch (getLanguage()) {
     case kLanguageEnglishText:
       return text_table::tables().english[static_cast<std::size_t>(id)];
     case kLanguageRussianText:
@@ -86,10 +79,12 @@ CEGUI::String getText(Texts id) {
   }
 }
 
-std::int32_t getLanguage() { return text_table::currentLanguage().load(std::memory_order_relaxed); }
+CEGUI::String toolkitString(const std::string& utf8) {
+  return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
+}
 
 void setLanguage(std::int32_t language) {
-  text_table::currentLanguage().store(language, std::memory_order_relaxed);
+  storeLanguage(language);
   relabelWindows();
 }
 

@@ -1,17 +1,23 @@
 #pragma once
-// The game's text table in English (language 1) and Russian (language 2).
+// The game's text table as the widget toolkit's strings, and the windows
+// that show a text of it and follow a change of language. The table itself
+// (UTF-8 rows, the current language) sits below the screen, in
+// game/texts/LanguageTable.h, which this header brings along; texts reach
+// the toolkit only here.
 //
 // Data flow: the program entry calls loadTexts with "LanguageChosen" of
-// "settings.cfg" before any window or worker exists; from then on the two
-// tables are read-only and getText answers on any thread in the current
-// language. Widgets that show one fixed text are recorded by setWindowText
-// and relabelled (on the GUI thread) when the language changes; language
-// listeners (the item registry's names) run after every relabelling.
+// "settings.cfg" before any window or worker exists (the toolkit's strings
+// are made from the rows once, then read-only on any thread). Widgets that show one
+// fixed text are recorded by setWindowText and relabelled (on the GUI
+// thread) when the language changes; language listeners (the item
+// registry's names) run after every relabelling.
 #include <CEGUI/String.h>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "game/texts/LanguageTable.h"
 #include "game/texts/Texts.h"
 
 namespace CEGUI {
@@ -20,16 +26,16 @@ class Window;
 
 namespace grelk {
 
-constexpr std::int32_t kLanguageEnglishText = 1;
-constexpr std::int32_t kLanguageRussianText = 2;
-
-// Fills both tables once; later calls change nothing.
+// Makes the toolkit's strings of both languages once; later calls change
+// nothing.
 void initTexts();
-// The text of `id` in the current language; the empty text for an id
-// outside the table and for any language other than 1 and 2.
+// The text of `id` in the current language as the toolkit's string; the
+// empty text for an id outside the table and for any language other than 1
+// and 2.
 CEGUI::String getText(Texts id);
-// The current language (1 English, 2 Russian, anything else: no texts).
-std::int32_t getLanguage();
+// UTF-8 (a hint's text, a world's name) as the toolkit's string.
+CEGUI::String toolkitString(const std::string& utf8);
+
 // Stores the language, then relabels every recorded window.
 void setLanguage(std::int32_t language);
 // Records the window with the id (again: the later id holds) and sets its

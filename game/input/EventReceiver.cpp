@@ -4,6 +4,7 @@
 
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
+#include "framework/PostedSend.h"
 #include "framework/Processing.h"
 #include "framework/Worker.h"
 #include "framework/input/KeyBindings.h"
@@ -96,9 +97,7 @@ void EventReceiverClass::sendToGame(const msg::Message_base& message) const {
 
 template <class M>
 void EventReceiverClass::postToKeys(const std::shared_ptr<framework::Entity>& player, const M& message) {
-  if (!player || !m_KeysWorker || m_KeysWorker->isStopped()) return;
-  // The bound handle keeps the player alive until its handlers have run.
-  m_KeysWorker->post([player, message] { player->sendMessage(message); });
+  if (m_KeysWorker) framework::postSend(*m_KeysWorker, player, message);
 }
 
 // ---------------------------------------------------------------- events

@@ -5,6 +5,7 @@
 
 #include "framework/Entity.h"
 #include "framework/Gamestate.h"
+#include "framework/PostedSend.h"
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
@@ -126,10 +127,7 @@ const char* selectSlot(const KeyContext& context) {
   // 1 to 9 select their slot; 0, at the end of the row, selects slot 10.
   const std::uint32_t slot = context.code == irr::KEY_KEY_0 ? 10u : static_cast<std::uint32_t>(context.code - 48);
   const std::shared_ptr<framework::Worker> keys = context.receiver ? context.receiver->getKeysWorker() : nullptr;
-  if (!keys || keys->isStopped()) return nullptr;
-  // The bound handle keeps the player alive until the selection has run.
-  const PlayerPtr player = context.player;
-  keys->post([player, slot] { player->sendMessage(msg::SelectSlotMessage(slot)); });
+  if (keys) framework::postSend(*keys, context.player, msg::SelectSlotMessage(slot));
   return nullptr;
 }
 

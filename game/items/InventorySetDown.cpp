@@ -31,6 +31,18 @@ framework::Vector4d aheadOf(const framework::Entity& owner) {
 
 bool isGround(const framework::Vector3d& p) { return !(p.x == 0.0 && p.y == 0.0 && p.z == 0.0); }
 
+// The chunk helper's surface search starts this far above the point it is
+// given and walks down. Under a roof (the start island's cave) that finds
+// the roof's top, where the item lay outside, slid off the island and was
+// lost; the point handed over is lowered by it, so the search starts just
+// above the owner's middle and finds the floor it stands on.
+constexpr double kSearchStartsAbove = 16.0;
+constexpr double kSearchFromAboveMiddle = 0.5;
+
+framework::Vector4d searchFrom(const framework::Vector4d& at) {
+  return framework::Vector4d(at.x, at.y - kSearchStartsAbove + kSearchFromAboveMiddle, at.z, at.w);
+}
+
 // An item of the same type made there joins the world: an entity takes its
 // place only when it is made (its body is built where it stands), and a
 // stored item would have kept nothing but its type either.
@@ -59,12 +71,12 @@ void InventoryComponent::setDownOnGround(const std::shared_ptr<InventoryEntity>&
   // from there as any added entity does), or at once on this thread when no
   // world is running.
   const std::thread::id caller = std::this_thread::get_id();
-  postToChunk(aheadOf(*owner), [item, below, processing, weakSelf, caller](const framework::Vector3d& ahead) {
+  postToChunk(searchFrom(aheadOf(*owner)), [item, below, processing, weakSelf, caller](const framework::Vector3d& ahead) {
     if (isGround(ahead)) {
       placeAt(item, ahead, processing);
       return;
     }
-    postToChunk(below, [item, processing, weakSelf, caller](const framework::Vector3d& under) {
+    postToChunk(searchFrom(below), [item, processing, weakSelf, caller](const framework::Vector3d& under) {
       if (isGround(under)) {
         placeAt(item, under, processing);
         return;

@@ -17,7 +17,9 @@ MakerHook<SelectableMaker>& maker() {
 
 SelectableMaker setSelectableMaker(SelectableMaker maker) { return selection_hook::maker().set(std::move(maker)); }
 
-void addSelectable(framework::Entity& entity, double size) { selection_hook::maker().addIfMade(entity, size); }
+void addSelectable(framework::Entity& entity, double size, const framework::Vector4d& offset) {
+  selection_hook::maker().addIfMade(entity, size, offset);
+}
 
 bool hasSelectable(const framework::Entity& entity) { return entity.getComponent<ViewRaySelectable>() != nullptr; }
 

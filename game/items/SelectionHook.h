@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "framework/math/GrelkVector.h"
+
 namespace framework {
 class Entity;
 namespace component {
@@ -26,13 +28,17 @@ class ViewRaySelectable {
   virtual ~ViewRaySelectable() = default;
 };
 
+// The offset places the highlight's centre from the entity's position: an
+// object whose position is its foot (a storehouse) is surrounded, not cut
+// in half by the floor.
 using SelectableMaker = std::function<std::shared_ptr<framework::component::Component>(
-    const std::shared_ptr<framework::Entity>& owner, double size)>;
+    const std::shared_ptr<framework::Entity>& owner, double size, const framework::Vector4d& offset)>;
 
 // Returns the maker set before; an empty one makes nothing again.
 SelectableMaker setSelectableMaker(SelectableMaker maker);
-// Adds the selection highlight of that size to the entity, when a maker is set.
-void addSelectable(framework::Entity& entity, double size);
+// Adds the selection highlight of that size to the entity, when a maker is
+// set, centred at the entity's position plus the offset.
+void addSelectable(framework::Entity& entity, double size, const framework::Vector4d& offset = framework::Vector4d());
 // True when the entity carries the selection highlight.
 bool hasSelectable(const framework::Entity& entity);
 

@@ -78,7 +78,8 @@ void WoodenTower::addComponents() {
   using namespace wooden_tower;
   std::shared_ptr<framework::Entity> self = getSelf();
   addComponent(createBoxPhysics(getPosition() + kBodyOffset, kBodySize, 0.0, 1, 1));
-  addSelectable(*this, kSelectionSize);
+  // Around the tower's body, above the ground it stands on.
+  addSelectable(*this, kSelectionSize, kBodyOffset);
   getInventory();
   addComponent(makeReminderComponent(self, framework::messages::StorehouseMessage(self)));
   addComponent(std::make_shared<framework::component::GlowComponent>(self, getGlowNode()));

@@ -3,14 +3,15 @@
 // and 0) in a chunk of the row at height 0 gives a barrel at the dug spot,
 // at most one per chunk and per spot while the mission remembers them. It
 // remembers the last 101 chunks and spots (not saved: a loaded world starts
-// afresh).
+// afresh). The chunk loader sends a notice for every edit near height 0
+// (neighbours included), so the lists are hashed: a notice costs the same
+// however many places are remembered.
 //
 // Threads: the dug notice comes from the chunk loader; the handler runs on
 // "ProcessingWorker".
-#include <deque>
-
 #include "framework/messages/catalogue/ChunkMessages.h"
 #include "game/missions/BaseMission.h"
+#include "game/missions/RememberedPlaces.h"
 
 namespace grelk {
 
@@ -36,8 +37,8 @@ class BarrelsMission : public BaseMission {
  private:
   void onInit();
 
-  std::deque<framework::Vector4d> m_Chunks;
-  std::deque<framework::Vector4d> m_Digs;
+  RememberedPlaces m_Chunks{kRemembered};
+  RememberedPlaces m_Digs{kRemembered};
 };
 
 }  // namespace grelk

@@ -19,6 +19,10 @@ bool BaseMission::load(const std::string&, MapPtr& map) { return loadMission(m_N
 
 void BaseMission::addToWorld(const EntityPtr& entity) {
   if (!entity) return;
+  if (m_Links.place) {
+    m_Links.place(entity);
+    return;
+  }
   if (m_Links.addToWorld) {
     m_Links.addToWorld(entity);
     return;
@@ -27,6 +31,10 @@ void BaseMission::addToWorld(const EntityPtr& entity) {
 }
 
 void BaseMission::addToProcessing(const EntityPtr& entity) {
+  if (entity && m_Links.place) {
+    m_Links.place(entity);
+    return;
+  }
   const std::shared_ptr<framework::Processing> processing = getProcessing();
   if (processing && entity) processing->addEntity(entity);
 }

@@ -75,9 +75,11 @@ class BaseMission : public framework::Entity {
     });
   }
   // Puts a made entity into the running world (MissionLinks::addToWorld), or
-  // into the mission's Processing when no world was handed in.
+  // into the mission's Processing when no world was handed in; through
+  // MissionLinks::place when the game hands that in.
   void addToWorld(const EntityPtr& entity);
-  // Into the mission's Processing, now (in its next frame).
+  // Into the mission's Processing, now (in its next frame); through
+  // MissionLinks::place when the game hands that in.
   void addToProcessing(const EntityPtr& entity);
   // Into the mission's Processing; the call runs on "ProcessingWorker" once
   // the entity is in, holding the mission weakly (nothing when it is gone).

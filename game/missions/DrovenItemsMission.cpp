@@ -1,12 +1,12 @@
 #include "game/missions/DrovenItemsMission.h"
 
+#include "framework/math/BracketedText.h"
 #include "framework/platform/Logging.h"
 #include "game/entities/SceneType.h"
 #include "game/items/objects/SpawnBySceneType.h"
 #include "game/items/placing/SpawnFactory.h"
 #include "game/items/plants/FoodPalm.h"
 #include "game/missions/EnemyRecords.h"
-#include "game/missions/MissionText.h"
 #include "game/world/Island.h"
 
 namespace grelk {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/data/DataMap.h"
+#include "framework/math/BracketedText.h"
 #include "framework/math/ChunkCoordinates.h"
 #include "framework/messages/catalogue/BodyMessages.h"
 #include "framework/messages/catalogue/ChunkMessages.h"
@@ -16,7 +17,6 @@
 #include "game/items/WoodenTower.h"
 #include "game/items/objects/SpawnBySceneType.h"
 #include "game/items/placing/SpawnFactory.h"
-#include "game/missions/MissionText.h"
 #include "game/world/Island.h"
 
 namespace grelk {

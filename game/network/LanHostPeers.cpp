@@ -33,6 +33,7 @@ void LanHostPeers::onPacket(PeerId peer, std::uint16_t id, framework::Coder& pay
   }
   const auto joined = m_Joined.find(peer);
   if (joined == m_Joined.end()) {
+    ++m_RefusedCount;
     m_NotJoinedLog.write("Ignored network message " + std::to_string(id) + " from a peer that has not joined");
     return;
   }
@@ -41,23 +42,27 @@ void LanHostPeers::onPacket(PeerId peer, std::uint16_t id, framework::Coder& pay
   } else if (id == msg::DisconnectMessage::id) {
     leave(peer);
   } else {
+    ++m_RefusedCount;
     m_UnknownLog.write("Unknown message type: " + std::to_string(id));
   }
 }
 
 void LanHostPeers::join(PeerId peer, framework::Coder& payload, std::uint32_t payloadLength) {
   if (m_HaveJoined.count(peer) != 0) {
+    ++m_RefusedCount;
     m_NotJoinedLog.write("Ignored a second join from one connection");
     return;
   }
   std::string refusal;
   const auto message = decodePayload<msg::ConnectMessage>(payload, payloadLength, &refusal);
   if (!message) {
+    ++m_RefusedCount;
     m_RefusedLog.write(refusal);
     return;
   }
   if (m_Joined.size() >= kMaxPlayers || m_NextClientId == std::numeric_limits<std::int32_t>::max()) {
-    GRELK_WARN("Refused a join: the LAN game holds " << m_Joined.size() << " players already");
+    ++m_RefusedCount;
+    m_FullLog.write("Refused a join: the LAN game holds " + std::to_string(m_Joined.size()) + " players already");
     m_Links.close(peer);
     return;
   }
@@ -75,18 +80,20 @@ void LanHostPeers::join(PeerId peer, framework::Coder& payload, std::uint32_t pa
   announcement.setClientId(clientId);
   for (const auto& [everyone, record] : m_Joined) m_Links.send(everyone, announcement);
   m_Links.send(peer, msg::ChunksSentMessage(kAllChunksSent));
-  GRELK_INFO("Player " << clientId << " \"" << message->getName() << "\" joined the LAN game");
+  m_PlayerLog.write("Player " + std::to_string(clientId) + " \"" + message->getName() + "\" joined the LAN game");
 }
 
 void LanHostPeers::takePosition(PeerId, Joined& joined, framework::Coder& payload, std::uint32_t payloadLength) {
   std::string refusal;
   const auto message = decodePayload<msg::PositionMessage>(payload, payloadLength, &refusal);
   if (!message) {
+    ++m_RefusedCount;
     m_RefusedLog.write(refusal);
     return;
   }
   const framework::Vector4d position = message->getVector();
   if (!framework::network::isAcceptablePosition(position)) {
+    ++m_RefusedCount;
     m_RefusedLog.write("Refused network message 136: a position that is not finite or lies far out");
     return;
   }
@@ -118,7 +125,7 @@ void LanHostPeers::forget(PeerId peer, const char* why) {
   const framework::network::ClientInformation record = joined->second.record;
   removeAvatar(record.getAvatar());
   m_Joined.erase(joined);
-  GRELK_INFO("Player " << record.getId() << " \"" << record.getName() << "\" " << why);
+  m_PlayerLog.write("Player " + std::to_string(record.getId()) + " \"" + record.getName() + "\" " + why);
   const msg::DisconnectMessage notice(record.getId(), record.getName());
   for (const auto& [other, rest] : m_Joined) m_Links.send(other, notice);
   m_Moved = true;

@@ -16,7 +16,8 @@
 // player's avatar; a leave (172) or a closed connection removes its record
 // and avatar, and the others hear a leave (172). Anything from a connection
 // that has not joined is ignored, and what a peer could repeat endlessly is
-// logged at most once per few seconds.
+// logged at most once per few seconds (joins and leaves: 20 lines in 10
+// seconds, the rest counted).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -36,6 +37,10 @@ class LanHostPeers {
  public:
   static constexpr std::size_t kMaxPlayers = 16;
   static constexpr const char* kAllChunksSent = "All chunks sendt.";
+  // "Player N joined/left" lines, held like the server's connection lines:
+  // a peer that joins and leaves endlessly cannot fill the log.
+  static constexpr unsigned kPlayerLines = 20;
+  static constexpr double kPlayerLineWindow = 10.0;
 
   // links and the avatar maker outlive the records.
   LanHostPeers(PeerLinks& links, AvatarMaker makeAvatar);
@@ -55,6 +60,9 @@ class LanHostPeers {
   void clear();
 
   std::size_t getJoinedCount() const { return m_Joined.size(); }
+  // Packets refused (a payload that does not decode or holds values out of
+  // range) or ignored (from a peer that has not joined, a second join) so far.
+  std::uint64_t getRefusedCount() const { return m_RefusedCount; }
   // The record of a joined peer; null when it has not joined (or has left).
   const framework::network::ClientInformation* findJoined(PeerId peer) const;
   framework::messages::OtherClientsPositionData getPositions() const;
@@ -78,9 +86,12 @@ class LanHostPeers {
   std::set<PeerId> m_HaveJoined;
   std::int32_t m_NextClientId = 1;
   bool m_Moved = false;
+  std::uint64_t m_RefusedCount = 0;
   RateLimitedLog m_NotJoinedLog{5.0};
   RateLimitedLog m_RefusedLog{5.0};
   RateLimitedLog m_UnknownLog{5.0, RateLimitedLog::Level::Debug};
+  RateLimitedLog m_FullLog{5.0};
+  RateLimitedLog m_PlayerLog{kPlayerLines, kPlayerLineWindow, RateLimitedLog::Level::Info};
 };
 
 }  // namespace grelk

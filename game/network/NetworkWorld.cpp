@@ -17,6 +17,7 @@
 #include "framework/messages/catalogue/NetworkMessages.h"
 #include "framework/platform/Logging.h"
 #include "framework/sockets/LanAnnouncer.h"
+#include "framework/sockets/LanGroup.h"
 #include "framework/sockets/PostedTo.h"
 #include "framework/sockets/TcpServer.h"
 #include "framework/sockets/UdpReceive.h"
@@ -133,7 +134,9 @@ void NetworkWorld::startLanListenerOnWorker() {
   const std::weak_ptr<NetworkWorld> weak = weak_from_this();
   listener->connectAnnouncementHandler(framework::network::postedTo(
       m_Worker, [weak](const boost::asio::ip::udp::endpoint& sender, std::size_t) {
-        if (const auto host = weak.lock()) host->onAnnouncement(sender.address().to_string());
+        if (const auto host = weak.lock()) {
+          host->onAnnouncement(framework::network::reachableAddressOf(sender.address()).to_string());
+        }
       }));
   const framework::network::SocketOutcome outcome = listener->open(boost::asio::ip::address_v4::any());
   if (!outcome) {
@@ -184,15 +187,22 @@ void NetworkWorld::startServerOnWorker() {
   }
   if (m_Options.multicast) {
     auto announcer = std::make_shared<framework::network::LanAnnouncer>();
-    const framework::network::SocketOutcome announced = announcer->start();
+    // The listener learns the port of this game's announcements before the
+    // first one leaves: heard before that, it would pass for another game's,
+    // and "Join" would join this game itself.
+    framework::network::SocketOutcome announced = announcer->open();
+    if (announced) {
+      if (m_Listener) m_Listener->ignoreOwnAnnouncements(announcer->getLocalPort());
+      announced = announcer->start();
+    }
     if (!announced) {
       // Said in the log by the announcer. Without the announcement no game
       // on the LAN can find this one.
+      announcer->stop();
       server->close();
       tellStatus(msg::LanStatusMessage::kUnavailable, 0);
       return;
     }
-    if (m_Listener) m_Listener->ignoreOwnAnnouncements(announcer->getLocalPort());
     m_Announcer = std::move(announcer);
   }
   m_Server = std::move(server);
@@ -213,6 +223,8 @@ void NetworkWorld::onAnnouncement(const std::string& address) {
   m_AnnouncedGames.insert(address);
   GRELK_INFO("A game is open on the local network at " << address << " (its port is the \"port\" option, "
                                                        << m_Options.port << " here)");
+  // For the window's status line and for "Join" (NetworkWorldClient).
+  if (m_Processing) m_Processing->send(msg::LanStatusMessage(msg::LanStatusMessage::kGameHeard, m_Options.port, address));
 }
 
 void NetworkWorld::tellStatus(std::int32_t status, std::int32_t port) {
@@ -226,6 +238,8 @@ void NetworkWorld::onPacket(const std::shared_ptr<framework::data::Packet>& pack
   if (!m_Links->remember(peer, connection, framework::getElapsedSeconds())) return;
   ReceivedPacket received(*packet);
   m_Peers->onPacket(peer, packet->getId(), received.coder, received.payloadLength);
+  m_PacketsReceived.fetch_add(1);
+  m_PacketsRefused.store(m_Peers->getRefusedCount());
 }
 
 void NetworkWorld::onConnected(const TcpConnection::Pointer& connection) {

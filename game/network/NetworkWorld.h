@@ -4,7 +4,8 @@
 // The World makes one at its init stage and connects its two menu
 // handlers: the multiplayer window's first opening (184) starts listening
 // for games announced on the LAN (each such game's address is logged
-// once); its "OpenLAN" (183) opens the TCP server on the chosen address and
+// once and told on the Processing (186, a game heard), for the window and
+// for joining it); its "OpenLAN" (183) opens the TCP server on the chosen address and
 // port and announces the game every 3 seconds. Joined players get ids and
 // avatars (LanHostPeers); a connection that has not joined within 10
 // seconds of the program clock is closed, so that idle connections cannot
@@ -91,6 +92,10 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
   bool isOpen() const { return getPort() != 0; }
   // Other games' announcements handled so far.
   std::uint64_t getAnnouncementsHeard() const { return m_AnnouncementsHeard.load(); }
+  // Packets from peers handled so far, and how many of them were refused or
+  // ignored (the host's figures; any thread).
+  std::uint64_t getPacketsReceived() const { return m_PacketsReceived.load(); }
+  std::uint64_t getPacketsRefused() const { return m_PacketsRefused.load(); }
   // Runs on the worker and waits (tests).
   std::size_t getJoinedCount();
   std::shared_ptr<framework::Worker> getWorker() const { return m_Worker; }
@@ -131,6 +136,8 @@ class NetworkWorld : public std::enable_shared_from_this<NetworkWorld> {
 
   std::atomic<std::uint16_t> m_ListeningPort{0};
   std::atomic<std::uint64_t> m_AnnouncementsHeard{0};
+  std::atomic<std::uint64_t> m_PacketsReceived{0};
+  std::atomic<std::uint64_t> m_PacketsRefused{0};
   std::atomic<bool> m_WorkerStarted{false};
   std::atomic<bool> m_Stopped{false};
 };

@@ -12,6 +12,8 @@ void RateLimitedLog::write(const std::string& text) {
       heldBack == 0 ? text : text + " (" + std::to_string(heldBack) + " more such lines held back)";
   if (m_Level == Level::Debug) {
     GRELK_DEBUG(line);
+  } else if (m_Level == Level::Info) {
+    GRELK_INFO(line);
   } else {
     GRELK_WARN(line);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A log line that a peer could otherwise make us repeat thousands of times a
-// second: at most one per interval on the program clock, the next one
-// saying how many were held back meanwhile. One thread (its world's worker).
+// second: at most a few per window of the program clock (one per interval
+// by default), the next one shown saying how many were held back meanwhile.
+// One thread (its world's worker).
 #include <cstdint>
 #include <string>
 
@@ -11,9 +12,11 @@ namespace grelk {
 
 class RateLimitedLog {
  public:
-  enum class Level { Debug, Warn };
+  enum class Level { Debug, Info, Warn };
   explicit RateLimitedLog(double intervalSeconds, Level level = Level::Warn)
-      : m_Limit(1, intervalSeconds), m_Level(level) {}
+      : RateLimitedLog(1, intervalSeconds, level) {}
+  RateLimitedLog(unsigned linesPerWindow, double windowSeconds, Level level)
+      : m_Limit(linesPerWindow, windowSeconds), m_Level(level) {}
   // One more occurrence: the level's prefix and the text, unless a line
   // went out less than the interval ago.
   void write(const std::string& text);

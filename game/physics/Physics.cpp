@@ -197,8 +197,9 @@ void Physics::reportBodyMotion(BulletShape& shape) {
   const framework::Vector4d angles =
       framework::bullet::quaternionToEulerDegrees(rotation.x(), rotation.y(), rotation.z(), rotation.w());
 
-  shape.sendMessage(framework::messages::PositionMessage(
-      1.0, framework::Vector4d(origin.x(), origin.y(), origin.z(), 0.0)));
+  const framework::Vector4d position(origin.x(), origin.y(), origin.z(), 0.0);
+  shape.noteReported(position);
+  shape.sendMessage(framework::messages::PositionMessage(1.0, position));
   shape.sendMessage(framework::messages::VelocityReportMessage(speed, direction));
   shape.sendMessage(framework::messages::OrientationMessage(1.0, angles));
   owner->setRotation(framework::math::GrelkQuaternion(rotation.x(), rotation.y(), rotation.z(), rotation.w()));

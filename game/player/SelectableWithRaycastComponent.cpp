@@ -7,13 +7,13 @@
 namespace grelk {
 
 SelectableWithRaycastComponent::SelectableWithRaycastComponent(const std::shared_ptr<framework::Entity>& owner,
-                                                               double size)
-    : AI(owner), m_Size(size) {}
+                                                               double size, const framework::Vector4d& offset)
+    : AI(owner), m_Size(size), m_Offset(offset) {}
 
 SelectableWithRaycastComponent::~SelectableWithRaycastComponent() = default;
 
 void SelectableWithRaycastComponent::init() {
-  m_Highlight = createCubeNode(getPosition(), framework::Vector4d(1.0, 1.0, 1.0, 0.0), m_Size);
+  m_Highlight = createCubeNode(getPosition() + m_Offset, framework::Vector4d(1.0, 1.0, 1.0, 0.0), m_Size);
   // A component of the owner, so the cube follows the owner's moves and
   // ends with it.
   if (m_Highlight) addSiblingComponent(m_Highlight);
@@ -32,7 +32,7 @@ void SelectableWithRaycastComponent::onSelected(const framework::messages::ShowA
   // the cube instead of hiding it for good while notices keep coming.
   m_Selected.store(true);
   m_Highlight->activate();
-  m_Highlight->setPosition(getPosition());
+  m_Highlight->setPosition(getPosition() + m_Offset);
 }
 
 void SelectableWithRaycastComponent::update() {

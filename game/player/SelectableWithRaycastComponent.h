@@ -1,7 +1,8 @@
 #pragma once
 // A wireframe cube around an entity while the player's view ray selects it:
 // each selection notice (ShowAimMarkerMessage sent to the entity) shows the
-// cube at the entity's position; the first entity frame that finds no notice
+// cube at the entity's position plus its offset (zero but for objects whose
+// position is their foot); the first entity frame that finds no notice
 // since the one before hides it again.
 //
 // Threads: notices come on the thread of the player's tool (the physics
@@ -23,7 +24,8 @@ namespace grelk {
 
 class SelectableWithRaycastComponent : public framework::component::AI, public ViewRaySelectable {
  public:
-  SelectableWithRaycastComponent(const std::shared_ptr<framework::Entity>& owner, double size);
+  SelectableWithRaycastComponent(const std::shared_ptr<framework::Entity>& owner, double size,
+                                 const framework::Vector4d& offset = framework::Vector4d());
   ~SelectableWithRaycastComponent() override;
 
   void init() override;
@@ -41,6 +43,7 @@ class SelectableWithRaycastComponent : public framework::component::AI, public V
   // Set once by init, before any handler is connected; read-only after.
   std::shared_ptr<framework::component::NodeComponent> m_Highlight;
   const double m_Size;
+  const framework::Vector4d m_Offset;
 };
 
 }  // namespace grelk

@@ -3,8 +3,12 @@
 #include "framework/data/FileWrite.h"
 #include "framework/platform/Logging.h"
 #include "game/selftest/CollisionSelfTests.h"
+#include "game/selftest/InventorySelfTests.h"
 #include "game/selftest/SelfTestReport.h"
 #include "game/selftest/SelfTestResults.h"
+#include "game/selftest/SurvivalSelfTests.h"
+#include "game/selftest/WorldScenarioSelfTests.h"
+#include "game/selftest/WorldStressSelfTests.h"
 
 namespace grelk {
 
@@ -34,6 +38,23 @@ std::vector<std::string> selfTestRunLines(const std::vector<std::string>& good, 
 }
 
 void runAllTests() {
+  testBuddies();
+  testBombsToKrasj();
+  testExplodeAtIsland4AndBack();
+  testDeleteActivateDeactivateWeapons();
+  testDeleteOnlyActivateWeapons();
+  testDeleteBombGathers();
+  testPositionToIsland3AndBack();
+  testPositionToIsland4AndBack();
+  testPositionToIsland7AndBack();
+  testPositionToIsland8AndBack();
+  testPositionToIsland9AndBack();
+  testPositionToIsland10AndBack();
+  testPositionToIsland11AndBack();
+  testEnemyDiesFallingDown();
+  testEnemyDiesWithDamage();
+  testPlayerBirdDiesWithDamage();
+  testPlayerBirdDiesFallingDown();
   testGrid();
   testWaterObject();
   testPlayer();
@@ -45,6 +66,13 @@ void runAllTests() {
   testCorn();
   testWeaponBlueEye();
   testBombBlue();
+  testProtectionAroundPlayer();
+  testPlayerSaving();
+  testDigAtIsland3AndBack();
+  testDigAtIsland5AndBack();
+  testDigAtIsland6AndBack();
+  testDigAtIsland7AndBack();
+  testPositionToIsland8AndDig();
 }
 
 bool runSelfTests(const std::string& reportPath) {
@@ -57,6 +85,11 @@ bool runSelfTests(const std::string& reportPath) {
   std::string file;
   for (const std::string& line : selfTestRunLines(goodResults(), badResults())) file += asFileLine(line);
   return framework::data::writeFileAtomically(reportPath, file.data(), file.size());
+}
+
+bool runSelfTests(std::shared_ptr<ScenarioWorld> world, const std::string& reportPath) {
+  const ScopedScenarioWorld installed(std::move(world));
+  return runSelfTests(reportPath);
 }
 
 }  // namespace grelk

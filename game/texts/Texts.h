@@ -73,9 +73,21 @@ enum Texts : std::int32_t {
   TEXT_LAN_OPEN_ON_PORT = 123,  // followed by the port
   TEXT_LAN_PORT_TAKEN = 124,    // followed by the port
   TEXT_LAN_UNAVAILABLE = 125,
+  TEXT_KEY_ACTION = 126,   // the key table's column heads
+  TEXT_KEY_BINDING = 127,
+  TEXT_BIRDS = 128,        // window 1's frame, text and button
+  TEXT_COLUMN_CONTROL = 129,
+  TEXT_ADD = 130,
+  TEXT_XP_GAINED = 131,    // after the points of a gain ("+ 12 XP")
+  TEXT_LAN_GAME_HEARD = 132,   // followed by the address
+  TEXT_LAN_NO_GAME_HEARD = 133,
+  TEXT_LAN_JOINING = 134,      // followed by the address
+  TEXT_LAN_JOINED = 135,       // followed by the address
+  TEXT_LAN_JOIN_FAILED = 136,  // followed by the address
+  TEXT_LAN_GAME_ENDED = 137,   // followed by the address
 };
 
-// How many ids there are (0 to 125).
-constexpr std::int32_t kTextCount = 126;
+// How many ids there are (0 to 137).
+constexpr std::int32_t kTextCount = 138;
 
 }  // namespace grelk

@@ -267,6 +267,10 @@ void Grid::digCrater(double factor, const Vector4d& position) {
   if (m_ChunkHelper) m_ChunkHelper->digCrater(factor, position);
 }
 
+void Grid::takeRemoteTerrain(const ChunkIndex& index, const GridChunkHelper::LayerWriter& write) {
+  if (m_ChunkHelper) m_ChunkHelper->takeRemoteTerrain(index, write);
+}
+
 void Grid::carve(double factor, const Vector4d& position) {
   if (m_ChunkHelper) m_ChunkHelper->carve(factor, position);
 }

@@ -99,6 +99,8 @@ class Grid : public std::enable_shared_from_this<Grid>, public ChunkWorld {
   bool runOnChunk(const Vector4d& position, Vector4d& out);
   void postToChunk(const Vector4d& position, const SurfaceFunction& function);
   void digCrater(double factor, const Vector4d& position);
+  // The LAN host's terrain for a loaded chunk (GridChunkHelper::takeRemoteTerrain).
+  void takeRemoteTerrain(const ChunkIndex& index, const GridChunkHelper::LayerWriter& write);
   void carve(double factor, const Vector4d& position);
   void buildBridge(const Vector4d& a, const Vector4d& b, const DensityFunction& density);
   std::shared_ptr<GridChunkHelper> getChunkHelper() const;

@@ -137,6 +137,12 @@ void GridChunkHelper::fill(double factor, const Vector4d& position) {
   });
 }
 
+void GridChunkHelper::takeRemoteTerrain(const ChunkIndex& index, const LayerWriter& write) {
+  post([index, write](GridChunkHelper& helper) {
+    if (const ChunkPtr chunk = helper.findChunk(index)) chunk->takeRemoteTerrain(write, helper.m_Mesher);
+  });
+}
+
 void GridChunkHelper::postChunkEntity(const std::shared_ptr<framework::Entity>& entity) {
   post([entity](GridChunkHelper& helper) { helper.runChunkEntity(entity); });
 }

@@ -101,6 +101,11 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
   void carve(double factor, const Vector4d& position);
   void fill(double factor, const Vector4d& position);
   void postChunkEntity(const std::shared_ptr<framework::Entity>& entity);
+  // Posts the LAN host's terrain for the chunk at index (see
+  // GridChunkMarchingCubes::takeRemoteTerrain); a chunk this game has not
+  // loaded is far from its player and is left alone.
+  using LayerWriter = std::function<void(DensityLayer&)>;
+  void takeRemoteTerrain(const ChunkIndex& index, const LayerWriter& write);
   // Waits (bounded): the top surface of the chunk at the position.
   bool runOnChunk(const Vector4d& position, Vector4d& out);
   // Waits (bounded): the downward surface search from 16 units above the

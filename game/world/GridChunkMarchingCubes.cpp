@@ -161,7 +161,6 @@ bool GridChunkMarchingCubes::buildMesh(MakeChunkMesh& mesher) {
 
 void GridChunkMarchingCubes::takeMeshResult(MakeChunkMesh& mesher) {
   m_LodNodes = mesher.getNodes();
-  m_PhysicsComponent = mesher.getPhysics();
   if (m_LodNodes[0] && m_PhysicsComponent && m_Island && !m_GivenToIsland) {
     m_Island->onChunkMeshed(*this);
     m_GivenToIsland = true;
@@ -184,11 +183,26 @@ void GridChunkMarchingCubes::remeshAndSave(MakeChunkMesh& mesher) {
   saveTerrain();
 }
 
+void GridChunkMarchingCubes::takeRemoteTerrain(const std::function<void(DensityLayer&)>& write,
+                                               MakeChunkMesh& mesher) {
+  prepareTerrainGrid();
+  write(*m_TerrainGrid);
+  setRemoteTerrain();
+  rebuild(mesher);
+}
+
 void GridChunkMarchingCubes::rebuild(MakeChunkMesh& mesher) {
   m_Meshed = false;
   // The mesher's slots belong to this chunk only when the pass ran; a pass
   // that did not run leaves the previous chunk's nodes there.
-  if (buildMesh(mesher)) m_LodNodes = mesher.getNodes();
+  if (buildMesh(mesher)) {
+    m_LodNodes = mesher.getNodes();
+    // The new nodes take over the layers the old ones showed: left as they
+    // came, none was active and the chunk vanished from the view after
+    // every edit (the start room lost a floor and walls to the tunnel),
+    // while the current node still named one that was gone.
+    showLayers(m_ShownLayer, m_SecondShownLayer);
+  }
   m_Dirty = true;
   saveTerrain();
 }

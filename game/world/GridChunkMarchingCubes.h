@@ -13,6 +13,7 @@
 // readiness answer (message 209) runs on the asker's thread.
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,10 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   bool fillTerrainGrid(DensityLayer& layer);
   void createLowerGrid();
   void createSecondGrid();
+  // Terrain from the LAN host: write sets the terrain layer's densities (the
+  // layer is made when the chunk had none); the chunk then counts as holding
+  // remote terrain, complete, and is meshed again.
+  void takeRemoteTerrain(const std::function<void(DensityLayer&)>& write, MakeChunkMesh& mesher);
   void createBlockGrid();
 
   // Island tests of a single position (renew points).
@@ -147,7 +152,10 @@ class GridChunkMarchingCubes : public GridChunkBase<8, 8, 8> {
   int getSecondShownLayer() const { return m_SecondShownLayer; }
   const std::array<NodePtr, 4>& getLodNodes() const { return m_LodNodes; }
   const NodePtr& getCurrentNode() const { return m_CurrentNode; }
+  // The collision body the chunk holds now: the meshing pass sets it with
+  // each body it makes and clears it when the body goes.
   const PhysicsPtr& getPhysicsComponent() const { return m_PhysicsComponent; }
+  void setPhysicsComponent(const PhysicsPtr& body) { m_PhysicsComponent = body; }
   Vector4d getCorner() const { return framework::math::chunkCorner(m_ChunkIndex); }
 
  private:

@@ -38,11 +38,11 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
   m_Nodes = {};
   m_Physics.reset();
   if (!builders[0].hasTriangles()) {
-    // Nothing to draw or collide: a started chunk's own node and collision
-    // components let go of what they show.
-    if (rebuilding && isStarted(chunk)) {
-      chunk.sendMessage(framework::messages::RemoveNodeMessage());
-      chunk.sendMessage(framework::messages::UnregisterBodyMessage());
+    // Nothing to draw or collide: a started chunk's own node components let
+    // go of what they show, and the chunk's body goes.
+    if (rebuilding) {
+      if (isStarted(chunk)) chunk.sendMessage(framework::messages::RemoveNodeMessage());
+      retireBody(chunk);
     }
     return;
   }
@@ -55,6 +55,10 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
     if (fullDetail) m_Nodes[slot]->setShadowMode(0, 0);
     m_Nodes[slot]->setReady(fullDetail);
     m_Nodes[slot]->setVisible(fullDetail);
+    // The coarser levels stay hidden when the chunk takes them after its
+    // start, until the level of detail asks for them: brought up shown,
+    // all four levels were drawn over each other.
+    m_Nodes[slot]->setActivateWhenLate(fullDetail);
   }
   // Once the World begins to stop, the factory makes no more nodes: only
   // the nodes that were made go to the chunk (none, no message), or its
@@ -78,13 +82,23 @@ void MakeChunkMesh::pass(GridChunkMarchingCubes& chunk, bool rebuilding) {
   builders[0].addToTriangleMesh(mesh.get());
   m_Physics = m_Factory->createTriangleMeshShape(corner, Vector4d(), std::move(mesh));
   if (!m_Physics) return;
-  if (isStarted(chunk)) chunk.sendMessage(framework::messages::UnregisterBodyMessage());
+  retireBody(chunk);
   // A weak link: the body is a component of the chunk and must not keep it.
   std::weak_ptr<framework::Entity> weakChunk = chunk.getSelf();
   m_Physics->addStartHook([weakChunk] {
     if (auto owner = weakChunk.lock()) markPhysicsReady(static_cast<GridChunkMarchingCubes&>(*owner));
   });
+  chunk.setPhysicsComponent(m_Physics);
   chunk.addComponent(m_Physics);
+}
+
+void MakeChunkMesh::retireBody(GridChunkMarchingCubes& chunk) {
+  // The body leaves the physics world at once through its own handler; the
+  // removal makes sure it goes even where that handler cannot hear the
+  // chunk, and takes the spent component off the chunk (its next frame).
+  if (isStarted(chunk)) chunk.sendMessage(framework::messages::UnregisterBodyMessage());
+  if (const PhysicsPtr spent = chunk.getPhysicsComponent()) chunk.removeComponent(spent);
+  chunk.setPhysicsComponent(nullptr);
 }
 
 }  // namespace grelk

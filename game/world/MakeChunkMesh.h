@@ -39,6 +39,8 @@ class MakeChunkMesh {
 
  private:
   void pass(GridChunkMarchingCubes& chunk, bool rebuilding);
+  // Takes the chunk's collision body out of the world and off the chunk.
+  static void retireBody(GridChunkMarchingCubes& chunk);
 
   std::array<NodePtr, 4> m_Nodes;
   PhysicsPtr m_Physics;

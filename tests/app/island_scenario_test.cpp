@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/GameRunTestSupport.h"
+#include "app/StandInPlayerEntity.h"
 #include "framework/Entity.h"
 #include "framework/LifecycleHooks.h"
 #include "framework/PhysicsComponent.h"
@@ -33,7 +34,6 @@
 #include "framework/messages/catalogue/PortalMessages.h"
 #include "framework/messages/catalogue/RaycastMessages.h"
 #include "framework/messages/catalogue/ToolMessages.h"
-#include "framework/physics/BodyCreation.h"
 #include "framework/Worker.h"
 #include "game/app/GameContent.h"
 #include "game/app/GameStartStandIns.h"
@@ -68,34 +68,20 @@ constexpr const char* kPositionKey = "Position";
 const Vector4d kHolderSize(0.6, 0.6, 0.6, 0.0);
 const Vector4d kUp(0.0, 1.0, 0.0, 0.0);
 
-// Stands in for the player: the player's scene type (only the player picks
-// things up on contact), a static body that falling items touch, a 10-slot
-// inventory, the bridge builder, and a portal traveller that goes where a
-// portal sends it and says so.
-class Holder : public framework::Entity {
+// Stands in for the player (StandInPlayerEntity: a static body that falling
+// items touch, a 10-slot inventory), with the bridge builder and a portal
+// traveller that goes where a portal sends it and says so.
+class Holder : public apptest::StandInPlayerEntity {
  public:
   Holder(const Vector4d& position, const std::shared_ptr<framework::Processing>& processing)
-      : Entity(position, processing) {
-    setSceneType(PLAYER);
-    setExcluded(true);
-    getHooks().addInitHook([this] { onInit(); });
-  }
-
-  std::shared_ptr<InventoryComponent> inventory() const { return getComponent<InventoryComponent>(); }
-  std::uint32_t count(InventoryItemType type) const {
-    const auto held = inventory();
-    return held ? held->getInventoryData()->countOfType(type) : 0u;
-  }
-  void moveTo(const Vector4d& at) { sendMessage(framework::messages::PlaceBodyMessage(1.0, at)); }
+      : StandInPlayerEntity(position, processing, kHolderSize) {}
 
   std::atomic<int> energyGiven{0}, healthGiven{0}, strengthGiven{0};
 
  private:
-  void onInit() {
-    addComponent(std::make_shared<InventoryComponent>(10, getSelf()));
+  void addOwnParts() override {
     addComponent(std::make_shared<framework::component::ContainableComponent>(getSelf()));
     addComponent(std::make_shared<BridgeBuildComponent>());
-    addComponent(createBoxPhysics(getPosition(), kHolderSize, 0.0, 1, 1));
     namespace m = framework::messages;
     keepConnection(connect<m::AddFuelMessage>([this](const m::AddFuelMessage&) { ++energyGiven; }));
     keepConnection(connect<m::HealMessage>([this](const m::HealMessage&) { ++healthGiven; }));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,7 +27,6 @@
 #include <CEGUI/CEGUI.h>
 
 #include "framework/Gamestate.h"
-#include "game/app/GameContent.h"
 #include "game/app/GameMenus.h"
 #include "game/app/GameData.h"
 #include "game/gui/CraftingMenu.h"
@@ -42,164 +42,28 @@
 #include "game/gui/WindowTypes.h"
 #include "game/items/InventoryComponent.h"
 #include "game/items/InventoryData.h"
+#include "game/items/InventoryEntity.h"
+#include "game/player/Player.h"
+#include "game/world/Grid.h"
+#include "framework/messages/catalogue/BodyMessages.h"
 #include "game/items/ItemTypes.h"
-#include "world/IslandViewTestSupport.h"
-// Last: Xlib's macros (None, Bool, KeyPress, ...) would clash with the
-// engine's and the game's names.
-#include "tests/support/XTestInput.h"
+#include "tests/support/PhysicsRay.h"
+#include "tests/support/RestWatch.h"
+// Last: it brings Xlib, whose macros (None, Bool, KeyPress, ...) would
+// clash with the engine's and the game's names.
+#include "app/EndToEndTestSupport.h"
 
 namespace menus_end_to_end_gl_test {
 
 namespace fs = std::filesystem;
+using endtoend::PixelRect;
+using endtoend::changedShare;
+using endtoend::differingShare;
 using islandview::Picture;
 
-// A widget's place in the window, in pixels.
-struct PixelRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  PixelRect shiftedTo(int x, int y) const { return PixelRect{x, y, x + width(), y + height()}; }
-};
-
-// Share of the pixels of `inside` that differ clearly from the pixel at the
-// same place in `beside` (a patch of the same size).
-double differingShare(const Picture& picture, const PixelRect& inside, const PixelRect& beside) {
-  long differing = 0, all = 0;
-  for (int y = 0; y < inside.height(); ++y) {
-    for (int x = 0; x < inside.width(); ++x) {
-      const int ix = inside.left + x, iy = inside.top + y, bx = beside.left + x, by = beside.top + y;
-      if (ix < 0 || iy < 0 || bx < 0 || by < 0 || ix >= picture.width() || bx >= picture.width() ||
-          iy >= picture.height() || by >= picture.height())
-        continue;
-      ++all;
-      differing += islandview::channelStep(picture.at(ix, iy), picture.at(bx, by)) > 24;
-    }
-  }
-  return all ? static_cast<double>(differing) / static_cast<double>(all) : 0.0;
-}
-
-// Share of the pixels of the rectangle that differ clearly between two
-// pictures of the same size.
-double changedShare(const Picture& before, const Picture& after, const PixelRect& rect) {
-  long changed = 0, all = 0;
-  for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, before.height()); ++y) {
-    for (int x = std::max(rect.left, 0); x < std::min(rect.right, before.width()); ++x) {
-      ++all;
-      changed += islandview::channelStep(before.at(x, y), after.at(x, y)) > 24;
-    }
-  }
-  return all ? static_cast<double>(changed) / static_cast<double>(all) : 0.0;
-}
-
-class MenusEndToEnd : public islandview::IslandView {
+class MenusEndToEnd : public endtoend::GameMenusTest {
  protected:
-  void SetUp() override {
-    // The texts, as the program fills them before any window exists.
-    grelk::loadTexts(grelk::kLanguageEnglishText);
-    content.emplace();
-    IslandView::SetUp();
-    // The menus as the program makes them.
-    grelk::installGameMenus(parts);
-    ASSERT_TRUE(input.ready()) << input.problem();
-    fs::create_directories(kKeptFolder);
-  }
-
-  void TearDown() override {
-    if (input.ready()) input.button(1, false);
-    IslandView::TearDown();
-    content.reset();
-  }
-
-  // The World started with no command-line option, its window focused.
-  void startAtTheMenu() {
-    makeOptions({});
-    startWorld();
-    ASSERT_FALSE(HasFailure());
-    gui = std::dynamic_pointer_cast<grelk::GUI>(world->getGui());
-    ASSERT_NE(gui, nullptr) << "the World made no menus";
-    onWorld([&] {
-      const auto engine = world->getGraphics()->engineForTests();
-      window = static_cast<Window>(engine.driver->getExposedVideoData().OpenGLLinux.X11Window);
-    });
-    ASSERT_TRUE(waitFor([&] { return input.isViewable(window); })) << "the game's window is not shown";
-    ASSERT_TRUE(input.focus(window));
-    ASSERT_TRUE(waitFor([&] {
-      bool active = false;
-      onWorld([&] { active = world->getGraphics()->isWindowActive(); });
-      return active;
-    }));
-  }
-
-  template <class Menu>
-  std::shared_ptr<Menu> menu(std::int32_t type) {
-    return std::dynamic_pointer_cast<Menu>(gui->getWindow(type));
-  }
-  bool shows(std::int32_t type) {
-    const auto window = gui->getWindow(type);
-    return window && window->isVisible();
-  }
-
-  // The widget's rectangle in the window, read where the widgets live.
-  PixelRect rectOf(const std::function<CEGUI::Window*()>& widget) {
-    PixelRect rect;
-    onWorld([&] {
-      const CEGUI::Rectf r = widget()->getUnclippedOuterRect().get();
-      rect = PixelRect{static_cast<int>(r.left()), static_cast<int>(r.top()), static_cast<int>(r.right()),
-                       static_cast<int>(r.bottom())};
-    });
-    return rect;
-  }
-  std::string textOf(const std::function<CEGUI::Window*()>& widget) {
-    std::string text;
-    onWorld([&] { text = widget()->getText().c_str(); });
-    return text;
-  }
-
-  // The player's inventory, or null before there is a player.
-  std::shared_ptr<grelk::InventoryData> playerInventory() {
-    const auto player = grelk::Gamestate::get().getPlayer();
-    const auto inventory = player ? player->getComponent<grelk::InventoryComponent>() : nullptr;
-    return inventory ? inventory->getInventoryData() : nullptr;
-  }
-  std::uint32_t carried(std::int64_t itemType) {
-    const auto data = playerInventory();
-    return data ? data->countOfType(itemType) : 0;
-  }
-
-  // A left click in the middle of the rectangle.
-  void clickAt(const PixelRect& rect) {
-    ASSERT_TRUE(input.pointAt(window, rect.left + rect.width() / 2, rect.top + rect.height() / 2));
-    // The toolkit must know where the pointer is before the button goes down.
-    waitTicks(2);
-    input.button(1, true);
-    waitTicks(1);
-    input.button(1, false);
-  }
-  // Two clicks in quick succession: the toolkit takes them for a
-  // double-click only within a third of a second.
-  void doubleClickAt(int x, int y) {
-    ASSERT_TRUE(input.pointAt(window, x, y));
-    waitTicks(2);
-    for (int i = 0; i < 2; ++i) {
-      input.button(1, true);
-      input.button(1, false);
-    }
-  }
-  void typeKeys(const std::vector<KeySym>& keys) {
-    for (const KeySym key : keys) input.tap(key);
-  }
-
-  // The next frame's picture, kept as build/menus-screenshots/<step>.png.
-  std::unique_ptr<Picture> snapshot(const std::string& step) {
-    const std::string file = takeScreenshot();
-    EXPECT_FALSE(file.empty()) << "no screenshot at " << step;
-    if (file.empty()) return nullptr;
-    std::error_code ignored;
-    fs::copy_file(file, kKeptFolder + step + ".png", fs::copy_options::overwrite_existing, ignored);
-    auto picture = std::make_unique<Picture>(file);
-    EXPECT_TRUE(picture->loaded()) << file;
-    return picture->loaded() ? std::move(picture) : nullptr;
-  }
+  MenusEndToEnd() : GameMenusTest("menus-screenshots") {}
 
   // The widget is drawn: its pixels differ from those of a patch of the same
   // size beside it, at (x, y), where only the backdrop or the scene is.
@@ -209,13 +73,6 @@ class MenusEndToEnd : public islandview::IslandView {
     const double share = differingShare(picture, widget, widget.shiftedTo(besideX, besideY));
     EXPECT_GT(share, least) << what << " is not drawn: only " << share << " of its pixels stand out";
   }
-
-  const std::string kKeptFolder = std::string(TARVOK_RUN_FOLDER) + "/../menus-screenshots/";
-  testsupport::XTestInput input;
-  Window window = 0;
-  std::shared_ptr<grelk::GUI> gui;
-  // The game's kinds and makers, put back as they were when it ends.
-  std::optional<grelk::GameContent> content;
 };
 
 TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
@@ -340,21 +197,8 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
   ASSERT_NE(inventory, nullptr);
   ASSERT_EQ(inventory->add(5, grelk::ITEM_ROTTEN_BANANA), 5u);
   const std::uint32_t fuelBefore = carried(grelk::ITEM_FUEL);
-  input.tap(XK_c);
-  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kCraftingMenu); })) << "C opened no crafting";
-  const auto crafting = menu<grelk::gui::CraftingMenu>(grelk::gui::kCraftingMenu);
-  ASSERT_NE(crafting, nullptr);
-  CEGUI::Window* fuelButton = nullptr;
-  ASSERT_TRUE(waitFor([&] {
-    onWorld([&] {
-      const auto& types = crafting->getCraftableTypes();
-      const auto at = std::find(types.begin(), types.end(), grelk::ITEM_FUEL);
-      const auto& buttons = crafting->getItemButtons();
-      const auto index = static_cast<std::size_t>(at - types.begin());
-      fuelButton = at != types.end() && index < buttons.size() ? buttons[index] : nullptr;
-    });
-    return fuelButton != nullptr;
-  })) << "the crafting window offers no fuel barrel";
+  CEGUI::Window* fuelButton = openCraftingAt(grelk::ITEM_FUEL);
+  ASSERT_NE(fuelButton, nullptr) << "the crafting window offers no fuel barrel";
   const PixelRect fuelRect = rectOf([&] { return fuelButton; });
   {
     const auto picture = snapshot("7_crafting");
@@ -365,6 +209,87 @@ TEST_F(MenusEndToEnd, FromTheStartMenuIntoANewWorld) {
   clickAt(fuelRect);
   ASSERT_TRUE(waitFor([&] { return carried(grelk::ITEM_FUEL) == fuelBefore + 1; })) << "the click crafted nothing";
   EXPECT_EQ(carried(grelk::ITEM_ROTTEN_BANANA), 1u) << "the recipe took four rotten bananas";
+
+  // 6b. The same with a full item bar: a stick makes a wooden box, which
+  //     finds no room in the bar, so it is set down on the ground beside
+  //     the player and stays there; the stick is paid, nothing is lost.
+  ASSERT_EQ(inventory->add(2, grelk::ITEM_STICK), 2u);
+  const grelk::InventoryItemType fillers[] = {grelk::ITEM_BANANA, grelk::ITEM_FRUIT,        grelk::ITEM_SUGAR,
+                                              grelk::ITEM_AXE,    grelk::ITEM_DRILL,        grelk::ITEM_STONE,
+                                              grelk::ITEM_METAL_PIECE, grelk::ITEM_LONG_METAL_PIECE,
+                                              grelk::ITEM_METAL_CYLINDER, grelk::ITEM_RED_CIRCUIT_BOARD};
+  for (const grelk::InventoryItemType filler : fillers) {
+    if (inventory->hasRoomFor(grelk::ITEM_WOODEN_BOX)) {
+      ASSERT_EQ(inventory->add(1, filler), 1u) << filler;
+    }
+  }
+  ASSERT_FALSE(inventory->hasRoomFor(grelk::ITEM_WOODEN_BOX)) << "the bar still has room";
+  const std::uint32_t itemsBefore = inventory->countAll();
+  // The recipes are looked up as the window opens (and after each craft):
+  // closed and opened again, it offers the box.
+  input.tap(XK_c);
+  ASSERT_TRUE(waitFor([&] { return !shows(grelk::gui::kCraftingMenu); })) << "C did not close crafting";
+  CEGUI::Window* boxButton = openCraftingAt(grelk::ITEM_WOODEN_BOX);
+  ASSERT_NE(boxButton, nullptr) << "the crafting window offers no wooden box";
+  ASSERT_NE(snapshot("7b_crafting_with_a_full_bar"), nullptr);
+  const auto boxesInTheWorld = [&] {
+    std::vector<std::shared_ptr<framework::Entity>> boxes;
+    for (const auto& entity : bus()->getEntityList()) {
+      const auto item = std::dynamic_pointer_cast<grelk::InventoryEntity>(entity);
+      if (item && item->getItemType() == grelk::ITEM_WOODEN_BOX) boxes.push_back(entity);
+    }
+    return boxes;
+  };
+  ASSERT_TRUE(boxesInTheWorld().empty());
+  clickAt(rectOf([&] { return boxButton; }));
+  ASSERT_TRUE(waitFor([&] { return boxesInTheWorld().size() == 1; })) << "the box was not set down in the world";
+  EXPECT_EQ(carried(grelk::ITEM_STICK), 1u) << "the recipe took one stick";
+  EXPECT_EQ(carried(grelk::ITEM_WOODEN_BOX), 0u);
+  EXPECT_EQ(inventory->countAll(), itemsBefore - 1) << "only the stick left the bar";
+  const std::shared_ptr<framework::Entity> box = boxesInTheWorld().front();
+  const auto player = std::dynamic_pointer_cast<grelk::Player>(grelk::Gamestate::get().getPlayer());
+  ASSERT_NE(player, nullptr);
+  // It comes to rest on the ground near the player: still for a while, and
+  // a ray from just under its middle meets the ground right below it. (The
+  // physics holds a body still in the air until its chunk's collision mesh
+  // is there.) Under the start cave's roof it once went onto the roof,
+  // slid off the island and fell into the void.
+  testsupport::RestWatch watch(0.002, 10);
+  framework::Vector4d ground;
+  const auto onTheGround = [&](const framework::Vector4d& at) {
+    return testsupport::castPhysicsRay(*bus(), framework::Vector4d(at.x, at.y - 0.3, at.z, 0.0),
+                                       framework::Vector4d(at.x, at.y - 3.0, at.z, 0.0), ground) &&
+           ground.y > at.y - 1.0;
+  };
+  ASSERT_TRUE(waitFor([&] {
+    const framework::Vector4d at = box->getPosition();
+    return watch.resting(at, true, false, world->getTickCount()) && onTheGround(at);
+  })) << "the box never came to rest on the ground; it is at " << box->getPosition().y << ", the ground under it at "
+      << ground.y;
+  const framework::Vector4d rest = box->getPosition();
+  EXPECT_LT(std::hypot(rest.x - player->getPosition().x, rest.z - player->getPosition().z), 3.0)
+      << "the box was set down far from the player";
+  // Crafting closed and the view turned to the box, for the picture.
+  input.tap(XK_c);
+  ASSERT_TRUE(waitFor([&] { return !shows(grelk::gui::kCraftingMenu); })) << "C did not close crafting";
+  {
+    const framework::Vector4d view = player->getViewDirection();
+    const framework::Vector4d eye = player->getPosition();
+    const double dx = rest.x - eye.x, dy = rest.y - (eye.y + 0.6), dz = rest.z - eye.z;
+    const double yaw = std::atan2(dx, dz) - std::atan2(view.x, view.z);
+    const double pitch = std::atan2(-dy, std::hypot(dx, dz)) - std::asin(std::clamp(-view.y, -1.0, 1.0));
+    player->sendMessage(framework::messages::AddRotatePlayerMessage(yaw, pitch));
+  }
+  ASSERT_TRUE(waitFor([&] {
+    const framework::Vector4d view = player->getViewDirection();
+    const framework::Vector4d eye = player->getPosition();
+    const double dx = rest.x - eye.x, dz = rest.z - eye.z;
+    return std::abs(std::atan2(dx, dz) - std::atan2(view.x, view.z)) < 0.1;
+  })) << "the view did not turn to the box";
+  ASSERT_TRUE(waitTicks(10));
+  ASSERT_NE(snapshot("7c_box_set_down"), nullptr);
+  input.tap(XK_c);
+  ASSERT_TRUE(waitFor([&] { return shows(grelk::gui::kCraftingMenu); })) << "C opened no crafting again";
 
   // 7. Tab opens the experience window in the crafting window's place.
   input.tap(XK_Tab);

@@ -173,4 +173,27 @@ TEST_F(MeshFiles, TreeCrownBreathesAndComesBack) {
   EXPECT_FLOAT_EQ(bufferAt(mesh, 0, 0).box.getExtent().Y, bufferAt(mesh, 24, 0).box.getExtent().Y);
 }
 
+// Models drawn at scale 1 over a box body fill that box: drawn larger, they
+// sink into the ground the body rests on (the fuel barrel's drum and black
+// bottom did). The boxes are the bodies' sizes as the items make them.
+TEST_F(MeshFiles, ModelsDrawnOverABoxBodyFitTheBox) {
+  struct Case {
+    const std::string* mesh;
+    core::vector3df body;
+  };
+  const Case cases[] = {{&a::meshBarrelOGoo, core::vector3df(0.3f, 0.5f, 0.3f)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.mesh);
+    scene::IAnimatedMesh* mesh = load(*c.mesh);
+    ASSERT_NE(mesh, nullptr);
+    const core::aabbox3df box = mesh->getMesh(0)->getBoundingBox();
+    const core::vector3df extent = box.getExtent();
+    EXPECT_NEAR(extent.X, c.body.X, 0.02f);
+    EXPECT_NEAR(extent.Y, c.body.Y, 0.02f);
+    EXPECT_NEAR(extent.Z, c.body.Z, 0.02f);
+    // Centred on the body, as the items are.
+    EXPECT_NEAR(box.getCenter().getLength(), 0.0f, 0.02f);
+  }
+}
+
 }  // namespace

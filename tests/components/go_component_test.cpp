@@ -1,7 +1,7 @@
 // Walking by go requests: turn towards the end and push at most every
 // 200 ms; an owner that stayed where the last push left it for more than
-// 5 s backs off, turns a quarter of pi and pushes ahead along its facing for
-// a second. The rules on a plain entity (nothing moves it unless the test
+// 5 s backs off (once, whether or not that moves it), turns a quarter of pi
+// and pushes ahead along its facing for a second. The rules on a plain entity (nothing moves it unless the test
 // does), the walk itself on a capsule in the real physics world.
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ class GoRules : public ComponentFixture {
   std::shared_ptr<GoComponent> go;
 };
 
-TEST_F(GoRules, AStuckOwnerBacksOffTurnsAQuarterAndPushesAheadForASecondThenWatchesAgain) {
+TEST_F(GoRules, AnOwnerStillForFiveSecondsBacksOffOnceTurnsAQuarterAndPushesAheadForASecondThenWatchesAgain) {
   make();
   struct Step {
     double ms;
@@ -100,19 +100,20 @@ TEST_F(GoRules, AStuckOwnerBacksOffTurnsAQuarterAndPushesAheadForASecondThenWatc
   const std::vector<Step> steps = {
       {5000, 0, {face, walkPush}, false, false},  // 5000 ms is not more than 5000: walks
       {5001, 0, {backOff}, false, true},          // still where that push left it
-      {5201, 0, {backOff}, false, true},          // still there: backs off again, the wait restarts
-      {5401, 1, {face, walkPush}, false, true},   // moved, only 200 ms since the back-off: walks
-      {5402, 2, {quarterTurn}, true, false},      // moved on, 201 ms since the back-off
-      {5403, 0, {}, true, false},                 // turn phase; 2 ms since the last push
-      {5602, 0, {ahead}, true, false},            // 201 ms since it
-      {5802, 0, {}, true, false},                 // 200 ms
-      {5803, 0, {ahead}, true, false},
-      {6402, 0, {ahead}, true, false},            // 1000 ms since the turn: the phase goes on
-      {6403, 0, {}, false, false},                // 1001 ms: walks again, the new stuck watch begins
-      {6404, 0, {face}, false, false},            // 2 ms since the last push
-      {6603, 0, {face, walkPush}, false, false},  // records where the push left the owner
-      {11403, 0, {face, walkPush}, false, false}, // still there, 5000 ms since the watch began
-      {11404, 0, {backOff}, false, true},         // 5001 ms: stuck
+      {5201, 0, {face, walkPush}, false, true},   // still there: no second back-off; the wait goes on
+      {5202, 0, {quarterTurn}, true, false},      // 201 ms since the back-off, which never moved it
+      {5203, 0, {}, true, false},                 // turn phase; 2 ms since the last push
+      {5402, 0, {ahead}, true, false},            // 201 ms since it
+      {5602, 0, {}, true, false},                 // 200 ms
+      {5603, 0, {ahead}, true, false},
+      {6202, 0, {ahead}, true, false},            // 1000 ms since the turn: the phase goes on
+      {6203, 0, {}, false, false},                // 1001 ms: walks again, the new stuck watch begins
+      {6204, 0, {face}, false, false},            // 2 ms since the last push
+      {6403, 0, {face, walkPush}, false, false},  // records where the push left the owner
+      {6604, 1, {face, walkPush}, false, false},  // moved since that push: the stuck watch starts again
+      {11204, 0, {face, walkPush}, false, false}, // 5001 ms since the turn phase, 4600 since it moved
+      {11604, 1.005, {face, walkPush}, false, false},  // a tremble of 0.005 is no move; 5000 ms since it moved
+      {11605, 0, {backOff}, false, true},         // 5001 ms: stuck
   };
   for (const Step& step : steps) {
     if (step.moveToZ > 0) owner->sendMessage(PositionMessage(1.0, Vector4d(0.0, 0.0, step.moveToZ, 0.0)));

@@ -226,6 +226,25 @@ TEST_F(RobotHeadScene, StandsOnItsNeckWatchesThePlayerTurnsToItAndThrowsCornOnce
   EXPECT_EQ(entitiesOf<grelk::Corn>().size(), 2u);
 }
 
+// Missions place heads as islands appear, which can be before the player is
+// made: the head looks for the player until there is one, then watches it.
+TEST_F(RobotHeadScene, AHeadMadeBeforeThePlayerWatchesItOnceItIsThere) {
+  grelk::setCreatureQuarry([] { return std::shared_ptr<framework::Entity>(); });
+  makeHead(0.5);
+  drainWorld();
+  movePlayer(Vector4d(8.0, 1.0, 6.0, 0.0));
+  for (double t = 0.3; t < 3.0; t += 0.3) frameAt(t);
+  EXPECT_TRUE(log.of<fm::RotateToMessage>("head").empty()) << "nobody to watch yet";
+
+  grelk::setCreatureQuarry([this] { return player; });
+  for (double t = 3.0; t < 6.0 && entitiesOf<grelk::Corn>().empty(); t += 0.3) frameAt(t);
+  frame();
+  const auto turns = log.of<fm::RotateToMessage>("head");
+  ASSERT_FALSE(turns.empty()) << "the player is watched";
+  expectVector(player->getPosition(), turns.back().getTarget());
+  EXPECT_EQ(entitiesOf<grelk::Corn>().size(), 1u) << "and attacked";
+}
+
 TEST_F(RobotHeadScene, DiesOnceWithOneBlastThreePiecesAndItsExperienceHoweverManyKillingReportsCome) {
   makeHead(0.5);
   drainWorld();

@@ -20,6 +20,7 @@
 #include "framework/MessageDispatcher.h"
 #include "framework/Worker.h"
 #include "framework/messages/Message.h"
+#include "support/WorkerGate.h"
 
 namespace worker_bound_subscription_test {
 
@@ -46,33 +47,7 @@ class Unflagged : public fm::Message<kUnflaggedId, 0> {  // flags 0: no mask mat
   int number;
 };
 
-// Holds a worker busy until opened, so that what is sent meanwhile from
-// another thread is sure to wait in its queue.
-class Gate {
- public:
-  explicit Gate(Worker& worker) {
-    std::shared_future<void> opened = m_Open.get_future().share();
-    std::promise<void> entered;
-    std::future<void> inside = entered.get_future();
-    EXPECT_TRUE(worker.post([opened, &entered] {
-      entered.set_value();
-      opened.wait();
-    }));
-    inside.wait();
-  }
-  ~Gate() { open(); }
-  Gate(const Gate&) = delete;
-  Gate& operator=(const Gate&) = delete;
-  void open() {
-    if (m_Opened) return;
-    m_Opened = true;
-    m_Open.set_value();
-  }
-
- private:
-  std::promise<void> m_Open;
-  bool m_Opened = false;
-};
+using Gate = testsupport::WorkerGate;
 
 // What the handlers saw, kept apart from the receiver so that it outlives it.
 struct Heard {

@@ -32,17 +32,18 @@ class EffectLightBuffer : public ::testing::Test {
   }
 
   // One light buffer with the ambient grey level, the wall receiving the
-  // light and, when given, a node that only casts; answers the grey levels
-  // of the middle row at the columns.
+  // light and, when given, a node that only casts (or has another mode);
+  // answers the grey levels of the middle row at the columns.
   std::vector<int> lightBufferWith(int ambient, const std::vector<irr::u32>& columns,
-                                   irr::scene::ISceneNode* caster = nullptr) {
+                                   irr::scene::ISceneNode* caster = nullptr,
+                                   EffectHandler::ShadowMode casterMode = EffectHandler::CastOnly) {
     EffectHandler effects(gl.device(), irr::core::dimension2du(kWidth, kHeight));
     EXPECT_TRUE(effects.isSupported());
     effects.setAmbientColour(irr::video::SColor(255, ambient, ambient, ambient));
     effects.addShadowLight(SShadowLight(512, irr::core::vector3df(8, 0, 0), irr::core::vector3df(8, 0, 10),
                                         irr::video::SColorf(1, 1, 1, 1), 1.0f, 30.0f, 0.6f));
     effects.addShadowEntry(wall, 0, EffectHandler::ReceiveOnly);
-    if (caster) effects.addShadowEntry(caster, 0, EffectHandler::CastOnly);
+    if (caster) effects.addShadowEntry(caster, 0, casterMode);
     irr::video::IVideoDriver* driver = gl.driver();
     driver->beginScene(true, true, irr::video::SColor(0xff000000));
     effects.update();
@@ -58,6 +59,33 @@ class EffectLightBuffer : public ::testing::Test {
 
     image->drop();
     return levels;
+  }
+
+  // A square in front of the unlit left of the wall, its texture's left
+  // half clear, its right half opaque; null when the texture cannot be made.
+  irr::scene::IMeshSceneNode* halfClearPane() {
+    irr::video::ITexture* halfClear =
+        gl.driver()->addTexture(irr::core::dimension2du(16, 16), "half clear", irr::video::ECF_A8R8G8B8);
+    if (!halfClear) return nullptr;
+    auto* pixels = static_cast<irr::u32*>(halfClear->lock(irr::video::ETLM_READ_WRITE, 0));
+    if (!pixels) return nullptr;
+    for (irr::u32 y = 0; y < 16; ++y)
+      for (irr::u32 x = 0; x < 16; ++x) pixels[y * 16 + x] = x < 8 ? 0x00808080u : 0xff808080u;
+    halfClear->unlock();
+    irr::scene::IMeshSceneNode* pane = gl.scene()->addCubeSceneNode(
+        1.0f, nullptr, -1, irr::core::vector3df(-2.5f, 0, 5), irr::core::vector3df(), irr::core::vector3df(2, 2, 0.01f));
+    pane->setMaterialFlag(irr::video::EMF_LIGHTING, false);
+    pane->setMaterialTexture(0, halfClear);
+    return pane;
+  }
+
+  // The pane spans x from -3.5 to -1.5 at depth 5: columns through its clear
+  // half, its opaque half and beside it, with the pixels per unit at depth 1
+  // (the field of view is vertical).
+  std::vector<irr::u32> paneColumns() {
+    const float focal = kHeight / 2.0f / std::tan(gl.scene()->getActiveCamera()->getFOV() / 2.0f);
+    auto column = [&](float x) { return static_cast<irr::u32>(kWidth / 2.0f + x / 5.0f * focal); };
+    return {column(-3.2f), column(-1.8f), column(-0.5f)};
   }
 
   static constexpr irr::u32 kWidth = 320, kHeight = 240;
@@ -88,32 +116,41 @@ TEST_F(EffectLightBuffer, TheAmbientStaysWhereNoLightReachesAndTheLightIsAddedTo
 // darkens it), and only where its texture is opaque: through its clear
 // texels the ambient shows.
 TEST_F(EffectLightBuffer, ACastingNodeIsWashedWhiteOnlyWhereItsTextureIsOpaque) {
-  irr::video::IVideoDriver* driver = gl.driver();
-  irr::video::ITexture* halfClear =
-      driver->addTexture(irr::core::dimension2du(16, 16), "half clear", irr::video::ECF_A8R8G8B8);
-  ASSERT_NE(halfClear, nullptr);
-  auto* pixels = static_cast<irr::u32*>(halfClear->lock(irr::video::ETLM_READ_WRITE, 0));
-  ASSERT_NE(pixels, nullptr);
-  for (irr::u32 y = 0; y < 16; ++y)
-    for (irr::u32 x = 0; x < 16; ++x) pixels[y * 16 + x] = x < 8 ? 0x00808080u : 0xff808080u;
-  halfClear->unlock();
-  // A square in front of the unlit left of the wall: its left half clear.
-  irr::scene::IMeshSceneNode* pane = gl.scene()->addCubeSceneNode(
-      1.0f, nullptr, -1, irr::core::vector3df(-2.5f, 0, 5), irr::core::vector3df(), irr::core::vector3df(2, 2, 0.01f));
-  pane->setMaterialFlag(irr::video::EMF_LIGHTING, false);
-  pane->setMaterialTexture(0, halfClear);
+  irr::scene::IMeshSceneNode* pane = halfClearPane();
+  ASSERT_NE(pane, nullptr);
   pane->setMaterialType(irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL);
-  // The pane spans x from -3.5 to -1.5 at depth 5; the screen column of x
-  // there, with the pixels per unit at depth 1 (the field of view is
-  // vertical).
-  const float focal = kHeight / 2.0f / std::tan(gl.scene()->getActiveCamera()->getFOV() / 2.0f);
-  auto column = [&](float x) { return static_cast<irr::u32>(kWidth / 2.0f + x / 5.0f * focal); };
-  const std::vector<irr::u32> columns = {column(-3.2f), column(-1.8f), column(-0.5f)};  // clear, opaque, beside
-  const std::vector<int> levels = lightBufferWith(0x40, columns, pane);
+  const std::vector<int> levels = lightBufferWith(0x40, paneColumns(), pane);
   ASSERT_EQ(levels.size(), 3u);
   EXPECT_NEAR(levels[0], 0x40, 1) << "through the clear half";
   EXPECT_EQ(levels[1], 255) << "the opaque half";
   EXPECT_NEAR(levels[2], 0x40, 1) << "beside the pane";
+}
+
+// The same through a layer drawn by a program of the game's own over a
+// transparent base (a portal's glow ring, say), for a node that casts and
+// for one kept out of the shadows: its clear texels leave the wall's light
+// behind them as it is. Washed solid white, the layer's whole triangles
+// showed on the walls behind it as bright jagged shapes.
+TEST_F(EffectLightBuffer, AProgramLayerOverATransparentBaseIsWashedOnlyWhereItsTextureIsOpaque) {
+  irr::video::IVideoDriver* driver = gl.driver();
+  irr::video::IGPUProgrammingServices* gpu = driver->getGPUProgrammingServices();
+  ASSERT_NE(gpu, nullptr);
+  const char* const vertex = "void main() { gl_Position = ftransform(); gl_TexCoord[0] = gl_MultiTexCoord0; }";
+  const char* const fragment =
+      "uniform sampler2D layer; void main() { gl_FragColor = texture2D(layer, gl_TexCoord[0].xy); }";
+  const irr::s32 program = gpu->addHighLevelShaderMaterial(vertex, "main", irr::video::EVST_VS_1_1, fragment, "main",
+                                                           irr::video::EPST_PS_1_1, nullptr,
+                                                           irr::video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+  ASSERT_GT(program, 0);
+  irr::scene::IMeshSceneNode* pane = halfClearPane();
+  ASSERT_NE(pane, nullptr);
+  pane->setMaterialType(static_cast<irr::video::E_MATERIAL_TYPE>(program));
+  for (const EffectHandler::ShadowMode mode : {EffectHandler::CastOnly, EffectHandler::Exclude}) {
+    const std::vector<int> levels = lightBufferWith(0x40, paneColumns(), pane, mode);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_NEAR(levels[0], 0x40, 1) << "through the clear half, mode " << mode;
+    EXPECT_NEAR(levels[2], 0x40, 1) << "beside the pane, mode " << mode;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The menus in the real game window: Graphics starts the widget toolkit's
 // renderer for the engine over its OpenGL device (a 640 by 480 window under
-// Xvfb), and drawnShare reads a frame's screenshot: the share of the
-// middle's pixels that are not the clear colour.
+// Xvfb unless the test asks for another size), and drawnShare reads a
+// frame's screenshot: the share of the middle's pixels that are not the
+// clear colour.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,13 +47,15 @@ class GlMenuFixture : public ::testing::Test {
  protected:
   // What the test's GUI gets before its init; nothing by default.
   virtual std::function<void(grelk::GUI&)> configureGui() { return {}; }
+  // The window's size; a small one by default.
+  virtual irr::core::dimension2du windowSize() const { return irr::core::dimension2du(640, 480); }
 
   void SetUp() override {
     grelk::initTexts();
     grelk::setLanguage(grelk::kLanguageEnglishText);
     processing = testsupport::makeProcessing();
     environment = std::make_shared<MenuEnvironment>(processing, irr::video::EDT_OPENGL);
-    environment->windowSize = irr::core::dimension2du(640, 480);
+    environment->windowSize = windowSize();
     environment->configure = configureGui();
     world->start();
     graphics = std::make_shared<grelk::Graphics>(world, nullptr, environment);
@@ -87,9 +90,9 @@ class GlMenuFixture : public ::testing::Test {
         testsupport::waitFor([&] { return !environment->made->getWindow(grelk::gui::kStartMenu)->isVisible(); }));
   }
 
-  // The share of pixels in the middle of a frame's screenshot that are not
-  // the clear colour of the top-left corner.
-  double drawnShare() {
+  // Draws a frame and answers the file of its screenshot (removed when the
+  // test ends), or the empty text when none was written.
+  std::string frameScreenshot() {
     std::string written;
     std::mutex lock;
     graphics->takeScreenshot([&](const std::string& file) {
@@ -101,12 +104,15 @@ class GlMenuFixture : public ::testing::Test {
       std::lock_guard<std::mutex> hold(lock);
       return !written.empty();
     }));
-    std::string file;
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      file = written;
-    }
-    m_Screenshots.push_back(file);
+    std::lock_guard<std::mutex> hold(lock);
+    if (!written.empty()) m_Screenshots.push_back(written);
+    return written;
+  }
+
+  // The share of pixels in the middle of a frame's screenshot that are not
+  // the clear colour of the top-left corner.
+  double drawnShare() {
+    const std::string file = frameScreenshot();
     double share = -1.0;
     onWorld([&] {
       irr::video::IImage* image = graphics->engineForTests().driver->createImageFromFile(file.c_str());

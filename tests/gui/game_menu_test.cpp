@@ -1,7 +1,6 @@
-// Window type 1: built at start-up with its fixed "Birds" frame, text and
-// button, but never drawn by building it; start-up still opens the start
-// menu; its button answers no click and its texts never follow the
-// language.
+// Window type 1: built at start-up with its "Birds" frame, text and button,
+// but never drawn by building it; start-up still opens the start menu; its
+// button answers no click and its texts follow the language.
 #include <gtest/gtest.h>
 
 #include "game/gui/GameMenu.h"
@@ -12,7 +11,7 @@ namespace {
 
 using guitest::GuiFixture;
 
-TEST_F(GuiFixture, TheGameMenuIsBuiltWithFixedTextsAndNothingToClick) {
+TEST_F(GuiFixture, TheGameMenuIsBuiltWithItsTextsAndNothingToClick) {
   makeGui({grelk::gui::kStartMenu});
   const auto menu = std::dynamic_pointer_cast<grelk::gui::GameMenu>(gui->getWindow(grelk::gui::kGameMenu));
   ASSERT_NE(menu, nullptr);
@@ -34,11 +33,18 @@ TEST_F(GuiFixture, TheGameMenuIsBuiltWithFixedTextsAndNothingToClick) {
     EXPECT_EQ(menu->getColumnText()->getProperty("VertFormatting"), "TopAligned");
     add = menu->getAddButton();
     EXPECT_EQ(add->getParent(), menu->getColumnText());
-    for (const int language : {grelk::kLanguageRussianText, grelk::kLanguageEnglishText}) {
-      grelk::setLanguage(language);
-      EXPECT_EQ(frame->getText(), "Birds");
-      EXPECT_EQ(menu->getColumnText()->getText(), "Column Control");
-      EXPECT_EQ(add->getText(), "Add");
+    struct Shown {
+      int language;
+      const char* frame;
+      const char* column;
+      const char* add;
+    };
+    for (const Shown& shown : {Shown{grelk::kLanguageRussianText, "Птицы", "Управление колонной", "Внести"},
+                               Shown{grelk::kLanguageEnglishText, "Birds", "Column Control", "Add"}}) {
+      grelk::setLanguage(shown.language);
+      EXPECT_EQ(std::string(frame->getText().c_str()), shown.frame);
+      EXPECT_EQ(std::string(menu->getColumnText()->getText().c_str()), shown.column);
+      EXPECT_EQ(std::string(add->getText().c_str()), shown.add);
     }
   });
   const std::size_t before = commands().size();

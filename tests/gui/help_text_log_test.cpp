@@ -27,7 +27,7 @@ class HelpTextLogTest : public GuiFixture {
     ASSERT_NE(log, nullptr);
   }
   void hint(std::int32_t key, const std::string& utf8) {
-    processing->send(framework::messages::ShowHintMessage(key, CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()))));
+    processing->send(framework::messages::ShowHintMessage(key, utf8));
   }
   std::string text() {
     std::string text;

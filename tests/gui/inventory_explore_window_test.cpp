@@ -230,7 +230,7 @@ TEST_F(ExploreWindowTest, HintsShowInRedInThePlayersListUntilTheLastGoes) {
   using ShowHint = framework::messages::ShowHintMessage;
   using RemoveHint = framework::messages::WithdrawHintMessage;
   // 61 characters wrap to three lines: 0.1 + 3 x 0.03 high.
-  processing->send(ShowHint(30, CEGUI::String(std::string(61, 'a'))));
+  processing->send(ShowHint(30, std::string(61, 'a')));
   settle();
   onGui([&] {
     CEGUI::Window* label = explore->getHintLabel();
@@ -239,14 +239,14 @@ TEST_F(ExploreWindowTest, HintsShowInRedInThePlayersListUntilTheLastGoes) {
     EXPECT_EQ(std::string(label->getText().c_str()), std::string(61, 'a') + "\n");
     EXPECT_NE(std::string(label->getProperty("TextColours").c_str()).find("FFFF0000"), std::string::npos);
   });
-  processing->send(ShowHint(12, CEGUI::String("first")));
+  processing->send(ShowHint(12, "first"));
   settle();
   onGui([&] {
     EXPECT_EQ(std::string(explore->getHintLabel()->getText().c_str()), "first\n" + std::string(61, 'a') + "\n");
     EXPECT_NEAR(explore->getHintLabel()->getSize().d_height.d_scale, 0.22f, 1e-5f);
   });
-  processing->send(RemoveHint(30, CEGUI::String()));
-  processing->send(RemoveHint(12, CEGUI::String()));
+  processing->send(RemoveHint(30, ""));
+  processing->send(RemoveHint(12, ""));
   settle();
   onGui([&] { EXPECT_EQ(explore->getHintLabel()->getParent(), nullptr); });
 }

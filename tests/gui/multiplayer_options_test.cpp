@@ -1,7 +1,8 @@
 // The multiplayer window: its first opening asks for the LAN listener once
-// per run, "OpenLAN" asks to open the game to the local network, Back
-// opens the start menu, and the status line says what the network side
-// answered, in the current language.
+// per run, "OpenLAN" asks to open the game to the local network, "Join"
+// asks to join the game heard, Back opens the start menu, and the status
+// line says what the network side answered (opening, a game heard, joining
+// or why not), in the current language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ class MultiplayerOptionsTest : public GuiFixture {
     makeGui({grelk::gui::kStartMenu});
     menu = std::dynamic_pointer_cast<grelk::gui::MultiplayerOptions>(gui->getWindow(grelk::gui::kMultiplayerOptions));
     ASSERT_NE(menu, nullptr);
-    order.listen<msg::OpenToLanMessage, msg::ListenForLanGamesMessage>(processing->getDispatcher());
+    order.listen<msg::OpenToLanMessage, msg::ListenForLanGamesMessage, msg::JoinLanGameMessage>(
+        processing->getDispatcher());
   }
   std::size_t countOf(std::uint16_t id) const {
     const auto ids = order.ids();
@@ -54,13 +56,16 @@ TEST_F(MultiplayerOptionsTest, OnlyTheFirstOpeningAsksForTheLanListener) {
   EXPECT_EQ(countOf(183), 0u);
 }
 
-TEST_F(MultiplayerOptionsTest, OpenLanAsksToOpenTheGameAndBackOpensTheStartMenu) {
+TEST_F(MultiplayerOptionsTest, OpenLanAndJoinAskTheNetworkSideAndBackOpensTheStartMenu) {
   command(GuiData::kShow, grelk::gui::kMultiplayerOptions);
   EXPECT_GT(guitest::clickOnGui(*guiWorker, menu->getOpenLanButton()), 0u);
   EXPECT_EQ(countOf(183), 1u);
-  EXPECT_EQ(guitest::clickOnGui(*guiWorker, menu->getJoinButton()), 0u);
+  EXPECT_EQ(countOf(190), 0u);
+  EXPECT_GT(guitest::clickOnGui(*guiWorker, menu->getJoinButton()), 0u);
+  EXPECT_EQ(countOf(190), 1u);
   EXPECT_EQ(guitest::clickOnGui(*guiWorker, menu->getHostButton()), 0u);
   EXPECT_EQ(countOf(183), 1u);
+  EXPECT_EQ(countOf(190), 1u);
 
   EXPECT_GT(guitest::clickOnGui(*guiWorker, menu->getBackButton()), 0u);
   settle();
@@ -68,17 +73,31 @@ TEST_F(MultiplayerOptionsTest, OpenLanAsksToOpenTheGameAndBackOpensTheStartMenu)
   EXPECT_EQ(visibleWindows(), (std::set<std::int32_t>{grelk::gui::kStartMenu}));
 }
 
-TEST_F(MultiplayerOptionsTest, TheStatusLineSaysWhatBecameOfOpeningInEitherLanguage) {
+TEST_F(MultiplayerOptionsTest, TheStatusLineSaysWhatBecameOfOpeningOrJoiningInEitherLanguage) {
   using Status = msg::LanStatusMessage;
   struct Row {
     Status::Status status;
+    const char* host;
     const char* english;
     const char* russian;
   };
   const Row rows[] = {
-      {Status::kOpen, "Open to the local network on port 29463", "Открыто для локальной сети, порт 29463"},
-      {Status::kPortTaken, "Not opened: another program uses port 29463", "Не открыто: другая программа занимает порт 29463"},
-      {Status::kUnavailable, "LAN play is unavailable: no local network", "Сетевая игра недоступна: нет локальной сети"},
+      {Status::kOpen, "", "Open to the local network on port 29463", "Открыто для локальной сети, порт 29463"},
+      {Status::kPortTaken, "", "Not opened: another program uses port 29463",
+       "Не открыто: другая программа занимает порт 29463"},
+      {Status::kUnavailable, "", "LAN play is unavailable: no local network",
+       "Сетевая игра недоступна: нет локальной сети"},
+      {Status::kGameHeard, "192.168.1.20", "LAN game found at 192.168.1.20",
+       "Найдена сетевая игра по адресу 192.168.1.20"},
+      {Status::kNoGameHeard, "", "No LAN game found yet", "Сетевая игра пока не найдена"},
+      {Status::kJoining, "192.168.1.20", "Joining the LAN game at 192.168.1.20",
+       "Подключение к игре по адресу 192.168.1.20"},
+      {Status::kJoined, "192.168.1.20", "Joined the LAN game at 192.168.1.20",
+       "Подключено к игре по адресу 192.168.1.20"},
+      {Status::kJoinFailed, "192.168.1.20", "LAN play could not join the game at 192.168.1.20",
+       "Не удалось подключиться к игре по адресу 192.168.1.20"},
+      {Status::kJoinEnded, "192.168.1.20", "The LAN game has ended at 192.168.1.20",
+       "Сетевая игра завершена по адресу 192.168.1.20"},
   };
   const auto statusText = [&] {
     std::string text;
@@ -89,7 +108,7 @@ TEST_F(MultiplayerOptionsTest, TheStatusLineSaysWhatBecameOfOpeningInEitherLangu
   for (const Row& row : rows) {
     SCOPED_TRACE(row.english);
     // From the network side's own thread, as the host sends it.
-    std::thread([&] { processing->send(Status(row.status, 29463)); }).join();
+    std::thread([&] { processing->send(Status(row.status, 29463, row.host)); }).join();
     EXPECT_TRUE(testsupport::waitFor([&] { return statusText() == row.english; }));
     onGui([] { grelk::setLanguage(grelk::kLanguageRussianText); });
     EXPECT_EQ(statusText(), row.russian);

@@ -98,7 +98,7 @@ TEST_F(OptionsMenuTest, TheKeyBindingListHasItsColumnsAndTwoRows) {
   });
 }
 
-TEST_F(OptionsMenuTest, TheTextsFollowTheLanguageButTheColumnHeadersDoNot) {
+TEST_F(OptionsMenuTest, TheTextsAndTheColumnHeadsFollowTheLanguage) {
   writeSettings(true);
   const auto menu = openMenu();
   ASSERT_NE(menu, nullptr);
@@ -111,13 +111,17 @@ TEST_F(OptionsMenuTest, TheTextsFollowTheLanguageButTheColumnHeadersDoNot) {
     EXPECT_EQ(std::string(menu->getBackButton()->getText().c_str()), russianBack);
     EXPECT_EQ(std::string(menu->getStatsToggle()->getText().c_str()),
               std::string(grelk::getText(grelk::TEXT_SEND_STATISTICS).c_str()));
-    EXPECT_EQ(std::string(menu->getKeyBindingList()->getHeaderSegmentForColumn(0).getText().c_str()), "Action");
+    CEGUI::MultiColumnList* list = menu->getKeyBindingList();
+    EXPECT_EQ(std::string(list->getHeaderSegmentForColumn(0).getText().c_str()), "Действие");
+    EXPECT_EQ(std::string(list->getHeaderSegmentForColumn(1).getText().c_str()), "Клавиша");
     CEGUI::Window* title = menu->getRootWindow()->getChildRecursive("Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(std::string(title->getText().c_str()), "Настройки");
     grelk::setLanguage(grelk::kLanguageEnglishText);
     EXPECT_EQ(std::string(menu->getBackButton()->getText().c_str()), "Back");
     EXPECT_EQ(std::string(title->getText().c_str()), "Options");
+    EXPECT_EQ(std::string(list->getHeaderSegmentForColumn(0).getText().c_str()), "Action");
+    EXPECT_EQ(std::string(list->getHeaderSegmentForColumn(1).getText().c_str()), "Binding");
   });
 }
 

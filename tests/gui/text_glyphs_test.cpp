@@ -10,7 +10,7 @@
 
 #include "game/assets/AssetNames.h"
 #include "game/gui/TextTable.h"
-#include "game/gui/TextTableRows.h"
+#include "game/texts/TextTableRows.h"
 #include "gui/NullToolkit.h"
 
 namespace {

@@ -42,6 +42,7 @@
 #include "framework/messages/catalogue/ToolMessages.h"
 #include "framework/messages/catalogue/WorldMessages.h"
 #include "game/messages/HelpTextMessage.h"
+#include "game/network/ChunkData.h"
 #include "support/SourceTree.h"
 
 namespace {
@@ -281,12 +282,14 @@ const std::vector<NamedType>& namedTypes() {
       NAMED(fm::ServerTextMessage),
       NAMED(fm::ClientIdMessage),
       NAMED(fm::OtherClientsMessage),
+      NAMED(fm::ChunkDataMessage),
       NAMED(fm::OtherClientsPositionsMessage),
       NAMED(fm::ChunksSentMessage),
       NAMED(fm::DigCraterMessage),
       NAMED(fm::CarveTerrainMessage),
       NAMED(fm::FillTerrainMessage),
       NAMED(fm::OpenToLanMessage),
+      NAMED(fm::JoinLanGameMessage),
       NAMED(fm::ListenForLanGamesMessage),
       NAMED(fm::LanStatusMessage),
       NAMED(grelk::TakenIntoInventoryMessage),
@@ -379,7 +382,7 @@ TEST(MessageCatalogue, RowsAreSortedAndEachIdAndNameIsUsedOnce) {
 }
 
 TEST(MessageCatalogue, UnusedIdsAreExactlyTheKnownGaps) {
-  const std::set<std::uint16_t> gaps = {0, 9, 21, 45, 51, 55, 139, 142, 158, 159, 162, 182, 190, 204, 206};
+  const std::set<std::uint16_t> gaps = {0, 9, 21, 45, 51, 55, 139, 142, 158, 159, 162, 182, 204, 206};
   for (std::uint16_t id = 0; id <= 245; ++id) {
     EXPECT_EQ(fm::findCatalogueEntry(id) == nullptr, gaps.count(id) == 1) << "id " << id;
   }

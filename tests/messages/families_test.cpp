@@ -4,8 +4,6 @@
 // copies own what they refer to, and entity references are strong.
 #include <gtest/gtest.h>
 
-#include <CEGUI/String.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,9 +106,9 @@ TEST(MessageFamilies, ReversedConstructorsStoreTheirFieldsInPlace) {
   EXPECT_TRUE(aim.getFlag());
   EXPECT_EQ(aim.getEntity(), entity);
 
-  const fm::ShowHintMessage hint(7, CEGUI::String("Press F"));
+  const fm::ShowHintMessage hint(7, std::string("Press F"));
   EXPECT_EQ(hint.getKey(), 7);
-  EXPECT_EQ(hint.getText(), CEGUI::String("Press F"));
+  EXPECT_EQ(hint.getText(), std::string("Press F"));
 
   const fm::RotateToMessage turn(Vector4d(1, 2, 3, 0), true);
   EXPECT_TRUE(turn.getFlag());
@@ -237,10 +235,10 @@ TEST(MessageFamilies, DetectedMessageReleasesTheDetectedBeforeTheDetector) {
 
 TEST(MessageFamilies, CopiesOwnTheirTextsTablesAndFunctions) {
   std::unique_ptr<fm::ShowHintMessage> original =
-      std::make_unique<fm::ShowHintMessage>(31, CEGUI::String("Low on fuel"));
+      std::make_unique<fm::ShowHintMessage>(31, std::string("Low on fuel"));
   const fm::ShowHintMessage hintCopy(*original);
   original.reset();
-  EXPECT_EQ(hintCopy.getText(), CEGUI::String("Low on fuel"));
+  EXPECT_EQ(hintCopy.getText(), std::string("Low on fuel"));
   EXPECT_EQ(hintCopy.getKey(), 31);
 
   std::vector<framework::component::ExperienceLevel> rows = {{1, 10, 9000}, {2, 20, 18000}};

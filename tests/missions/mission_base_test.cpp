@@ -1,4 +1,4 @@
-// The mission base: the bracket texts, the placement record's rules and
+// The mission base: the placement record's rules and
 // its keys byte for byte, damaged keys, several records in one mission, and
 // a mission's handler on "ProcessingWorker".
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include "game/missions/BaseMission.h"
 #include "game/missions/EnemyPlaced.h"
 #include "game/missions/EnemyRecords.h"
-#include "game/missions/MissionText.h"
 #include "support/LogCapture.h"
 #include "support/ProcessingFixture.h"
 #include "support/WaitFor.h"
@@ -25,14 +24,6 @@ using framework::data::DataMap;
 using grelk::EnemyPlaced;
 using grelk::EnemyPlacedEntry;
 using MapPtr = std::shared_ptr<DataMap>;
-
-TEST(MissionText, PositionsChunkIndicesAndNumbersInBrackets) {
-  EXPECT_EQ(grelk::vectorToString(Vector4d(1.5, -3.0, 0.25, 7.0)), "[1.5,-3,0.25]");
-  EXPECT_EQ(grelk::vectorToString(Vector4d(1234567.0, 16.0, -3.2, 0.0)), "[1.23457e+06,16,-3.2]");
-  EXPECT_EQ(grelk::intVectorToString(4, -1, 0), "[4,-1,0]");
-  EXPECT_EQ(grelk::intToString(7), "[7]");
-  EXPECT_EQ(grelk::intToString(-12), "[-12]");
-}
 
 // One step of a placement record's life and what it must answer.
 struct Step {

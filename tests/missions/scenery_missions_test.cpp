@@ -187,6 +187,7 @@ TEST_F(SceneryMissions, BarrelsComeFromDigsJustBelowTheChunkRowAtZero) {
   const DigCase cases[] = {
       {Vector4d(3.0, -1.0, 4.0, 0.0), origin, true},
       {Vector4d(5.0, -1.5, 4.0, 0.0), origin, false},   // the same chunk
+      {Vector4d(6.0, -1.2, 5.0, 0.0), Vector4d(-0.0, 0.0, -0.0, 0.0), false},  // -0 is 0
       {Vector4d(3.0, 0.0, 12.0, 0.0), Vector4d(0.0, 0.0, 8.0, 0.0), false},   // at 0
       {Vector4d(3.0, -2.0, 12.0, 0.0), Vector4d(0.0, 0.0, 8.0, 0.0), false},  // at -2
       {Vector4d(3.0, -1.0, 20.0, 0.0), Vector4d(0.0, -8.0, 16.0, 0.0), false},  // another row
@@ -219,6 +220,21 @@ TEST_F(SceneryMissions, BarrelsComeFromDigsJustBelowTheChunkRowAtZero) {
   }));
   EXPECT_EQ(chunks, 101u);
   EXPECT_EQ(digs, 101u);
+  // The first chunk has been pushed out and gives a barrel again; the
+  // newest is still remembered, by chunk and by spot.
+  const Vector4d newestChunk(8.0 * 149 + 96.0, 0.0, 0.0, 0.0);
+  const DigCase after[] = {
+      {Vector4d(6.0, -1.0, 2.0, 0.0), origin, true},
+      {Vector4d(8.0 * 149 + 97.0, -1.0, 3.0, 0.0), newestChunk, false},
+      {Vector4d(8.0 * 149 + 100.0, -1.0, 0.0, 0.0), Vector4d(-800.0, 0.0, 0.0, 0.0), false},
+  };
+  expected += 150;
+  for (const DigCase& c : after) {
+    processing->send(msg::TerrainDugMessage(c.dug, c.chunk));
+    settle();
+    if (c.barrel) ++expected;
+    EXPECT_EQ(count(barrelType), expected) << c.dug;
+  }
   auto map = saved(*mission);
   EXPECT_TRUE(map->empty()) << "barrels save nothing";
 }

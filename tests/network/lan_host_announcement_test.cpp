@@ -4,7 +4,9 @@
 // game's listener as receive10; the window's first opening hears other
 // games and logs each one's address once; without a multicast route it
 // says LAN play is unavailable, and the game still opens to peers that
-// know its address.
+// know its address. A game heard is told to the window with its address,
+// and "Join" joins it there (heard by the loopback, with no source
+// address, it is reached on the loopback).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/address_v4.hpp>
 
 #include "framework/messages/catalogue/NetworkMessages.h"
 #include "framework/sockets/LanAnnouncer.h"
 #include "framework/sockets/UdpReceive.h"
 #include "game/network/NetworkWorld.h"
+#include "game/network/NetworkWorldClient.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/MulticastRoute.h"
@@ -102,7 +106,8 @@ TEST(LanHostAnnouncement, TheWindowsFirstOpeningHearsOtherGamesAndLogsEachAddres
     auto otherGame = std::make_shared<framework::network::LanAnnouncer>();
     ASSERT_TRUE(otherGame->start().ok);
     ASSERT_TRUE(waitFor([&] { return game.host->getAnnouncementsHeard() == 1; }));
-    EXPECT_EQ(log.count("A game is open on the local network at "), 1u);
+    // The count goes up before the line is written: the line is waited for.
+    EXPECT_TRUE(waitFor([&] { return log.count("A game is open on the local network at ") == 1u; }));
     clock.advance(3.0);
     ASSERT_TRUE(waitFor([&] { return game.host->getAnnouncementsHeard() == 2; }));
     EXPECT_EQ(log.count("A game is open on the local network at "), 1u);
@@ -120,6 +125,54 @@ TEST(LanHostAnnouncement, WithoutAMulticastRouteLanPlayIsSaidUnavailableAndTheGa
     ASSERT_TRUE(waitFor([&] { return game.statusList().size() == 2; }));
     EXPECT_EQ(game.statusList().back(), msg::LanStatusMessage::kOpen);
     EXPECT_TRUE(game.host->isOpen());
+  });
+}
+
+TEST(LanHostAnnouncement, AGameHeardIsToldWithItsAddressAndJoinJoinsItThere) {
+  testsupport::runInOwnNetworkNamespace([] {
+    testsupport::routeMulticastThroughLoopback();
+    auto processing = testsupport::makeProcessing();
+    std::mutex mutex;
+    std::vector<msg::LanStatusMessage> heard;
+    processing->getDispatcher().connect<msg::LanStatusMessage>([&](const msg::LanStatusMessage& m) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (m.getStatus() == msg::LanStatusMessage::kGameHeard) heard.push_back(m);
+    });
+    const auto gamesHeard = [&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return heard;
+    };
+    // The game that will be joined, open on 127.0.0.1 and announcing itself.
+    grelk::LanHostOptions options;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    auto openGame = std::make_shared<grelk::NetworkWorld>(processing, options);
+    // The joining game: its own host side listens (as its window's first
+    // opening asks), its client joins.
+    auto listening = std::make_shared<grelk::NetworkWorld>(processing, options);
+    auto joining = std::make_shared<grelk::NetworkWorldClient>(processing, grelk::AvatarMaker());
+    joining->connectHandlers();
+    listening->startLanListener();
+    listening->getJoinedCount();  // waits on its worker: the listener has opened before this returns
+    openGame->onStartServer();
+    ASSERT_TRUE(waitFor([&] { return openGame->isOpen(); }));
+    joining->setJoinPort(openGame->getPort());
+
+    ASSERT_TRUE(waitFor([&] { return !gamesHeard().empty(); }));
+    EXPECT_EQ(gamesHeard().size(), 1u);
+    const std::string address = gamesHeard()[0].getHost();
+    EXPECT_TRUE(boost::asio::ip::make_address(address).is_loopback()) << address;
+    EXPECT_EQ(joining->getGameHeard(), address);
+
+    processing->send(msg::JoinLanGameMessage());
+    EXPECT_TRUE(waitFor([&] { return joining->hasAllChunks() && openGame->getJoinedCount() == 1; }));
+    joining->close();
+    listening->stop();
+    openGame->stop();
+    joining.reset();
+    listening.reset();
+    openGame.reset();
+    EXPECT_TRUE(testsupport::endProcessing(processing));
   });
 }
 

@@ -3,7 +3,8 @@
 // make and move avatars in a real Processing, a leave and a closed
 // connection that take the record and the avatar away, and what the host
 // refuses: more than 16 players, a second join on one connection, anything
-// from a connection that never joined, positions that are not finite.
+// from a connection that never joined, positions that are not finite; and
+// players who join and leave endlessly cannot fill the log.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,6 +162,7 @@ TEST_F(LanHostPeersTest, WhatAPeerMayNotDoIsRefusedAndLoggedSparingly) {
   clock.set(clock.now() + 5.0);
   report(5, Vector4d(1.0, 1.0, 1.0, 0.0));
   EXPECT_EQ(log.count({"from a peer that has not joined", "(100 more such lines held back)"}), 1u);
+  EXPECT_EQ(peers->getRefusedCount(), 102u) << "every packet ignored is counted, logged or not";
 
   // A second join on one connection changes nothing.
   join(6, "first");
@@ -179,6 +181,7 @@ TEST_F(LanHostPeersTest, WhatAPeerMayNotDoIsRefusedAndLoggedSparingly) {
   deliverFrom(*peers, 7, 171, Bytes{0, 0, 0, 0, 3, 0, 0, 0, 'a', 0x07, 'b'});
   EXPECT_EQ(peers->findJoined(7), nullptr);
   EXPECT_TRUE(links.to(7).empty());
+  EXPECT_EQ(peers->getRefusedCount(), 106u) << "the second join, two positions and the bad name";
 
   // At most 16 players: the 17th join closes its connection.
   for (grelk::PeerId peer = 100; peer < 115; ++peer) join(peer, "p" + std::to_string(peer));
@@ -188,6 +191,35 @@ TEST_F(LanHostPeersTest, WhatAPeerMayNotDoIsRefusedAndLoggedSparingly) {
   EXPECT_TRUE(links.to(200).empty());
   EXPECT_EQ(links.closed, (std::vector<grelk::PeerId>{200}));
   EXPECT_EQ(log.count("Refused a join: the LAN game holds 16 players already"), 1u);
+}
+
+TEST_F(LanHostPeersTest, JoinAndLeaveLinesAreHeldToTwentyInTenSecondsAndTheRestCounted) {
+  testsupport::ManualClock clock;
+  testsupport::LogCapture log;
+  clock.set(100.0);  // whole seconds: the window's end falls exactly where set
+  const auto playerLines = [&] { return log.count("Player "); };
+  // Peers that join and leave as fast as they can: one line each way.
+  grelk::PeerId peer = 1;
+  const auto joinAndLeave = [&] {
+    join(peer, "p" + std::to_string(peer));
+    deliverFrom(*peers, peer, 172, payloadOf(msg::DisconnectMessage(0, "")));
+    ++peer;
+  };
+  for (int i = 0; i < 30; ++i) joinAndLeave();  // 60 lines' worth
+  EXPECT_EQ(playerLines(), grelk::LanHostPeers::kPlayerLines);
+  EXPECT_EQ(log.count({"Player 1 \"p1\" joined the LAN game"}), 1u);
+  EXPECT_EQ(log.count({"Player 1 \"p1\" left"}), 1u);
+  EXPECT_EQ(peers->getJoinedCount(), 0u) << "held-back lines hold nothing else back";
+
+  // Just short of the window nothing more is shown; then the next line says
+  // how many were held back.
+  clock.set(100.0 + grelk::LanHostPeers::kPlayerLineWindow - 0.001);
+  joinAndLeave();
+  EXPECT_EQ(playerLines(), grelk::LanHostPeers::kPlayerLines);
+  clock.set(100.0 + grelk::LanHostPeers::kPlayerLineWindow);
+  join(peer, "late");
+  EXPECT_EQ(log.count({"Player 32 \"late\" joined the LAN game", "(42 more such lines held back)"}), 1u);
+  EXPECT_EQ(playerLines(), grelk::LanHostPeers::kPlayerLines + 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/network/NetworkWorld.h"
 #include "game/network/NetworkWorldClient.h"
 #include "network/LanPeerSocket.h"
+#include "network/LoopbackHost.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackSockets.h"
 #include "support/ManualClock.h"
@@ -70,19 +71,7 @@ class NetworkWorldTest : public ::testing::Test {
   // A host on 127.0.0.1 at the port (0: one the system picks), without the
   // LAN group, opened as "OpenLAN" opens it.
   void openHost(std::uint16_t port = 0) {
-    grelk::LanHostOptions options;
-    options.address = "127.0.0.1";
-    options.port = port;
-    options.multicast = false;
-    options.makeAvatar = [this](const Vector4d& position) {
-      auto avatar = std::make_shared<framework::Entity>(position, processing);
-      processing->addEntity(avatar);
-      std::lock_guard<std::mutex> lock(mutex);
-      avatars.push_back(avatar);
-      return avatar;
-    };
-    host = std::make_shared<grelk::NetworkWorld>(processing, options);
-    host->connectHandlers();
+    host = nettest::makeLoopbackHost(processing, port, nettest::recordedAvatars(processing, mutex, avatars));
     processing->send(msg::OpenToLanMessage());
   }
   bool waitUntilOpen() {

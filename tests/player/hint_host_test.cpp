@@ -17,8 +17,9 @@
 #include "framework/Worker.h"
 #include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
+#include "game/gui/ExperienceTextDisplay.h"
+#include "game/gui/ExperienceTextWindow.h"
 #include "game/gui/GuiContext.h"
-#include "game/player/hints/ExperienceTextWindow.h"
 #include "game/player/hints/HelpTextComponent.h"
 #include "game/player/hints/HelpTextCraftingComponent.h"
 #include "game/player/hints/HelpTextEnergyComponent.h"
@@ -36,6 +37,7 @@ namespace {
 using framework::messages::AddExperienceMessage;
 using framework::messages::StoryContinuedMessage;
 using grelk::ExperienceTextWindow;
+using grelk::gui::ExperienceTextDisplay;
 using grelk::HelpTextComponent;
 
 class HintHost : public hinttest::HintFixture {
@@ -55,6 +57,7 @@ class HintHost : public hinttest::HintFixture {
     });
     guiWorker->stopAndJoin();
     grelk::gui::setGuiContext(nullptr);
+    grelk::setExperienceDisplayMaker(makerBefore);
   }
   void dropHandles() override {
     host.reset();
@@ -62,10 +65,17 @@ class HintHost : public hinttest::HintFixture {
     HintFixture::dropHandles();
   }
 
+  // A host handed a maker on the context; none: the process's maker.
   void addHost(std::shared_ptr<grelk::gui::GuiContext> context) {
-    host = std::make_shared<HelpTextComponent>(player, std::move(context));
+    host = std::make_shared<HelpTextComponent>(
+        player, context ? ExperienceTextDisplay::makerFor(std::move(context)) : grelk::ExperienceDisplayMaker());
     player->addComponent(host);
     addEntity(player);
+  }
+  // The window of the host's display, once a new game has made it.
+  std::shared_ptr<ExperienceTextWindow> experienceText() const {
+    const auto display = std::dynamic_pointer_cast<ExperienceTextDisplay>(host->getExperienceDisplay());
+    return display ? display->getWindow() : nullptr;
   }
   // Runs the call on the GUI thread and waits for it: everything queued
   // there before has run as well.
@@ -87,7 +97,7 @@ class HintHost : public hinttest::HintFixture {
   };
   Seen seen() {
     Seen s;
-    const auto text = host->getExperienceText();
+    const auto text = experienceText();
     onGui([&] {
       CEGUI::Window* window = text ? text->getWindow() : nullptr;
       s.exists = window != nullptr;
@@ -108,6 +118,8 @@ class HintHost : public hinttest::HintFixture {
   CEGUI::Window* hudRoot = nullptr;
   std::shared_ptr<grelk::gui::GuiContext> gui;
   std::shared_ptr<HelpTextComponent> host;
+  // The process's maker as the test found it.
+  const grelk::ExperienceDisplayMaker makerBefore = grelk::setExperienceDisplayMaker(nullptr);
 };
 
 template <class... Hints>
@@ -134,7 +146,7 @@ TEST_F(HintHost, ALoadedGameHearsNoContinueAndShowsNoHintsAndNoExperience) {
   gain(12);
   frame();
   EXPECT_TRUE(hintKinds().empty());
-  EXPECT_EQ(host->getExperienceText(), nullptr);
+  EXPECT_EQ(experienceText(), nullptr);
   EXPECT_EQ(shownCount(), 0u);
 }
 
@@ -142,7 +154,7 @@ TEST_F(HintHost, TheTextWindowIsRedCentredAQuarterDownAndNotYetAttached) {
   addHost(gui);
   toBus(StoryContinuedMessage());
   onGui([] {});
-  const auto text = host->getExperienceText();
+  const auto text = experienceText();
   ASSERT_NE(text, nullptr);
   onGui([&] {
     CEGUI::Window* window = text->getWindow();
@@ -176,7 +188,7 @@ TEST_F(HintHost, AGainShowsAtTheNextFrameAndGoesTwoSecondsAfterIt) {
   frameAndGuiAt(3.0);
   s = seen();
   EXPECT_FALSE(s.attached);
-  EXPECT_FALSE(host->getExperienceText()->isPending());
+  EXPECT_FALSE(experienceText()->isPending());
 }
 
 TEST_F(HintHost, GainsWithinTwoSecondsPileUpAndTheNextAloneStartsAfresh) {
@@ -222,7 +234,7 @@ TEST_F(HintHost, AStoppedHostDestroysItsWindowOnTheGuiThread) {
   CEGUI::Window* window = nullptr;
   auto destroyedOnGui = std::make_shared<std::atomic<int>>(-1);
   onGui([&] {
-    window = host->getExperienceText()->getWindow();
+    window = experienceText()->getWindow();
     window->subscribeEvent(CEGUI::Window::EventDestructionStarted,
                            [worker = guiWorker, destroyedOnGui](const CEGUI::EventArgs&) {
                              destroyedOnGui->store(worker->isCurrentThread() ? 1 : 0);
@@ -239,7 +251,7 @@ TEST_F(HintHost, AStoppedHostDestroysItsWindowOnTheGuiThread) {
     EXPECT_EQ(hudRoot->getChildCount(), 0u);
     EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(window));
   });
-  EXPECT_EQ(host->getExperienceText(), nullptr);
+  EXPECT_EQ(experienceText(), nullptr);
   // A gain after the stop reaches nothing.
   gain(3);
   frameAndGuiAt(2.0);
@@ -264,7 +276,7 @@ TEST_F(HintHost, AHostStoppedAfterTheHudWasDestroyedLeavesTheFreedWindowAlone) {
   player->removeComponent(host);
   frame();
   onGui([] {});
-  EXPECT_EQ(host->getExperienceText(), nullptr);
+  EXPECT_EQ(experienceText(), nullptr);
 }
 
 TEST_F(HintHost, AReplacedPlayerLeavesNoWindowOverTheHud) {
@@ -273,7 +285,7 @@ TEST_F(HintHost, AReplacedPlayerLeavesNoWindowOverTheHud) {
   gain(12);
   frameAndGuiAt(1.0);
   ASSERT_TRUE(seen().attached);
-  const auto text = host->getExperienceText();
+  const auto text = experienceText();
 
   processing->removeEntity(player);
   frame();
@@ -311,15 +323,18 @@ TEST_F(HintHost, GainsFromSeveralThreadsAllArriveWhileFramesRun) {
 }
 
 TEST_F(HintHost, WithoutAGuiContextTheHintsStillComeAndGainsShowNothing) {
+  // The game's maker, while the process has no GUI context.
+  grelk::setExperienceDisplayMaker(ExperienceTextDisplay::processWideMaker());
   addHost(nullptr);
   toBus(StoryContinuedMessage());
   gain(12);
   frame();
   EXPECT_EQ(hintKinds().size(), 8u);
-  EXPECT_EQ(host->getExperienceText(), nullptr);
+  EXPECT_EQ(experienceText(), nullptr);
 }
 
-TEST_F(HintHost, AHostHandedNoContextTakesTheProcessWideOneAtContinue) {
+TEST_F(HintHost, AHostHandedNoMakerTakesTheProcessWideOneAtContinue) {
+  grelk::setExperienceDisplayMaker(ExperienceTextDisplay::processWideMaker());
   addHost(nullptr);
   grelk::gui::setGuiContext(gui);
   toBus(StoryContinuedMessage());

@@ -29,7 +29,7 @@ class HighlightInScene : public tarvok_test::PlayerSceneFixture {
   void SetUp() override {
     PlayerSceneFixture::SetUp();
     object = std::make_shared<MovableObject>(Vector4d(4, 5, 6, 0), processing);
-    selectable = std::make_shared<grelk::SelectableWithRaycastComponent>(object, 0.7);
+    selectable = std::make_shared<grelk::SelectableWithRaycastComponent>(object, 0.7, offset());
     object->addComponent(selectable);
     // The component and its cube.
     addAndStart(object, 2);
@@ -53,6 +53,8 @@ class HighlightInScene : public tarvok_test::PlayerSceneFixture {
     return s;
   }
   void notice() { object->sendMessage(ShowAimMarkerMessage()); }
+  // Where the cube's centre stands from the object's position.
+  virtual Vector4d offset() const { return Vector4d(); }
 
   std::shared_ptr<MovableObject> object;
   std::shared_ptr<grelk::SelectableWithRaycastComponent> selectable;
@@ -108,6 +110,22 @@ TEST_F(HighlightInScene, ANoticeMovesTheCubeToWhereTheObjectIsNow) {
   const Seen s = seen();
   EXPECT_TRUE(s.visible);
   EXPECT_EQ(irr::core::vector3df(-1, 2, 9), s.position);
+}
+
+// An object whose position is its foot (a storehouse) has its cube raised
+// by its offset: centred on its position, the cube reached below the floor.
+class RaisedHighlightInScene : public HighlightInScene {
+ protected:
+  Vector4d offset() const override { return Vector4d(0, 0.4, 0, 0); }
+};
+
+TEST_F(RaisedHighlightInScene, TheCubeStandsAtTheOffsetFromTheObjectWhereverItIs) {
+  EXPECT_EQ(irr::core::vector3df(4, 5.4f, 6), seen().position);
+  object->moveAlone(Vector4d(-1, 2, 9, 0));
+  notice();
+  const Seen s = seen();
+  EXPECT_TRUE(s.visible);
+  EXPECT_EQ(irr::core::vector3df(-1, 2.4f, 9), s.position);
 }
 
 // Notices come on the tool's thread while frames run on the processing

@@ -4,8 +4,12 @@
 // once, one that sends broken frames, one that never reads, a port that is
 // taken, a port nobody listens on, an accept that fails.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +41,7 @@
 #include "sockets/RawMessage.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackSockets.h"
+#include "support/ManualClock.h"
 #include "support/ProcessingFixture.h"
 #include "support/WaitFor.h"
 
@@ -233,6 +238,93 @@ TEST(TcpTransport, AClientToAPortNobodyListensOnReportsTheFailure) {
   client->close();
 }
 
+// A listener on 127.0.0.1 that never accepts, its queue of finished
+// handshakes filled: the kernel drops any further connect's SYN, so a client
+// pointed at it hears nothing at all, like one pointed at a machine that is
+// off.
+class SilentListener {
+ public:
+  SilentListener() {
+    m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_Listener, 0) != 0 || ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    m_Port = ntohs(address.sin_port);
+    // For a listener the kernel reports the queue's length and its limit.
+    for (int filler = 0; filler < 8 && !isFull(); ++filler) {
+      const int queued = queueLength();
+      const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      m_Fillers.push_back(socket);
+      ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      if (!waitFor([&] { return queueLength() > queued; })) return;
+    }
+  }
+  ~SilentListener() {
+    for (const int socket : m_Fillers) ::close(socket);
+    if (m_Listener >= 0) ::close(m_Listener);
+  }
+  std::uint16_t port() const { return m_Port; }
+  bool isFull() const {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return ::getsockopt(m_Listener, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 && info.tcpi_unacked > info.tcpi_sacked;
+  }
+
+ private:
+  int queueLength() const {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return ::getsockopt(m_Listener, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? static_cast<int>(info.tcpi_unacked)
+                                                                               : -1;
+  }
+
+  int m_Listener = -1;
+  std::uint16_t m_Port = 0;
+  std::vector<int> m_Fillers;
+};
+
+TEST(TcpTransport, AClientToAHostThatNeverAnswersGivesUpAfterItsTimeout) {
+  SilentListener silent;
+  ASSERT_TRUE(silent.isFull()) << "could not fill the listener's queue";
+  testsupport::LogCapture log;
+  auto client = std::make_shared<TcpClient>();
+  client->setConnectTimeout(std::chrono::milliseconds(300));
+  std::mutex mutex;
+  std::vector<std::string> failures;
+  std::atomic<bool> connected{false};
+  client->connectConnectedHandler([&](const TcpClient::Pointer&) { connected = true; });
+  client->connectFailedHandler([&](const TcpClient::Pointer&, const std::string& why) {
+    std::lock_guard<std::mutex> lock(mutex);
+    failures.push_back(why);
+  });
+  client->connect("127.0.0.1", std::to_string(silent.port()));
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return !failures.empty();
+  }));
+  // Once the client gave up it can be pointed elsewhere: what it reports
+  // there shows the abandoned attempt reported nothing more.
+  client->connect("127.0.0.1", std::to_string(silent.port()));
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return failures.size() >= 2;
+  }));
+  client->close();
+  EXPECT_FALSE(connected.load());
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_EQ(failures.size(), 2u);
+  for (const std::string& why : failures) {
+    EXPECT_EQ(why, "Cannot connect to the host 127.0.0.1: no answer within 0.3 seconds");
+  }
+  EXPECT_EQ(log.count({"[warn ] ", "no answer within"}), 2u);
+  EXPECT_EQ(client->getConnection(), nullptr);
+}
+
 TEST(TcpTransport, ATakenPortOrAForeignAddressIsAClearErrorAndNothingStaysOpen) {
   std::shared_ptr<TcpServer> first = listeningServer();
   struct Case {
@@ -304,6 +396,88 @@ TEST(TcpTransport, APeerOverTheLimitIsRefusedAtOnce) {
   EXPECT_EQ(log.count({"[warn ] ", "Refused a LAN player: the limit of 1 connected players is reached"}), 1u);
   EXPECT_EQ(server->getConnectionCount(), 1u);
   second->close();
+  first->close();
+  server->close();
+}
+
+// Peers that connect endlessly, over the limit or not, cannot fill the log:
+// within one window of the program clock the server writes 5 refusals and
+// its connections 20 life lines between them, and the first line after the
+// window says how many were held back.
+TEST(TcpTransport, PeersThatConnectEndlesslyWriteABoundedNumberOfLines) {
+  testsupport::ManualClock clock;
+  testsupport::LogCapture log;
+  std::shared_ptr<TcpServer> server = listeningServer();
+  std::atomic<int> ended{0};
+  server->connectClosedHandler([&](const TcpConnection::Pointer&) { ++ended; });
+  server->setConnectionLimit(1);
+  Arrivals atFirst(ThreadRole::TcpClientWorker);
+  std::shared_ptr<TcpClient> first = connectedClient(*server, atFirst);
+  // Both ends of the first connection have said so.
+  ASSERT_TRUE(waitFor([&] { return log.count("New connection from") == 2; }));
+
+  const tcp::endpoint at(asio::ip::address_v4::loopback(), server->getLocalPort());
+  asio::io_context context;
+  const auto refusedAtOnce = [&] {
+    tcp::socket peer(context);
+    peer.connect(at);
+    timeval patience{60, 0};
+    setsockopt(peer.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::uint8_t byte = 0;
+    boost::system::error_code error;
+    peer.read_some(asio::buffer(&byte, 1), error);
+    return error == asio::error::eof || error == asio::error::connection_reset;
+  };
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(refusedAtOnce()) << "peer " << i << " over the limit was kept";
+  EXPECT_EQ(log.count("Refused a LAN player"), 5u);
+
+  // Room for all: peers that connect and leave at once.
+  server->setConnectionLimit(100);
+  for (int i = 0; i < 50; ++i) {
+    tcp::socket peer(context);
+    peer.connect(at);
+  }
+  ASSERT_TRUE(waitFor([&] { return ended.load() == 50; }));
+  const auto lifeLines = [&] {
+    return log.count("New connection from") + log.count(" ended: ") + log.count("left before it could be served");
+  };
+  // The server's connections share the limit; the first client's own
+  // connection said "New connection from" once, under a limit of its own.
+  EXPECT_EQ(lifeLines(), TcpConnection::kLifeLines + 1);
+
+  // The next window: one more peer's first line counts what was held back
+  // (the first client's new connection and two lines for each of the 50).
+  clock.set(clock.now() + TcpConnection::kLifeLineWindow);
+  {
+    tcp::socket peer(context);
+    peer.connect(at);
+  }
+  ASSERT_TRUE(waitFor([&] { return ended.load() == 51; }));
+  EXPECT_EQ(log.count("(81 more connection lines not shown)"), 1u);
+  server->setConnectionLimit(1);
+  ASSERT_TRUE(refusedAtOnce());
+  EXPECT_EQ(log.count("(45 more refused, not shown)"), 1u);
+
+  // Broken frames on two connections share one limit of 20 lines a second.
+  server->setConnectionLimit(100);
+  std::atomic<int> good{0};
+  server->connectPacketHandler([&](const std::shared_ptr<Packet>&, const TcpConnection::Pointer&) { ++good; });
+  std::vector<std::uint8_t> broken;
+  for (int i = 0; i < 15; ++i) {
+    std::vector<std::uint8_t> frame = frameBytes(60, {std::uint8_t(i)});
+    frame[frame.size() - 3] ^= 0x01;  // the checksum
+    broken.insert(broken.end(), frame.begin(), frame.end());
+  }
+  const std::vector<std::uint8_t> last = frameBytes(61, {0});
+  broken.insert(broken.end(), last.begin(), last.end());
+  std::vector<tcp::socket> senders;
+  for (int i = 0; i < 2; ++i) {
+    senders.emplace_back(context);
+    senders.back().connect(at);
+    asio::write(senders.back(), asio::buffer(broken));
+  }
+  ASSERT_TRUE(waitFor([&] { return good.load() == 2; }));
+  EXPECT_EQ(log.count("Dropped a frame"), TcpConnection::kDropLines);
   first->close();
   server->close();
 }

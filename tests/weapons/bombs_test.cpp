@@ -12,6 +12,7 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BulletShape.h"
 #include "game/entities/SceneType.h"
+#include "game/items/BlastRequest.h"
 #include "game/items/ItemCreatorTable.h"
 #include "game/items/plants/Corn.h"
 #include "game/items/plants/PlantKinds.h"
@@ -114,6 +115,12 @@ TEST_F(BombsScene, AFireBombExplodesInRedOnceAtItsFirstDamage) {
 TEST_F(BombsScene, AFuelBarrelAndABlueCornExplodeOnceAtTheirFirstDamage) {
   // The food kinds, for this test only.
   const InstalledEntityKinds foodKinds(makeEntityKinds({&registerPlantKinds}));
+  // The blasts they ask for, plugged into the explosions as the program
+  // does, for this test only.
+  struct PluggedBlasts {
+    BlastMaker before = setBlastMaker(&addBlastAt);
+    ~PluggedBlasts() { setBlastMaker(before); }
+  } const pluggedBlasts;
   struct Case {
     const char* what;
     std::function<std::shared_ptr<framework::Entity>(const Vector4d&)> make;

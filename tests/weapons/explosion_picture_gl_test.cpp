@@ -19,7 +19,7 @@
 
 #include "game/entities/SceneType.h"
 #include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 #include "tests/support/ManualClock.h"
 #include "world/IslandViewTestSupport.h"
 

@@ -166,6 +166,25 @@ inline double meanRowStep(const Picture& picture, int y, int firstColumn, int en
   return count > 0 ? sum / count : 0.0;
 }
 
+// Every chunk of the helper's loading extent around the centre is there,
+// generated and, when it holds terrain, meshed (looked at on the helper's
+// worker, which alone touches its chunk map).
+inline bool regionMeshedAround(grelk::GridChunkHelper& helper, const framework::Vector4d& centre) {
+  const grelk::ChunkIndex middle = framework::math::worldToChunkIndex(centre);
+  const grelk::LoadingExtent extent = helper.getLoadingExtent();
+  std::size_t missing = 1;
+  const bool asked = helper.getWorker()->invokeAndWait([&] {
+    missing = grelk::missingChunksAround(middle, extent, [&](const grelk::ChunkIndex& index) {
+                const auto chunk = helper.findChunk(index);
+                if (!chunk) return false;
+                if (chunk->isNoIsland()) return true;
+                return chunk->isChunkReady() &&
+                       (chunk->isMeshed() || (!chunk->getDensityGrid() && !chunk->getLowerDensityGrid()));
+              }).size();
+  });
+  return asked && missing == 0;
+}
+
 // A new world in the game's OpenGL window, and the view from its island.
 class IslandView : public worldtest::WorldFixture {
  protected:
@@ -193,20 +212,7 @@ class IslandView : public worldtest::WorldFixture {
   bool areaMeshed(const framework::Vector4d& place) {
     const std::shared_ptr<grelk::Grid> grid = start->getGrid();
     const std::shared_ptr<grelk::GridChunkHelper> helper = grid ? grid->getChunkHelper() : nullptr;
-    if (!helper) return false;
-    const grelk::ChunkIndex centre = framework::math::worldToChunkIndex(place);
-    const grelk::LoadingExtent extent = helper->getLoadingExtent();
-    std::size_t missing = 1;
-    helper->getWorker()->invokeAndWait([&] {
-      missing = grelk::missingChunksAround(centre, extent, [&](const grelk::ChunkIndex& index) {
-                  const auto chunk = helper->findChunk(index);
-                  if (!chunk) return false;
-                  if (chunk->isNoIsland()) return true;
-                  return chunk->isChunkReady() &&
-                         (chunk->isMeshed() || (!chunk->getDensityGrid() && !chunk->getLowerDensityGrid()));
-                }).size();
-    });
-    return missing == 0;
+    return helper && regionMeshedAround(*helper, place);
   }
 
   // Asks the graphics for a screenshot and waits until its file is written.

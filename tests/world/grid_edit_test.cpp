@@ -322,6 +322,43 @@ TEST_F(EditTest, BridgesFillTheLowerLayerOfEveryChunkInTheirBox) {
   EXPECT_EQ(recording->nodeCorners, (std::set<Vector4d>{framework::math::chunkCorner(ChunkIndex(4, 0, 0, 0))}));
 }
 
+TEST_F(EditTest, TheLanHostsTerrainReplacesALoadedChunksAndRebuildsItOnly) {
+  initGrid();
+  const auto indices = block();
+  loadChunks(indices);
+  const ChunkIndex target(4, 0, 0, 0);
+  const auto layerBefore = chunkAt(target)->getDensityGrid();
+  ASSERT_TRUE(layerBefore);
+  const grelk::DensityLayer positions = *layerBefore;
+  const auto before = snapshot(indices);
+  recording->clear();
+
+  // Solid where the host's samples alternate; the grid's sample positions stay.
+  const auto hostTerrain = [](grelk::DensityLayer& layer) {
+    for (int i = 0; i < grelk::kSampleCount; ++i) layer[i].w = i % 2 == 0 ? -2.5 : 3.0;
+  };
+  grid->takeRemoteTerrain(target, hostTerrain);
+  // A chunk this game has not loaded is left alone (and not made).
+  grid->takeRemoteTerrain(ChunkIndex(40, 0, 0, 0), hostTerrain);
+  ASSERT_TRUE(helper->waitForQueuedJobs());
+
+  const auto layer = chunkAt(target)->getDensityGrid();
+  ASSERT_TRUE(layer);
+  for (int i = 0; i < grelk::kSampleCount; ++i) {
+    EXPECT_EQ((*layer)[i].w, i % 2 == 0 ? -2.5 : 3.0) << "sample " << i;
+    EXPECT_EQ(Vector4d((*layer)[i].x, (*layer)[i].y, (*layer)[i].z, 0),
+              Vector4d(positions[i].x, positions[i].y, positions[i].z, 0))
+        << "sample " << i;
+  }
+  EXPECT_TRUE(chunkAt(target)->isChunkReady());
+  for (const auto& index : indices) {
+    if (index == target) continue;
+    EXPECT_EQ(densities(chunkAt(index)->getDensityGrid().get()), before.at(index).terrain) << index;
+  }
+  EXPECT_EQ(helper->getLoadedIndices().size(), indices.size());
+  EXPECT_EQ(recording->nodeCorners, (std::set<Vector4d>{framework::math::chunkCorner(target)}));
+}
+
 // ---------------------------------------------------------------- one chunk
 
 using worldtest::kAirChunk;
@@ -434,6 +471,43 @@ TEST_F(SphereEditTest, EachEditKeepsItsOwnRulesForNoticesAndRebuilds) {
     EXPECT_EQ(chunk->isDirty(), c.dirty);
     EXPECT_EQ(world->aroundPlayerUpdates - aroundPlayer, c.aroundPlayer);
     std::filesystem::remove(chunk->getChunkFilePath());
+  }
+}
+
+// Every edit that changes a chunk's surface gives it new nodes, which show
+// the layers the old ones showed: left as they came, none was active and
+// the chunk vanished from the view after the edit (the start room lost its
+// floor and walls to the tunnel dug through them).
+TEST_F(SphereEditTest, AnEditedChunkShowsItsNewNodesAtTheLayersItShowed) {
+  using Chunk = grelk::GridChunkMarchingCubes;
+  using Mesher = grelk::MakeChunkMesh;
+  struct Edit {
+    const char* name;
+    bool (Chunk::*edit)(const Vector4d&, Mesher&, double);
+  };
+  const Edit edits[] = {{"fill", &Chunk::fillSphere}, {"carve", &Chunk::carveSphere}, {"crater", &Chunk::dig}};
+  const std::pair<int, int> layerChoices[] = {{1, 0}, {2, 0}, {4, 0}, {2, 1}};
+  for (const Edit& e : edits) {
+    for (const auto& [first, second] : layerChoices) {
+      SCOPED_TRACE(std::string(e.name) + ", layers " + std::to_string(first) + " and " + std::to_string(second));
+      auto chunk = makeChunk(kSurfaceChunk);
+      ASSERT_TRUE(chunk->applyMeshes(*mesher));
+      chunk->showLayers(first, second);
+      const auto before = chunk->getLodNodes();
+      ASSERT_TRUE(((*chunk).*e.edit)(kInSurfaceChunk, *mesher, 1.5));
+      const auto after = chunk->getLodNodes();
+      const int shown = grelk::slotOfLayerCode(first);
+      const int alsoShown = grelk::slotOfLayerCode(second);
+      ASSERT_NE(after[shown], nullptr);
+      ASSERT_NE(after[shown], before[shown]) << "the edit made new nodes";
+      EXPECT_EQ(chunk->getCurrentNode(), after[shown]);
+      for (int slot = 0; slot < 4; ++slot) {
+        if (after[slot]) {
+          EXPECT_EQ(after[slot]->isActive(), slot == shown || slot == alsoShown) << "slot " << slot;
+        }
+      }
+      std::filesystem::remove(chunk->getChunkFilePath());
+    }
   }
 }
 

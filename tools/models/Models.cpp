@@ -372,12 +372,20 @@ Mesh sphereFactory() {
   return grounded(m);
 }
 
+// The fuel barrel is drawn at scale 1 over a body of 0.3 x 0.5 x 0.3: the
+// drum (1.0 wide, 1.2 high as drawn here) is shrunk to that box, so that it
+// stands on the ground its body rests on. Drawn larger than its body, its
+// lower part and black bottom sank into the floor.
+constexpr float kBarrelWidth = 0.3f, kBarrelHeight = 0.5f;
+
 Mesh barrelOGoo() {
   Mesh m = withKinds({224, 112});
-  m.lathe(0, T(), {{0.42f, 0}, {0.47f, 0.3f}, {0.5f, 0.6f}, {0.47f, 0.9f}, {0.42f, 1.2f}}, 20);
-  m.cylinder(1, T().scale(1, 0.02f, 1).move(0, 1.19f, 0), 0.42f, 0.42f, 20);
-  m.cylinder(1, T().scale(1, 0.02f, 1).move(0, -0.01f, 0), 0.42f, 0.42f, 20);
-  for (float y : {0.02f, 1.18f}) m.torus(1, T().move(0, y, 0), 0.43f, 0.035f, 20, 6);
+  const float across = kBarrelWidth / 1.0f, up = kBarrelHeight / 1.2f;
+  const auto fit = [&](Transform t) { return t.scale(across, up, across); };
+  m.lathe(0, fit(T()), {{0.42f, 0}, {0.47f, 0.3f}, {0.5f, 0.6f}, {0.47f, 0.9f}, {0.42f, 1.2f}}, 20);
+  m.cylinder(1, fit(T().scale(1, 0.02f, 1).move(0, 1.19f, 0)), 0.42f, 0.42f, 20);
+  m.cylinder(1, fit(T().scale(1, 0.02f, 1).move(0, -0.01f, 0)), 0.42f, 0.42f, 20);
+  for (float y : {0.02f, 1.18f}) m.torus(1, fit(T().move(0, y, 0)), 0.43f, 0.035f, 20, 6);
   return centred(m);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial hints: show a text under a key (214), withdraw it (215). The
-// family's text is the widget toolkit's string, so the family is defined
-// with the game (game/messages/HelpTextMessage.h, which includes this
-// header); the framework only names its members here.
+// family (a key and a UTF-8 text) is defined with the game
+// (game/messages/HelpTextMessage.h, which includes this header); the
+// framework only names its members here.
 #include <cstdint>
 
 namespace framework::messages {

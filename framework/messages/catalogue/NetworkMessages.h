@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of its network side: open the running game to the
-// local network (183), listen for LAN games (184), and what it answers
-// (186, a local notice); and the messages that
+// local network (183), listen for LAN games (184), join the LAN game heard
+// (190), and what it answers (186, a local notice); and the messages that
 // travel between the LAN host and its clients (171 to 178).
 //
 // Wire payloads (little-endian):
@@ -14,6 +14,7 @@
 // A received name is at most 32 printable bytes, or the payload is refused.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "framework/data/Coder.h"
 #include "framework/messages/Message.h"
@@ -31,23 +32,43 @@ namespace framework::messages {
 
 using OpenToLanMessage = Message<183, kWorldMessage>;
 using ListenForLanGamesMessage = Message<184, kWorldMessage>;
+using JoinLanGameMessage = Message<190, kWorldMessage>;
 
-// What became of opening the game to the local network, for the
-// multiplayer window's status line: open on the port, the port taken by
-// another program, or no local network to play on. Never on the wire.
+// What the network side has to tell the multiplayer window's status line:
+// what became of opening the game to the local network (open on the port,
+// the port taken by another program, no local network to play on), a LAN
+// game heard at an address, and what became of joining one (no game heard
+// yet, joining, joined, could not join, the joined game has ended). Never
+// on the wire.
 class LanStatusMessage : public Message<186, kApplicationMessage> {
  public:
-  enum Status : std::int32_t { kNone = 0, kOpen = 1, kPortTaken = 2, kUnavailable = 3 };
+  enum Status : std::int32_t {
+    kNone = 0,
+    kOpen = 1,
+    kPortTaken = 2,
+    kUnavailable = 3,
+    kGameHeard = 4,
+    kNoGameHeard = 5,
+    kJoining = 6,
+    kJoined = 7,
+    kJoinFailed = 8,
+    kJoinEnded = 9,
+  };
 
   LanStatusMessage() = default;
   LanStatusMessage(Status status, std::int32_t port) : m_Status(status), m_Port(port) {}
+  // A status about another game: its address and port.
+  LanStatusMessage(Status status, std::int32_t port, std::string host)
+      : m_Status(status), m_Port(port), m_Host(std::move(host)) {}
 
   Status getStatus() const { return m_Status; }
   std::int32_t getPort() const { return m_Port; }
+  const std::string& getHost() const { return m_Host; }
 
  private:
   Status m_Status = kNone;
   std::int32_t m_Port = 0;
+  std::string m_Host;
 };
 
 // A client's id and name, the payload of a join and of a leave.

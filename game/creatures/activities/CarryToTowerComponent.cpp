@@ -1,5 +1,7 @@
 #include "game/creatures/activities/CarryToTowerComponent.h"
 
+#include <cmath>
+
 #include <boost/signals2/connection.hpp>
 
 #include "framework/Clock.h"
@@ -79,6 +81,7 @@ void CarryToTowerComponent::goToTower() {
   const std::shared_ptr<framework::Entity> tower = m_Tower.lock();
   if (!owner || !tower) return;
   m_Pacing.reset();
+  m_Blocked.reset();
   owner->addComponent(std::make_shared<DestinationComponent>(owner, tower->getPosition(), false, kArrivalRadius));
 }
 
@@ -113,11 +116,21 @@ void CarryToTowerComponent::handleDestinationPositionMessage(const m::OnTheWayMe
     removeDestinations();
     return;
   }
-  if (!m_Pacing.due(message.getVector(), framework::getElapsedSeconds())) return;
+  const double now = framework::getElapsedSeconds();
+  // The tower's body keeps a carrier pushed into one of its corners farther
+  // from the tower's foot than the arrival radius: stopped that close, it
+  // has arrived.
+  if (m_Blocked.blocked(std::sqrt(getPosition().distanceSquared(message.getVector())), now)) {
+    arriveAtTower();
+    return;
+  }
+  if (!m_Pacing.due(message.getVector(), now)) return;
   sendMessage(m::JourneyMessage(getPosition(), message.getVector(), carry_to_tower::kJourneyHeight));
 }
 
-void CarryToTowerComponent::handleArrivedMessage(const m::ArrivedMessage&) {
+void CarryToTowerComponent::handleArrivedMessage(const m::ArrivedMessage&) { arriveAtTower(); }
+
+void CarryToTowerComponent::arriveAtTower() {
   if (!isReady()) return;
   removeDestinations();
   const std::shared_ptr<framework::Entity> tower = m_Tower.lock();

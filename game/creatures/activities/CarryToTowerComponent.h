@@ -13,7 +13,9 @@
 //                        empty-handed: nothing to carry (90)
 //   go to the tower      + DestinationComponent(tower, radius 0.7) on the owner
 //   18 on the way        ready: a journey (34) towards the point, paced by
-//                        JourneyPacing; not ready: destinations removed
+//                        JourneyPacing; stopped close to it (BlockedApproach:
+//                        the tower's body in the way): arrived, as 11; not
+//                        ready: destinations removed
 //   11 arrived           ready: destinations removed; the tower is asked for
 //                        room (202, answered at once with 203 on the tower):
 //                          room     store it (198 to the tower), delivered
@@ -37,6 +39,7 @@
 #include "framework/AI.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/PhysicsMessages.h"
+#include "game/creatures/activities/BlockedApproach.h"
 #include "game/creatures/activities/JourneyPacing.h"
 
 namespace grelk {
@@ -71,6 +74,8 @@ class CarryToTowerComponent : public framework::component::AI {
   bool hasDestination() const;
   void removeDestinations();
   void goToTower();
+  // Within the arrival radius, or stopped by the tower's body: the hand-over.
+  void arriveAtTower();
   // Asks the tower, and hears its answer within the same send.
   bool towerHasRoomFor(const std::shared_ptr<framework::Entity>& tower,
                        const std::shared_ptr<framework::Entity>& item) const;
@@ -81,6 +86,7 @@ class CarryToTowerComponent : public framework::component::AI {
   std::shared_ptr<framework::Entity> m_Item;
   const double m_TowerRange = kTowerRange;
   JourneyPacing m_Pacing;
+  BlockedApproach m_Blocked;
 };
 
 }  // namespace grelk

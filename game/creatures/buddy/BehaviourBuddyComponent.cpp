@@ -22,13 +22,13 @@ BehaviourBuddyComponent::~BehaviourBuddyComponent() = default;
 void BehaviourBuddyComponent::init() {
   const std::shared_ptr<framework::Entity> owner = getOwner();
   if (!owner) return;
-  m_Follow = std::make_shared<FollowPlayerComponent>(owner, kDetectRadius, kFollowMinimumDistance,
-                                                     kFollowSecondDistance);
-  m_Seek = std::make_shared<SeekComponent>(owner);
-  m_Carry = std::make_shared<CarryToTowerComponent>(owner);
+  m_Follow = SwitchedComponent<FollowPlayerComponent>(std::make_shared<FollowPlayerComponent>(
+      owner, kDetectRadius, kFollowMinimumDistance, kFollowSecondDistance));
+  m_Seek = SwitchedComponent<SeekComponent>(std::make_shared<SeekComponent>(owner));
+  m_Carry = SwitchedComponent<CarryToTowerComponent>(std::make_shared<CarryToTowerComponent>(owner));
   m_Go = std::make_shared<GoComponent>(owner);
-  m_Wander = std::make_shared<WanderComponent>(owner);
-  owner->addComponent(m_Wander);
+  m_Wander = SwitchedComponent<WanderComponent>(std::make_shared<WanderComponent>(owner));
+  m_Wander.attach(*owner);
 
   using framework::component::connectWeakly;
   using framework::component::connectWeaklyToProcessing;
@@ -42,69 +42,51 @@ void BehaviourBuddyComponent::init() {
   connectWeakly(*this, &BehaviourBuddyComponent::handleNothingToCarryMessage, onProcessingWorker);
 }
 
-void BehaviourBuddyComponent::add(const std::shared_ptr<framework::component::Component>& component) {
-  if (const std::shared_ptr<framework::Entity> owner = getOwner()) owner->addComponent(component);
-}
-
-void BehaviourBuddyComponent::remove(const std::shared_ptr<framework::component::Component>& component) {
-  if (const std::shared_ptr<framework::Entity> owner = getOwner()) owner->removeComponent(component);
-}
-
 void BehaviourBuddyComponent::startWandering() {
-  if (m_Wandering) return;
-  add(m_Wander);
-  m_Wandering = true;
+  if (const std::shared_ptr<framework::Entity> owner = getOwner()) m_Wander.attach(*owner);
 }
 
 void BehaviourBuddyComponent::stopWandering() {
-  if (!m_Wandering) return;
-  remove(m_Wander);
-  m_Wandering = false;
+  if (const std::shared_ptr<framework::Entity> owner = getOwner()) m_Wander.detach(*owner);
 }
 
 void BehaviourBuddyComponent::startSeeking() {
-  if (m_Seeking) return;
+  const std::shared_ptr<framework::Entity> owner = getOwner();
+  if (!owner || m_Seek.isAttached()) return;
   makeWalkingAvailable();
-  add(m_Seek);
-  m_Seeking = true;
+  m_Seek.attach(*owner);
 }
 
 void BehaviourBuddyComponent::stopSeeking() {
-  if (!m_Seeking) return;
+  const std::shared_ptr<framework::Entity> owner = getOwner();
+  if (!owner || !m_Seek.isAttached()) return;
   m_Go->deactivate();
-  remove(m_Seek);
-  m_Seeking = false;
+  m_Seek.detach(*owner);
 }
 
 void BehaviourBuddyComponent::startCarrying() {
-  if (m_Carrying) return;
+  const std::shared_ptr<framework::Entity> owner = getOwner();
+  if (!owner || m_Carry.isAttached()) return;
   makeWalkingAvailable();
-  add(m_Carry);
-  m_Carrying = true;
+  m_Carry.attach(*owner);
 }
 
 void BehaviourBuddyComponent::stopCarrying() {
-  if (!m_Carrying) return;
-  if (const std::shared_ptr<framework::Entity> owner = getOwner()) {
-    for (const auto& component : owner->getCurrentComponents())
-      if (std::dynamic_pointer_cast<DestinationComponent>(component)) owner->removeComponent(component);
-  }
+  const std::shared_ptr<framework::Entity> owner = getOwner();
+  if (!owner || !m_Carry.isAttached()) return;
+  for (const auto& component : owner->getCurrentComponents())
+    if (std::dynamic_pointer_cast<DestinationComponent>(component)) owner->removeComponent(component);
   m_Go->deactivate();
-  remove(m_Carry);
-  m_Carrying = false;
+  m_Carry.detach(*owner);
 }
 
 void BehaviourBuddyComponent::startFollowing() {
-  if (m_Following) return;
-  add(m_Follow);
-  m_FollowAdded = true;
-  m_Following = true;
+  const std::shared_ptr<framework::Entity> owner = getOwner();
+  if (owner && m_Follow.attach(*owner)) m_FollowAdded = true;
 }
 
 void BehaviourBuddyComponent::stopFollowing() {
-  if (!m_Following) return;
-  remove(m_Follow);
-  m_Following = false;
+  if (const std::shared_ptr<framework::Entity> owner = getOwner()) m_Follow.detach(*owner);
 }
 
 void BehaviourBuddyComponent::makeWalkingAvailable() {
@@ -114,11 +96,11 @@ void BehaviourBuddyComponent::makeWalkingAvailable() {
 }
 
 void BehaviourBuddyComponent::backToWanderingIfIdle() {
-  if (!m_Following && !m_Seeking && !m_Carrying) startWandering();
+  if (!isFollowing() && !isSeeking() && !isCarrying()) startWandering();
 }
 
 void BehaviourBuddyComponent::handleItemAvailableMessage(const m::ItemAvailableMessage& message) {
-  if (m_Following || m_Seeking || m_Carrying) return;
+  if (isFollowing() || isSeeking() || isCarrying()) return;
   stopWandering();
   startSeeking();
   // The seek subscribed while this announcement was being delivered, so it
@@ -128,7 +110,7 @@ void BehaviourBuddyComponent::handleItemAvailableMessage(const m::ItemAvailableM
 }
 
 void BehaviourBuddyComponent::handleCollisionMessage(const m::CollisionMessage& message) {
-  if (m_Following || m_Carrying) return;
+  if (isFollowing() || isCarrying()) return;
   stopSeeking();
   stopWandering();
   startCarrying();
@@ -136,11 +118,11 @@ void BehaviourBuddyComponent::handleCollisionMessage(const m::CollisionMessage& 
 }
 
 void BehaviourBuddyComponent::handleFollowRequestMessage(const m::CallBuddyMessage& message) {
-  if (m_Following) return;
+  if (isFollowing()) return;
   // A follow switch taken off earlier in this frame is still up when it is
   // put back (its removal is cancelled): it hears this very call after this
   // handler, so a second delivery would switch it on and off again.
-  const bool switchHearsThisCall = m_FollowAdded && m_Follow->getOwner();
+  const bool switchHearsThisCall = m_FollowAdded && m_Follow.get()->getOwner();
   stopCarrying();
   stopSeeking();
   stopWandering();

@@ -37,6 +37,7 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
+#include "game/creatures/activities/SwitchedComponent.h"
 
 namespace framework::component {
 class GoComponent;
@@ -70,15 +71,15 @@ class BehaviourBuddyComponent : public framework::component::AI {
   void handleNothingToCarryMessage(const framework::messages::NothingToCarryMessage& message);
 
   // Read on "ProcessingWorker" (or after waiting for it).
-  bool isFollowing() const { return m_Following; }
-  bool isSeeking() const { return m_Seeking; }
-  bool isWandering() const { return m_Wandering; }
-  bool isCarrying() const { return m_Carrying; }
-  std::shared_ptr<FollowPlayerComponent> getFollow() const { return m_Follow; }
-  std::shared_ptr<SeekComponent> getSeek() const { return m_Seek; }
-  std::shared_ptr<CarryToTowerComponent> getCarry() const { return m_Carry; }
+  bool isFollowing() const { return m_Follow.isAttached(); }
+  bool isSeeking() const { return m_Seek.isAttached(); }
+  bool isWandering() const { return m_Wander.isAttached(); }
+  bool isCarrying() const { return m_Carry.isAttached(); }
+  std::shared_ptr<FollowPlayerComponent> getFollow() const { return m_Follow.get(); }
+  std::shared_ptr<SeekComponent> getSeek() const { return m_Seek.get(); }
+  std::shared_ptr<CarryToTowerComponent> getCarry() const { return m_Carry.get(); }
   std::shared_ptr<framework::component::GoComponent> getGo() const { return m_Go; }
-  std::shared_ptr<framework::component::WanderComponent> getWander() const { return m_Wander; }
+  std::shared_ptr<framework::component::WanderComponent> getWander() const { return m_Wander.get(); }
 
  private:
   void startWandering();
@@ -91,18 +92,14 @@ class BehaviourBuddyComponent : public framework::component::AI {
   void stopFollowing();
   void makeWalkingAvailable();
   void backToWanderingIfIdle();
-  void add(const std::shared_ptr<framework::component::Component>& component);
-  void remove(const std::shared_ptr<framework::component::Component>& component);
 
-  std::shared_ptr<FollowPlayerComponent> m_Follow;
-  std::shared_ptr<SeekComponent> m_Seek;
-  std::shared_ptr<framework::component::WanderComponent> m_Wander;
-  std::shared_ptr<CarryToTowerComponent> m_Carry;
+  // Each activity is one component, put on the buddy and taken off again;
+  // whether it is on is the buddy's state.
+  SwitchedComponent<FollowPlayerComponent> m_Follow;
+  SwitchedComponent<SeekComponent> m_Seek;
+  SwitchedComponent<framework::component::WanderComponent> m_Wander;
+  SwitchedComponent<CarryToTowerComponent> m_Carry;
   std::shared_ptr<framework::component::GoComponent> m_Go;
-  bool m_Following = false;
-  bool m_Seeking = false;
-  bool m_Wandering = true;
-  bool m_Carrying = false;
   // The follow switch has been on the buddy at least once (its owner link is
   // then cut only by its removal).
   bool m_FollowAdded = false;

@@ -3,7 +3,7 @@
 #include "framework/NodeComponent.h"
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 
 namespace grelk::grelkparts {
 

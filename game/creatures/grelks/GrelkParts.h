@@ -8,7 +8,7 @@
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "game/scene/NodeFactory.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace grelk::grelkparts {
 

@@ -16,7 +16,7 @@
 #include "game/items/ItemParts.h"
 #include "game/items/ItemTypes.h"
 #include "game/items/production/RestResourcesComponent.h"
-#include "game/player/GiveExperienceComponent.h"
+#include "game/creatures/activities/GiveExperienceComponent.h"
 #include "game/player/Player.h"
 
 namespace grelk {

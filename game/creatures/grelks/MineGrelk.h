@@ -22,7 +22,7 @@
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/scene/NodeFactory.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace framework {
 class Material;

@@ -19,7 +19,7 @@
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/scene/NodeFactory.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace grelk {
 

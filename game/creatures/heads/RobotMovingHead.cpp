@@ -1,5 +1,6 @@
 #include "game/creatures/heads/RobotMovingHead.h"
 
+#include "framework/Clock.h"
 #include "framework/NodeComponent.h"
 #include "framework/PhysicsComponent.h"
 #include "framework/components/AttackComponent.h"
@@ -19,10 +20,10 @@
 #include "game/items/BuildingPiece.h"
 #include "game/items/CreatureQuarry.h"
 #include "game/items/ItemParts.h"
-#include "game/player/GiveExperienceComponent.h"
+#include "game/creatures/activities/GiveExperienceComponent.h"
 #include "game/scene/NodeFactory.h"
 #include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 #include "game/weapons/throwing/ThrowCornComponent.h"
 
 namespace grelk {
@@ -71,13 +72,33 @@ void RobotMovingHead::onInitHook() {
   const std::shared_ptr<framework::Entity> player = creatureQuarry();
   const RobotHeadDimensions d = robotHeadDimensions(getSize());
   addComponent(std::make_shared<Health>(self, false, false, kHealth, kHealth));
-  addComponent(std::make_shared<AttackComponent>(self, player));
+  m_Attack = std::make_shared<AttackComponent>(self, player);
+  addComponent(m_Attack);
   addComponent(std::make_shared<ThrowCornComponent>(self, d.muzzleOffset));
-  addComponent(std::make_shared<DetectComponent>(self, player, kDetectRadius));
+  m_Detect = std::make_shared<DetectComponent>(self, player, kDetectRadius);
+  addComponent(m_Detect);
+  m_PlayerWatch.watch(player, framework::getElapsedSeconds());
   addComponent(std::make_shared<GiveExperienceComponent>(self, kExperience));
   connectOnWorker(&RobotMovingHead::handleFullHealthMessage);
   connectOnWorker(&RobotMovingHead::handleDetectedMessage);
   setSceneType(ROBOT_HEAD);
+}
+
+void RobotMovingHead::update() {
+  const std::shared_ptr<framework::Entity> player = m_PlayerWatch.due(framework::getElapsedSeconds());
+  if (player) addWatchers(player);
+}
+
+void RobotMovingHead::addWatchers(const std::shared_ptr<framework::Entity>& player) {
+  using namespace framework::component;
+  const std::shared_ptr<framework::Entity> self = getSelf();
+  removeComponent(m_Attack);
+  removeComponent(m_Detect);
+  m_Attack = std::make_shared<AttackComponent>(self, player);
+  m_Detect = std::make_shared<DetectComponent>(self, player, kDetectRadius);
+  addComponent(m_Attack);
+  addComponent(m_Detect);
+  m_PlayerWatch.watch(player, framework::getElapsedSeconds());
 }
 
 void RobotMovingHead::onStartHook() {

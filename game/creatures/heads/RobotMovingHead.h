@@ -18,7 +18,8 @@
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/HealthMessages.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/QuarryWatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace framework {
 namespace component {
@@ -47,6 +48,9 @@ class RobotMovingHead : public framework::Entity {
   // number above zero is refused with a "[warn ] " line and keeps it too.
   bool load(const std::string& prefix, std::shared_ptr<framework::data::DataMap>& map) override;
   void onShutdown() override;
+  // A head made before the player (or whose player a loaded game replaced)
+  // gets its detector and attack anew once a player is there.
+  void update() override;
 
   void handleFullHealthMessage(const framework::messages::HealthReportMessage& message);
   void handleDetectedMessage(const framework::messages::DetectedMessage& message);
@@ -64,6 +68,8 @@ class RobotMovingHead : public framework::Entity {
   void createBodies();
   void createNeckConstraint();
   void explode();
+  // The detector and the attack of the player, added, the player watched.
+  void addWatchers(const std::shared_ptr<framework::Entity>& player);
   template <class M>
   void connectOnWorker(void (RobotMovingHead::*handler)(const M&));
 
@@ -75,6 +81,10 @@ class RobotMovingHead : public framework::Entity {
   std::shared_ptr<framework::bullet::BulletConstraint> m_Neck;
   std::atomic<double> m_Size;
   DeathLatch m_Death;
+  // "ProcessingWorker" only: the init hook and update.
+  std::shared_ptr<framework::component::Component> m_Detect;
+  std::shared_ptr<framework::component::Component> m_Attack;
+  QuarryWatch m_PlayerWatch;
 };
 
 // A robot head of size 1.0, not yet in any processing (the world loader

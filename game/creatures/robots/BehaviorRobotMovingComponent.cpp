@@ -41,10 +41,7 @@ void BehaviorRobotMovingComponent::init() {
   using framework::component::onProcessingWorker;
   const std::shared_ptr<framework::Entity> robot = getOwner();
   if (!robot) return;
-  if (robotState() == ROBOT_HOSTILE) {
-    m_Detect = std::make_shared<framework::component::DetectComponent>(robot, creatureQuarry(), kDetectRadius);
-    robot->addComponent(m_Detect);
-  }
+  if (robotState() == ROBOT_HOSTILE) makeDetector(robot);
   robot->addComponent(std::make_shared<framework::component::ContainableComponent>(robot));
   robot->addComponent(std::make_shared<framework::component::HoldComponent>(robot));
   m_Follow = followingOf(robot);
@@ -101,8 +98,30 @@ bool BehaviorRobotMovingComponent::isSearchDue() {
   return false;
 }
 
+void BehaviorRobotMovingComponent::makeDetector(const std::shared_ptr<framework::Entity>& robot) {
+  const std::shared_ptr<framework::Entity> quarry = creatureQuarry();
+  m_Detect = std::make_shared<framework::component::DetectComponent>(robot, quarry, kDetectRadius);
+  m_DetectWatch.watch(quarry, framework::getElapsedSeconds());
+  robot->addComponent(m_Detect);
+}
+
+void BehaviorRobotMovingComponent::renewBlindDetector() {
+  if (!m_Detect || !m_DetectWatch.due(framework::getElapsedSeconds())) return;
+  const std::shared_ptr<framework::Entity> robot = getOwner();
+  if (!robot) return;
+  robot->removeComponent(m_Detect);
+  makeDetector(robot);
+  // The follower walks after the player it was made for: a new one for the
+  // new player, on the robot if the old one was.
+  const bool following = m_Follow.isAttached();
+  detachFollow();
+  m_Follow = BehaviorRobotMovingComponent_cpp::followingOf(robot);
+  if (following) attachFollow();
+}
+
 void BehaviorRobotMovingComponent::update() {
   if (!m_Active) return;
+  renewBlindDetector();
   if (!m_Station.expired()) return;
   if (!isSearchDue()) return;
   if (m_Carry.isAttached()) detachCarry();
@@ -175,8 +194,7 @@ void BehaviorRobotMovingComponent::makeFollowing(framework::Entity& robot) {
   const std::shared_ptr<framework::Entity> self = robot.getSelf();
   m_Follow = BehaviorRobotMovingComponent_cpp::followingOf(self);
   attachFollow();
-  m_Detect = std::make_shared<framework::component::DetectComponent>(self, creatureQuarry(), kDetectRadius);
-  robot.addComponent(m_Detect);
+  makeDetector(self);
 }
 
 void BehaviorRobotMovingComponent::handleSwitchedOnMessage(const framework::messages::RobotSwitchedOnMessage&) {

@@ -19,6 +19,10 @@
 //   79 (switched off): everything off, detectors gone, inactive
 //   80 (switched on): following off, detectors gone; hostile: a new follower
 //       and detector; friendly with a station: the protection down (71)
+//   update, hostile, the detector's player gone or never there (a robot
+//       made before the player, a game loaded since): every 0.25 s the
+//       player is looked for again, and once there the detector and the
+//       follower are made anew for it
 //
 // Threads: init, update and every handler run on "ProcessingWorker" (bound
 // there); a search is answered inside its send, on that thread, so the
@@ -34,7 +38,8 @@
 #include "framework/messages/catalogue/RobotMessages.h"
 #include "game/creatures/activities/FollowByGoingComponent.h"
 #include "game/creatures/robots/CarryToDropDestinationComponent.h"
-#include "game/creatures/robots/SwitchedComponent.h"
+#include "game/creatures/activities/SwitchedComponent.h"
+#include "game/items/QuarryWatch.h"
 
 namespace grelk {
 
@@ -86,12 +91,18 @@ class BehaviorRobotMovingComponent : public framework::component::AI {
   // A new follower and detector of the player, the follower kept, the
   // detector attached.
   void makeFollowing(framework::Entity& robot);
+  // A detector of the player, attached, its target remembered.
+  void makeDetector(const std::shared_ptr<framework::Entity>& robot);
+  // The detector and the follower of a player that is gone (or was never
+  // there) are made anew once a player is there.
+  void renewBlindDetector();
   std::int32_t robotState() const;
 
   SwitchedComponent<FollowByGoingComponent> m_Follow;
   SwitchedComponent<CarryToDropDestinationComponent> m_Carry;
   SwitchedComponent<framework::component::GoComponent> m_Go;
   std::shared_ptr<framework::component::DetectComponent> m_Detect;
+  QuarryWatch m_DetectWatch;
   double m_LastSearchTime = 0.0;
   std::weak_ptr<BombGather> m_Station;
   bool m_Active = true;

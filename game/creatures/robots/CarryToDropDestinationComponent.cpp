@@ -1,19 +1,15 @@
 #include "game/creatures/robots/CarryToDropDestinationComponent.h"
 
-#include <sstream>
+#include <cmath>
 
+#include "framework/Clock.h"
 #include "framework/components/ConnectWeakly.h"
 #include "framework/components/DestinationComponent.h"
+#include "framework/math/BracketedText.h"
 #include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/platform/Logging.h"
 
 namespace grelk {
-
-std::string robotPositionText(const framework::Vector4d& position) {
-  std::ostringstream text;
-  text << "[" << position.x << "," << position.y << "," << position.z << "]";
-  return text.str();
-}
 
 CarryToDropDestinationComponent::CarryToDropDestinationComponent(const std::shared_ptr<framework::Entity>& owner,
                                                                  const std::shared_ptr<framework::Entity>& destination)
@@ -44,6 +40,7 @@ void CarryToDropDestinationComponent::addDestinationComponent() {
   const std::shared_ptr<framework::Entity> destination = m_Destination.lock();
   if (!owner || !destination || m_Carried.expired()) return;
   // Where the station stands now: the walk does not follow it afterwards.
+  m_Blocked.reset();
   owner->addComponent(std::make_shared<framework::component::DestinationComponent>(
       owner, destination->getPosition(), false, kArrivalRadius));
 }
@@ -59,6 +56,11 @@ void CarryToDropDestinationComponent::removeDestinationComponents() {
 
 void CarryToDropDestinationComponent::handlePositionMessage(const framework::messages::OnTheWayMessage& message) {
   if (isCarrying()) {
+    const double distance = std::sqrt(getPosition().distanceSquared(message.getVector()));
+    if (m_Blocked.blocked(distance, framework::getElapsedSeconds())) {
+      arrive();
+      return;
+    }
     sendMessage(framework::messages::JourneyMessage(getPosition(), message.getVector(), kWalkHeight));
     return;
   }
@@ -66,13 +68,15 @@ void CarryToDropDestinationComponent::handlePositionMessage(const framework::mes
   sendMessage(framework::messages::CarryingEndedMessage());
 }
 
-void CarryToDropDestinationComponent::handleArrivedMessage(const framework::messages::ArrivedMessage&) {
+void CarryToDropDestinationComponent::handleArrivedMessage(const framework::messages::ArrivedMessage&) { arrive(); }
+
+void CarryToDropDestinationComponent::arrive() {
   const std::shared_ptr<framework::Entity> carried = m_Carried.lock();
   if (!carried || !isCarrying()) return;
   removeDestinationComponents();
   carried->sendMessage(framework::messages::DropHeldMessage());
   sendMessage(framework::messages::DropHeldMessage());
-  GRELK_DEBUG("Bomb dropped at position: " << robotPositionText(carried->getPosition()));
+  GRELK_DEBUG("Bomb dropped at position: " << vectorToString(carried->getPosition()));
   m_Carried.reset();
 }
 

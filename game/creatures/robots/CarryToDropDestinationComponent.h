@@ -8,6 +8,9 @@
 //   18 (position) ── carrying: 34 (owner -> position, height 2) for the
 //                    GoComponent; not carrying: its DestinationComponents
 //                    go, 78 (carrying ended)
+//                    stopped close to it (BlockedApproach, within 3.5:
+//                    a step or the station's walls in the way): arrived,
+//                    as 11
 //   11 (arrived)  ── carrying: DestinationComponents go, 12 to the object
 //                    and to the owner (its hold lets go), a debug line
 //   update with the destination gone: 78, every frame
@@ -24,6 +27,7 @@
 #include "framework/AI.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
+#include "game/creatures/activities/BlockedApproach.h"
 
 namespace grelk {
 
@@ -32,6 +36,12 @@ class CarryToDropDestinationComponent : public framework::component::AI {
   static constexpr double kRadius = 20.0;
   static constexpr double kArrivalRadius = 1.7;
   static constexpr double kWalkHeight = 2.0;
+  // A robot held back near the station stands farther from its centre than
+  // the arrival radius: by a step of the slope below it, or by the bomb it
+  // holds 1.2 ahead meeting the low walls (half the cage's 2.2 x 1.6
+  // diagonal, the bomb's sphere of 0.6 and the hold: 3.2, and a little
+  // height).
+  static constexpr double kBlockedNear = 3.5;
 
   CarryToDropDestinationComponent(const std::shared_ptr<framework::Entity>& owner,
                                   const std::shared_ptr<framework::Entity>& destination);
@@ -54,13 +64,13 @@ class CarryToDropDestinationComponent : public framework::component::AI {
   void addDestinationComponent();
   void removeDestinationComponents();
   void forgetFarDestination();
+  // Within the arrival radius, or stopped by the station's walls: the drop.
+  void arrive();
 
   std::weak_ptr<framework::Entity> m_Destination;
   std::weak_ptr<framework::Entity> m_Carried;
   const double m_Radius = kRadius;
+  BlockedApproach m_Blocked{kBlockedNear};
 };
-
-// "[x,y,z]": a position in the robots' log lines.
-std::string robotPositionText(const framework::Vector4d& position);
 
 }  // namespace grelk

@@ -22,9 +22,9 @@
 #include "game/items/InventoryFactory.h"
 #include "game/items/SelectionHook.h"
 #include "game/items/production/RestResourcesComponent.h"
-#include "game/player/GiveExperienceComponent.h"
+#include "game/creatures/activities/GiveExperienceComponent.h"
 #include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 
 namespace grelk {
 

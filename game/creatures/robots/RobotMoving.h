@@ -28,10 +28,10 @@
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "framework/messages/catalogue/RobotMessages.h"
 #include "game/creatures/robots/MakeDirtBombsComponent.h"
-#include "game/creatures/robots/SwitchedComponent.h"
+#include "game/creatures/activities/SwitchedComponent.h"
 #include "game/items/ItemParts.h"
 #include "game/items/ItemTypes.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace grelk {
 

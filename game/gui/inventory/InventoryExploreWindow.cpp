@@ -222,7 +222,7 @@ bool InventoryExploreWindow::onClose(const CEGUI::EventArgs&) {
 void InventoryExploreWindow::onHelpTextShown(const ShowHint& message) {
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Hints[message.getKey()] = message.getText();
+    m_Hints[message.getKey()] = toolkitString(message.getText());
   }
   onGuiWorker(&InventoryExploreWindow::refreshHintLabel);
 }

@@ -7,9 +7,8 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/physics/BodyCreation.h"
 #include "game/entities/SceneType.h"
+#include "game/items/BlastRequest.h"
 #include "game/scene/NodeFactory.h"
-#include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
 
 namespace grelk {
 
@@ -66,7 +65,7 @@ void Corn::update() {
 // again before the removal is done, so only the first report explodes.
 void Corn::onHealthReport(const framework::messages::HealthReportMessage&) {
   if (!m_Death.claim()) return;
-  if (m_Kind == BOMB_BLUE) addBlastAt(*this, m_Size + 1.0, explosionTypeBlueFire());
+  if (m_Kind == BOMB_BLUE) requestBlast(*this, m_Size + 1.0, explosionTypeBlueFire());
   removeFromProcessing();
 }
 

@@ -10,7 +10,7 @@
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/items/ItemParts.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace framework {
 class Material;

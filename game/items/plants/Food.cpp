@@ -7,11 +7,10 @@
 #include "framework/messages/catalogue/MovementMessages.h"
 #include "framework/messages/catalogue/PhysicsMessages.h"
 #include "game/entities/SceneType.h"
+#include "game/items/BlastRequest.h"
 #include "game/items/ReminderComponent.h"
 #include "game/items/plants/PlantLooks.h"
 #include "game/items/SelectionHook.h"
-#include "game/weapons/explosions/Explosion.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
 
 namespace grelk {
 
@@ -109,7 +108,7 @@ void Food::onHealthReport(const framework::messages::HealthReportMessage&) {
   // The body leaves the physics world at once, so nothing touches the
   // barrel while it is being removed.
   sendMessage(framework::messages::DeactivateBodyMessage());
-  addBlastAt(*this, kFuelExplosionRadius, explosionTypeExplosionRed());
+  requestBlast(*this, kFuelExplosionRadius, explosionTypeExplosionRed());
   removeFromProcessing();
 }
 

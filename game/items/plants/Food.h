@@ -15,7 +15,7 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/ItemParts.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace framework::component {
 class OldAgeComponent;

@@ -167,7 +167,8 @@ void FoodSource::onPlantAction(const framework::messages::PlantMessage& message)
       });
     }
   } else {
-    plant(framework::Vector3d(), actor);
+    m_LetGoEnd.store(LetGoEnd::NotAimedAtTerrain);
+    drop();
   }
   setSceneType(SAPLING);
 }
@@ -178,9 +179,11 @@ void FoodSource::plant(const framework::Vector3d& target, const std::shared_ptr<
   const bool outOfReach =
       !actor || (actor->getPosition() - to).lengthSquared() > kPlantingReach * kPlantingReach;
   if (noGround || outOfReach) {
+    m_LetGoEnd.store(noGround ? LetGoEnd::NoGround : LetGoEnd::OutOfReach);
     drop();
     return;
   }
+  m_LetGoEnd.store(LetGoEnd::Planted);
   placeAtHeight(target);
   if (actor == Gamestate::get().getPlayer())
     sendMessage(framework::messages::SoundMessage(assets::soundDigLeaves, foodsource::kDigSoundInterval,

@@ -33,6 +33,8 @@ class FoodSource : public InventoryEntity {
  public:
   // Farther than this from the one who lets it go, a sapling is not planted.
   static constexpr double kPlantingReach = 3.0;
+  // How its last let-go ended, for whoever asks why nothing grew.
+  enum class LetGoEnd { NotYet, Planted, NotAimedAtTerrain, NoGround, OutOfReach };
   static constexpr std::int32_t kReminderInterval = 10;
   static constexpr std::int32_t kOldAge = 150;
   static constexpr std::int32_t kLifetime = 170;
@@ -59,6 +61,7 @@ class FoodSource : public InventoryEntity {
   double getMass() const { return m_Mass.load(); }
   NodePtr getNode() const { return m_Node.get(); }
   std::shared_ptr<FoodSourceGrowUpComponent> getGrowUp() const;
+  LetGoEnd getLetGoEnd() const { return m_LetGoEnd.load(); }
   std::shared_ptr<framework::Model> getCurrentModel() const;
 
  private:
@@ -70,6 +73,7 @@ class FoodSource : public InventoryEntity {
 
   itemparts::HeldNode m_Node;
   std::atomic<double> m_Mass;
+  std::atomic<LetGoEnd> m_LetGoEnd{LetGoEnd::NotYet};
   // Guards the component handles and the model, which planting changes
   // on the processing worker while other threads may read them.
   mutable std::mutex m_Lock;

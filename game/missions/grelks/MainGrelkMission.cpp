@@ -1,10 +1,10 @@
 #include "game/missions/grelks/MainGrelkMission.h"
 
+#include "framework/math/BracketedText.h"
 #include "framework/platform/Logging.h"
 #include "framework/platform/Random.h"
 #include "game/creatures/grelks/MainGrelk.h"
 #include "game/items/placing/SpawnFactory.h"
-#include "game/missions/MissionText.h"
 #include "game/world/Island.h"
 
 namespace grelk {

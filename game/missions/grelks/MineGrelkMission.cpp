@@ -1,9 +1,9 @@
 #include "game/missions/grelks/MineGrelkMission.h"
 
+#include "framework/math/BracketedText.h"
 #include "framework/platform/Logging.h"
 #include "game/creatures/grelks/MineGrelk.h"
 #include "game/items/placing/SpawnFactory.h"
-#include "game/missions/MissionText.h"
 #include "game/world/Island.h"
 
 namespace grelk {

@@ -1,13 +1,13 @@
 #include "game/missions/grelks/RotorGrelkMission.h"
 
 #include "framework/components/FollowComponent.h"
+#include "framework/math/BracketedText.h"
 #include "framework/platform/Logging.h"
 #include "game/creatures/grelks/RotorGrelk.h"
 #include "game/creatures/grelks/RotorGrelkHouse.h"
 #include "game/items/CreatureQuarry.h"
 #include "game/items/placing/SpawnFactory.h"
 #include "game/missions/EnemyRecords.h"
-#include "game/missions/MissionText.h"
 #include "game/world/Island.h"
 
 namespace grelk {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "framework/Entity.h"
-#include "game/player/hints/ExperienceTextWindow.h"
 #include "game/player/hints/HelpTextCraftingComponent.h"
 #include "game/player/hints/HelpTextEnergyComponent.h"
 #include "game/player/hints/HelpTextExperienceMenuComponent.h"
@@ -16,10 +15,10 @@
 namespace grelk {
 
 HelpTextComponent::HelpTextComponent(const std::shared_ptr<framework::Entity>& owner,
-                                     std::shared_ptr<gui::GuiContext> gui)
-    : AI(owner), m_Gui(std::move(gui)) {}
+                                     ExperienceDisplayMaker makeDisplay)
+    : AI(owner), m_MakeDisplay(std::move(makeDisplay)) {}
 
-HelpTextComponent::~HelpTextComponent() { releaseWindow(); }
+HelpTextComponent::~HelpTextComponent() { releaseDisplay(); }
 
 void HelpTextComponent::init() {
   std::weak_ptr<HelpTextComponent> weak = std::static_pointer_cast<HelpTextComponent>(getSelf());
@@ -34,24 +33,18 @@ bool HelpTextComponent::hintsAdded() const {
   return m_HintsAdded;
 }
 
-std::shared_ptr<ExperienceTextWindow> HelpTextComponent::getExperienceText() const {
-  std::lock_guard<std::mutex> lock(m_Lock);
-  return m_Window;
-}
+std::shared_ptr<ExperienceDisplay> HelpTextComponent::getExperienceDisplay() const { return display(); }
 
 void HelpTextComponent::addHints(const framework::messages::StoryContinuedMessage&) {
   const auto owner = getOwner();
   if (!owner) return;
-  std::shared_ptr<gui::GuiContext> gui;
-  std::shared_ptr<ExperienceTextWindow> window;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_HintsAdded) return;
     m_HintsAdded = true;
-    if (!m_Gui) m_Gui = gui::getGuiContext();
-    gui = m_Gui;
-    if (gui) m_Window = std::make_shared<ExperienceTextWindow>(gui);
-    window = m_Window;
+    // Made before any gain can arrive, so every gain finds the display
+    // (whose window work is queued in that order).
+    m_Display = m_MakeDisplay ? m_MakeDisplay() : makeExperienceDisplay();
   }
 
   owner->addComponent(std::make_shared<HelpTextFlyComponent>(owner));
@@ -63,50 +56,35 @@ void HelpTextComponent::addHints(const framework::messages::StoryContinuedMessag
   owner->addComponent(std::make_shared<HelpTextOpenInventoryComponent>(owner));
   owner->addComponent(std::make_shared<HelpTextStartComponent>(owner));
 
-  // The window's creation is queued before any gain can be, so every
-  // gain finds the window made.
-  if (window && gui->getWorker()) gui->getWorker()->invokeWhileAlive(window, &ExperienceTextWindow::create);
-
   std::weak_ptr<HelpTextComponent> weak = std::static_pointer_cast<HelpTextComponent>(getSelf());
   connect<framework::messages::AddExperienceMessage>([weak](const framework::messages::AddExperienceMessage& message) {
     if (const auto self = weak.lock()) self->onSetExperience(message);
   });
 }
 
-HelpTextComponent::WindowOnGui HelpTextComponent::windowOnGui() const {
+std::shared_ptr<ExperienceDisplay> HelpTextComponent::display() const {
   std::lock_guard<std::mutex> lock(m_Lock);
-  if (!m_Window || !m_Gui || !m_Gui->getWorker()) return {};
-  return {m_Window, m_Gui->getWorker()};
+  return m_Display;
 }
 
 void HelpTextComponent::onSetExperience(const framework::messages::AddExperienceMessage& message) {
-  const WindowOnGui target = windowOnGui();
-  if (!target.window) return;
-  target.worker->invokeWhileAlive(target.window, &ExperienceTextWindow::showExperience, message.getValue());
+  if (const auto shown = display()) shown->show(message.getValue());
 }
 
 void HelpTextComponent::update() {
-  const WindowOnGui target = windowOnGui();
-  if (target.window && target.window->isPending())
-    target.worker->invokeWhileAlive(target.window, &ExperienceTextWindow::refresh);
+  if (const auto shown = display()) shown->refresh();
 }
 
-void HelpTextComponent::stop() { releaseWindow(); }
+void HelpTextComponent::stop() { releaseDisplay(); }
 
-void HelpTextComponent::releaseWindow() {
-  std::shared_ptr<ExperienceTextWindow> window;
-  std::shared_ptr<gui::GuiContext> gui;
+void HelpTextComponent::releaseDisplay() {
+  std::shared_ptr<ExperienceDisplay> released;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    window = std::move(m_Window);
-    m_Window.reset();
-    gui = m_Gui;
+    released = std::move(m_Display);
+    m_Display.reset();
   }
-  if (!window || !gui) return;
-  // The queued call holds the window itself, not this component, which may
-  // be gone by the time the GUI thread runs it. A stopped GUI thread runs
-  // nothing; the toolkit's teardown then takes the window.
-  gui->runOnGui([window] { window->destroy(); });
+  if (released) released->release();
 }
 
 }  // namespace grelk

@@ -2,7 +2,7 @@
 
 #include "framework/Entity.h"
 #include "framework/Processing.h"
-#include "game/gui/TextTable.h"
+#include "game/texts/LanguageTable.h"
 #include "game/messages/HelpTextMessage.h"
 #include "game/player/hints/HintTimers.h"
 
@@ -14,14 +14,14 @@ HintComponent::HintComponent(const std::shared_ptr<framework::Entity>& owner, Te
 void HintComponent::showHint() {
   if (m_Finished.load()) return;
   if (const auto processing = getProcessing())
-    processing->send(framework::messages::ShowHintMessage(m_TextId, getText(m_TextId)));
+    processing->send(framework::messages::ShowHintMessage(m_TextId, getUtf8Text(m_TextId)));
   m_ShownTime.store(hints::now());
   m_Hidden.store(false);
 }
 
 void HintComponent::withdrawHint() {
   if (const auto processing = getProcessing())
-    processing->send(framework::messages::WithdrawHintMessage(m_TextId, getText(m_TextId)));
+    processing->send(framework::messages::WithdrawHintMessage(m_TextId, getUtf8Text(m_TextId)));
   m_Hidden.store(true);
   m_Active.store(false);
   m_ShownTime.store(hints::now());

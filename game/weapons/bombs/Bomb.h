@@ -11,8 +11,8 @@
 #include "framework/Entity.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/scene/NodeFactory.h"
-#include "game/weapons/explosions/DeathLatch.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/DeathLatch.h"
+#include "game/items/ExplosionTypes.h"
 
 namespace framework {
 class Material;

@@ -21,8 +21,8 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
-#include "game/weapons/explosions/DeathLatch.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/DeathLatch.h"
+#include "game/items/ExplosionTypes.h"
 
 namespace framework {
 class Material;

@@ -11,7 +11,7 @@
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/scene/NodeFactory.h"
 #include "game/items/InventoryEntity.h"
-#include "game/weapons/explosions/DeathLatch.h"
+#include "game/items/DeathLatch.h"
 
 namespace grelk {
 

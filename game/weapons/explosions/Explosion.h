@@ -18,7 +18,7 @@
 
 #include "framework/Entity.h"
 #include "game/scene/NodeFactory.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 #include "game/weapons/explosions/SecondarySprites.h"
 
 namespace grelk {

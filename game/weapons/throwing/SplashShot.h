@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/Entity.h"
-#include "game/weapons/explosions/ExplosionTypes.h"
+#include "game/items/ExplosionTypes.h"
 
 namespace grelk {
 

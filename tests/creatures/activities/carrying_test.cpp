@@ -256,6 +256,45 @@ INSTANTIATE_TEST_SUITE_P(Towers, CarryRefused,
                          ::testing::Values(Refusal{"a full tower", 1, true},
                                            Refusal{"a tower without an inventory", 0, false}));
 
+// The tower's body can stop a carrier in one of its corners, farther than
+// 0.7 from the tower's foot: one stopped within 1.0 of it for more than a
+// second has arrived; one still coming nearer, or stopped farther off, has
+// not.
+struct Stop {
+  const char* what;
+  Vector4d first;
+  Vector4d then;  // a little over a second later
+  bool delivered;
+};
+
+class CarryStopped : public CarryTest, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(CarryStopped, CloseToTheTowerAndNoNearerIsArriving) {
+  const Stop& c = GetParam();
+  const auto storehouse = tower(Vector4d(3, 0, 0, 0));
+  const auto item = stick(Vector4d(0.5, 0, 0, 0));
+  announce(storehouse);
+  bump(item);
+  frame();
+  ASSERT_EQ(destinations(), 1u);
+  carrier->sendMessage(PositionMessage(c.first));
+  frameAt(0.1);
+  carrier->sendMessage(PositionMessage(c.then));
+  frameAt(1.05);
+  EXPECT_EQ(inventoryOf(storehouse)->countOfType(grelk::ITEM_STICK), 0u) << c.what << ": not yet a second";
+  frameAt(1.2);
+  frame();
+  EXPECT_EQ(inventoryOf(storehouse)->countOfType(grelk::ITEM_STICK), c.delivered ? 1u : 0u) << c.what;
+  EXPECT_EQ(heldItem(), c.delivered ? nullptr : item) << c.what;
+  EXPECT_EQ(log.count<grelk::TakenIntoInventoryMessage>("carrier"), c.delivered ? 1u : 0u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, CarryStopped,
+    ::testing::Values(Stop{"at a corner, 0.8 away", Vector4d(2.3, 0.2, 0.4, 0), Vector4d(2.31, 0.2, 0.4, 0), true},
+                      Stop{"coming nearer", Vector4d(3.9, 0, 0, 0), Vector4d(3, 0, 0.75, 0), false},
+                      Stop{"stopped 1.2 away", Vector4d(1.8, 0, 0, 0), Vector4d(1.8, 0, 0, 0), false}));
+
 TEST_F(CarryTest, ACarriedItemThatVanishesEndsTheCarrying) {
   const auto item = stick(Vector4d(0.5, 0, 0, 0));
   bump(item);

@@ -58,12 +58,20 @@ class BuddyWalks : public components_test::BodyFixture {
   }
 
   // Simulated World ticks until the condition holds, at most the seconds.
+  // Before each look, the island worker has answered every question asked
+  // so far, and the condition is read on "ProcessingWorker" after the
+  // answers it posted there: the seek's question is answered within a frame
+  // however busy the machine, instead of racing the clock the test moves.
   bool simulateUntil(const std::function<bool()>& condition, double seconds) {
+    const auto looked = [&] {
+      islands->drain();
+      return condition();
+    };
     for (int frames = static_cast<int>(seconds / kFrameSeconds); frames > 0; --frames) {
-      if (condition()) return true;
+      if (looked()) return true;
       simulate(1);
     }
-    return condition();
+    return looked();
   }
   static double flatDistance(const Vector4d& a, const Vector4d& b) { return std::hypot(a.x - b.x, a.z - b.z); }
   bool nearThePlayer() { return flatDistance(buddy->getPosition(), player->getPosition()) < 3.0; }
@@ -98,8 +106,7 @@ TEST_F(BuddyWalks, FollowsSeeksCarriesToTheTowerAndFollowsAgain) {
 
   // A storehouse and, a while later, a metal piece within reach: the piece
   // announces itself at its first frame. The tower stands in line with the
-  // piece, so the buddy meets a face of the tower's body, not a corner that
-  // would keep it out of the 0.7 around the tower's foot.
+  // piece, so the buddy meets a face of the tower's body.
   const Vector4d here = buddy->getPosition();
   tower = std::make_shared<grelk::WoodenTower>(Vector4d(here.x - 3, 0.0, here.z - 2, 0), processing, false);
   addEntityAndWaitUntilStarted(tower);
@@ -123,6 +130,31 @@ TEST_F(BuddyWalks, FollowsSeeksCarriesToTheTowerAndFollowsAgain) {
   call();
   EXPECT_TRUE(following());
   EXPECT_TRUE(simulateUntil([this] { return nearThePlayer(); }, 20.0)) << "does not follow again";
+}
+
+
+// The same carry with the tower standing diagonally from where the piece is
+// picked up: the buddy walks into a corner of the tower's body, where it
+// stays farther than 0.7 from the tower's foot; stopped there, it has
+// arrived.
+TEST_F(BuddyWalks, CarriesToATowerMetCornerFirst) {
+  const Vector4d here = buddy->getPosition();
+  const Vector4d pieceAt(here.x + 3, 0.3, here.z, 0);
+  tower = std::make_shared<grelk::WoodenTower>(Vector4d(pieceAt.x - 3.5, 0.0, pieceAt.z - 3.5, 0), processing, false);
+  addEntityAndWaitUntilStarted(tower);
+  simulate(5);
+  piece = grelk::InventoryFactory::createEntity(grelk::ITEM_METAL_PIECE, 5.0, pieceAt);
+  ASSERT_NE(piece, nullptr);
+  addEntityAndWaitUntilStarted(piece);
+  ASSERT_TRUE(simulateUntil([this] { return askWorker([this] { return behaviour->isCarrying(); }); }, 30.0))
+      << "never reached the piece";
+  const auto stored = [this] { return tower->getInventory()->getInventoryData()->countOfType(grelk::ITEM_METAL_PIECE); };
+  ASSERT_TRUE(simulateUntil([&] { return stored() == 1u; }, 90.0))
+      << "never delivered; the buddy stands at " << buddy->getPosition().x << ", " << buddy->getPosition().y << ", "
+      << buddy->getPosition().z << ", the tower at " << tower->getPosition().x << ", " << tower->getPosition().z;
+  simulate(2);
+  EXPECT_FALSE(listed(piece)) << "the piece left the world";
+  EXPECT_TRUE(wandering());
 }
 
 }  // namespace

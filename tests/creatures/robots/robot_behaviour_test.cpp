@@ -80,4 +80,30 @@ TEST_F(RobotFollowing, AHostileRobotFollowsThePlayerItDetectsUntilABoardOrATouch
   EXPECT_EQ(0u, log.count<fm::FindBombGatherMessage>("bus"));
 }
 
+// Missions place robots as islands appear, which can be before the player
+// is made (and a loaded game replaces the player): the robot looks for the
+// player until there is one, then detects and follows it.
+TEST_F(RobotFollowing, AHostileRobotMadeBeforeThePlayerDetectsAndFollowsItOnceItIsThere) {
+  grelk::setCreatureQuarry([] { return std::shared_ptr<framework::Entity>(); });
+  const auto robot = addRobot(Vector4d(0.0, 0.0, 0.0, 0.0));
+  const auto behaviour = behaviourOf(*robot);
+  ASSERT_TRUE(behaviour);
+  player->sendMessage(fm::PositionMessage(0.0, Vector4d(12.0, 0.0, 0.0, 0.0)));
+  frameAt(1.0);
+  frameAt(2.0);
+  EXPECT_TRUE(askWorker([&] { return behaviour->isFollowDetached(); })) << "nobody to detect yet";
+
+  std::weak_ptr<framework::Entity> hunted = player;
+  grelk::setCreatureQuarry([hunted] { return hunted.lock(); });
+  frameAt(3.0);
+  frameAt(4.0);
+  frameAt(5.0);
+  EXPECT_FALSE(askWorker([&] { return behaviour->isFollowDetached(); })) << "the player is detected";
+  EXPECT_EQ(1u, currentOf<framework::component::DetectComponent>(*robot)) << "one detector, the blind one gone";
+  const auto follower = askWorker([&] { return behaviour->getFollow(); });
+  ASSERT_TRUE(follower);
+  EXPECT_EQ(player, askWorker([&] { return follower->getTarget(); })) << "the follower walks after the player";
+  EXPECT_EQ(1u, currentOf<grelk::FollowByGoingComponent>(*robot));
+}
+
 }  // namespace robot_behaviour_test

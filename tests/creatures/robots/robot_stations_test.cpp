@@ -4,7 +4,9 @@
 // real physics world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "framework/components/DestinationComponent.h"
 #include "framework/components/GoComponent.h"
@@ -121,40 +123,61 @@ class FriendlyRobotAtWork : public RobotScene {
     }
     return condition();
   }
-};
-
-TEST_F(FriendlyRobotAtWork, ItCarriesItsBombToItsStationDropsItAndComesBackWithTheNext) {
-  testsupport::LogCapture logs;
-  const auto robot = addRobot(Vector4d(0.0, 0.9, 0.0, 0.0), grelk::ROBOT_FRIENDLY);
-  const auto station = addStation(Vector4d(3.2, 0.25, 0.0, 0.0));
-  log.watchEach<fm::DropHeldMessage, fm::JourneyMessage>(robot, "robot");
-  const auto behaviour = behaviourOf(*robot);
-  const auto maker = askWorker([&] { return robot->getBombMaker(); });
-
-  frameAt(2.5);
-  settle();
-  ASSERT_EQ(station, askWorker([&] { return behaviour->getStation(); }));
-  EXPECT_TRUE(protections().empty()) << "a friendly robot raises no protection";
-
-  for (int round = 1; round <= 2; ++round) {
-    SCOPED_TRACE(round);
-    const double now = clock.now() - kStart;
-    frameAt(now + 6.0);
+  // A friendly robot standing on the slab and a station that it takes.
+  void bringUpAt(const Vector4d& stationAt) {
+    robot = addRobot(Vector4d(0.0, 0.9, 0.0, 0.0), grelk::ROBOT_FRIENDLY);
+    station = addStation(stationAt);
+    log.watchEach<fm::DropHeldMessage, fm::JourneyMessage>(robot, "robot");
+    behaviour = behaviourOf(*robot);
+    maker = askWorker([&] { return robot->getBombMaker(); });
+    frameAt(clock.now() - kStart + 2.5);
+    settle();
+    ASSERT_EQ(station, askWorker([&] { return behaviour->getStation(); }));
+  }
+  // The next bomb made, grown and handed on for carrying (the clock jumps
+  // over the waits); the robot starts walking.
+  std::shared_ptr<framework::Entity> carryTheNextBomb() {
+    frameAt(clock.now() - kStart + 6.0);
     settle();
     const auto bomb = askWorker([&] { return maker->getBomb(); });
-    ASSERT_TRUE(bomb);
-    const double heldAt = clock.now() - kStart;
-    frameAt(heldAt + 11.0);
+    EXPECT_TRUE(bomb);
+    frameAt(clock.now() - kStart + 11.0);
     settle();
     EXPECT_TRUE(askWorker([&] { return behaviour->getCarry()->isCarrying(); })) << "the grown bomb is carried";
     EXPECT_FALSE(askWorker([&] { return behaviour->isCarryDetached(); }));
     EXPECT_GE(log.count<fm::JourneyMessage>("robot"), 1u) << "walking to the station";
+    return bomb;
+  }
+  void dropBodyHandles() override {
+    maker.reset();
+    behaviour.reset();
+    station.reset();
+    robot.reset();
+    RobotScene::dropBodyHandles();
+  }
+  double distanceToStation() const { return (robot->getPosition() - station->getPosition()).length(); }
+
+  std::shared_ptr<grelk::RobotMoving> robot;
+  std::shared_ptr<grelk::BombGather> station;
+  std::shared_ptr<grelk::BehaviorRobotMovingComponent> behaviour;
+  std::shared_ptr<grelk::MakeDirtBombsComponent> maker;
+};
+
+TEST_F(FriendlyRobotAtWork, ItCarriesItsBombToItsStationDropsItAndComesBackWithTheNext) {
+  testsupport::LogCapture logs;
+  bringUpAt(Vector4d(3.2, 0.25, 0.0, 0.0));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(protections().empty()) << "a friendly robot raises no protection";
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto bomb = carryTheNextBomb();
+    ASSERT_TRUE(bomb);
     const std::size_t dropsBefore = log.count<fm::DropHeldMessage>("robot");
     ASSERT_TRUE(simulateUntil([&] { return log.count<fm::DropHeldMessage>("robot") > dropsBefore; }, 40.0))
         << "the robot never reached its station";
     settle();
-    const Vector4d d = robot->getPosition() - station->getPosition();
-    EXPECT_LT(d.length(), 1.7 + 0.5) << "dropped at the station";
+    EXPECT_LT(distanceToStation(), 1.7 + 0.5) << "dropped at the station";
     EXPECT_EQ(grelk::DIRT_BOMB_TOOL, bomb->getSceneType()) << "a dropped bomb lies there to be picked up";
     EXPECT_TRUE(listed(bomb));
     EXPECT_FALSE(std::dynamic_pointer_cast<grelk::InventoryEntity>(bomb)->isInHand()) << "saved where it lies";
@@ -166,6 +189,38 @@ TEST_F(FriendlyRobotAtWork, ItCarriesItsBombToItsStationDropsItAndComesBackWithT
     simulate(2);
   }
   EXPECT_EQ(2u, logs.count("Bomb dropped at position: ["));
+}
+
+// The station stands on a ledge 0.6 high (the uphill side of a slope) whose
+// edge is 1.6 from it: the robot, too heavy to climb the step, is held
+// below it farther from the station than the arrival radius, and would push
+// there for good. Stopped that close, it has arrived and drops its bomb.
+TEST_F(FriendlyRobotAtWork, ARobotHeldBelowAStepBesideItsStationDropsItsBombThere) {
+  const Vector4d ledgeAt(4.0, 0.3, 0.0, 0.0);
+  entities.push_back(addBodyEntity(ledgeAt, grelk::GRID,
+                                   createBoxPhysics(ledgeAt, Vector4d(3.2, 0.6, 3.2, 0.0), 0.0, 1, 1)));
+  bringUpAt(Vector4d(4.0, 0.85, 0.0, 0.0));
+  ASSERT_FALSE(HasFatalFailure());
+  const auto bomb = carryTheNextBomb();
+  ASSERT_TRUE(bomb);
+  // Nearest the station while it walks: the drop comes where it stopped.
+  double nearest = distanceToStation();
+  ASSERT_TRUE(simulateUntil(
+      [&] {
+        nearest = std::min(nearest, distanceToStation());
+        return log.count<fm::DropHeldMessage>("robot") > 0;
+      },
+      20.0))
+      << "never dropped; the robot stands " << distanceToStation() << " from the station, " << nearest
+      << " at the nearest";
+  const double at = distanceToStation();
+  EXPECT_GT(nearest, grelk::CarryToDropDestinationComponent::kArrivalRadius)
+      << "the walls kept it out of the arrival radius";
+  EXPECT_LT(at, grelk::CarryToDropDestinationComponent::kBlockedNear);
+  settle();
+  EXPECT_FALSE(std::dynamic_pointer_cast<grelk::InventoryEntity>(bomb)->isInHand()) << "dropped";
+  EXPECT_TRUE(askWorker([&] { return behaviour->isCarryDetached(); })) << "carrying ends with the drop";
+  EXPECT_EQ(0u, componentsOf<framework::component::DestinationComponent>(*robot));
 }
 
 }  // namespace robot_stations_test

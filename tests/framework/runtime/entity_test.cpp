@@ -302,6 +302,50 @@ TEST_F(EntityTest, ShutdownEndsSubscriptionsAndMayRunTwice) {
   EXPECT_TRUE(watch.expired());  // nothing keeps it alive once shut down and removed
 }
 
+// A message sent from another thread whose first handler gets the entity
+// removed: the removal runs on the worker between that handler and the
+// next one, yet the next one still hears the message; the shutdown follows
+// once the send has ended, and the removal never waits for the sender
+// (which here waits for the worker itself).
+TEST_F(EntityTest, ASendInProgressReachesEveryHandlerItBeganWithThoughTheEntityIsRemovedMeanwhile) {
+  auto entity = makeEntity();
+  auto part = std::make_shared<RecordingComponent>();
+  entity->addComponent(part);
+  processing->addEntityWithCallback(entity, framework::Processing::AddedCallback(), true);
+  drain();
+  ASSERT_TRUE(listed(entity));
+  constexpr std::uint16_t kBlowId = 61;  // made-up messages heard on the entity
+  constexpr std::uint16_t kEchoId = 62;
+  using Blow = framework::messages::Message<kBlowId, framework::messages::kWorldMessage>;
+  using Echo = framework::messages::Message<kEchoId, framework::messages::kWorldMessage>;
+  std::atomic<int> heardAfterRemoval{0};
+  std::atomic<int> echoes{0};
+  std::atomic<int> stopsSeenByTheLaterHandler{-1};
+  entity->connect<Echo>([&](const Echo&) { ++echoes; });
+  entity->connect<Blow>([&, raw = entity.get()](const Blow&) {
+    raw->removeFromProcessing();
+    // The removal has run on the worker once this returns.
+    ASSERT_TRUE(processing->getWorker()->invokeAndWait([] {}));
+    EXPECT_EQ(raw->removalsPrepared.load(), 1);
+    raw->sendMessage(Echo());  // a nested send while the entity is leaving
+  });
+  entity->connect<Blow>([&](const Blow&) {
+    ++heardAfterRemoval;
+    stopsSeenByTheLaterHandler = part->stops.load();
+  });
+  entity->sendMessage(Blow());
+  EXPECT_EQ(heardAfterRemoval.load(), 1);
+  EXPECT_EQ(echoes.load(), 1);
+  EXPECT_EQ(stopsSeenByTheLaterHandler.load(), 0);  // the shutdown waited for the send
+  drain();
+  EXPECT_FALSE(listed(entity));
+  EXPECT_EQ(entity->shutdowns.load(), 1);
+  EXPECT_EQ(part->stops.load(), 1);
+  // Closed for good: a later send reaches nobody.
+  entity->sendMessage(Blow());
+  EXPECT_EQ(heardAfterRemoval.load(), 1);
+}
+
 TEST_F(EntityTest, OwnHandlersKeepTheEntityAliveUntilShutdown) {
   auto entity = makeEntity();
   entity->init();

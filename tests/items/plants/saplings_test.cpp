@@ -4,9 +4,15 @@
 
 #include <memory>
 
+#include "framework/NodeComponent.h"
+#include "framework/math/ChunkCoordinates.h"
+#include "framework/PhysicsComponent.h"
+#include "framework/messages/catalogue/ChunkMessages.h"
+#include "framework/messages/catalogue/PhysicsMessages.h"
 #include "framework/components/OldAgeComponent.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/GraphicsMessages.h"
+#include "framework/messages/catalogue/HoldMessages.h"
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "framework/messages/catalogue/ToolMessages.h"
 #include "framework/rendering/Model.h"
@@ -109,18 +115,23 @@ TEST_F(Saplings, LetGoWhereItCannotBePlantedItDropsAsALooseItem) {
     bool aimsAtGround;
     Vector4d point;
     bool planted;
+    FoodSource::LetGoEnd end;
   };
+  using End = FoodSource::LetGoEnd;
   const Case cases[] = {
-      {"at the sky", false, Vector4d(), false},
-      {"at ground out of reach", true, kPlayerAt + Vector4d(3.1, 0.0, 0.0, 0.0), false},
-      {"at ground within reach", true, kPlayerAt + Vector4d(2.9, 0.0, 0.0, 0.0), true},
+      {"at the sky", false, Vector4d(), false, End::NotAimedAtTerrain},
+      {"at the ground's origin", true, Vector4d(), false, End::NoGround},
+      {"at ground out of reach", true, kPlayerAt + Vector4d(3.1, 0.0, 0.0, 0.0), false, End::OutOfReach},
+      {"at ground within reach", true, kPlayerAt + Vector4d(2.9, 0.0, 0.0, 0.0), true, End::Planted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
     auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
     aimAt(c.aimsAtGround ? ground : nullptr, c.point);
+    EXPECT_EQ(sapling->getLetGoEnd(), End::NotYet);
     letGo(sapling, player);
+    EXPECT_EQ(sapling->getLetGoEnd(), c.end) << "how the let-go ended, as it tells";
     EXPECT_EQ(sapling->getGrowUp() != nullptr, c.planted);
     EXPECT_EQ(sapling->getMass(), c.planted ? 0.5 : 1.0);
     EXPECT_EQ(sapling->getComponent<Reminder>() != nullptr, !c.planted);
@@ -141,6 +152,30 @@ TEST_F(Saplings, HeldAsAPreviewOnlyItsLookStaysActive) {
     if (node) continue;
     EXPECT_FALSE(component->isActive());
   }
+}
+
+// The grid's answers that the chunks around a body are ready go to every
+// body on the bus. A held sapling's body must stay out of the physics world
+// all the same: back in it, the body would stand in the player's view ray
+// (the hand holds it on that ray), and the click meant for the ground
+// would find the sapling instead of the terrain and drop it.
+TEST_F(Saplings, HeldItsBodyStaysOutOfThePhysicsWorldWhateverTheChunksSayUntilItIsLetGo) {
+  auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  const auto body = sapling->getComponent<framework::component::PhysicsComponent>();
+  ASSERT_NE(body, nullptr);
+  sapling->sendMessage(framework::messages::DeactivateBodyMessage());
+  sapling->sendMessage(framework::messages::PickedUpMessage());
+  frame();
+  ASSERT_FALSE(body->isActive());
+  for (const Vector4d& at : {kPlayerAt, kPlayerAt - Vector4d(0.0, 8.0, 0.0, 0.0)})
+    processing->send(framework::messages::ChunkIsReadyMessage(framework::math::worldToChunkIndex(at)));
+  frame();
+  EXPECT_FALSE(body->isActive()) << "the held sapling's body rejoined the physics world";
+
+  sapling->sendMessage(framework::messages::ReleasedMessage());
+  ASSERT_TRUE(world->invokeAndWait([] {}));
+  frame();
+  EXPECT_TRUE(body->isActive()) << "let go, its body is back";
 }
 
 // Stands in for the player's planting preview.

@@ -33,8 +33,9 @@ class ToolFixture : public plantstest::PlantsFixture {
  protected:
   void beforeStart() override {
     plantstest::PlantsFixture::beforeStart();
-    grelk::setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size) {
-      return std::make_shared<grelk::SelectableWithRaycastComponent>(owner, size);
+    grelk::setSelectableMaker([](const std::shared_ptr<framework::Entity>& owner, double size,
+                                 const framework::Vector4d& offset) {
+      return std::make_shared<grelk::SelectableWithRaycastComponent>(owner, size, offset);
     });
     grelk::setPlayerViewDirectionSource([this](const framework::Entity&) { return view; });
   }
