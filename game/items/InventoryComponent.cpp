@@ -165,7 +165,10 @@ void InventoryComponent::onCollisionEntity(const framework::messages::CollisionM
   const std::uint32_t kind = other->getSceneType();
   if (isPickableSceneType(kind) && hasPickableComponent(*other)) {
     const auto item = std::dynamic_pointer_cast<InventoryEntity>(other);
-    if (item && canStore(*item) && item->claimForStorage()) storePickedItem(item);
+    // The item in hand still counts in its slot: taken in by a touch (its
+    // body is live for a moment before the hand holds it), it would count
+    // twice.
+    if (item && !item->isInHand() && canStore(*item) && item->claimForStorage()) storePickedItem(item);
   }
   // A moving robot reacts to the player's touch whether or not anything was
   // picked up.

@@ -375,13 +375,6 @@ TEST_F(PlayerEndToEnd, KeysAndMouseWalkJumpFlyTurnAndDig) {
 // plants it where the player looks; on the program clock it grows into a
 // palm there. The pictures of each step are kept under build/player-screenshots/.
 TEST_F(PlayerEndToEnd, ASaplingInHandIsPlantedWhereThePlayerLooksAndGrowsIntoAPalm) {
-  // Held back from the suite while a fault in the game is open: with the
-  // machine busy (four copies side by side) about one run in three goes
-  // wrong in one of three ways: the click lets go of nothing (the sapling
-  // stays in hand), the sapling planted at the aim never starts growing, or
-  // no palm stands where it was planted. Alone it passes. Run it with
-  // TARVOK_RUN_HELD_BACK=1 while mending it.
-  if (!std::getenv("TARVOK_RUN_HELD_BACK")) GTEST_SKIP() << "held back: planting fails under load (open fault)";
   startPlayingWithMouseLook();
   ASSERT_FALSE(HasFailure());
 
@@ -487,11 +480,11 @@ TEST_F(PlayerEndToEnd, ASaplingInHandIsPlantedWhereThePlayerLooksAndGrowsIntoAPa
         << inventory->getInventoryData()->countOfType(grelk::ITEM_PALM_SAPLING) << " saplings in the bar";
     EXPECT_EQ(sapling->getSceneType(), grelk::SAPLING);
     EXPECT_EQ(inventory->getInventoryData()->countOfType(grelk::ITEM_PALM_SAPLING), 0u) << "the sapling left the bar";
-    // It roots where the hand held it, on the ground's height where the
-    // player looked: close to that point, at that height.
+    // It roots where the player looked: out of the player's way, whose
+    // touch would take it back into the bar.
     EXPECT_TRUE(waitFor([&] {
       const Vector4d at = sapling->getPosition();
-      return horizontalDistance(at, aimPoint) < 1.5 && std::abs(at.y - aimPoint.y) < 0.5;
+      return horizontalDistance(at, aimPoint) < 0.5 && std::abs(at.y - aimPoint.y) < 0.5;
     })) << "planted " << horizontalDistance(sapling->getPosition(), aimPoint) << " away from where the player looked, "
         << sapling->getPosition().y - aimPoint.y << " above it";
     planted = sapling->getPosition();

@@ -21,6 +21,7 @@
 #include "framework/messages/catalogue/SoundMessage.h"
 #include "game/entities/SceneType.h"
 #include "game/items/InventoryComponent.h"
+#include "game/items/plants/PlantKinds.h"
 #include "game/items/InventoryData.h"
 #include "game/items/InventoryEntity.h"
 #include "game/items/InventoryFactory.h"
@@ -93,6 +94,29 @@ TEST_F(InventoryComponentTest, AnItemTouchedAgainBeforeItLeavesTheWorldIsStoredO
   EXPECT_EQ(1u, log.count<TakenIntoInventoryMessage>("item"));
   EXPECT_EQ(1u, log.count<fm::SoundMessage>("owner"));
   EXPECT_TRUE(gone(item));
+}
+
+// The tool in hand still counts in its slot; its body lies in the world
+// for a moment before the hand holds it. Touched then, it stays the tool.
+TEST_F(InventoryComponentTest, TheItemInHandIsNotTakenInByATouch) {
+  installKinds({&registerPlantKinds});
+  makeOwner(PLAYER, 10);
+  inventory->getInventoryData()->add(1, ITEM_PALM_SAPLING);
+  select(1);
+  const EntityPtr tool = inventory->getCurrentTool();
+  ASSERT_TRUE(tool);
+  // A sapling is pickable wherever it is, once started.
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    frame();
+    return listed(tool) && hasPickableComponent(*tool);
+  }));
+  log.clear();
+  touch(tool);
+  drain();
+  EXPECT_EQ(1u, inventory->getInventoryData()->countOfType(ITEM_PALM_SAPLING)) << "counted twice";
+  EXPECT_EQ(0u, log.count<fm::SoundMessage>("owner"));
+  EXPECT_TRUE(listed(tool));
+  EXPECT_EQ(tool, inventory->getCurrentTool());
 }
 
 TEST_F(InventoryComponentTest, AnItemIsLeftInTheWorldWhenTheRoomWentWhileItWasBeingStored) {

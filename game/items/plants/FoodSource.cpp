@@ -184,8 +184,16 @@ void FoodSource::plant(const framework::Vector3d& target, const std::shared_ptr<
     return;
   }
   m_LetGoEnd.store(LetGoEnd::Planted);
-  placeAtHeight(target);
-  if (actor == Gamestate::get().getPlayer())
+  const bool byPlayer = actor == Gamestate::get().getPlayer();
+  // The player's sapling roots where the player looked. At the hand's x
+  // and z, as one let go by anybody else roots, it stood at the feet of a
+  // player looking down to plant, and their touch took it back at once.
+  if (byPlayer) {
+    sendMessage(framework::messages::PlaceBodyMessage(1.0, framework::Vector4d(to.x, to.y, to.z, getPosition().w)));
+  } else {
+    placeAtHeight(target);
+  }
+  if (byPlayer)
     sendMessage(framework::messages::SoundMessage(assets::soundDigLeaves, foodsource::kDigSoundInterval,
                                                   getPosition(), framework::Vector4d(), framework::Vector4d()));
   if (!getGrowUp()) startGrowing();

@@ -3,8 +3,9 @@
 // carried and thrown like any item, announcing itself to the collecting
 // creatures and withering when left lying. Taken in hand it becomes a
 // placement preview (scene type 13); let go while the player aims at
-// terrain within reach it is planted: it snaps to the ground, stops aging and
-// grows into its plant. Anywhere else it drops as a loose item of mass 1.
+// terrain within reach it is planted: it roots at the point the player looked
+// at (let go by anybody else, on the ground below it), stops aging and grows
+// into its plant. Anywhere else it drops as a loose item of mass 1.
 //
 // Handlers run on the thread that sends their message. The ground search
 // for a sapling let go by somebody other than the player answers on the

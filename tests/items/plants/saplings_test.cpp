@@ -56,10 +56,18 @@ class Saplings : public plantstest::PlantsFixture {
 TEST_F(Saplings, APalmSaplingPlantedByThePlayerGrowsIntoAPalmThatProducesBananas) {
   const Vector4d ground(11.0, 3.0, 10.0, 0.0);
   auto sapling = addSapling(ITEM_PALM_SAPLING, kPlayerAt);
+  log.watch<framework::messages::PlaceBodyMessage>(sapling, "sapling");
   EXPECT_EQ(sapling->getSceneType(), SAPLING);
   aimAt(this->ground, ground);
   letGo(sapling, player);
 
+  // Rooted where the player looked, not at the hand (the player's feet
+  // when looking down), where the player's touch would take it back.
+  const auto placed = log.of<framework::messages::PlaceBodyMessage>("sapling");
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed.front().getVector().x, ground.x);
+  EXPECT_EQ(placed.front().getVector().y, ground.y);
+  EXPECT_EQ(placed.front().getVector().z, ground.z);
   ASSERT_NE(sapling->getGrowUp(), nullptr);
   EXPECT_EQ(sapling->getGrowUp()->getKind(), FoodSourceGrowUpComponent::GROWS_INTO_PALM);
   EXPECT_EQ(sapling->getComponent<Reminder>(), nullptr) << "a planted sapling does not announce itself";
