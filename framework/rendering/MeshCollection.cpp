@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/math/ThreeWordHash.h"
+
 namespace framework {
 namespace {
 
@@ -62,11 +64,9 @@ inline std::int64_t cellOf(double value) {
 
 // Three independent products and a fold: the cell's tag is its low 32 bits.
 inline std::uint64_t hashOf(const std::int64_t (&key)[3]) {
-  std::uint64_t h = static_cast<std::uint64_t>(key[0]) * 0x9e3779b97f4a7c15ull +
-                    static_cast<std::uint64_t>(key[1]) * 0xc2b2ae3d27d4eb4full +
-                    static_cast<std::uint64_t>(key[2]) * 0x165667b19e3779f9ull;
-  h ^= h >> 32;
-  return h * 0xff51afd7ed558ccdull;
+  return hashOfThreeWords(static_cast<std::uint64_t>(key[0]), static_cast<std::uint64_t>(key[1]),
+                          static_cast<std::uint64_t>(key[2])) *
+         0xff51afd7ed558ccdull;
 }
 
 // Where a cell's probe starts. The cells of one block of 2^14 cells per

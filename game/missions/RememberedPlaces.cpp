@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/math/ThreeWordHash.h"
+
 namespace grelk {
 
 namespace {
@@ -15,14 +17,11 @@ std::uint64_t bitsOf(double value) {
   return bits;
 }
 
-std::size_t mix(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return static_cast<std::size_t>(h);
-}
-
 }  // namespace
 
-std::size_t RememberedPlaces::KeyHash::operator()(const Key& k) const { return mix(mix(mix(0, k.x), k.y), k.z); }
+std::size_t RememberedPlaces::KeyHash::operator()(const Key& k) const {
+  return static_cast<std::size_t>(framework::hashOfThreeWords(k.x, k.y, k.z));
+}
 
 RememberedPlaces::Key RememberedPlaces::keyOf(const framework::Vector4d& place) {
   return Key{bitsOf(place.x), bitsOf(place.y), bitsOf(place.z)};

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
+#include "framework/math/ThreeWordHash.h"
 #include "framework/rendering/IrrlichtInclude.h"
 
 namespace grelk {
@@ -101,10 +102,7 @@ void CollisionMeshWelder::growTable(std::size_t slots) {
 }
 
 CollisionMeshWelder::Chain& CollisionMeshWelder::slotFor(const Key& key) {
-  // Three independent products (float patterns end in zero bits, so the
-  // high halves carry the mixing down).
-  std::uint64_t h = key[0] * 0x9e3779b97f4a7c15ull + key[1] * 0xc2b2ae3d27d4eb4full + key[2] * 0x165667b19e3779f9ull;
-  h ^= h >> 32;
+  const std::uint64_t h = framework::hashOfThreeWords(key[0], key[1], key[2]);
   const std::size_t mask = m_Chains.size() - 1;  // the size is a power of two
   for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
     Chain& slot = m_Chains[i];

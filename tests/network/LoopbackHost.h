@@ -9,12 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-
 #include "framework/Entity.h"
 #include "framework/Processing.h"
 #include "game/network/NetworkWorld.h"
-#include "support/LoopbackSockets.h"
 
 namespace nettest {
 
@@ -41,12 +38,6 @@ inline grelk::AvatarMaker recordedAvatars(const std::shared_ptr<framework::Proce
     avatars.push_back(avatar);
     return avatar;
   };
-}
-
-inline std::uint16_t freeLoopbackPort() {
-  boost::asio::io_context context;
-  auto acceptor = testsupport::openLoopbackAcceptor(context);
-  return acceptor.local_endpoint().port();
 }
 
 }  // namespace nettest

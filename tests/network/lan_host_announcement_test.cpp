@@ -85,6 +85,8 @@ TEST(LanHostAnnouncement, OpenLanAnnouncesTheGameAtOnceAndEveryThreeSeconds) {
       game.processing->send(msg::OpenToLanMessage());
       ASSERT_TRUE(waitFor([&] { return heard().size() == 1; }));
       EXPECT_EQ(heard(), std::vector<std::string>{"receive10"});
+      // The first announcement leaves before the window is told: waited for.
+      ASSERT_TRUE(waitFor([&] { return !game.statusList().empty(); }));
       EXPECT_EQ(game.statusList(), std::vector<msg::LanStatusMessage::Status>{msg::LanStatusMessage::kOpen});
       clock.advance(3.0);
       ASSERT_TRUE(waitFor([&] { return heard().size() == 2; }));

@@ -27,6 +27,7 @@
 #include "support/ManualClock.h"
 #include "support/ProcessingFixture.h"
 #include "support/WaitFor.h"
+#include "support/LoopbackSockets.h"
 
 namespace lanjointest {
 
@@ -154,7 +155,7 @@ TEST_F(LanJoinTest, NoGameHeardOrAFailedJoinIsSaidAndJoinWorksAfterwards) {
       std::lock_guard<std::mutex> lock(mutex);
       joinStatuses.clear();
     }
-    const auto game = makeGame(nettest::freeLoopbackPort());
+    const auto game = makeGame(testsupport::freeLoopbackPort());
     if (row.heard) hear("127.0.0.1");
     pressJoin();
     ASSERT_TRUE(waitFor([&] { return lastStatusIs(row.answer); }));

@@ -20,6 +20,7 @@
 #include "game/network/NetworkWorld.h"
 #include "network/LanPeerSocket.h"
 #include "network/LoopbackHost.h"
+#include "support/LoopbackSockets.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class LanWorld : public worldtest::WorldFixture {
     settings.address = "127.0.0.1";
     settings.multicast = false;
     grelk::installLanPlay(parts, settings);
-    port = nettest::freeLoopbackPort();
+    port = testsupport::freeLoopbackPort();
     makeOptions({"--port", std::to_string(port)});
     startWorld();
     return world->getNetworkHost();

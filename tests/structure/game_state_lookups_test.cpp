@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -73,18 +72,15 @@ struct Lookup {
 // state's class, an accessor of it) or the current-player wrapper.
 std::vector<Lookup> gameStateLookups(const std::string& text) {
   std::vector<Lookup> found;
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
   const std::string code = withoutCommentsAndLiterals(text);
   std::size_t line = 1;
   std::size_t lineStart = 0;
   while (lineStart <= text.size()) {
     const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
     const std::string raw = text.substr(lineStart, lineEnd - lineStart);
-    std::smatch match;
-    if (std::regex_search(raw, match, include)) {
-      const std::string path = match[1];
+    if (const auto path = testsupport::includedHeader(raw)) {
       for (const std::string& header : kLookupHeaders) {
-        if (path == header) found.push_back({line, path});
+        if (*path == header) found.push_back({line, *path});
       }
     } else {
       const std::string codeLine = code.substr(lineStart, lineEnd - lineStart);

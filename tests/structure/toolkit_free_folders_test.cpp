@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/SourceTree.h"
@@ -29,15 +29,12 @@ const std::vector<std::string> kToolkitFreeFolders = {"game/messages", "game/tex
 // The start of the toolkit's header paths.
 const std::string kToolkitHeaders = "CEGUI/";
 
-// The headers a text includes, in order, with the form they are written in:
-// <x> or "x". Include lines that are commented out are no includes.
+// The headers a text includes, in order.
 std::vector<std::string> includesOf(const std::string& text) {
-  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<std::string> found;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, include)) found.push_back(match[2]);
+    if (auto header = testsupport::includedHeader(line)) found.push_back(std::move(*header));
   }
   return found;
 }

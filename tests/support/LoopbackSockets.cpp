@@ -16,6 +16,11 @@ tcp::acceptor openLoopbackAcceptor(asio::io_context& context) {
   return acceptor;
 }
 
+std::uint16_t freeLoopbackPort() {
+  asio::io_context context;
+  return openLoopbackAcceptor(context).local_endpoint().port();
+}
+
 std::pair<tcp::socket, tcp::socket> connectedLoopbackPair(asio::io_context& context) {
   tcp::acceptor acceptor = openLoopbackAcceptor(context);
   tcp::socket connecting(context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #ifndef TARVOK_SOURCE_DIR
@@ -19,6 +20,13 @@ std::string readSourceText(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::optional<std::string> includedHeader(const std::string& line) {
+  static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+  std::smatch match;
+  if (!std::regex_search(line, match, include)) return std::nullopt;
+  return match[1].str();
 }
 
 std::vector<std::filesystem::path> sourceFilesUnder(const std::filesystem::path& folder) {

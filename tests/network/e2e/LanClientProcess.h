@@ -19,23 +19,12 @@
 #include <string>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-
-#include "tests/support/LoopbackSockets.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
 extern char** environ;
 
 namespace lantest {
-
-// A port on 127.0.0.1 that nothing listens on just now: for a host to open
-// on, or for a client to find no game at.
-inline std::uint16_t freeLoopbackPort() {
-  boost::asio::io_context context;
-  auto acceptor = testsupport::openLoopbackAcceptor(context);
-  return acceptor.local_endpoint().port();
-}
 
 class LanClientProcess {
  public:

@@ -17,6 +17,7 @@
 #include "network/e2e/WalkWatch.h"
 #include "support/ProcessingFixture.h"
 #include "support/WaitFor.h"
+#include "support/LoopbackSockets.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(LanClientProgramRuns, EndWithTheirExitCodeAndSayWhy) {
       {{"--port", "29463", "--join-seconds", "0"}, 2, "--join-seconds needs"},
       {{"--port", "29463", "--colour", "red"}, 2, "unknown option --colour"},
       {{"--port"}, 2, "--port needs a value"},
-      {{"--port", std::to_string(lantest::freeLoopbackPort()), "--join-seconds", "1"},
+      {{"--port", std::to_string(testsupport::freeLoopbackPort()), "--join-seconds", "1"},
        1,
        "failed: not joined at 127.0.0.1:"},
   };

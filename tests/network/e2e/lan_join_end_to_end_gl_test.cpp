@@ -24,6 +24,7 @@
 // Last: it brings Xlib, whose macros (None, Bool, KeyPress, ...) would
 // clash with the engine's and the game's names.
 #include "app/EndToEndTestSupport.h"
+#include "support/LoopbackSockets.h"
 
 namespace lan_join_end_to_end_gl_test {
 
@@ -53,7 +54,7 @@ class LanJoinEndToEnd : public endtoend::GameMenusTest {
 };
 
 TEST_F(LanJoinEndToEnd, AClientProcessJoinsTheGameOpenedByOpenLanAndItsReportsMoveItsAvatar) {
-  const std::uint16_t port = lantest::freeLoopbackPort();
+  const std::uint16_t port = testsupport::freeLoopbackPort();
   startAtTheMenuWithPort(port);
   ASSERT_FALSE(HasFailure());
   const std::shared_ptr<grelk::NetworkWorld> host = world->getNetworkHost();
