@@ -1,7 +1,8 @@
 // The generated models: every mesh file loads through the rendering engine's
 // loaders with one mesh buffer per material layer the model table gives it,
-// its faces turn outwards, its material library names textures that exist,
-// and the three B3D meshes carry the frames the game plays.
+// its faces turn outwards, pictures stand upright on its sides, its material
+// library names textures that exist, and the three B3D meshes carry the
+// frames the game plays.
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -173,8 +174,59 @@ TEST_F(MeshFiles, TreeCrownBreathesAndComesBack) {
   EXPECT_FLOAT_EQ(bufferAt(mesh, 0, 0).box.getExtent().Y, bufferAt(mesh, 24, 0).box.getExtent().Y);
 }
 
+// How the texture of a mesh buffer's upright faces runs: of the faces
+// whose texture changes going up them, those that show the picture's top
+// row higher up than its bottom row (the engine counts texture rows, v, down
+// from the picture's top, so v falls going up), and the others.
+struct TextureUpright {
+  int upright = 0;
+  int upsideDown = 0;
+};
+
+TextureUpright textureUpright(scene::IMeshBuffer* buf) {
+  TextureUpright t;
+  const u16* idx = buf->getIndices();
+  for (u32 i = 0; i + 2 < buf->getIndexCount(); i += 3) {
+    const core::vector3df p0 = buf->getPosition(idx[i]);
+    const core::vector3df e1 = buf->getPosition(idx[i + 1]) - p0, e2 = buf->getPosition(idx[i + 2]) - p0;
+    core::vector3df normal = e1.crossProduct(e2);
+    if (normal.getLength() < 1e-8f) continue;
+    normal.normalize();
+    if (std::fabs(normal.Y) > 0.5f) continue;  // a top, a bottom or a slope
+    // The gradient of v over the face.
+    const f32 v0 = buf->getTCoords(idx[i]).Y;
+    const f32 dv1 = buf->getTCoords(idx[i + 1]).Y - v0, dv2 = buf->getTCoords(idx[i + 2]).Y - v0;
+    const f32 a = e1.dotProduct(e1), b = e1.dotProduct(e2), c = e2.dotProduct(e2), det = a * c - b * b;
+    if (det < 1e-12f) continue;
+    const core::vector3df gradient = e1 * ((dv1 * c - dv2 * b) / det) + e2 * ((dv2 * a - dv1 * b) / det);
+    if (std::fabs(gradient.Y) < 0.3f * gradient.getLength()) continue;  // the texture runs across
+    (gradient.Y < 0 ? t.upright : t.upsideDown)++;
+  }
+  return t;
+}
+
+// Pictures with a top and a bottom (the barrel's goo drips from its top rim)
+// stand upright on the models, from the OBJ files as from the B3D ones.
+TEST_F(MeshFiles, TexturesStandUprightOnTheSides) {
+  struct Case {
+    const std::string* mesh;
+    u32 layer;
+  };
+  const Case cases[] = {{&a::meshBarrelOGoo, 0}, {&a::meshBox, 0},     {&a::meshHouseDroven, 0},
+                        {&a::meshPalmTree, 0},   {&a::meshTowerWooden, 1}, {&a::meshCatapult, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.mesh);
+    scene::IAnimatedMesh* mesh = load(*c.mesh);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_LT(c.layer, mesh->getMesh(0)->getMeshBufferCount());
+    const TextureUpright t = textureUpright(mesh->getMesh(0)->getMeshBuffer(c.layer));
+    EXPECT_GT(t.upright, 0);
+    EXPECT_EQ(t.upsideDown, 0);
+  }
+}
+
 // Models drawn at scale 1 over a box body fill that box: drawn larger, they
-// sink into the ground the body rests on (the fuel barrel's drum and black
+// sink into the ground the body rests on (the fuel barrel's drum and
 // bottom did). The boxes are the bodies' sizes as the items make them.
 TEST_F(MeshFiles, ModelsDrawnOverABoxBodyFitTheBox) {
   struct Case {

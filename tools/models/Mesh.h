@@ -6,6 +6,8 @@
 //
 // Space: right-handed, y up, counter-clockwise front faces (the OBJ
 // convention); the B3D writer converts to the engine's left-handed space.
+// Texture coordinates: v counts down from the picture's top row (the
+// engine's way), so a side's v falls going up; the OBJ writer converts.
 
 #include <array>
 #include <string>

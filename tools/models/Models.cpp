@@ -103,6 +103,21 @@ void bend(Mesh& m, size_t part, unsigned first, float length, float angle) {
   }
 }
 
+// A rectangle of a texture: its corner (u, v) and its size.
+struct UvWindow {
+  float u, v, width, height;
+};
+
+// Squeezes the texture coordinates of a part's vertices from `first` on
+// (laid out over the whole texture, 0 to 1) into a window of it.
+void fitUv(Mesh& m, size_t part, unsigned first, const UvWindow& w) {
+  auto& verts = m.part(part).vertices;
+  for (size_t i = first; i < verts.size(); ++i) {
+    verts[i].u = w.u + verts[i].u * w.width;
+    verts[i].v = w.v + verts[i].v * w.height;
+  }
+}
+
 // Pushes vertices of a part outwards along their normals by smooth noise: rocks.
 void roughen(Mesh& m, size_t part, float amount, uint32_t seed) {
   for (Vertex& v : m.part(part).vertices) {
@@ -375,16 +390,23 @@ Mesh sphereFactory() {
 // The fuel barrel is drawn at scale 1 over a body of 0.3 x 0.5 x 0.3: the
 // drum (1.0 wide, 1.2 high as drawn here) is shrunk to that box, so that it
 // stands on the ground its body rests on. Drawn larger than its body, its
-// lower part and black bottom sank into the floor.
+// lower part and bottom sank into the floor.
 constexpr float kBarrelWidth = 0.3f, kBarrelHeight = 0.5f;
+// A stretch of the barrel texture between two hoops, clear of the hazard
+// band and the goo: plain paint for the lids.
+constexpr UvWindow kBarrelPlainPaint{0.05f, 0.6f, 0.25f, 0.2f};
 
 Mesh barrelOGoo() {
   Mesh m = withKinds({224, 112});
   const float across = kBarrelWidth / 1.0f, up = kBarrelHeight / 1.2f;
   const auto fit = [&](Transform t) { return t.scale(across, up, across); };
   m.lathe(0, fit(T()), {{0.42f, 0}, {0.47f, 0.3f}, {0.5f, 0.6f}, {0.47f, 0.9f}, {0.42f, 1.2f}}, 20);
-  m.cylinder(1, fit(T().scale(1, 0.02f, 1).move(0, 1.19f, 0)), 0.42f, 0.42f, 20);
-  m.cylinder(1, fit(T().scale(1, 0.02f, 1).move(0, -0.01f, 0)), 0.42f, 0.42f, 20);
+  // The lids are the drum's painted steel: layer 1 is the game's opaque
+  // black, which no light brightens, so only the rims belong there.
+  for (float y : {-0.01f, 1.19f}) {
+    const unsigned lid = m.cylinder(0, fit(T().scale(1, 0.02f, 1).move(0, y, 0)), 0.42f, 0.42f, 20);
+    fitUv(m, 0, lid, kBarrelPlainPaint);
+  }
   for (float y : {0.02f, 1.18f}) m.torus(1, fit(T().move(0, y, 0)), 0.43f, 0.035f, 20, 6);
   return centred(m);
 }

@@ -37,7 +37,10 @@ void writeObj(const Mesh& mesh, const std::string& objPath) {
     const Part& part = mesh.part(i);
     if (part.indices.empty()) throw std::runtime_error(objPath + ": empty part " + std::to_string(i));
     for (const Vertex& v : part.vertices) obj << "v " << v.pos.x << ' ' << v.pos.y << ' ' << v.pos.z << "\n";
-    for (const Vertex& v : part.vertices) obj << "vt " << v.u << ' ' << v.v << "\n";
+    // The builder counts v down from the picture's top row, as the engine
+    // does and as B3D files keep it; OBJ counts it up from the bottom row,
+    // and the engine's OBJ loader turns it back.
+    for (const Vertex& v : part.vertices) obj << "vt " << v.u << ' ' << 1.0f - v.v << "\n";
     for (const Vertex& v : part.vertices) obj << "vn " << v.normal.x << ' ' << v.normal.y << ' ' << v.normal.z << "\n";
     obj << "g " << mesh.look(i).name << "\nusemtl " << mesh.look(i).name << "\n";
     for (size_t k = 0; k < part.indices.size(); k += 3) {
