@@ -94,11 +94,17 @@ void GridChunkHelper::postLoadingPass(const Vector4d& /*position*/, int count, b
 }
 
 void GridChunkHelper::queueMissingChunks(const ChunkIndex& segment) {
-  post([segment](GridChunkHelper& helper) { helper.runQueueMissingChunks(segment); });
+  const std::uint64_t request = ++m_MissingRequests;
+  post([segment, request](GridChunkHelper& helper) {
+    if (request == helper.m_MissingRequests.load()) helper.runQueueMissingChunks(segment);
+  });
 }
 
 void GridChunkHelper::dropFarChunks(const ChunkIndex& segment) {
-  post([segment](GridChunkHelper& helper) { helper.runDropFarChunks(segment); });
+  const std::uint64_t request = ++m_DropRequests;
+  post([segment, request](GridChunkHelper& helper) {
+    if (request == helper.m_DropRequests.load()) helper.runDropFarChunks(segment);
+  });
 }
 
 void GridChunkHelper::clearPendingLoads() {

@@ -8,7 +8,9 @@
 //                                      in its add-callback), n at a time,
 //                                      then it queues itself again
 //   queueMissingChunks, dropFarChunks -> pending list refilled, far chunks
-//                                      saved and dropped
+//                                      saved and dropped; a pass asked for
+//                                      an older segment than a later request
+//                                      of its kind is skipped
 //   digCrater, carve, fill, buildBridge, postChunkEntity -> edits
 //   showLayersAround                -> level of detail of every chunk
 //   queryChunkExists, message 210   -> answers (callback, message 211)
@@ -24,6 +26,7 @@
 #include <boost/function.hpp>
 #include <boost/signals2/connection.hpp>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <list>
@@ -89,6 +92,11 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
   void loadChunkFirst(const ChunkIndex& index);
   // post set: queued; else the pass runs to the end while the caller waits.
   void postLoadingPass(const Vector4d& position, int count, bool post);
+  // Only the latest request of each kind is carried out: one that a newer
+  // request follows in the queue is skipped when its turn comes. A helper
+  // behind the player (its drops wait for the processing's answers) would
+  // otherwise replay every segment the player passed through, dropping the
+  // chunks where the player now stands for the places it has left.
   void queueMissingChunks(const ChunkIndex& segment);
   void dropFarChunks(const ChunkIndex& segment);
   void clearPendingLoads();
@@ -211,6 +219,10 @@ class GridChunkHelper : public std::enable_shared_from_this<GridChunkHelper> {
   // One chain of loading turns at a time: a segment change or a load-first
   // request while a chain runs joins it instead of starting another.
   bool m_LoadingPassQueued = false;
+  // The segment requests asked for so far, by kind; a job whose number is
+  // no longer the latest has been overtaken (see dropFarChunks).
+  std::atomic<std::uint64_t> m_MissingRequests{0};
+  std::atomic<std::uint64_t> m_DropRequests{0};
 
   mutable std::mutex m_ExtentLock;
   LoadingExtent m_Extent;

@@ -41,8 +41,11 @@ class SelfTestLiveRun : public worldtest::GameRunFixture {};
 TEST_F(SelfTestLiveRun, EveryCheckIsGoodInAStartedGame) {
 #if defined(__SANITIZE_THREAD__)
   // Held back from the ThreadSanitizer build while a fault is open: there,
-  // beside other builds, "testPlayerSaving" twice found the player unmoved
-  // by its upward push for 49 s (alone it passed). The normal and the
+  // beside other builds, "testPlayerSaving" found the player unmoved by its
+  // upward push for 49 s (alone it passed). The push lands while the body
+  // still waits out of the simulation for its start chunks after the island
+  // trips; the game's workers stall for up to a minute then, so the chunks
+  // come too late (once in four runs, four at a time). The normal and the
   // AddressSanitizer builds run it.
   GTEST_SKIP() << "held back under ThreadSanitizer: the player saving check fails under load (open fault)";
 #endif

@@ -22,6 +22,7 @@
 #include "tests/world/GridTestSupport.h"
 #include "tests/world/LogCapture.h"
 #include "tests/world/RecordTestSupport.h"
+#include "tests/support/WorkerGate.h"
 
 namespace {
 
@@ -187,6 +188,41 @@ TEST_F(LoadingTest, PlayerMovementLoadsAroundTheNewSegmentAndDropsFarChunks) {
   drainProcessing();
   EXPECT_EQ(processing->countEntitiesOfType(1), static_cast<int>(expected.size()))
       << "dropped chunks left the world";
+}
+
+// A helper that is behind the player (its drops wait for the processing's
+// answers) finds the player's last moves queued one after the other: only
+// the latest segment counts. Replayed in turn, the pass for a place the
+// player had left dropped the chunks where it stood again, and its body
+// waited out of the simulation for them while they were dropped and loaded
+// once for every place it had passed through.
+TEST_F(LoadingTest, SegmentChangesQueuedBehindABusyHelperFollowOnlyTheLatest) {
+  initGrid({2, 2, 2});
+  grid->updatePlayerPosition(centreOf(kHome));
+  finishLoading();
+  const auto home = asSet(regionAround(kHome, {2, 2, 2}));
+  ASSERT_EQ(asSet(helper->getLoadedIndices()), home);
+  const auto madeAtHome = created().size();
+
+  // Away and straight back while the helper is busy: both moves wait in
+  // its queue.
+  const ChunkIndex away(12, 0, 0, 0);
+  {
+    testsupport::WorkerGate busy(*helper->getWorker());
+    grid->updatePlayerPosition(centreOf(away));
+    grid->updatePlayerPosition(centreOf(kHome));
+  }
+  finishLoading();
+  EXPECT_EQ(grid->getPlayerSegment(), kHome);
+  EXPECT_EQ(asSet(helper->getLoadedIndices()), home) << "the chunks around the player stay loaded";
+  for (const auto& index : islands->droppedIndices()) {
+    EXPECT_EQ(home.count(index), 0u) << "a chunk around the player was dropped: " << index;
+  }
+  const std::vector<ChunkIndex> all = created();
+  for (auto made = all.begin() + static_cast<std::ptrdiff_t>(madeAtHome); made != all.end(); ++made) {
+    EXPECT_EQ(home.count(*made), 0u) << "a chunk around the player was made again: " << *made;
+  }
+  EXPECT_LE(all.size() - madeAtHome, 1u) << "only the chunk the player asked for first was made away";
 }
 
 TEST_F(LoadingTest, FirstUpdateAndPlayerCreatedAlwaysCountAsSegmentChanges) {
