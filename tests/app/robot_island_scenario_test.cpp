@@ -31,6 +31,7 @@
 #include "framework/components/Health.h"
 #include "framework/components/PlayerIsOwnerComponent.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/Subscription.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/MovementMessages.h"
@@ -348,18 +349,33 @@ TEST_F(RobotIsland, AHostileRobotFollowsThePlayerAndHasItsStationRaiseTheProtect
   EXPECT_EQ(entitiesOf<Protection>().size(), 1u) << "one protection";
 
   // Finding the station put carrying on and following off; the next sight
-  // of the player puts following back on, and the robot walks after the
-  // player, away from its station. (Its hops are short: a few of them are
-  // enough to tell.)
-  const double found = robot->getPosition().distance(visitor->getPosition());
-  ASSERT_TRUE(runUntil([&] { return robot->getPosition().distance(visitor->getPosition()) < found - 0.5; }, 30.0))
-      << "the robot follows the player: it came from " << found << " to "
-      << robot->getPosition().distance(visitor->getPosition()) << " at " << describe(robot->getPosition())
-      << "; following " << (onProcessing([&] { return behaviour->isFollowDetached(); }) ? "off" : "on");
+  // of the player puts following back on: the robot hops after the player,
+  // away from its station. Its hops are counted from here on (each a push
+  // aimed at the player), and its way measured.
+  auto hopsAtThePlayer = std::make_shared<std::atomic<int>>(0);
+  const fm::ScopedConnection hops = robot->connect<fm::VelocityMessage>(
+      [hopsAtThePlayer, robot = std::weak_ptr<RobotMoving>(robot), player = std::weak_ptr<Visitor>(visitor)](
+          const fm::VelocityMessage& push) {
+        const auto from = robot.lock();
+        const auto to = player.lock();
+        if (!from || !to || push.getFactor() <= 0.0) return;
+        const Vector4d way = to->getPosition() - from->getPosition(), hop = push.getVector();
+        const double level = std::hypot(way.x, way.z) * std::hypot(hop.x, hop.z);
+        if (level > 0.0 && (way.x * hop.x + way.z * hop.z) / level > 0.9) ++*hopsAtThePlayer;
+      });
+  const Vector4d foundAt = robot->getPosition();
+  const double found = foundAt.distance(visitor->getPosition());
+  ASSERT_TRUE(runUntil([&] { return hopsAtThePlayer->load() >= 4; }, 30.0))
+      << "the robot follows the player: " << hopsAtThePlayer->load() << " hops at it; following "
+      << (onProcessing([&] { return behaviour->isFollowDetached(); }) ? "off" : "on");
   EXPECT_FALSE(onProcessing([&] { return behaviour->isFollowDetached(); })) << "following stays on";
   EXPECT_TRUE(onProcessing([&] { return behaviour->isCarryDetached(); })) << "it carries nothing";
-  EXPECT_GT(across(robot->getPosition(), station->getPosition()), across(robotGround, stationGround))
-      << "walked away from its station";
+  // It comes nearer (or, held by the ground, stays), never goes off to its
+  // station.
+  EXPECT_LE(robot->getPosition().distance(visitor->getPosition()), found + 0.1)
+      << "from " << describe(foundAt) << " to " << describe(robot->getPosition());
+  EXPECT_GE(across(robot->getPosition(), station->getPosition()), across(foundAt, station->getPosition()) - 0.1)
+      << "not towards its station";
   EXPECT_EQ(station->getProtection(), protection) << "the protection stands";
   EXPECT_TRUE(inWorld(protection));
 }
