@@ -3,6 +3,8 @@
 // body, a real inventory, a count of the experience it is given):
 // - a friendly robot finds its bomb-gather station, makes a dirt bomb, walks
 //   it there and drops it, and walks back with the next one;
+// - a hostile robot sees the player, has its station raise the protection
+//   and walks after the player, away from the station it found;
 // - only the blue eye's shot hurts a walking robot (nothing else it meets
 //   does): a robot it kills blows up, drops the board of its state and pays
 //   the player its experience;
@@ -29,6 +31,7 @@
 #include "framework/components/Health.h"
 #include "framework/components/PlayerIsOwnerComponent.h"
 #include "framework/data/DataMap.h"
+#include "framework/messages/Subscription.h"
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/MovementMessages.h"
@@ -50,6 +53,7 @@
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/GhostObject.h"
 #include "game/weapons/stations/BombGather.h"
+#include "game/weapons/stations/Protection.h"
 #include "game/world/Grid.h"
 #include "game/world/GridChunkHelper.h"
 #include "tests/support/ManualClock.h"
@@ -307,6 +311,73 @@ TEST_F(RobotIsland, AFriendlyRobotWalksItsBombsToItsStationDropsThemAndComesBack
     robot->sendMessage(fm::PlaceBodyMessage(1.0, away));
     ASSERT_TRUE(waitFor([&] { return across(robot->getPosition(), away) < 0.5; }));
   }
+}
+
+TEST_F(RobotIsland, AHostileRobotFollowsThePlayerAndHasItsStationRaiseTheProtection) {
+  // The player downhill, within the robot's sight but beyond its following
+  // distance; the station on the robot's other side, so that following
+  // walks the robot away from it.
+  const Vector4d visitorGround = surfaceAt(5.0, 11.0), robotGround = surfaceAt(15.0, 9.0),
+                 stationGround = surfaceAt(19.0, 9.0);
+  placeVisitor(visitorGround);
+  const auto station = addStation(stationGround);
+  const auto robot = addRobot(robotGround, ROBOT_HOSTILE);
+  settle();
+  const auto behaviour = behaviourOf(*robot);
+  ASSERT_NE(behaviour, nullptr);
+  ASSERT_LT(std::abs(robot->getPosition().y - station->getPosition().y), BehaviorRobotMovingComponent::kStationHeight)
+      << "the ground is too uneven here: robot " << describe(robot->getPosition()) << ", station "
+      << describe(station->getPosition());
+  const double startDistance = robot->getPosition().distance(visitor->getPosition());
+  ASSERT_LT(startDistance, BehaviorRobotMovingComponent::kDetectRadius);
+  ASSERT_GT(startDistance, BehaviorRobotMovingComponent::kFollowMinimumDistance + 4.0);
+  EXPECT_TRUE(onProcessing([&] { return behaviour->getDetect() != nullptr; })) << "a hostile robot looks out";
+
+  ASSERT_TRUE(skipUntil([&] { return onProcessing([&] { return behaviour->getStation(); }) == station; }, 5.0))
+      << "the robot takes the station 4 units away";
+  // The protection: a sphere of the station's, raised at the station, in
+  // the world and whole.
+  const std::shared_ptr<Protection> protection = station->getProtection();
+  ASSERT_NE(protection, nullptr) << "a hostile robot has its station raise the protection";
+  ASSERT_TRUE(waitFor([&] { return isStarted(protection) && inWorld(protection); }));
+  EXPECT_EQ(protection->getSceneType(), PROTECTION);
+  EXPECT_EQ(protection->getStation(), station);
+  EXPECT_LT(protection->getPosition().distance(station->getPosition()), 0.5);
+  const auto shield = protection->getComponent<framework::component::Health>();
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->getHealth(), Protection::kHealth);
+  EXPECT_EQ(entitiesOf<Protection>().size(), 1u) << "one protection";
+
+  // Finding the station put carrying on and following off; the next sight
+  // of the player puts following back on: the robot hops after the player,
+  // away from its station. Its hops are counted from here on (each a push
+  // aimed at the player), and its way measured.
+  auto hopsAtThePlayer = std::make_shared<std::atomic<int>>(0);
+  const fm::ScopedConnection hops = robot->connect<fm::VelocityMessage>(
+      [hopsAtThePlayer, robot = std::weak_ptr<RobotMoving>(robot), player = std::weak_ptr<Visitor>(visitor)](
+          const fm::VelocityMessage& push) {
+        const auto from = robot.lock();
+        const auto to = player.lock();
+        if (!from || !to || push.getFactor() <= 0.0) return;
+        const Vector4d way = to->getPosition() - from->getPosition(), hop = push.getVector();
+        const double level = std::hypot(way.x, way.z) * std::hypot(hop.x, hop.z);
+        if (level > 0.0 && (way.x * hop.x + way.z * hop.z) / level > 0.9) ++*hopsAtThePlayer;
+      });
+  const Vector4d foundAt = robot->getPosition();
+  const double found = foundAt.distance(visitor->getPosition());
+  ASSERT_TRUE(runUntil([&] { return hopsAtThePlayer->load() >= 4; }, 30.0))
+      << "the robot follows the player: " << hopsAtThePlayer->load() << " hops at it; following "
+      << (onProcessing([&] { return behaviour->isFollowDetached(); }) ? "off" : "on");
+  EXPECT_FALSE(onProcessing([&] { return behaviour->isFollowDetached(); })) << "following stays on";
+  EXPECT_TRUE(onProcessing([&] { return behaviour->isCarryDetached(); })) << "it carries nothing";
+  // It comes nearer (or, held by the ground, stays), never goes off to its
+  // station.
+  EXPECT_LE(robot->getPosition().distance(visitor->getPosition()), found + 0.1)
+      << "from " << describe(foundAt) << " to " << describe(robot->getPosition());
+  EXPECT_GE(across(robot->getPosition(), station->getPosition()), across(foundAt, station->getPosition()) - 0.1)
+      << "not towards its station";
+  EXPECT_EQ(station->getProtection(), protection) << "the protection stands";
+  EXPECT_TRUE(inWorld(protection));
 }
 
 TEST_F(RobotIsland, OnlyTheBlueEyeHurtsAWalkingRobotWhichBlowsUpAndDropsTheBoardOfItsState) {
