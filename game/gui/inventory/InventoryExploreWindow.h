@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include <CEGUI/String.h>
 
@@ -82,7 +83,7 @@ class InventoryExploreWindow : public GuiWindow {
   InventoryPtr m_TheirInventory;
   InventoryPtr m_PlayerInventory;
   std::weak_ptr<framework::Entity> m_Player;
-  std::map<std::int32_t, CEGUI::String> m_Hints;
+  std::map<std::int32_t, std::string> m_Hints;  // as sent, UTF-8 (HintLines.h)
 
   // GUI worker; the widgets belong to the window's tree.
   CEGUI::Listbox* m_TheirList = nullptr;
