@@ -10,7 +10,9 @@
 //     (sender's thread: keeps both) -> refillLists on the GUI worker
 //   double-click / Take all / Store all (GUI worker) -> InventoryData moves
 //     under both inventories' locks -> refillLists
-//   214 / 215 (any thread) -> hint map (locked) -> refreshHintLabel (GUI)
+//   214 / 215 (any thread) -> hint map (locked, as sent) -> refreshHintLabel
+//     (GUI): the hints in the current language (HintLines.h)
+//   a change of language -> refillLists and refreshHintLabel (GUI)
 //
 // Every move reads the live inventories: a line only names its slot, and
 // the inventory checks that the slot is still one of its own and moves what
