@@ -11,8 +11,8 @@ ExperienceTextDisplay::ExperienceTextDisplay(std::shared_ptr<GuiContext> gui)
   const auto worker = m_Gui ? m_Gui->getWorker() : nullptr;
   if (!worker) return;
   worker->invokeWhileAlive(m_Window, &ExperienceTextWindow::create);
-  // The listener outlives nothing: it holds the window and the worker
-  // weakly and goes with release.
+  // The listener holds the window and the worker weakly, and is removed at
+  // release (or with the display, whichever comes first).
   m_LanguageListener = addLanguageChangeListener(
       [weakWorker = std::weak_ptr<framework::Worker>(worker), weakWindow = std::weak_ptr<ExperienceTextWindow>(m_Window)] {
         if (const auto gui = weakWorker.lock()) gui->invokeWhileAlive(weakWindow, &ExperienceTextWindow::relabel);
