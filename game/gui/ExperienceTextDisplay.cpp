@@ -8,9 +8,18 @@ namespace grelk::gui {
 
 ExperienceTextDisplay::ExperienceTextDisplay(std::shared_ptr<GuiContext> gui)
     : m_Gui(std::move(gui)), m_Window(std::make_shared<ExperienceTextWindow>(m_Gui)) {
-  if (const auto worker = m_Gui ? m_Gui->getWorker() : nullptr)
-    worker->invokeWhileAlive(m_Window, &ExperienceTextWindow::create);
+  const auto worker = m_Gui ? m_Gui->getWorker() : nullptr;
+  if (!worker) return;
+  worker->invokeWhileAlive(m_Window, &ExperienceTextWindow::create);
+  // The listener holds the window and the worker weakly, and is removed at
+  // release (or with the display, whichever comes first).
+  m_LanguageListener = addLanguageChangeListener(
+      [weakWorker = std::weak_ptr<framework::Worker>(worker), weakWindow = std::weak_ptr<ExperienceTextWindow>(m_Window)] {
+        if (const auto gui = weakWorker.lock()) gui->invokeWhileAlive(weakWindow, &ExperienceTextWindow::relabel);
+      });
 }
+
+ExperienceTextDisplay::~ExperienceTextDisplay() { removeLanguageChangeListener(m_LanguageListener); }
 
 void ExperienceTextDisplay::show(std::int32_t points) {
   if (m_Released.load()) return;
@@ -26,6 +35,7 @@ void ExperienceTextDisplay::refresh() {
 
 void ExperienceTextDisplay::release() {
   if (m_Released.exchange(true) || !m_Gui) return;
+  removeLanguageChangeListener(m_LanguageListener);
   m_Gui->runOnGui([window = m_Window] { window->destroy(); });
 }
 

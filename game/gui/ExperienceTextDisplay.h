@@ -6,7 +6,8 @@
 // of a pending text is queued to the GUI thread holding the window weakly;
 // release queues the window's destruction, once, holding the window itself
 // (a stopped GUI thread runs nothing, and the toolkit's teardown then takes
-// the window).
+// the window). Until it is released, a change of language renders the
+// lines on show again (queued the same way).
 //
 // The program entry plugs processWideMaker() into the hints; tests hand a
 // host makerFor(their context).
@@ -15,6 +16,7 @@
 
 #include "game/gui/ExperienceTextWindow.h"
 #include "game/gui/GuiContext.h"
+#include "game/gui/TextTable.h"
 #include "game/player/hints/ExperienceDisplay.h"
 
 namespace grelk::gui {
@@ -22,6 +24,7 @@ namespace grelk::gui {
 class ExperienceTextDisplay : public ExperienceDisplay {
  public:
   explicit ExperienceTextDisplay(std::shared_ptr<GuiContext> gui);
+  ~ExperienceTextDisplay() override;
 
   void show(std::int32_t points) override;
   void refresh() override;
@@ -40,6 +43,7 @@ class ExperienceTextDisplay : public ExperienceDisplay {
   const std::shared_ptr<GuiContext> m_Gui;
   const std::shared_ptr<ExperienceTextWindow> m_Window;
   std::atomic<bool> m_Released{false};
+  LanguageListenerId m_LanguageListener = 0;
 };
 
 }  // namespace grelk::gui

@@ -41,15 +41,29 @@ void ExperienceTextWindow::create() {
   m_HintWindow->setProperty("FrameEnabled", "false");
 }
 
+std::string ExperienceTextWindow::formatLines(const std::vector<std::int32_t>& points) {
+  std::string lines;
+  for (const std::int32_t gain : points) {
+    if (!lines.empty()) lines += '\n';
+    lines += formatPoints(gain);
+  }
+  return lines;
+}
+
 void ExperienceTextWindow::showExperience(std::int32_t points) {
   if (!m_HintWindow) return;
-  CEGUI::String prefix;
-  if (m_Shown.load()) {
-    prefix = m_HintWindow->getText() + "\n";
+  // The earlier lines stay only while they are still on show.
+  if (m_Shown.load())
     hide();
-  }
+  else
+    m_Points.clear();
+  m_Points.push_back(points);
   m_Shown.store(true);
-  m_HintWindow->setText(prefix + toolkitString(formatPoints(points)));
+  m_HintWindow->setText(toolkitString(formatLines(m_Points)));
+}
+
+void ExperienceTextWindow::relabel() {
+  if (m_HintWindow && m_Shown.load()) m_HintWindow->setText(toolkitString(formatLines(m_Points)));
 }
 
 void ExperienceTextWindow::refresh() {

@@ -16,6 +16,7 @@
 #include "framework/platform/Logging.h"
 #include "game/assets/AssetNames.h"
 #include "game/gui/EnergyWidget.h"
+#include "game/gui/HintLines.h"
 #include "game/gui/HudReader.h"
 #include "game/gui/InventoryWindowInput.h"
 #include "game/gui/WidgetPlacement.h"
@@ -147,10 +148,11 @@ void InventoryWindow::subscribe() {
   };
   framework::MessageDispatcher& bus = processing->getDispatcher();
   using namespace framework::messages;
-  // The label carries the word for experience points: it follows a change
-  // of language at once, with the total it shows.
+  // The experience label carries the word for experience points and the
+  // hints their words: both follow a change of language at once, with the
+  // total and whatever else they show.
   addLanguageChangeListener([weak] {
-    if (const auto window = weak.lock()) window->onGui([](InventoryWindow& alive) { alive.relabelExperience(); });
+    if (const auto window = weak.lock()) window->onGui([](InventoryWindow& alive) { alive.followLanguage(); });
   });
   keep(bus.connect<ExperienceTotalMessage>([weak](const ExperienceTotalMessage& m) {
     if (const auto window = weak.lock()) window->onSetExperience(m.getValue());
@@ -165,7 +167,7 @@ void InventoryWindow::subscribe() {
     if (const auto window = weak.lock()) window->onSelectedSlot(m.getSignedId());
   }));
   keep(bus.connect<ShowHintMessage>([weak](const ShowHintMessage& m) {
-    if (const auto window = weak.lock()) window->onHelpText(m.getKey(), toolkitString(m.getText()));
+    if (const auto window = weak.lock()) window->onHelpText(m.getKey(), m.getText());
   }));
   keep(bus.connect<WithdrawHintMessage>([weak](const WithdrawHintMessage& m) {
     if (const auto window = weak.lock()) window->onRemoveHelpText(m.getKey());
@@ -240,6 +242,11 @@ void InventoryWindow::relabelExperience() {
   setTextIfChanged(m_ExperienceLabel, getText(TEXT_XP) + number);
 }
 
+void InventoryWindow::followLanguage() {
+  relabelExperience();
+  refreshHelpTextLabel();
+}
+
 void InventoryWindow::onSpeed(double speed) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", speed);
@@ -248,10 +255,10 @@ void InventoryWindow::onSpeed(double speed) {
   });
 }
 
-void InventoryWindow::onHelpText(std::int32_t key, const CEGUI::String& text) {
+void InventoryWindow::onHelpText(std::int32_t key, const std::string& utf8) {
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_HelpTexts[key] = text;
+    m_HelpTexts[key] = utf8;
   }
   refreshHelpTextLabel();
 }
@@ -265,27 +272,23 @@ void InventoryWindow::onRemoveHelpText(std::int32_t key) {
 }
 
 void InventoryWindow::refreshHelpTextLabel() {
-  std::map<std::int32_t, CEGUI::String> texts;
+  std::map<std::int32_t, std::string> texts;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
     texts = m_HelpTexts;
   }
+  // Rendered on the GUI thread, where the language changes: a hint made just
+  // before a change and shown just after it comes in the new language too.
   onGui([texts = std::move(texts)](InventoryWindow& window) {
     CEGUI::Window* label = window.m_HelpTextLabel;
     if (!label) return;
     if (label->getParent()) label->getParent()->removeChild(label);
     if (texts.empty()) return;
-    CEGUI::String all;
-    std::size_t lines = 0;
-    for (const auto& [key, text] : texts) {
-      all += text;
-      all += "\n";
-      lines += text.length() / kHelpCharactersPerLine + 1;
-    }
-    label->setText(all);
+    const HintLines stacked = stackHints(texts, kHelpCharactersPerLine);
+    label->setText(stacked.text);
     // A new height; the place stays.
-    label->setSize(CEGUI::USize(CEGUI::UDim(0.3f, 0.0f),
-                                CEGUI::UDim(static_cast<float>(lines) * kHelpLineHeight + kHelpLabelMargin, 0.0f)));
+    label->setSize(CEGUI::USize(
+        CEGUI::UDim(0.3f, 0.0f), CEGUI::UDim(static_cast<float>(stacked.lines) * kHelpLineHeight + kHelpLabelMargin, 0.0f)));
     window.getRootWindow()->addChild(label);
   });
 }

@@ -12,6 +12,8 @@
 //     reads the pending inventory through the HudReader
 //   17, 193, 35, 214, 215, 75, 31, 5, 27 (any thread) -> the widget change
 //     runs on the GUI worker
+//   a change of language (GUI thread) -> the experience label and the
+//     shown hints rendered again in the new language, at once
 //   onFrame (ProcessingWorker) -> one blink step of the three bars queued on
 //     the GUI worker (again only when none is queued)
 //
@@ -81,8 +83,13 @@ class InventoryWindow : public GuiWindow {
   void onSetExperience(std::int32_t total);
   // GUI worker: the experience label in the current language.
   void relabelExperience();
+  // GUI worker: the experience label and the shown hints in the current
+  // language, at a change of language.
+  void followLanguage();
   void onSpeed(double speed);
-  void onHelpText(std::int32_t key, const CEGUI::String& text);
+  // A hint's UTF-8 text under its key (its text id), kept as sent and shown
+  // in the current language (inCurrentLanguage).
+  void onHelpText(std::int32_t key, const std::string& utf8);
   void onRemoveHelpText(std::int32_t key);
   void onBuddyNumber(std::int32_t count);
   void onEnergy(double current, double maximum);
@@ -154,7 +161,7 @@ class InventoryWindow : public GuiWindow {
 
   // Written by the handlers on any thread.
   std::mutex m_Lock;  // never held while a call is queued or a message sent
-  std::map<std::int32_t, CEGUI::String> m_HelpTexts;
+  std::map<std::int32_t, std::string> m_HelpTexts;  // as sent, UTF-8
   std::shared_ptr<InventoryData> m_PendingInventory;
   std::atomic<bool> m_RefreshQueued{false};
   std::atomic<bool> m_BlinkQueued{false};

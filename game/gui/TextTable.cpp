@@ -2,6 +2,7 @@
 
 #include <CEGUI/Window.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -43,7 +44,8 @@ Table fromRows(std::int32_t language) {
 struct Relabelling {
   std::mutex lock;
   std::map<CEGUI::Window*, Texts> windows;
-  std::vector<std::function<void()>> listeners;
+  std::vector<std::pair<LanguageListenerId, std::function<void()>>> listeners;
+  LanguageListenerId lastId = 0;
 };
 Relabelling& relabelling() {
   static Relabelling registry;
@@ -104,20 +106,30 @@ void setWindowText(Texts id, CEGUI::Window* window) {
 
 void relabelWindows() {
   std::map<CEGUI::Window*, Texts> windows;
-  std::vector<std::function<void()>> listeners;
+  std::vector<std::pair<LanguageListenerId, std::function<void()>>> listeners;
   {
     std::lock_guard<std::mutex> lock(text_table::relabelling().lock);
     windows = text_table::relabelling().windows;
     listeners = text_table::relabelling().listeners;
   }
   for (const auto& [window, id] : windows) window->setText(getText(id));
-  for (const auto& listener : listeners) listener();
+  for (const auto& [id, listener] : listeners) listener();
 }
 
-void addLanguageChangeListener(std::function<void()> listener) {
-  if (!listener) return;
+LanguageListenerId addLanguageChangeListener(std::function<void()> listener) {
+  if (!listener) return 0;
   std::lock_guard<std::mutex> lock(text_table::relabelling().lock);
-  text_table::relabelling().listeners.push_back(std::move(listener));
+  const LanguageListenerId id = ++text_table::relabelling().lastId;
+  text_table::relabelling().listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void removeLanguageChangeListener(LanguageListenerId id) {
+  std::lock_guard<std::mutex> lock(text_table::relabelling().lock);
+  auto& listeners = text_table::relabelling().listeners;
+  listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                 [id](const auto& listener) { return listener.first == id; }),
+                  listeners.end());
 }
 
 void loadTexts(std::int32_t languageChosen) {

@@ -44,7 +44,12 @@ void setWindowText(Texts id, CEGUI::Window* window);
 // Sets every recorded window's text again, then runs the listeners in the
 // order they were added. On the GUI thread.
 void relabelWindows();
-void addLanguageChangeListener(std::function<void()> listener);
+// A listener stays for the process unless removed by the number it was
+// given (0 for no listener); those of short-lived parts (a game's red
+// experience text) remove theirs when they go.
+using LanguageListenerId = std::uint64_t;
+LanguageListenerId addLanguageChangeListener(std::function<void()> listener);
+void removeLanguageChangeListener(LanguageListenerId id);
 
 // At start-up: the tables filled and the chosen language applied.
 void loadTexts(std::int32_t languageChosen);

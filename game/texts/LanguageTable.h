@@ -32,4 +32,13 @@ std::int32_t getLanguage();
 // that).
 void storeLanguage(std::int32_t language);
 
+// A text shown under a text id (a hint: the row of the id in the language
+// of the moment it was made, with whatever typed or numeric content its
+// sender put around it) in the current language: the row of the id in the
+// other language replaced by the current one, the rest kept. A text that
+// holds no row of the id, or a key outside the table, is returned as it is.
+// The windows that show hints keep what they were sent and render it with
+// this, so that a hint on screen follows a change of language.
+std::string inCurrentLanguage(std::int32_t id, const std::string& utf8);
+
 }  // namespace grelk

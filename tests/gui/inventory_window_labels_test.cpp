@@ -2,6 +2,9 @@
 // its mouse mode, and the display hidden for recording ("videocapture").
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "framework/messages/catalogue/ExperienceMessages.h"
 #include "framework/messages/catalogue/HealthMessages.h"
 #include "game/gui/TextTable.h"
@@ -18,6 +21,11 @@ namespace msg = framework::messages;
 
 class HudLabels : public guitest::HudFixture {
  protected:
+  void TearDown() override {
+    // A failed language case leaves no other test in Russian.
+    if (window) onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
+    HudFixture::TearDown();
+  }
   void start() {
     window = startHud();
     ASSERT_NE(window, nullptr);
@@ -65,6 +73,71 @@ TEST_F(HudLabels, TheExperienceLabelFollowsALanguageSwitchAtOnceWithItsTotal) {
   onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
   settle();
   EXPECT_EQ(text(&InventoryWindow::getExperienceLabel), "XP: 42");
+}
+
+// A hint is the same hint in the other language: its text id's row is
+// turned into the other language's row, anything else it carries stays.
+TEST_F(HudLabels, ShownHintsFollowALanguageSwitchAtOnceWithWhatTheyCarry) {
+  using grelk::textRow;
+  const std::int32_t english = grelk::kLanguageEnglishText;
+  const std::int32_t russian = grelk::kLanguageRussianText;
+  struct Case {
+    std::int32_t key;
+    std::string inEnglish;
+    std::string inRussian;
+  };
+  const std::string startHint = textRow(grelk::TEXT_HINT_START, english);
+  const std::string energy = textRow(grelk::TEXT_HINT_ENERGY, english);
+  const std::string fly = textRow(grelk::TEXT_HINT_FLY, english);
+  const Case cases[] = {
+      // The hint's text alone.
+      {grelk::TEXT_HINT_START, startHint, textRow(grelk::TEXT_HINT_START, russian)},
+      // With numeric content after it.
+      {grelk::TEXT_HINT_ENERGY, energy + " 17 %", std::string(textRow(grelk::TEXT_HINT_ENERGY, russian)) + " 17 %"},
+      // With typed content before it.
+      {grelk::TEXT_HINT_FLY, "Ada: " + fly, std::string("Ada: ") + textRow(grelk::TEXT_HINT_FLY, russian)},
+      // A text without its id's row (the key names the exit button): kept.
+      {grelk::TEXT_EXIT, "42 / 7", "42 / 7"},
+  };
+  start();
+  // The label stacks the hints in key order.
+  std::map<std::int32_t, std::string> inEnglish;
+  std::map<std::int32_t, std::string> inRussian;
+  for (const Case& c : cases) {
+    processing->send(msg::ShowHintMessage(c.key, c.inEnglish));
+    inEnglish[c.key] = c.inEnglish;
+    inRussian[c.key] = c.inRussian;
+  }
+  const auto stacked = [](const std::map<std::int32_t, std::string>& hints) {
+    std::string all;
+    for (const auto& [key, hint] : hints) all += hint + "\n";
+    return all;
+  };
+  const std::string allEnglish = stacked(inEnglish);
+  settle();
+  ASSERT_EQ(helpLabel().first, allEnglish);
+  std::string shown;
+  onGui([&] {
+    grelk::setLanguage(russian);
+    // At once: within the switch itself.
+    shown = window->getHelpTextLabel()->getText().c_str();
+  });
+  EXPECT_EQ(shown, stacked(inRussian));
+  EXPECT_EQ(helpLabel().first, stacked(inRussian));
+
+  // A hint made in English just before the switch and arriving after it
+  // shows in the chosen language too.
+  const grelk::Texts late = grelk::TEXT_HINT_OPEN_INVENTORY;
+  processing->send(msg::ShowHintMessage(late, textRow(late, english)));
+  settle();
+  std::map<std::int32_t, std::string> withLate = inRussian;
+  withLate[late] = textRow(late, russian);
+  EXPECT_EQ(helpLabel().first, stacked(withLate));
+  processing->send(msg::WithdrawHintMessage(late, ""));
+  settle();
+
+  onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
+  EXPECT_EQ(helpLabel().first, allEnglish) << "and back";
 }
 
 TEST_F(HudLabels, TutorialTextsStackInKeyOrderAndTheLabelGoesWithTheLast) {

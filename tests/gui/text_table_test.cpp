@@ -194,4 +194,55 @@ TEST_F(RecordedWindows, ListenersRunInOrderAfterTheWindowsAreRelabelled) {
   destroy(window);
 }
 
+TEST_F(RecordedWindows, ARemovedListenerRunsNoMore) {
+  auto runs = std::make_shared<int>(0);
+  const grelk::LanguageListenerId removed = grelk::addLanguageChangeListener([runs] { *runs += 1; });
+  const grelk::LanguageListenerId kept = grelk::addLanguageChangeListener([runs] { *runs += 10; });
+  EXPECT_NE(removed, kept);
+  EXPECT_EQ(grelk::addLanguageChangeListener(nullptr), 0u) << "no listener, no number";
+  grelk::setLanguage(grelk::kLanguageRussianText);
+  EXPECT_EQ(*runs, 11);
+  grelk::removeLanguageChangeListener(removed);
+  grelk::removeLanguageChangeListener(0);  // nothing
+  grelk::setLanguage(grelk::kLanguageEnglishText);
+  EXPECT_EQ(*runs, 21);
+  grelk::removeLanguageChangeListener(kept);
+  grelk::setLanguage(grelk::kLanguageRussianText);
+  EXPECT_EQ(*runs, 21);
+}
+
+// A text shown under a text id in the current language: the id's row in
+// the other language turned into the current one, whatever else it holds
+// kept.
+TEST_F(TextTable, AHintTextIsRenderedInTheCurrentLanguageWithWhatItCarries) {
+  using grelk::textRow;
+  const std::int32_t english = grelk::kLanguageEnglishText;
+  const std::int32_t russian = grelk::kLanguageRussianText;
+  const std::string flyEnglish = textRow(grelk::TEXT_HINT_FLY, english);
+  const std::string flyRussian = textRow(grelk::TEXT_HINT_FLY, russian);
+  struct Case {
+    const char* what;
+    std::int32_t language;  // the current one
+    std::int32_t key;
+    std::string sent;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"the row alone", russian, grelk::TEXT_HINT_FLY, flyEnglish, flyRussian},
+      {"and back", english, grelk::TEXT_HINT_FLY, flyRussian, flyEnglish},
+      {"already in the language", russian, grelk::TEXT_HINT_FLY, flyRussian, flyRussian},
+      {"numbers around it", russian, grelk::TEXT_HINT_FLY, "3 x " + flyEnglish + " (12)", "3 x " + flyRussian + " (12)"},
+      {"another id's row", russian, grelk::TEXT_HINT_START, flyEnglish, flyEnglish},
+      {"no row of the id", russian, grelk::TEXT_HINT_FLY, "12 %", "12 %"},
+      {"the empty id", russian, grelk::TEXT_EMPTY, flyEnglish, flyEnglish},
+      {"a key outside the table", russian, grelk::kTextCount, flyEnglish, flyEnglish},
+      {"a negative key", russian, -1, flyEnglish, flyEnglish},
+      {"no language", 0, grelk::TEXT_HINT_FLY, flyEnglish, flyEnglish},
+  };
+  for (const Case& c : cases) {
+    grelk::setLanguage(c.language);
+    EXPECT_EQ(grelk::inCurrentLanguage(c.key, c.sent), c.shown) << c.what;
+  }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // to Russian no caption, title, column head, list line or tooltip of any
 // window is left in Latin letters only, and after the switch back to
 // English none is left in Cyrillic. A text set in the code or a layout
-// without an id of the text table shows up here. Typed text (edit boxes:
+// without an id of the text table shows up here, and so does a text on
+// screen at the switch that keeps its old language (a hint, the experience
+// lines over the head-up display). Typed text (edit boxes:
 // world names, feedback) is the player's own and is not looked at; names
 // that are the same in every language are listed below with their reason.
 #include <gtest/gtest.h>
@@ -16,12 +18,15 @@
 #include <vector>
 
 #include "framework/messages/catalogue/InventoryRequests.h"
+#include "game/gui/ExperienceTextDisplay.h"
+#include "game/gui/GuiContext.h"
 #include "game/gui/TextTable.h"
 #include "game/gui/WindowTypes.h"
 #include "game/gui/inventory/InventoryWindows.h"
 #include "game/items/InventoryData.h"
 #include "game/items/InventoryFactory.h"
 #include "game/items/ItemCraftingBook.h"
+#include "game/messages/HelpTextMessage.h"
 #include "gui/StartMenusFixture.h"
 
 namespace texts_follow_language_test {
@@ -126,12 +131,23 @@ class TextsFollowLanguageInWindows : public guitest::StartMenusFixture {
     storehouse->add(25, grelk::ITEM_STICK);
     player->add(3, grelk::ITEM_BANANA);
     processing->send(grelk::ExploreInventoryMessage(storehouse, player));
+    // On screen at the switch: a hint (on the head-up display and in the
+    // explore window) and the red experience lines over the display.
+    processing->send(framework::messages::ShowHintMessage(grelk::TEXT_HINT_START, grelk::getUtf8Text(grelk::TEXT_HINT_START)));
+    experienceText = std::make_shared<grelk::gui::ExperienceTextDisplay>(grelk::gui::getGuiContext());
+    experienceText->show(12);
+    ASSERT_TRUE(testsupport::waitFor([&] { return experienceText->getWindow()->isPending(); }));
+    experienceText->refresh();
     settle();
+    onGui([&] { ASSERT_NE(experienceText->getWindow()->getWindow()->getParent(), nullptr) << "the lines are on show"; });
   }
   void TearDown() override {
+    if (experienceText) experienceText->release();
     onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
     StartMenusFixture::TearDown();
   }
+
+  std::shared_ptr<grelk::gui::ExperienceTextDisplay> experienceText;
 
   // Every window opened in turn (some fill their texts when they open),
   // each with the texts that are in the other language.

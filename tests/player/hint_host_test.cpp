@@ -214,6 +214,35 @@ TEST_F(HintHost, GainsWithinTwoSecondsPileUpAndTheNextAloneStartsAfresh) {
   EXPECT_TRUE(s.attached);
 }
 
+TEST_F(HintHost, TheLinesOnShowFollowALanguageSwitchAtOnceWithTheirPoints) {
+  addHost(gui);
+  toBus(StoryContinuedMessage());
+  gain(5);
+  frameAndGuiAt(1.0);
+  gain(-7);
+  frameAndGuiAt(1.5);
+  ASSERT_TRUE(seen().attached);
+  const std::string russianXp = grelk::textRow(grelk::TEXT_XP_GAINED, grelk::kLanguageRussianText);
+  std::string shown;
+  onGui([&] {
+    grelk::setLanguage(grelk::kLanguageRussianText);
+    shown = experienceText()->getWindow()->getText().c_str();
+    grelk::setLanguage(grelk::kLanguageEnglishText);
+  });
+  EXPECT_EQ(shown, "+ 5 " + russianXp + "\n-7 " + russianXp);
+  EXPECT_EQ(seen().text, "+ 5 XP\n-7 XP") << "and back";
+
+  // Gone from the screen, the lines are not shown again by a switch; the
+  // next gain starts afresh in the language of its time.
+  frameAndGuiAt(4.0);
+  ASSERT_FALSE(seen().attached);
+  onGui([] { grelk::setLanguage(grelk::kLanguageRussianText); });
+  gain(3);
+  const std::string afresh = seen().text;
+  onGui([] { grelk::setLanguage(grelk::kLanguageEnglishText); });
+  EXPECT_EQ(afresh, "+ 3 " + russianXp);
+}
+
 TEST(ExperienceLine, PointsAreFormattedWithASignOnlyForGains) {
   struct Case {
     std::int32_t points;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/messages/catalogue/BehaviourMessages.h"
 #include "framework/messages/catalogue/GuiMessages.h"
@@ -76,9 +77,9 @@ TEST_P(HintLifeTest, ShowsOnItsTriggerAndWithdrawsFromTheWholeSecondAfterItsTime
   EXPECT_EQ(shownCount(), 1u) << "withdrawn hints do not come back by themselves";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EightHints, HintLifeTest,
-    ::testing::Values(
+// The eight hints' lives.
+std::vector<HintLife> eightHints() {
+  return {
         HintLife{"start", adding<grelk::HelpTextStartComponent>(), [](HintFixture&) {}, 0.0, 33,
                  "Walk to the Storehouse and point at it with the mouse. Press F. Start by taking inventory from the "
                  "Storehouse.",
@@ -106,12 +107,43 @@ INSTANTIATE_TEST_SUITE_P(
                  [](HintFixture& f) { f.toBus(FuelReportMessage(19.0, 100.0)); }, 1.0, 31,
                  "You need energy in order to fly. Find oil barrels to get more energy. Find oil in terrain and use a "
                  "Pickaxe tool to dig.",
-                 10, false}),
-    [](const ::testing::TestParamInfo<HintLife>& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (c == ' ') c = '_';
-      return name;
-    });
+                 10, false}};
+}
+
+std::string caseName(const ::testing::TestParamInfo<HintLife>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EightHints, HintLifeTest, ::testing::ValuesIn(eightHints()), caseName);
+
+// The player chose Russian before the hints came: each shows in Russian,
+// the text read when it shows.
+class HintAfterLanguageSwitchTest : public HintFixture, public ::testing::WithParamInterface<HintLife> {
+ protected:
+  void SetUp() override {
+    HintFixture::SetUp();
+    grelk::setLanguage(grelk::kLanguageRussianText);
+    GetParam().add(*this);
+  }
+  void TearDown() override {
+    grelk::setLanguage(grelk::kLanguageEnglishText);
+    HintFixture::TearDown();
+  }
+};
+
+TEST_P(HintAfterLanguageSwitchTest, ShowsInTheChosenLanguage) {
+  const HintLife& life = GetParam();
+  life.arm(*this);
+  frameAt(life.showsAt);
+  const std::string russian = grelk::textRow(static_cast<grelk::Texts>(life.key), grelk::kLanguageRussianText);
+  ASSERT_NE(russian, life.text);
+  ASSERT_EQ(shownKeys(), std::vector<std::int32_t>{life.key});
+  EXPECT_EQ(log.of<ShowHintMessage>("bus").front().getText(), russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(EightHints, HintAfterLanguageSwitchTest, ::testing::ValuesIn(eightHints()), caseName);
 
 }  // namespace

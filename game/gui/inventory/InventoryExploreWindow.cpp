@@ -8,6 +8,7 @@
 #include "framework/messages/catalogue/InventoryMessages.h"
 #include "framework/messages/catalogue/InventoryRequests.h"
 #include "framework/messages/catalogue/WorldMessages.h"
+#include "game/gui/HintLines.h"
 #include "game/gui/TextTable.h"
 #include "game/gui/WindowTypes.h"
 #include "game/gui/inventory/ItemMarkup.h"
@@ -85,9 +86,12 @@ void InventoryExploreWindow::build() {
       window->m_Player = m.getPlayer();
     }
   });
-  // The item names in the lines follow the language.
+  // The item names in the lines and the hints follow the language.
   addLanguageChangeListener([self] {
-    if (const auto window = self.lock()) window->onGuiWorker(&InventoryExploreWindow::refillLists);
+    if (const auto window = self.lock()) {
+      window->onGuiWorker(&InventoryExploreWindow::refillLists);
+      window->onGuiWorker(&InventoryExploreWindow::refreshHintLabel);
+    }
   });
 
   CEGUI::Window* panel = createSerpentPanel();
@@ -222,7 +226,7 @@ bool InventoryExploreWindow::onClose(const CEGUI::EventArgs&) {
 void InventoryExploreWindow::onHelpTextShown(const ShowHint& message) {
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Hints[message.getKey()] = toolkitString(message.getText());
+    m_Hints[message.getKey()] = message.getText();
   }
   onGuiWorker(&InventoryExploreWindow::refreshHintLabel);
 }
@@ -238,20 +242,16 @@ void InventoryExploreWindow::onHelpTextRemoved(const RemoveHint& message) {
 void InventoryExploreWindow::refreshHintLabel() {
   if (!m_HintLabel || !m_PlayerList) return;
   if (m_HintLabel->getParent() == m_PlayerList) m_PlayerList->removeChild(m_HintLabel);
-  CEGUI::String text;
-  std::size_t lines = 0;
+  std::map<std::int32_t, std::string> hints;
   {
     std::lock_guard<std::mutex> lock(m_Lock);
-    for (const auto& [key, hint] : m_Hints) {
-      text += hint;
-      text += "\n";
-      lines += hint.length() / kHintLineLength + 1;
-    }
+    hints = m_Hints;
   }
-  if (lines == 0) return;
-  m_HintLabel->setText(text);
-  m_HintLabel->setSize(CEGUI::USize(CEGUI::UDim(0.8f, 0.0f),
-                                    CEGUI::UDim(static_cast<float>(lines) * kHintLineHeight + kHintLabelBaseHeight, 0.0f)));
+  const HintLines stacked = stackHints(hints, kHintLineLength);
+  if (stacked.lines == 0) return;
+  m_HintLabel->setText(stacked.text);
+  m_HintLabel->setSize(CEGUI::USize(
+      CEGUI::UDim(0.8f, 0.0f), CEGUI::UDim(static_cast<float>(stacked.lines) * kHintLineHeight + kHintLabelBaseHeight, 0.0f)));
   m_PlayerList->addChild(m_HintLabel);
 }
 

@@ -10,7 +10,9 @@
 //     (sender's thread: keeps both) -> refillLists on the GUI worker
 //   double-click / Take all / Store all (GUI worker) -> InventoryData moves
 //     under both inventories' locks -> refillLists
-//   214 / 215 (any thread) -> hint map (locked) -> refreshHintLabel (GUI)
+//   214 / 215 (any thread) -> hint map (locked, as sent) -> refreshHintLabel
+//     (GUI): the hints in the current language (HintLines.h)
+//   a change of language -> refillLists and refreshHintLabel (GUI)
 //
 // Every move reads the live inventories: a line only names its slot, and
 // the inventory checks that the slot is still one of its own and moves what
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include <CEGUI/String.h>
 
@@ -82,7 +85,7 @@ class InventoryExploreWindow : public GuiWindow {
   InventoryPtr m_TheirInventory;
   InventoryPtr m_PlayerInventory;
   std::weak_ptr<framework::Entity> m_Player;
-  std::map<std::int32_t, CEGUI::String> m_Hints;
+  std::map<std::int32_t, std::string> m_Hints;  // as sent, UTF-8 (HintLines.h)
 
   // GUI worker; the widgets belong to the window's tree.
   CEGUI::Listbox* m_TheirList = nullptr;
