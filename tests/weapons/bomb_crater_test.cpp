@@ -13,6 +13,7 @@
 #include "game/weapons/explosions/Explosion.h"
 #include "game/weapons/explosions/ExplosionTiming.h"
 #include "graphics/NullDriverGraphics.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/WaitFor.h"
 #include "world/GridTestSupport.h"
 
@@ -87,6 +88,9 @@ class BombCrater : public worldtest::GridFixture {
 };
 
 TEST_F(BombCrater, AFallingBombBlowsACraterWhoseChunksAreRebuilt) {
+  // The program clock stands: the blast, whose life runs on it, is still
+  // there to be looked at however long a step takes on a busy machine.
+  testsupport::ManualClock clock;
   initGrid();
   std::vector<ChunkIndex> block;
   for (int x = 3; x <= 6; ++x)
