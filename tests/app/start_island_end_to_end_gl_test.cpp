@@ -441,11 +441,19 @@ TEST_F(StartIslandEndToEnd, FromNewGameToTheStorehouseAnAxeAndOutThroughTheDoor)
   int chopped = 0;
   for (const EntityPtr& plank : planks) {
     if (!aimAt(plank, Vector4d())) continue;
-    // A click as a hand makes it: down for a few frames, then up.
-    input.button(1, true);
-    waitTicks(2);
-    input.button(1, false);
-    ASSERT_TRUE(waitFor([&] { return !inWorld(plank); })) << "the axe did not chop the plank";
+    // A click as a hand makes it: down for a few frames, then up. The
+    // buddies follow the player: one stepping into the view between the
+    // aim and the click takes the blow instead (an axe does nothing to a
+    // buddy), and the player aims and clicks again, as a player would.
+    bool gone = false;
+    for (int click = 0; click < 5 && !gone; ++click) {
+      if (click > 0 && !aimAt(plank, Vector4d())) break;
+      input.button(1, true);
+      waitTicks(2);
+      input.button(1, false);
+      gone = waitFor([&] { return !inWorld(plank); }, std::chrono::seconds(20));
+    }
+    ASSERT_TRUE(gone || waitFor([&] { return !inWorld(plank); })) << "the axe did not chop the plank";
     ++chopped;
   }
   RecordProperty("planks_chopped", chopped);
